@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Runs the body of a slot, timer handler, thread entry or event filter so that no exception
+// crosses the event loop or ends a thread: a failure is written to the program log with the prefix.
+// Returns false when the body failed.
+bool KorumaliCalistir(const QString& onEk, const std::function<void()>& govde);
+
+// Soft assert for programmer invariants: logs the location and lets the caller return.
+#define LM_ASSERT(kosul, eylem)                                                                    \
+    if (!(kosul)) {                                                                                \
+        KorumaHataYaz(QStringLiteral("ASSERT: \"" #kosul "\" in " __FILE__ ":%1").arg(__LINE__)); \
+        eylem;                                                                                     \
+    } else                                                                                         \
+        do {                                                                                       \
+        } while (0)
+
+void KorumaHataYaz(const QString& mesaj);

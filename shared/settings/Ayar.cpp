@@ -1,0 +1,8 @@
+#include "Ayar.h"
+
+TAyar Ayar;
+
+void TAyar::Free()
+{
+    AktifDilVeri.reset();
+}

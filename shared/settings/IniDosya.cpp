@@ -1,0 +1,308 @@
+#include "IniDosya.h"
+
+#include <shared/core/Hata.h>
+#include <shared/text/GenelYardimci.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace {
+
+// A value or key must stay on its line; a line break inside it would split the entry on the next read.
+QString TekSatir(const QString& metin)
+{
+    QString s = metin;
+    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    s.replace(u'\r', u' ');
+    s.replace(u'\n', u' ');
+    return s;
+}
+
+// Whole text an unsigned decimal up to 4294967295 (a colour written by a program that stores it unsigned).
+bool IsaretsizOku(const QString& metin, quint32& sonuc)
+{
+    qsizetype i = 0;
+    if (i < metin.size() && metin.at(i) == u'+')
+        ++i;
+    if (i >= metin.size())
+        return false;
+    quint64 deger = 0;
+    for (; i < metin.size(); ++i) {
+        const char16_t u = metin.at(i).unicode();
+        if (u < u'0' || u > u'9')
+            return false;
+        deger = deger * 10 + (u - u'0');
+        if (deger > 0xFFFFFFFFull)
+            return false;
+    }
+    sonuc = static_cast<quint32>(deger);
+    return true;
+}
+
+} // namespace
+
+TIniDosya::TIniDosya(const QString& yol)
+{
+    Yukle(yol);
+}
+
+bool TIniDosya::Yukle(const QString& yol)
+{
+    FYol = yol;
+    QFile dosya(yol);
+    if (!dosya.exists()) {
+        MetindenYukle(QString());
+        return true;
+    }
+    if (!dosya.open(QIODevice::ReadOnly)) {
+        MetindenYukle(QString());
+        return false;
+    }
+    MetindenYukle(Coz(dosya.readAll()));
+    return true;
+}
+
+QString TIniDosya::Coz(const QByteArray& veri)
+{
+    return Coz(veri, QLocale::system().language());
+}
+
+QString TIniDosya::Coz(const QByteArray& veri, QLocale::Language dil)
+{
+    if (veri.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(veri.constData() + 3, veri.size() - 3);
+    {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QString metin = utf8.decode(veri);
+        if (!utf8.hasError())
+            return metin;
+    }
+    const char* ad = (dil == QLocale::Turkish || dil == QLocale::Azerbaijani) ? "windows-1254" : "windows-1252";
+    QStringDecoder tekBayt(ad);
+    if (tekBayt.isValid())
+        return tekBayt.decode(veri);
+    return QString::fromLatin1(veri); // a Qt without ICU: the nearest single-byte reading
+}
+
+void TIniDosya::MetindenYukle(const QString& metin)
+{
+    FBolumler.clear();
+    FBolumler.append(TBolum{}); // lines before the first header
+
+    QStringList satirlar = metin.split(u'\n');
+    if (!satirlar.isEmpty() && satirlar.last().isEmpty())
+        satirlar.removeLast(); // the line break of the last line
+    for (QString satir : satirlar) {
+        if (satir.endsWith(u'\r'))
+            satir.chop(1);
+        const QString sol = KirpSol(satir);
+        if (sol.startsWith(u'[')) {
+            TBolum bolum;
+            const qsizetype kapa = sol.indexOf(u']');
+            bolum.Ad = Kirp(kapa < 0 ? sol.mid(1) : sol.mid(1, kapa - 1));
+            bolum.Ham = satir;
+            FBolumler.append(bolum);
+            continue;
+        }
+        TOge oge;
+        oge.Ham = satir;
+        if (!sol.isEmpty() && !sol.startsWith(u';') && !sol.startsWith(u'#')) {
+            oge.Yorum = false;
+            const qsizetype esit = satir.indexOf(u'=');
+            if (esit < 0) {
+                oge.Esittir = false;
+                oge.Anahtar = Kirp(satir);
+            } else {
+                oge.Esittir = true;
+                oge.Anahtar = Kirp(satir.left(esit));
+                oge.Deger = satir.mid(esit + 1);
+            }
+        }
+        FBolumler.last().Ogeler.append(oge);
+    }
+}
+
+TIniDosya::TBolum* TIniDosya::BolumBul(const QString& bolum)
+{
+    for (qsizetype i = 1; i < FBolumler.size(); ++i) {
+        if (AsciiEsit(FBolumler[i].Ad, bolum))
+            return &FBolumler[i];
+    }
+    return nullptr;
+}
+
+const TIniDosya::TBolum* TIniDosya::BolumBul(const QString& bolum) const
+{
+    for (qsizetype i = 1; i < FBolumler.size(); ++i) {
+        if (AsciiEsit(FBolumler[i].Ad, bolum))
+            return &FBolumler[i];
+    }
+    return nullptr;
+}
+
+bool TIniDosya::BolumVar(const QString& bolum) const
+{
+    return BolumBul(bolum) != nullptr;
+}
+
+bool TIniDosya::AnahtarVar(const QString& bolum, const QString& anahtar) const
+{
+    const TBolum* b = BolumBul(bolum);
+    if (!b)
+        return false;
+    for (const TOge& o : b->Ogeler) {
+        if (!o.Yorum && o.Esittir && AsciiEsit(o.Anahtar, anahtar))
+            return true;
+    }
+    return false;
+}
+
+QStringList TIniDosya::Bolumler() const
+{
+    QStringList sonuc;
+    for (qsizetype i = 1; i < FBolumler.size(); ++i) {
+        const QString& ad = FBolumler[i].Ad;
+        const bool var = std::any_of(sonuc.cbegin(), sonuc.cend(), [&](const QString& s) { return AsciiEsit(s, ad); });
+        if (!var)
+            sonuc.append(ad);
+    }
+    return sonuc;
+}
+
+QList<TIniDosya::TSatir> TIniDosya::BolumSatirlari(const QString& bolum) const
+{
+    QList<TSatir> sonuc;
+    const TBolum* b = BolumBul(bolum);
+    if (!b)
+        return sonuc;
+    for (const TOge& o : b->Ogeler) {
+        if (!o.Yorum)
+            sonuc.append(TSatir{o.Anahtar, o.Deger, o.Esittir});
+    }
+    return sonuc;
+}
+
+QString TIniDosya::OkuMetin(const QString& bolum, const QString& anahtar, const QString& varsayilan) const
+{
+    const TBolum* b = BolumBul(bolum);
+    if (!b)
+        return varsayilan;
+    for (const TOge& o : b->Ogeler) {
+        if (!o.Yorum && o.Esittir && AsciiEsit(o.Anahtar, anahtar))
+            return Kirp(o.Deger);
+    }
+    return varsayilan;
+}
+
+qint32 TIniDosya::OkuTamsayi(const QString& bolum, const QString& anahtar, qint32 varsayilan) const
+{
+    qint32 deger = 0;
+    if (AnahtarVar(bolum, anahtar) && TamSayiOkuKati(OkuMetin(bolum, anahtar), deger))
+        return deger;
+    return varsayilan;
+}
+
+bool TIniDosya::OkuMantiksal(const QString& bolum, const QString& anahtar, bool varsayilan) const
+{
+    qint32 deger = 0;
+    if (AnahtarVar(bolum, anahtar) && TamSayiOkuKati(OkuMetin(bolum, anahtar), deger))
+        return deger != 0;
+    return varsayilan;
+}
+
+quint32 TIniDosya::OkuRenk(const QString& bolum, const QString& anahtar, quint32 varsayilan) const
+{
+    if (!AnahtarVar(bolum, anahtar))
+        return varsayilan;
+    const QString metin = OkuMetin(bolum, anahtar);
+    qint32 isaretli = 0;
+    if (TamSayiOkuKati(metin, isaretli))
+        return static_cast<quint32>(isaretli);
+    quint32 isaretsiz = 0;
+    if (IsaretsizOku(metin, isaretsiz))
+        return isaretsiz;
+    return varsayilan;
+}
+
+void TIniDosya::YazMetin(const QString& bolum, const QString& anahtar, const QString& deger)
+{
+    if (FBolumler.isEmpty())
+        FBolumler.append(TBolum{});
+    const QString d = TekSatir(deger);
+    TBolum* b = BolumBul(bolum);
+    if (!b) {
+        TBolum yeni;
+        yeni.Ad = bolum;
+        yeni.Ham = QLatin1Char('[') + TekSatir(bolum) + QLatin1Char(']');
+        FBolumler.append(yeni);
+        b = &FBolumler.last();
+    }
+    qsizetype sonAnahtar = -1;
+    for (qsizetype i = 0; i < b->Ogeler.size(); ++i) {
+        TOge& o = b->Ogeler[i];
+        if (o.Yorum)
+            continue;
+        sonAnahtar = i;
+        if (o.Esittir && AsciiEsit(o.Anahtar, anahtar)) {
+            o.Deger = d;
+            o.Ham = o.Anahtar + QLatin1Char('=') + d; // keeps the key as the file spells it
+            return;
+        }
+    }
+    TOge oge;
+    oge.Anahtar = TekSatir(anahtar);
+    oge.Deger = d;
+    oge.Esittir = true;
+    oge.Yorum = false;
+    oge.Ham = oge.Anahtar + QLatin1Char('=') + d;
+    // After the section's last entry, so blank lines and comments that lead into the next section stay there.
+    b->Ogeler.insert(sonAnahtar + 1, oge);
+}
+
+void TIniDosya::YazTamsayi(const QString& bolum, const QString& anahtar, qint32 deger)
+{
+    YazMetin(bolum, anahtar, QString::number(deger));
+}
+
+void TIniDosya::YazMantiksal(const QString& bolum, const QString& anahtar, bool deger)
+{
+    YazMetin(bolum, anahtar, deger ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TIniDosya::YazRenk(const QString& bolum, const QString& anahtar, quint32 deger)
+{
+    YazMetin(bolum, anahtar, QString::number(static_cast<qint32>(deger)));
+}
+
+QString TIniDosya::Metin() const
+{
+    static const QLatin1String kSatirSonu("\r\n");
+    QString sonuc;
+    for (qsizetype i = 0; i < FBolumler.size(); ++i) {
+        const TBolum& b = FBolumler[i];
+        if (i > 0)
+            sonuc += b.Ham + kSatirSonu;
+        for (const TOge& o : b.Ogeler)
+            sonuc += o.Ham + kSatirSonu;
+    }
+    return sonuc;
+}
+
+void TIniDosya::Kaydet(const QString& yol)
+{
+    const QString hedef = yol.isEmpty() ? FYol : yol;
+    if (hedef.isEmpty())
+        throw THata(QStringLiteral("The settings file cannot be saved: no file name was given."));
+    QSaveFile dosya(hedef);
+    if (!dosya.open(QIODevice::WriteOnly))
+        throw THata(QStringLiteral("The settings file %1 cannot be written: %2").arg(hedef, dosya.errorString()));
+    const QByteArray veri = Metin().toUtf8();
+    if (dosya.write(veri) != veri.size() || !dosya.commit())
+        throw THata(QStringLiteral("The settings file %1 cannot be written: %2").arg(hedef, dosya.errorString()));
+    FYol = hedef;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+// An INI file read whole into memory and written back atomically. Sections and keys are matched
+// ASCII-case-insensitively, values are kept as written (no quote or escape processing), and
+// unknown sections, keys and comments survive a save. Never QSettings.
+class TIniDosya {
+public:
+    // One line of a section in file order; Anahtar is the name as written, without surrounding blanks.
+    struct TSatir {
+        QString Anahtar;
+        QString Deger;      // text after the first "=", as written (callers trim)
+        bool Esittir = true; // false for a line without "="
+    };
+
+    TIniDosya() = default;
+    explicit TIniDosya(const QString& yol); // reads the file when it exists; a missing file is empty
+
+    // Reads (again) from yol. A missing file gives an empty document and true; an unreadable one false.
+    bool Yukle(const QString& yol);
+    // Parses text already decoded; used for language files and tests.
+    void MetindenYukle(const QString& metin);
+    // UTF-8 with or without BOM; otherwise windows-1254 for a Turkish or Azerbaijani locale, else windows-1252.
+    static QString Coz(const QByteArray& veri);
+    static QString Coz(const QByteArray& veri, QLocale::Language dil); // dil stands for the system locale's language
+
+    const QString& Yol() const { return FYol; }
+
+    bool BolumVar(const QString& bolum) const;
+    bool AnahtarVar(const QString& bolum, const QString& anahtar) const;
+    QStringList Bolumler() const;                          // as written, in file order
+    QList<TSatir> BolumSatirlari(const QString& bolum) const; // every non-comment line, in file order
+
+    QString OkuMetin(const QString& bolum, const QString& anahtar, const QString& varsayilan = {}) const;
+    qint32 OkuTamsayi(const QString& bolum, const QString& anahtar, qint32 varsayilan) const; // unreadable: default
+    bool OkuMantiksal(const QString& bolum, const QString& anahtar, bool varsayilan) const;  // any non-zero is true
+    quint32 OkuRenk(const QString& bolum, const QString& anahtar, quint32 varsayilan) const;  // signed decimal
+
+    void YazMetin(const QString& bolum, const QString& anahtar, const QString& deger);
+    void YazTamsayi(const QString& bolum, const QString& anahtar, qint32 deger);
+    void YazMantiksal(const QString& bolum, const QString& anahtar, bool deger); // "1" / "0"
+    void YazRenk(const QString& bolum, const QString& anahtar, quint32 deger);    // 32 bits as signed decimal
+
+    QString Metin() const; // the document as it would be saved (lines ended by CR LF)
+    // Writes to yol (or the path it was read from) through QSaveFile as UTF-8; throws THata when refused.
+    void Kaydet(const QString& yol = {});
+
+private:
+    struct TOge {
+        QString Ham;      // the line as read, kept for comments and untouched keys
+        QString Anahtar;  // empty for comments and blank lines
+        QString Deger;
+        bool Esittir = false;
+        bool Yorum = true;
+    };
+    struct TBolum {
+        QString Ad;       // empty for lines before the first header
+        QString Ham;
+        QList<TOge> Ogeler;
+    };
+    TBolum* BolumBul(const QString& bolum);
+    const TBolum* BolumBul(const QString& bolum) const;
+
+    QString FYol;
+    QList<TBolum> FBolumler;
+};
