@@ -1,0 +1,237 @@
+#include "IstemciYonetim.h"
+
+#include <shared/core/Hata.h>
+#include <shared/core/Koruma.h>
+
+#include <QNetworkProxy>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTcpSocket>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 kOkumaParcaBayt = 64 * 1024;
+// Bounds what the socket itself buffers; the pool cap bounds the rest.
+constexpr qint64 kSoketTamponBayt = 1024 * 1024;
+constexpr int kKapanisBeklemeMs = 1000;
+constexpr qsizetype kLogParcaSiniri = 40;
+
+// The engine splits at the first two blanks and ends the line at CR LF: a word with a blank or any part
+// with a line break would hand it a different command than the caller meant.
+bool SatirGuvenli(const QString& komut, const QString& par1, const QString& par2)
+{
+    const auto satirSonuVar = [](const QString& s) {
+        return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
+    };
+    return !komut.contains(QLatin1Char(' ')) && !par1.contains(QLatin1Char(' ')) && !satirSonuVar(komut) &&
+           !satirSonuVar(par1) && !satirSonuVar(par2);
+}
+
+QString LogParcasi(const QString& metin)
+{
+    QString s = metin.left(kLogParcaSiniri);
+    for (QChar& c : s) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('?');
+    }
+    return s;
+}
+
+} // namespace
+
+TIstemciYonetim::TIstemciYonetim(QObject* ust) : QObject(ust), FIstemci(new QTcpSocket(this))
+{
+    FIstemci->setReadBufferSize(kSoketTamponBayt);
+    FIstemci->setProxy(QNetworkProxy::NoProxy); // the engine is always reached directly
+    connect(FIstemci, &QTcpSocket::readyRead, this, [this] {
+        KorumaliCalistir(Tanim() + QStringLiteral(": "), [this] { Istemci_OnOkunabilir(); });
+    });
+    connect(FIstemci, &QTcpSocket::disconnected, this, [this] {
+        KorumaliCalistir(Tanim() + QStringLiteral(": "), [this] { Istemci_OnKesildi(); });
+    });
+}
+
+TIstemciYonetim::~TIstemciYonetim()
+{
+    QObject::disconnect(FIstemci, nullptr, this, nullptr);
+    FBagli = false;
+    if (FIstemci->state() == QAbstractSocket::ConnectedState) {
+        FIstemci->disconnectFromHost();
+        if (FIstemci->state() != QAbstractSocket::UnconnectedState)
+            FIstemci->waitForDisconnected(kKapanisBeklemeMs);
+    }
+    FIstemci->abort();
+}
+
+QString TIstemciYonetim::Tanim() const
+{
+    return QStringLiteral("Istemci[%1:%2]").arg(FAdres).arg(FPort);
+}
+
+void TIstemciYonetim::Baglan(const QString& adres, quint16 port)
+{
+    if (Bagli())
+        throw THata(QStringLiteral("%1: already connected").arg(Tanim()));
+    FIstemci->abort();
+    FBagli = false;
+    FAdres = adres;
+    FPort = port;
+    FIstemci->connectToHost(adres, port);
+    if (FIstemci->state() != QAbstractSocket::ConnectedState &&
+        !FIstemci->waitForConnected(std::max(1, BaglanZamanAsimiMs))) {
+        const QString neden = FIstemci->error() == QAbstractSocket::SocketTimeoutError
+                                  ? QStringLiteral("no answer within %1 ms").arg(BaglanZamanAsimiMs)
+                                  : FIstemci->errorString();
+        FIstemci->abort();
+        throw THata(QStringLiteral("Cannot connect to the engine at %1:%2: %3").arg(adres).arg(port).arg(neden));
+    }
+    // Command lines are short and the operator waits for each one.
+    FIstemci->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    FKesici.Bosalt();
+    FAlinanBayt = 0;
+    FBagli = true;
+    DoBaglandi();
+}
+
+void TIstemciYonetim::BaglantiKes()
+{
+    if (!FBagli) {
+        // Already dropped (by the engine or the cap): nothing to report again.
+        FIstemci->abort();
+        return;
+    }
+    FBagli = false;
+    FKesici.Bosalt();
+    FIstemci->disconnectFromHost();
+    if (FIstemci->state() != QAbstractSocket::UnconnectedState &&
+        !FIstemci->waitForDisconnected(kKapanisBeklemeMs))
+        FIstemci->abort();
+    DoBaglantiKesildi();
+}
+
+bool TIstemciYonetim::Bagli() const
+{
+    return FBagli && FIstemci->state() == QAbstractSocket::ConnectedState;
+}
+
+bool TIstemciYonetim::KomutGonder(const QString& komut, const QString& par1, const QString& par2)
+{
+    if (!Bagli())
+        return false;
+    if (!SatirGuvenli(komut, par1, par2)) {
+        KorumaHataYaz(QStringLiteral("%1: command line with a line break or a blank in its words refused: %2 %3")
+                          .arg(Tanim(), LogParcasi(komut), LogParcasi(par1)));
+        return false;
+    }
+    QString metin;
+    metin.reserve(komut.size() + par1.size() + par2.size() + 4);
+    metin += komut;
+    metin += QLatin1Char(' ');
+    metin += par1;
+    metin += QLatin1Char(' ');
+    metin += par2;
+    metin += QLatin1String("\r\n");
+    const QByteArray satir = metin.toUtf8();
+    if (FIstemci->bytesToWrite() + satir.size() > kYazmaSinirBayt) {
+        // An engine that stopped reading must not grow the studio without bound.
+        KorumaHataYaz(QStringLiteral("%1: the engine does not read; command %2 %3 dropped")
+                          .arg(Tanim(), LogParcasi(komut), LogParcasi(par1)));
+        return false;
+    }
+    if (FIstemci->write(satir) != satir.size())
+        return false;
+    FIstemci->flush();
+    return FBagli; // a write error found by the flush has dropped the link
+}
+
+void TIstemciYonetim::DoMesajGeldi(const QString& komut, const QString& param, const QString& mesaj)
+{
+    if (OnMesajGeldi)
+        OnMesajGeldi(this, komut, param, mesaj);
+}
+
+void TIstemciYonetim::DoBaglandi()
+{
+    if (OnBaglandi)
+        OnBaglandi(this);
+}
+
+void TIstemciYonetim::DoBaglantiKesildi()
+{
+    if (OnBaglantiKesildi)
+        OnBaglantiKesildi(this);
+}
+
+void TIstemciYonetim::Istemci_OnOkunabilir()
+{
+    if (!FBagli) {
+        FIstemci->readAll(); // the tail of a link we dropped ourselves
+        return;
+    }
+    Oku();
+}
+
+void TIstemciYonetim::Istemci_OnKesildi()
+{
+    if (!FBagli)
+        return;
+    // Frames that came with the close are delivered before the drop is reported.
+    if (!Oku() || !FBagli)
+        return;
+    FBagli = false;
+    FKesici.Bosalt();
+    DoBaglantiKesildi();
+}
+
+bool TIstemciYonetim::Oku()
+{
+    QPointer<TIstemciYonetim> kendi(this);
+    while (FBagli && FIstemci->bytesAvailable() > 0) {
+        const QByteArray veri = FIstemci->read(kOkumaParcaBayt);
+        if (veri.isEmpty())
+            break;
+        FAlinanBayt += veri.size();
+        FKesici.Ekle(veri);
+        if (!Dagit())
+            return false;
+        if (FBagli && FKesici.Bekleyen() > HavuzSinirBayt) {
+            KorumaHataYaz(QStringLiteral("%1: more than %2 bytes received without a complete frame; link dropped")
+                              .arg(Tanim())
+                              .arg(HavuzSinirBayt));
+            Dusur();
+            return kendi != nullptr;
+        }
+    }
+    return true;
+}
+
+bool TIstemciYonetim::Dagit()
+{
+    // A handler that waits in a nested event loop must not see the next frame before it returns.
+    if (FDagitiyor)
+        return true;
+    FDagitiyor = true;
+    QPointer<TIstemciYonetim> kendi(this);
+    const auto birak = qScopeGuard([&] {
+        if (kendi)
+            FDagitiyor = false;
+    });
+    TIstemciCerceve cerceve;
+    while (FBagli && FKesici.Kes(cerceve)) {
+        KorumaliCalistir(Tanim() + QStringLiteral(": "),
+                         [&] { DoMesajGeldi(cerceve.Komut, cerceve.Param, cerceve.Mesaj); });
+        if (!kendi)
+            return false;
+    }
+    return true;
+}
+
+void TIstemciYonetim::Dusur()
+{
+    FBagli = false;
+    FKesici.Bosalt();
+    FIstemci->abort();
+    DoBaglantiKesildi();
+}
