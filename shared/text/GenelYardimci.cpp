@@ -54,7 +54,7 @@ int HexDeger(QChar c)
     return -1;
 }
 
-// Windows wildcard matching: "*" any run, "?" one code unit, ASCII case ignored; a trailing ".*" also matches
+// Wildcard matching of folder masks: "*" any run, "?" one code unit, ASCII case ignored; a trailing ".*" also matches
 // a name without extension, so "*.*" matches every name.
 bool JokerUyar(const QString& desen, const QString& ad)
 {
@@ -188,7 +188,7 @@ qint64 YuvarlaCift(double deger)
     return static_cast<qint64>(r);
 }
 
-// Like Delphi's StrToInt: leading spaces skipped, optional sign, decimal or hexadecimal ("$", "0x", "x"); no
+// The settings files' integer form: leading spaces skipped, optional sign, decimal or hexadecimal ("$", "0x", "x"); no
 // trailing characters. Decimal must fit -2147483648..2147483647; hexadecimal is a 32-bit pattern up to $FFFFFFFF.
 bool TamSayiOkuKati(const QString& metin, qint32& sonuc)
 {
