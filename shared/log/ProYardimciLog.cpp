@@ -8,28 +8,35 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QSaveFile>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
 QMutex GLogKilit;
 std::atomic<quint32> GLogKod{0};
 
-constexpr int kAdParcaSiniri = 80;
+constexpr int kAdParcaSiniriBayt = 80; // two parts and the fixed text stay well under the 255-byte name limit
 
-// Creates a log folder and its missing parents; the log root is private to the user.
+// Creates a log folder and its missing parents; the log root is private to the user from its first moment.
 void LogDizinOlustur(const QString& dizin)
 {
     if (QDir(dizin).exists())
         return;
     const QString kok = QDir::cleanPath(Ayar.DizinLog);
     if (!QDir(kok).exists()) {
-        if (!QDir().mkpath(kok))
-            throw THata(QStringLiteral("Cannot create the log folder %1.").arg(kok));
-        QFile::setPermissions(kok, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString ust = QFileInfo(kok).absolutePath();
+        if (!QDir().mkpath(ust))
+            throw THata(QStringLiteral("Cannot create the log folder %1.").arg(ust));
+        if (::mkdir(QFile::encodeName(kok).constData(), 0700) != 0 && errno != EEXIST)
+            throw THata(QStringLiteral("Cannot create the log folder %1: %2")
+                            .arg(kok, QString::fromLocal8Bit(std::strerror(errno))));
     }
     if (!QDir().mkpath(dizin))
         throw THata(QStringLiteral("Cannot create the log folder %1.").arg(dizin));
@@ -46,8 +53,15 @@ QString AdParcasi(const QString& metin)
     }
     while (s.contains(QLatin1String("..")))
         s.replace(QLatin1String(".."), QLatin1String("_"));
-    if (s.size() > kAdParcaSiniri)
-        s.truncate(kAdParcaSiniri);
+    if (s.size() > kAdParcaSiniriBayt)
+        s.truncate(kAdParcaSiniriBayt); // a code unit is at least one byte
+    if (!s.isEmpty() && s.back().isHighSurrogate())
+        s.chop(1);
+    while (s.toUtf8().size() > kAdParcaSiniriBayt) {
+        s.chop(1);
+        if (!s.isEmpty() && s.back().isHighSurrogate())
+            s.chop(1);
+    }
     return s;
 }
 

@@ -1,0 +1,352 @@
+#include "AyarEngine.h"
+
+#include <shared/core/Hata.h>
+#include <shared/core/Koruma.h>
+#include <shared/settings/Ayar.h>
+#include <shared/settings/AyarTablo.h>
+#include <shared/settings/IniDosya.h>
+#include <shared/text/GenelYardimci.h>
+
+#include <QDir>
+#include <QHostAddress>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+template <class... F> struct TZiyaret : F... {
+    using F::operator()...;
+};
+template <class... F> TZiyaret(F...) -> TZiyaret<F...>;
+
+#define LM_ALAN(alan) +[](TAyar& a) { return &a.alan; }
+
+const QLatin1String kDosyaEngine("LM Engine Settings.ini");
+const QLatin1String kYayinAdiVarsayilan("Lumascrip Studio");
+constexpr qint32 kNetPortVarsayilan = 6710;
+constexpr qint32 kFabPortVarsayilan = 8080;
+constexpr qint32 kCerceveMin = 400;
+constexpr qint32 kCerceveMax = 4000;
+constexpr qint32 kNdiBoyutMin = 10;
+constexpr qint32 kNdiBoyutMax = 2000;
+constexpr qint32 kNdiFpsMax = 1000; // keeps n x 1000 inside 32 bits
+constexpr qint32 kLogMetinSiniri = 64;
+
+using E = TAyarEngineAnahtar;
+
+// PromptLoop and PromptInfoPanel follow the Network keys; each key still lands in its own section.
+const E kEngine[] = {
+    {"Prompt", "HighPerformance", LM_ALAN(PromptPerformansYuksek), 1},
+    {"Prompt", "SpeedFactor", LM_ALAN(PromptHizCarpan)},
+    {"Prompt", "SpeedBoost", LM_ALAN(PromptHizMakArtir), 0},
+    {"Prompt", "HideMouse", LM_ALAN(PromptFareGizle), 0},
+    {"Prompt", "BlankScreen", LM_ALAN(PromptBosEkran), 0, "Black"},
+    {"Prompt", "Logging", LM_ALAN(LogAktif), 0},
+    {"Prompt", "PromptDisplay", LM_ALAN(PromptEkranSira), 0, "", true, 0, 32},
+    {"Prompt", "ControlRevertKeys", LM_ALAN(KontrolTersTuslar), 0},
+    {"Prompt", "ControlRevertMouse", LM_ALAN(KontrolTersFare), 0},
+    {"Prompt", "ControlRevertJOG", LM_ALAN(KontrolTersJOG), 0},
+    {"Prompt", "ControlRevertRF", LM_ALAN(KontrolTersRF), 0},
+    {"Prompt", "DisplayRes", LM_ALAN(YayinCozunurluk), 0, "", false, 0, 0, &TAyarEngine::YayinCozunurlukUygula},
+    {"Prompt", "OutputBoard", LM_ALAN(CikisKart)},
+    {"Prompt", "OutputMode", LM_ALAN(CikisMod)},
+    {"Prompt", "OutputFlip", LM_ALAN(YayinCihazFlip), 0},
+    {"Prompt", "OutputMirror", LM_ALAN(YayinCihazMirror), 0},
+    {"Prompt", "DisplayFlip", LM_ALAN(YayinEkranFlip), 0},
+    {"Prompt", "DisplayMirror", LM_ALAN(YayinEkranMirror), 0},
+    {"Prompt", "HideDisplayWhenOutput", LM_ALAN(YayinCikistaEkranGizle), 0},
+    {"Prompt", "PointerVisible", LM_ALAN(IsaretciGoster), 0},
+    {"Prompt", "PointerOnRight", LM_ALAN(IsaretciSagda), 0},
+    {"Prompt", "PointerType", LM_ALAN(IsaretciTurSira), 0, "", true, 0, 1},
+    {"Prompt", "PointerArrowPos", LM_ALAN(IsaretciOkKonum), 0, "", true, 0, 100},
+    {"Prompt", "PointerArrowColor", LM_ALAN(IsaretciOkRenk), 0xFF778899},
+    {"Prompt", "PointerBarPos", LM_ALAN(IsaretciBarKonum), 0, "", true, 0, 100},
+    {"Prompt", "PointerBarLength", LM_ALAN(IsaretciBarBoyut), 0, "", true, 0, 100},
+    {"Prompt", "PointerBarAlpha", LM_ALAN(IsaretciBarAlfa), 0, "", true, 0, 100},
+    {"Network", "NetPort", LM_ALAN(NetPort), kNetPortVarsayilan}, // as written; checked where used
+    {"Network", "NetActive", LM_ALAN(NetAktif), 0},              // remote peers refused until turned on
+    {"Network", "NetIPCheck", LM_ALAN(NetAdresKisitla), 0},
+    {"Network", "NetIPList", LM_ALAN(NetAdresListe)},
+    {"Prompt", "PromptLoop", LM_ALAN(PromptDongu), 0},
+    {"Prompt", "PromptInfoPanel", LM_ALAN(PromptInfoPanel), 0},
+    {"NDI", "Active", LM_ALAN(NdiAktif), 1},
+    {"NDI", "StreamName", LM_ALAN(NdiYayinAdi), 0, "Lumascrip Studio"},
+    {"NDI", "Preset", LM_ALAN(NdiPreset), 0},
+    {"NDI", "Resolution", LM_ALAN(NdiCozunurluk), 0, "1920x1080  (16:9)"},
+    {"NDI", "FrameRate", LM_ALAN(NdiFps), 0, "60"},
+    {"NDI", "Interleave", LM_ALAN(NdiInterlace), 0},
+    {"NDI", "Flip", LM_ALAN(NdiFlip), 0},
+    {"NDI", "Mirror", LM_ALAN(NdiMirror), 0, "", false, 0, 0, &TAyarEngine::NdiCozunurlukUygula},
+    {"CC", "Active", LM_ALAN(CC.Aktif), 0},
+    {"CC", "Lines", LM_ALAN(CC.Genel_SatirAdet), 2},
+    {"CC", "TimeoutToBlack", LM_ALAN(CC.Genel_SureSiyah), 5},
+    {"CC", "Fab_Active", LM_ALAN(CC.FabAktif), 0},
+    {"CC", "File_Active", LM_ALAN(CC.DosyaAktif), 0},
+    {"CC", "Fab_IP", LM_ALAN(CC.Fab_IP)},
+    {"CC", "Fab_Port", LM_ALAN(CC.Fab_Port), kFabPortVarsayilan}, // as written; checked where used
+    {"CC", "Fab_RestURL", LM_ALAN(CC.Fab_RestUrl)},
+    {"CC", "Fab_RestResource", LM_ALAN(CC.Fab_RestSayfa)},
+    {"CC", "File_Location", LM_ALAN(CC.Dosya_Konum)},
+};
+
+#undef LM_ALAN
+
+// Text from a file, made safe and short enough for one log line.
+QString LogIcin(const QString& metin)
+{
+    QString s = metin.left(kLogMetinSiniri);
+    for (QChar& c : s) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('?');
+    }
+    return metin.size() > kLogMetinSiniri ? s + QStringLiteral("...") : s;
+}
+
+// The part before the first blank, split at its first lower-case "x"; unreadable numbers count as 0.
+void BoyutOku(const QString& metin, qint32& genislik, qint32& yukseklik)
+{
+    QString m = metin;
+    const qsizetype bosluk = m.indexOf(QLatin1Char(' '));
+    if (bosluk >= 0)
+        m.truncate(bosluk);
+    m = Kirp(m);
+    const qsizetype x = m.indexOf(QLatin1Char('x'));
+    genislik = TamSayiOku(Kirp(x >= 0 ? m.left(x) : m), 0);
+    yukseklik = x >= 0 ? TamSayiOku(Kirp(m.mid(x + 1)), 0) : 0;
+}
+
+double HizCarpanCoz(const QString& metin)
+{
+    QString m = metin;
+    const qsizetype x = m.indexOf(QLatin1Char('x'));
+    if (x >= 0)
+        m.remove(x, 1);
+    m = Kirp(m);
+    const bool ters = m.startsWith(QLatin1String("1/"));
+    if (ters)
+        m = Kirp(m.mid(2));
+    qint32 n = TamSayiOku(m, 0);
+    if (n < 1 || n > 4)
+        n = 1;
+    return ters ? 1.0 / n : double(n);
+}
+
+QString HizCarpanMetni(double carpan)
+{
+    // A factor no reader produces (zero, negative, NaN) must not reach the division.
+    if (!(carpan > 0.0))
+        return QStringLiteral("1x");
+    if (carpan >= 1.0)
+        return QString::number(YuvarlaCift(carpan)) + QLatin1Char('x');
+    return QStringLiteral("1/") + QString::number(YuvarlaCift(1.0 / carpan)) + QLatin1Char('x');
+}
+
+// Dotted IPv4 as the allowed-peer check compares it; false for anything else.
+bool Ipv4Coz(const QString& metin, quint32& adres)
+{
+    if (!IPv4AdresMi(metin))
+        return false;
+    TMetinDizi parcalar;
+    MetinBol(Kirp(metin), QStringLiteral("."), parcalar);
+    adres = 0;
+    for (const QString& p : parcalar)
+        adres = (adres << 8) | quint32(TamSayiOku(Kirp(p), 0));
+    return true;
+}
+
+TIniDosya OkumakIcinAc(const QString& yol)
+{
+    TIniDosya ini;
+    if (!ini.Yukle(yol))
+        KorumaHataYaz(QStringLiteral("Settings: cannot read %1; its defaults apply.").arg(yol));
+    return ini;
+}
+
+// Unknown sections and keys must survive the save, so a file that exists but cannot be read is kept.
+TIniDosya YazmakIcinAc(const QString& yol)
+{
+    TIniDosya ini;
+    if (!ini.Yukle(yol))
+        throw THata(QStringLiteral("Cannot read the settings file %1, so it is not overwritten.").arg(yol));
+    return ini;
+}
+
+template <class F> TAyarAnahtar TemelAnahtar(const E& e, F alan)
+{
+    return {e.Bolum, e.Anahtar, alan, e.Varsayilan, e.VarsayilanMetin,
+            e.Sinirli ? TAyarKural::Aralik : TAyarKural::Yok, e.Min, e.Max};
+}
+
+void AnahtarOku(TAyar& ayar, const TIniDosya& ini, const E& e)
+{
+    const QString bolum = QString::fromLatin1(e.Bolum);
+    const QString anahtar = QString::fromLatin1(e.Anahtar);
+    std::visit(TZiyaret{
+                   [&](E::TPaylasilan f) { *f(ayar) = ini.OkuMantiksal(bolum, anahtar, e.Varsayilan != 0); },
+                   [&](E::THizCarpan f) {
+                       *f(ayar) = HizCarpanCoz(ini.OkuMetin(bolum, anahtar, QString::fromUtf8(e.VarsayilanMetin)));
+                   },
+                   [&](E::TAdresListe f) {
+                       *f(ayar) = TAyarEngine::NetAdresListeDuzenle(
+                           ini.OkuMetin(bolum, anahtar, QString::fromUtf8(e.VarsayilanMetin)).split(QLatin1Char(';')));
+                   },
+                   [&](auto f) {
+                       const TAyarAnahtar a = TemelAnahtar(e, f);
+                       AyarTabloOku(ayar, ini, {&a, 1});
+                   },
+               },
+               e.Alan);
+}
+
+void AnahtarYaz(TAyar& ayar, TIniDosya& ini, const E& e)
+{
+    const QString bolum = QString::fromLatin1(e.Bolum);
+    const QString anahtar = QString::fromLatin1(e.Anahtar);
+    std::visit(TZiyaret{
+                   [&](E::TPaylasilan f) { ini.YazMantiksal(bolum, anahtar, *f(ayar)); },
+                   [&](E::THizCarpan f) { ini.YazMetin(bolum, anahtar, HizCarpanMetni(*f(ayar))); },
+                   [&](E::TAdresListe f) { ini.YazMetin(bolum, anahtar, DiziBirlestir(*f(ayar), QStringLiteral(";"))); },
+                   [&](auto f) {
+                       const TAyarAnahtar a = TemelAnahtar(e, f);
+                       AyarTabloYaz(ayar, ini, {&a, 1});
+                   },
+               },
+               e.Alan);
+}
+
+} // namespace
+
+std::span<const TAyarEngineAnahtar> AyarTabloEngine()
+{
+    return kEngine;
+}
+
+quint16 TAyarEngine::TCCAyar::FabPortGecerli() const
+{
+    return PortGecerli(Fab_Port, kFabPortVarsayilan, QStringLiteral("CC/Fab_Port"));
+}
+
+void TAyarEngine::InitEngine(const QString& dizinCalisma)
+{
+    AyarDosyaEngine = dizinCalisma + kDosyaEngine;
+    PromptHizCarpan = 1.0;
+    PromptBosEkran = QStringLiteral("Black");
+    YayinCerceveGenislik = 1920;
+    YayinCerceveYukseklik = 1080;
+}
+
+void TAyarEngine::YayinCozunurlukUygula()
+{
+    qint32 genislik = 0;
+    qint32 yukseklik = 0;
+    BoyutOku(YayinCozunurluk, genislik, yukseklik);
+    const auto aralikta = [](qint32 d) { return d >= kCerceveMin && d <= kCerceveMax; };
+    if (aralikta(genislik) && aralikta(yukseklik)) {
+        YayinCerceveGenislik = genislik;
+        YayinCerceveYukseklik = yukseklik;
+    }
+}
+
+void TAyarEngine::NdiCozunurlukUygula()
+{
+    qint32 genislik = 0;
+    qint32 yukseklik = 0;
+    BoyutOku(NdiCozunurluk, genislik, yukseklik);
+    Ndi_EkranGen = std::clamp(genislik, kNdiBoyutMin, kNdiBoyutMax);
+    Ndi_EkranYuk = std::clamp(yukseklik, kNdiBoyutMin, kNdiBoyutMax);
+
+    if (Kirp(NdiYayinAdi).isEmpty())
+        NdiYayinAdi = kYayinAdiVarsayilan;
+
+    // A rate of 0 frames per second would stall the sender, so anything unusable takes 60000/1000.
+    Ndi_OranN = 60000;
+    Ndi_OranD = 1000;
+    const QString fps = Kirp(NdiFps);
+    if (fps.isEmpty()) {
+        NdiFps = QStringLiteral("60");
+    } else if (fps == QLatin1String("50")) {
+        Ndi_OranN = 60000;
+        Ndi_OranD = 1200;
+    } else if (fps == QLatin1String("25")) {
+        Ndi_OranN = 30000;
+        Ndi_OranD = 1200;
+    } else if (fps.contains(QLatin1Char('.'))) {
+        bool sayi = false;
+        const double deger = QLocale::c().toDouble(fps, &sayi);
+        if (sayi && std::isfinite(deger) && deger > 0.0) {
+            // The NTSC-style rates: "59.94" is 60000/1001, "29.97" 30000/1001, "23.98" 24000/1001.
+            Ndi_OranN = TamSayiOku(fps.left(2), 0) * 1000 + 1000;
+            Ndi_OranD = 1001;
+        }
+    } else {
+        qint32 n = 0;
+        if (TamSayiOkuKati(fps, n) && n >= 1 && n <= kNdiFpsMax) {
+            Ndi_OranN = n * 1000;
+            Ndi_OranD = 1000;
+        }
+    }
+}
+
+void TAyarEngine::HizCarpanUygula(const QString& Metin)
+{
+    PromptHizCarpan = HizCarpanCoz(Metin);
+}
+
+QString TAyarEngine::HizCarpanMetinGetir() const
+{
+    return HizCarpanMetni(PromptHizCarpan);
+}
+
+quint16 TAyarEngine::NetPortGecerli() const
+{
+    return PortGecerli(NetPort, kNetPortVarsayilan, QStringLiteral("Network/NetPort"));
+}
+
+QStringList TAyarEngine::NetAdresListeDuzenle(const QStringList& liste)
+{
+    QStringList sonuc;
+    for (const QString& ham : liste) {
+        const QString oge = Kirp(ham);
+        if (oge.isEmpty())
+            continue;
+        quint32 adres = 0;
+        if (!Ipv4Coz(oge, adres)) {
+            KorumaHataYaz(QStringLiteral("Settings: NetIPList entry \"%1\" is not an IPv4 address; dropped.")
+                              .arg(LogIcin(oge)));
+            continue;
+        }
+        if (sonuc.size() >= kNetAdresSiniri) {
+            KorumaHataYaz(QStringLiteral("Settings: NetIPList holds more than %1 addresses; the rest are dropped.")
+                              .arg(kNetAdresSiniri));
+            break;
+        }
+        sonuc.append(QHostAddress(adres).toString());
+    }
+    return sonuc;
+}
+
+void AyarlariGetir_Engine(TAyar& ayar)
+{
+    if (ayar.AyarDosyaEngine.isEmpty())
+        throw THata(QStringLiteral("The settings have no engine file: Init has not run."));
+    const TIniDosya ini = OkumakIcinAc(ayar.AyarDosyaEngine);
+    for (const TAyarEngineAnahtar& e : AyarTabloEngine()) {
+        AnahtarOku(ayar, ini, e);
+        if (e.Sonra)
+            (ayar.*e.Sonra)();
+    }
+}
+
+void AyarlariKaydet_Engine(TAyar& ayar)
+{
+    if (ayar.DizinCalisma.isEmpty() || ayar.AyarDosyaEngine.isEmpty())
+        throw THata(QStringLiteral("The settings have no data folder: Init has not run."));
+    if (!QDir(ayar.DizinCalisma).exists() && !QDir().mkpath(ayar.DizinCalisma))
+        throw THata(QStringLiteral("Cannot create the data folder %1.").arg(ayar.DizinCalisma));
+    TIniDosya ini = YazmakIcinAc(ayar.AyarDosyaEngine);
+    for (const TAyarEngineAnahtar& e : AyarTabloEngine())
+        AnahtarYaz(ayar, ini, e);
+    ini.Kaydet(ayar.AyarDosyaEngine);
+}
