@@ -173,6 +173,15 @@ TIniDosya YazmakIcinAc(const QString& yol)
     return ini;
 }
 
+// A record set up by the studio's Init and then run as the engine still finds its file.
+void EngineDosyaAdi(TAyar& ayar)
+{
+    if (ayar.DizinCalisma.isEmpty())
+        throw THata(QStringLiteral("The settings have no data folder: Init has not run."));
+    if (ayar.AyarDosyaEngine.isEmpty())
+        ayar.AyarDosyaEngine = ayar.DizinCalisma + kDosyaEngine;
+}
+
 template <class F> TAyarAnahtar TemelAnahtar(const E& e, F alan)
 {
     return {e.Bolum, e.Anahtar, alan, e.Varsayilan, e.VarsayilanMetin,
@@ -329,8 +338,7 @@ QStringList TAyarEngine::NetAdresListeDuzenle(const QStringList& liste)
 
 void AyarlariGetir_Engine(TAyar& ayar)
 {
-    if (ayar.AyarDosyaEngine.isEmpty())
-        throw THata(QStringLiteral("The settings have no engine file: Init has not run."));
+    EngineDosyaAdi(ayar);
     const TIniDosya ini = OkumakIcinAc(ayar.AyarDosyaEngine);
     for (const TAyarEngineAnahtar& e : AyarTabloEngine()) {
         AnahtarOku(ayar, ini, e);
@@ -341,8 +349,7 @@ void AyarlariGetir_Engine(TAyar& ayar)
 
 void AyarlariKaydet_Engine(TAyar& ayar)
 {
-    if (ayar.DizinCalisma.isEmpty() || ayar.AyarDosyaEngine.isEmpty())
-        throw THata(QStringLiteral("The settings have no data folder: Init has not run."));
+    EngineDosyaAdi(ayar);
     if (!QDir(ayar.DizinCalisma).exists() && !QDir().mkpath(ayar.DizinCalisma))
         throw THata(QStringLiteral("Cannot create the data folder %1.").arg(ayar.DizinCalisma));
     TIniDosya ini = YazmakIcinAc(ayar.AyarDosyaEngine);
