@@ -1,0 +1,147 @@
+#include <shared/imports/BicimliMetin.h>
+
+#include <shared/text/GenelYardimci.h>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString BoyutYaz(double pt)
+{
+    return QString::number(pt, 'g', 6);
+}
+
+QString ParcaHtml(const TBicimliParca& p)
+{
+    if (p.SatirSonu)
+        return QStringLiteral("<br>");
+    QString html = HtmlKarakterKodla(p.Metin);
+    if (p.AltCizgi)
+        html = QStringLiteral("<u>") + html + QStringLiteral("</u>");
+    if (p.Egik)
+        html = QStringLiteral("<i>") + html + QStringLiteral("</i>");
+    if (p.Kalin)
+        html = QStringLiteral("<b>") + html + QStringLiteral("</b>");
+    QString stil;
+    if (!p.Renk.isEmpty())
+        stil += QStringLiteral("color:%1;").arg(p.Renk);
+    if (p.BoyutPt > 0)
+        stil += QStringLiteral("%1font-size:%2pt;").arg(stil.isEmpty() ? QString() : QStringLiteral(" "), BoyutYaz(p.BoyutPt));
+    if (!stil.isEmpty())
+        html = QStringLiteral("<span style=\"%1\">").arg(HtmlOzellikKodla(stil)) + html + QStringLiteral("</span>");
+    return html;
+}
+
+QString HizalamaStil(THizalama h)
+{
+    switch (h) {
+    case THizalama::Orta:
+        return QStringLiteral(" style=\"text-align:center;\"");
+    case THizalama::Sag:
+        return QStringLiteral(" style=\"text-align:right;\"");
+    case THizalama::IkiYana:
+        return QStringLiteral(" style=\"text-align:justify;\"");
+    case THizalama::Yok:
+    case THizalama::Sol:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+bool TBicimliParca::AyniBicim(const TBicimliParca& diger) const
+{
+    return !SatirSonu && !diger.SatirSonu && Kalin == diger.Kalin && Egik == diger.Egik && AltCizgi == diger.AltCizgi
+        && Renk == diger.Renk && BoyutPt == diger.BoyutPt;
+}
+
+void TBicimliParagraf::MetinEkle(const TBicimliParca& bicim, const QString& metin)
+{
+    if (metin.isEmpty())
+        return;
+    if (!Parcalar.isEmpty() && Parcalar.last().AyniBicim(bicim)) {
+        Parcalar.last().Metin += metin;
+        return;
+    }
+    TBicimliParca yeni = bicim;
+    yeni.SatirSonu = false;
+    yeni.Metin = metin;
+    Parcalar.append(yeni);
+}
+
+void TBicimliParagraf::SatirSonuEkle()
+{
+    TBicimliParca br;
+    br.SatirSonu = true;
+    Parcalar.append(br);
+}
+
+bool TBicimliParagraf::Bos() const
+{
+    return Parcalar.isEmpty();
+}
+
+QString HtmlSayfaBas()
+{
+    return QStringLiteral("<html>\r\n<head>\r\n  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />\r\n"
+                          "</head>\r\n<body>\r\n\r\n");
+}
+
+QString HtmlSayfaSon()
+{
+    return QStringLiteral("\r\n</body>\r\n</html>\r\n");
+}
+
+QString BicimliHtmlYaz(const QList<TBicimliParagraf>& paragraflar)
+{
+    QString govde;
+    for (const TBicimliParagraf& p : paragraflar) {
+        const QString etiket = p.BaslikDuzey >= 1 && p.BaslikDuzey <= 6 ? QStringLiteral("h%1").arg(p.BaslikDuzey)
+                                                                        : QStringLiteral("p");
+        QString icerik;
+        for (const TBicimliParca& parca : p.Parcalar)
+            icerik += ParcaHtml(parca);
+        // An empty paragraph still takes a line in the script.
+        if (icerik.isEmpty())
+            icerik = QStringLiteral("<br>");
+        govde += QLatin1Char('<') + etiket + HizalamaStil(p.Hizalama) + QLatin1Char('>') + icerik + QStringLiteral("</")
+            + etiket + QLatin1Char('>') + kCrLf;
+    }
+    return HtmlSayfaBas() + govde + HtmlSayfaSon();
+}
+
+QString HtmlOzellikKodla(const QString& metin)
+{
+    QString sonuc = HtmlKarakterKodla(metin);
+    sonuc.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+    return sonuc;
+}
+
+QString CssDegerTemizle(const QString& metin)
+{
+    QString sonuc;
+    sonuc.reserve(metin.size());
+    for (QChar c : metin)
+        if (c.unicode() >= 0x20 && c != QLatin1Char(';') && c != QLatin1Char('{') && c != QLatin1Char('}')
+            && c != QLatin1Char('\\') && c != QLatin1Char('"'))
+            sonuc += c;
+    return sonuc;
+}
+
+bool AltiHaneHexMi(const QString& metin)
+{
+    if (metin.size() != 6)
+        return false;
+    for (QChar c : metin) {
+        const char16_t k = c.unicode();
+        if (!((k >= u'0' && k <= u'9') || (k >= u'a' && k <= u'f') || (k >= u'A' && k <= u'F')))
+            return false;
+    }
+    return true;
+}
+
+QString RenkHexGecerli(const QString& altiHane)
+{
+    return AltiHaneHexMi(altiHane) ? QLatin1Char('#') + altiHane.toLower() : QString();
+}

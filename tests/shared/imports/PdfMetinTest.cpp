@@ -1,0 +1,93 @@
+#include <shared/core/Hata.h>
+#include <shared/imports/Studio.h>
+
+#include "ArsivOlustur.h"
+
+#include <tests/support/GeciciOrtam.h>
+
+#include <QFont>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One text per page, lines separated by LF; an empty text leaves the page blank.
+void PdfYaz(const QString& yol, const QStringList& sayfalar)
+{
+    QPdfWriter yazici(yol);
+    yazici.setResolution(72);
+    QPainter boya(&yazici);
+    boya.setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+    for (int i = 0; i < sayfalar.size(); ++i) {
+        if (i > 0)
+            yazici.newPage();
+        int y = 80;
+        for (const QString& satir : sayfalar[i].split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            boya.drawText(60, y, satir);
+            y += 40;
+        }
+    }
+    boya.end();
+}
+
+class PdfMetinTest : public GeciciOrtamTest {};
+
+TEST_F(PdfMetinTest, UcSayfaBosSayfaIzBirakmaz)
+{
+    const QString dosya = Ortam.Yol(QStringLiteral("uc.pdf"));
+    PdfYaz(dosya, {QStringLiteral("Birinci sayfa\nikinci satır"), QString(), QStringLiteral("Üçüncü sayfa")});
+    EXPECT_EQ(TStudio::DosyaPdfMetinGetir(dosya),
+              QStringLiteral("Birinci sayfa\r\nikinci satır\r\n\r\nÜçüncü sayfa\r\n\r\n"));
+}
+
+TEST_F(PdfMetinTest, DosyaYoksaBos)
+{
+    EXPECT_EQ(TStudio::DosyaPdfMetinGetir(Ortam.Yol(QStringLiteral("yok.pdf"))), QString());
+}
+
+struct TBozukDurum {
+    const char* ad;
+    QByteArray icerik;
+};
+const TBozukDurum kBozukDurumlar[] = {
+    {"PdfDegil", "just some text"},
+    {"BasligiVarGovdesiBozuk", "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >>\n%%garbage"},
+    {"BosDosya", ""},
+};
+class PdfBozukTest : public ::testing::TestWithParam<TBozukDurum> {
+protected:
+    TGeciciOrtam Ortam;
+};
+
+TEST_P(PdfBozukTest, HataBildirir)
+{
+    const QString dosya = DosyaYaz(Ortam.Yol(QStringLiteral("bozuk.pdf")), GetParam().icerik);
+    EXPECT_THROW(TStudio::DosyaPdfMetinGetir(dosya), THata);
+}
+INSTANTIATE_TEST_SUITE_P(, PdfBozukTest, ::testing::ValuesIn(kBozukDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+struct TSatirDurum {
+    const char* ad;
+    const char* metin;
+    const char* br;
+};
+const TSatirDurum kSatirDurumlar[] = {
+    {"YalnizLf", "a\nb", "a<br>\r\nb"},
+    {"CrLf", "a\r\nb", "a<br>\r\nb"},
+    {"YalnizCr", "a\rb", "a<br>\r\nb"},
+    {"Karisik", "a\r\n\nb\r", "a<br>\r\n<br>\r\nb<br>\r\n"},
+    {"SatirSonuYok", "<b>a</b>", "<b>a</b>"},
+};
+class SatirSonuTest : public ::testing::TestWithParam<TSatirDurum> {};
+
+TEST_P(SatirSonuTest, BrOlur)
+{
+    EXPECT_EQ(SatirSonlariniBrYap(QString::fromUtf8(GetParam().metin)), QString::fromUtf8(GetParam().br));
+}
+INSTANTIATE_TEST_SUITE_P(, SatirSonuTest, ::testing::ValuesIn(kSatirDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+} // namespace

@@ -1,0 +1,97 @@
+#include <shared/core/Hata.h>
+#include <shared/imports/RtfHtml.h>
+
+#include "ArsivOlustur.h"
+
+#include <tests/support/GeciciOrtam.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RtfHtmlTest : public GeciciOrtamTest {};
+
+TEST_F(RtfHtmlTest, YapiVeBicimKorunur)
+{
+    const QByteArray rtf = R"({\rtf1\ansi\ansicpg1254\deff0{\fonttbl{\f0\fswiss\fcharset162 Arial;}{\f1\fcharset204 Arial Cyr;}}
+{\colortbl;\red255\green0\blue0;\red0\green128\blue0;}
+{\stylesheet{\ql Normal;}{\s1\ql\outlinelevel0 heading 1;}{\s2 heading 2;}{\*\cs10 Default Paragraph Font;}}
+{\*\generator Yazici 1.0;}{\info{\title Gizli Baslik}{\author X}}
+\pard\plain\s1\outlinelevel0\qc\b Ba\'fel\'fdk\par
+\pard\plain\s2 Alt\par
+\pard\plain {\b kal\'fdn} ve {\i e\'f0ik} ve {\ul alt} {\cf1 k\'fdrm\'fdz\u305?} {\fs36 b\'fcy\'fck}\line ikinci satir R&D <x>\par
+\pard\plain\qr {\f1 \'c0\'c1}{\pict\pngblip 89504e47}\par
+\pard\plain\par
+\pard\plain \u-10179?\u-8704?\par
+})";
+    const QString dosya = DosyaYaz(Ortam.Yol(QStringLiteral("senaryo.rtf")), rtf);
+    EXPECT_EQ(HtmlGovde(TRtfHtml::DosyaHtmlGetir(dosya)),
+              QStringLiteral("<h1 style=\"text-align:center;\"><b>Başlık</b></h1>\r\n"
+                             "<h2>Alt</h2>\r\n"
+                             "<p><b>kalın</b> ve <i>eğik</i> ve <u>alt</u> <span style=\"color:#ff0000;\">kırmızı</span> "
+                             "<span style=\"font-size:18pt;\">büyük</span><br>ikinci satir R&amp;D &lt;x&gt;</p>\r\n"
+                             "<p style=\"text-align:right;\">АБ</p>\r\n"
+                             "<p><br></p>\r\n"
+                             "<p>\U0001F600</p>\r\n"));
+}
+
+struct TParcaDurum {
+    const char* ad;
+    const char* rtf;
+    const char* govde;
+};
+const TParcaDurum kParcaDurumlar[] = {
+    {"UnicodeSonrasiAtlama", R"({\rtf1\uc2\u351??x})", "<p>şx</p>\r\n"},
+    {"OnaltiliBaytBirSayilir", R"({\rtf1\u351\'3fy})", "<p>şy</p>\r\n"},
+    {"GrupSonuAtlamayiBitirir", R"({\rtf1\uc2 {\u351?}z})", "<p>şz</p>\r\n"},
+    {"KontrolSembolleri", R"({\rtf1 a\~b\{c\}\\d})", "<p>a\u00A0b{c}\\d</p>\r\n"},
+    {"IkiYanaHizali", R"({\rtf1\qj x\par})", "<p style=\"text-align:justify;\">x</p>\r\n"},
+    {"AnahatDuzeyiIki", R"({\rtf1\outlinelevel1 x\par})", "<h2>x</h2>\r\n"},
+    {"StilAdiTitle", R"({\rtf1{\stylesheet{\s3 Title;}}\s3 x\par})", "<h1>x</h1>\r\n"},
+    {"PardBaslikSifirlar", R"({\rtf1\outlinelevel0 a\par\pard b\par})", "<h1>a</h1>\r\n<p>b</p>\r\n"},
+    {"BinAtlanir", "{\\rtf1 a\\bin3 {}\\b}", "<p>ab</p>\r\n"},
+    {"GizliMetin", R"({\rtf1 a{\v gizli}b})", "<p>ab</p>\r\n"},
+    {"AyniBicimBirlesir", R"({\rtf1 {\b a}{\b b}})", "<p><b>ab</b></p>\r\n"},
+    {"MacKodSayfasi", R"({\rtf1\mac \'8a})", "<p>ä</p>\r\n"},
+    {"AlanSonucuKalir", R"({\rtf1 {\field{\*\fldinst HYPERLINK "http://x"}{\fldrslt bag}}})", "<p>bag</p>\r\n"},
+    {"RenkVeBoyutBirArada", R"({\rtf1{\colortbl;\red0\green0\blue255;}\cf1\fs25 m})",
+     "<p><span style=\"color:#0000ff; font-size:12.5pt;\">m</span></p>\r\n"},
+    {"TabloHucreleri", R"({\rtf1\intbl a\cell b\cell\row c\par})", "<p>a</p>\r\n<p>b</p>\r\n<p>c</p>\r\n"},
+};
+class RtfParcaTest : public ::testing::TestWithParam<TParcaDurum> {};
+
+TEST_P(RtfParcaTest, Govde)
+{
+    EXPECT_EQ(HtmlGovde(TRtfHtml::HtmlGetir(QByteArray(GetParam().rtf))), QString::fromUtf8(GetParam().govde));
+}
+INSTANTIATE_TEST_SUITE_P(, RtfParcaTest, ::testing::ValuesIn(kParcaDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+TEST_F(RtfHtmlTest, BasarisizlikBildirilir)
+{
+    EXPECT_THROW(TRtfHtml::HtmlGetir("plain text, no rich text"), THata);
+    EXPECT_THROW(TRtfHtml::HtmlGetir(QByteArray()), THata);
+    EXPECT_THROW(TRtfHtml::HtmlGetir("{\\rtf1 " + QByteArray(TRtfHtml::EnDerinGrup + 10, '{')), THata);
+    EXPECT_THROW(TRtfHtml::DosyaHtmlGetir(Ortam.Yol(QStringLiteral("yok.rtf"))), THata);
+}
+
+// A cut-off file must never crash or hang the reader: every prefix converts or is refused.
+TEST_F(RtfHtmlTest, KesikDosyaGuvenli)
+{
+    const QByteArray rtf = R"({\rtf1\ansi\ansicpg1254{\fonttbl{\f0\fcharset162 A;}}{\colortbl;\red1\green2\blue3;})"
+                           R"({\stylesheet{\s1 heading 1;}}\s1 Ba\'fe\par\uc2\u351??{\cf1\fs30 x\bin4 ab}{\*\x y}\line z\par})";
+    for (qsizetype n = 0; n <= rtf.size(); ++n) {
+        try {
+            TRtfHtml::HtmlGetir(rtf.left(n));
+        } catch (const THata&) {
+        }
+    }
+    EXPECT_TRUE(HtmlGovde(TRtfHtml::HtmlGetir(rtf)).startsWith(QStringLiteral("<h1>Baş</h1>\r\n")));
+}
+
+TEST_F(RtfHtmlTest, KapanmayanGrupTolereEdilir)
+{
+    EXPECT_EQ(HtmlGovde(TRtfHtml::HtmlGetir("{\\rtf1 {\\b yarim")), QStringLiteral("<p><b>yarim</b></p>\r\n"));
+}
+
+} // namespace
