@@ -1,0 +1,38 @@
+#pragma once
+
+#include "BelgeDugum.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <vector>
+
+class QPainter;
+class QTextBlock;
+class QTextDocument;
+
+struct TBaslikKonum {
+    QString Kod;   // the heading's id
+    double Konum;  // top of its band, document pixels
+};
+
+// Positions in the laid-out script (0 at the top, growing downwards) and painting it.
+namespace BelgeGeometri {
+
+void GenislikAyarla(QTextDocument* belge, double genislikPx);
+double Yukseklik(QTextDocument* belge);
+
+// Top of a block's box, band padding included; a hidden block reports where the next shown one starts.
+double BlokUst(QTextDocument* belge, const QTextBlock& blok);
+double DugumUst(QTextDocument* belge, const TBelgeDugum& d);
+QRectF DugumDikdortgen(QTextDocument* belge, const TBelgeDugum& d);
+
+double ElemanKonum(QTextDocument* belge, const QString& id); // first element with that id (exact); -1 none
+double ImlecKonum(QTextDocument* belge);                     // the first cursor element; -1 none
+std::vector<TBaslikKonum> BaslikKonumlari(QTextDocument* belge);
+
+// Page colour, heading bands, then the text, inside alan (document co-ordinates).
+void Ciz(QPainter& ressam, QTextDocument* belge, const QRectF& alan);
+void BantlariCiz(QPainter& ressam, QTextDocument* belge, const QRectF& alan);
+
+} // namespace BelgeGeometri

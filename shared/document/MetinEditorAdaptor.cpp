@@ -1,0 +1,86 @@
+#include "MetinEditorAdaptor.h"
+
+#include "BelgeGeometri.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <cmath>
+
+TMetinEditorAdaptor::TMetinEditorAdaptor(QTextEdit& editor, QObject* ust) : QObject(ust), FEditor(editor)
+{
+    FEditor.viewport()->installEventFilter(this);
+    StilAyarla(FStil);
+}
+
+QTextDocument* TMetinEditorAdaptor::Belge()
+{
+    return FEditor.document();
+}
+
+QTextCursor TMetinEditorAdaptor::Imlec() const
+{
+    return FEditor.textCursor();
+}
+
+void TMetinEditorAdaptor::ImlecAyarla(const QTextCursor& imlec)
+{
+    FEditor.setTextCursor(imlec);
+}
+
+void TMetinEditorAdaptor::StilAyarla(const TStilModel& model)
+{
+    FStil = model;
+    QPalette p = FEditor.viewport()->palette();
+    p.setColor(QPalette::Base, model.SayfaZemin());
+    p.setColor(QPalette::Text, model.Govde().Renk);
+    FEditor.viewport()->setPalette(p);
+    FEditor.setPalette(p);
+}
+
+double TMetinEditorAdaptor::DikeyKaydirma() const
+{
+    return FEditor.verticalScrollBar()->value();
+}
+
+void TMetinEditorAdaptor::DikeyKaydirmaAyarla(double deger)
+{
+    FEditor.verticalScrollBar()->setValue(int(std::lround(deger)));
+}
+
+void TMetinEditorAdaptor::DikeyKaydirmaAnimasyon(int hedef, double sureSn)
+{
+    QScrollBar* cubuk = FEditor.verticalScrollBar();
+    if (!FAnimasyon) {
+        // One animation for the editor's life, parented to the bar it moves.
+        FAnimasyon = new QPropertyAnimation(cubuk, "value", cubuk);
+    } else {
+        FAnimasyon->stop();
+    }
+    FAnimasyon->setStartValue(cubuk->value());
+    FAnimasyon->setEndValue(hedef);
+    FAnimasyon->setDuration(qMax(0, int(std::lround(sureSn * 1000))));
+    FAnimasyon->start();
+}
+
+void TMetinEditorAdaptor::Yenile()
+{
+    FEditor.viewport()->update();
+}
+
+bool TMetinEditorAdaptor::eventFilter(QObject* nesne, QEvent* olay)
+{
+    if (nesne == FEditor.viewport() && olay->type() == QEvent::Paint) {
+        // Bands first; the editor then paints its text over them.
+        QPainter ressam(FEditor.viewport());
+        const QPointF kayma(FEditor.horizontalScrollBar()->value(), FEditor.verticalScrollBar()->value());
+        ressam.translate(-kayma);
+        const QRectF alan(kayma, QSizeF(FEditor.viewport()->size()));
+        BelgeGeometri::BantlariCiz(ressam, FEditor.document(), alan);
+    }
+    return QObject::eventFilter(nesne, olay);
+}

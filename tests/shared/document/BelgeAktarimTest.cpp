@@ -1,0 +1,182 @@
+#include "QStringYaz.h"
+
+#include <shared/document/BelgeAktarim.h>
+#include <shared/document/BelgeBicim.h>
+#include <shared/document/HtmlDom.h>
+#include <shared/document/HtmlEditorYardimci.h>
+#include <shared/document/StilModel.h>
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <libxml/tree.h>
+
+namespace {
+
+// Every element below the page root with its attributes, sorted: what must survive a round trip.
+void Topla(const xmlNode* n, QStringList& liste)
+{
+    for (const xmlNode* c = n->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE)
+            continue;
+        QString s = HtmlDom::Ad(c);
+        const QStringList oz = HtmlDom::Oznitelikler(c);
+        for (int i = 0; i + 1 < oz.size(); i += 2)
+            s += u'|' + oz[i] + u'=' + oz[i + 1];
+        liste << s;
+        Topla(c, liste);
+    }
+}
+
+QStringList Elemanlar(const QString& html)
+{
+    const HtmlDom::TDoc d = HtmlDom::HtmlOku(html);
+    QStringList liste;
+    Topla(xmlDocGetRootElement(d.get()), liste);
+    liste.sort();
+    return liste;
+}
+
+QString Gidis(const QString& html, const TStilModel& model = TStilModel())
+{
+    QTextDocument belge;
+    TBelgeAktarim::Yukle(&belge, html, model);
+    return TBelgeAktarim::HtmlGetir(&belge, model);
+}
+
+struct TOrnek {
+    const char* ad;
+    const char* html;
+};
+
+const TOrnek kOrnekler[] = {
+    {"BaslikParagrafIcinde", "<p>once<h1 id=\"ab12cd34ef56\">Baslik</h1>sonra</p>"},
+    {"BaslikKapIcinde", "<div class=\"k\">once<h1 id=\"h1id0001\">Baslik</h1>sonra</div>"},
+    {"CiftVeKisaId", "<h1 id=\"ABCD\">A</h1><p>a</p><h1 id=\"abcd\">B</h1><h1 id=\"ab\">C</h1>"},
+    {"GizliHaber", "<h1 id=\"s1aaaa\" disabled=\"\">Gizli</h1><p disabled=\"\">metin</p><h1 id=\"s2aaaa\">Acik</h1>"},
+    {"OzelElemanlar",
+     "<h1 id=\"s1aaaa\" name=\"12\"><pagenum>[12]</pagenum>Haber</h1><storyPresenter>Ali</storyPresenter>"
+     "<p><storyItem>klip</storyItem> <pi>yon</pi> <comment>not</comment> <cc>alt yazi</cc> "
+     "<bookmark></bookmark> <hidden>sakli <b>kalin</b></hidden> <span class=\"hidden\">gizli</span></p>"
+     "<p type=\"comment\">yorum</p>"},
+    {"ImlecParagrafta", "<p>bir <promptercursor/>iki</p>"},
+    {"ImlecSonda", "<p>son</p><promptercursor/>"},
+    {"SatirIciStil",
+     "<p style=\"text-align:center\"><span style=\"color:#FF0000;background-color:#00FF00;font-family:Courier;"
+     "font-size:20px;font-weight:bold;font-style:italic;text-decoration:underline\">x</span> "
+     "<font color=\"blue\" size=\"5\" face=\"Arial\">y</font></p>"},
+    {"Rtl", "<p dir=\"rtl\">\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645</p>"},
+    {"AmpersandOznitelik", "<p title=\"a &amp; b &lt; c &quot;d&quot;\">x</p><h1 id=\"s&amp;1aaa\">H</h1>"},
+    {"SatirSonlari", "<p>a<br>b<br></p><h1 id=\"brbrbr\">x</h1><br><p>c<br class=\"z\">d</p>"},
+    {"AyniEtiketYanYana", "<p><b>a</b><b>b</b> <i><b>c</b></i></p>"},
+    {"BosSatirIci", "<p><span id=\"bos\"></span>metin<a name=\"capa\"></a></p><p></p>"},
+    {"Kaplar",
+     "<div class=\"a\"><p>1</p><p>2</p></div><div class=\"a\"><p>3</p></div><ul><li>x<ul><li>y</li></ul></li></ul>"},
+    {"Varliklar", "<p>&nbsp;&copy;&eacute; &amp; &lt;tag&gt; \"q\"</p>"},
+    {"SayfaBasi",
+     "<html lang=\"tr\"><head><meta charset=\"utf-8\"><title>T</title></head><body class=\"g\"><p>x</p></body></html>"},
+};
+
+class GidisDonusTest : public ::testing::TestWithParam<TOrnek> {};
+
+TEST_P(GidisDonusTest, ElemanlarKalirIkinciGecisAyni)
+{
+    const QString kaynak = QString::fromUtf8(GetParam().html);
+    // No sheet, the editor's sheet and the engine's: what the look hides is kept all the same.
+    for (int tur : {0, 1, 2}) {
+        TEditorStilParametre p;
+        p.Engine = tur == 2;
+        p.YorumAyiraclar = true;
+        p.CCRenkli = true;
+        const TStilModel model(tur == 0 ? QString() : EditorStilMetniOlustur(p));
+        const QString bir = Gidis(kaynak, model);
+        const QString iki = Gidis(bir, model);
+        EXPECT_EQ(bir, iki) << "sheet " << tur;
+        EXPECT_EQ(Elemanlar(bir), Elemanlar(kaynak)) << "sheet " << tur;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, GidisDonusTest, ::testing::ValuesIn(kOrnekler),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+} // namespace
+
+namespace {
+
+struct TBayt {
+    const char* ad;
+    QByteArray bayt;
+    const char* metin;
+};
+const TBayt kBaytlar[] = {
+    {"MetaCharset",
+     QByteArray("<html><head><meta charset=\"windows-1254\"><title>t</title></head>"
+                "<body><p>\xF0\xFC\xFE\xDD</p></body></html>"),
+     "\xC4\x9F\xC3\xBC\xC5\x9F\xC4\xB0"},
+    {"MetaHttpEquiv",
+     QByteArray("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1254\"></head>"
+                "<body><p>\xF0</p></body></html>"),
+     "\xC4\x9F"},
+    {"Bom", QByteArray("\xEF\xBB\xBF<p>\xC5\x9F</p>"), "\xC5\x9F"},
+    {"IsaretsizUtf8", QByteArray("<p>\xC5\x9F &amp; &eacute;</p>"), "\xC5\x9F & \xC3\xA9"},
+};
+class BaytYukleTest : public ::testing::TestWithParam<TBayt> {};
+TEST_P(BaytYukleTest, DogruCozulur)
+{
+    QTextDocument belge;
+    const TStilModel model;
+    TBelgeAktarim::BaytYukle(&belge, GetParam().bayt, model);
+    EXPECT_EQ(TBelgeAktarim::DuzMetin(&belge), QString::fromUtf8(GetParam().metin));
+    const QString bir = TBelgeAktarim::HtmlGetir(&belge, model);
+    EXPECT_EQ(Gidis(bir), bir);
+    // Read back as the UTF-8 file it becomes, the text stays the same.
+    QTextDocument ikinci;
+    TBelgeAktarim::BaytYukle(&ikinci, QByteArray("\xEF\xBB\xBF") + bir.toUtf8(), model);
+    EXPECT_EQ(TBelgeAktarim::DuzMetin(&ikinci), QString::fromUtf8(GetParam().metin));
+}
+INSTANTIATE_TEST_SUITE_P(, BaytYukleTest, ::testing::ValuesIn(kBaytlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+TEST(BelgeAktarimTest, DuzenlemeFarkiStilOlarakYazilir)
+{
+    const TStilModel model(QStringLiteral("body { font-size: 40px; color: #FFFFFF; } h1 { font-size: 100%; }"));
+    QTextDocument belge;
+    TBelgeAktarim::Yukle(&belge, QStringLiteral("<h1 id=\"aaaa1111\">baslik</h1><p>bir iki</p>"), model);
+    QTextCursor c(belge.findBlockByNumber(1));
+    c.setPosition(c.position() + 4, QTextCursor::KeepAnchor);
+    QTextCharFormat f;
+    f.setForeground(QColor(255, 0, 0));
+    f.setFontWeight(700);
+    c.mergeCharFormat(f);
+    QTextBlockFormat hiza;
+    hiza.setAlignment(Qt::AlignHCenter);
+    c.mergeBlockFormat(hiza);
+    const QString bir = TBelgeAktarim::HtmlGetir(&belge, model);
+    EXPECT_TRUE(bir.contains(QLatin1String("<p style=\"text-align:center\"><span style=\"color:#FF0000;"
+                                           "font-weight:bold\">bir </span>iki</p>")))
+        << bir.toStdString();
+    EXPECT_TRUE(bir.contains(QLatin1String("<h1 id=\"aaaa1111\">baslik</h1>")));
+    QTextDocument ikinci;
+    TBelgeAktarim::Yukle(&ikinci, bir, model);
+    EXPECT_EQ(TBelgeAktarim::HtmlGetir(&ikinci, model), bir);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BelgeAktarimTest, CokDerinGirdiDuzlenir)
+{
+    const QString html = QStringLiteral("<div>").repeated(3000) + QStringLiteral("derin <b>metin</b>") +
+                         QStringLiteral("</div>").repeated(3000);
+    QTextDocument belge;
+    const TStilModel model;
+    TBelgeAktarim::Yukle(&belge, html, model);
+    EXPECT_EQ(TBelgeAktarim::DuzMetin(&belge), QStringLiteral("derin metin"));
+    const QString bir = TBelgeAktarim::HtmlGetir(&belge, model);
+    EXPECT_EQ(Gidis(bir), bir);
+}
+
+} // namespace
