@@ -1,0 +1,92 @@
+#include "EngineProgram.h"
+
+#include <engine/Bildirim.h>
+#include <engine/SinyalYakalayici.h>
+#include <engine/forms/LMEngine.h>
+#include <engine/forms/MesajKutusu.h>
+#include <engine/scroll/Sayac.h>
+#include <platform/localsocket/YerelSoket.h>
+#include <platform/localsocket/YerelSoketSunucu.h>
+#include <shared/core/Hata.h>
+#include <shared/core/Koruma.h>
+#include <shared/sys/WinYardimci.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Another engine holds the instance lock: bring its window up and leave.
+int IkinciOrnek(int argc, char** argv)
+{
+    QCoreApplication uygulama(argc, argv);
+    YerelSoketGonder(kEngineSoketAdi, TYerelMesaj::Goster());
+    return 0;
+}
+
+} // namespace
+
+int EngineCalistir(int argc, char** argv)
+{
+    bool tekOrnek = false;
+    try {
+        tekOrnek = MutexOlustur(kEngineKilitAdi);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "LumascripEngine: %s\n", e.what());
+    }
+    if (!tekOrnek)
+        return IkinciOrnek(argc, argv);
+
+    QApplication::setApplicationName(kEngineSoketAdi);
+    QApplication uygulama(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Lumascrip Engine"));
+
+    TSinyalYakalayici sinyal;
+    TSteadySayac sayac;
+    TQtMesajKutusu mesajKutusu;
+    TYerelSoketSunucu soket;
+    std::unique_ptr<TLMEngine> form;
+
+    sinyal.OnSinyal = [&](int) {
+        if (form)
+            form->SorusuzKapat();
+        else
+            QCoreApplication::quit();
+    };
+    if (!sinyal.Kur())
+        std::fprintf(stderr, "LumascripEngine: SIGTERM and SIGINT cannot be caught; they end the engine at once\n");
+
+    soket.OnGoster = [&] {
+        if (!form)
+            return;
+        form->showMaximized();
+        form->raise();
+        form->activateWindow();
+    };
+    soket.OnGunluk = [](const QString& mesaj) { KorumaHataYaz(mesaj); };
+    // Listening first, so a second start that sees the lock finds the socket as soon as the window exists.
+    if (!soket.Dinle(kEngineSoketAdi))
+        KorumaHataYaz(QStringLiteral("Engine: ") + soket.Hata());
+
+    try {
+        TLMEngine::TBaglam baglam;
+        baglam.MesajKutusu = &mesajKutusu;
+        baglam.Sayac = &sayac;
+        form = std::make_unique<TLMEngine>(std::move(baglam));
+    } catch (const std::exception& e) {
+        KorumaHataYaz(QStringLiteral("Engine Create Exception: ") + QString::fromLocal8Bit(e.what()));
+        std::fprintf(stderr, "LumascripEngine: %s\n", e.what());
+        return 1;
+    }
+    form->OnKapandi = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
+    form->show();
+
+    const int sonuc = uygulama.exec();
+    soket.Kapat();
+    form.reset();
+    return sonuc;
+}

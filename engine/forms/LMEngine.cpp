@@ -1,0 +1,786 @@
+#include "LMEngine.h"
+
+#include <engine/Bildirim.h>
+#include <engine/forms/MesajKutusu.h>
+#include <engine/scroll/Sayac.h>
+#include <shared/core/Hata.h>
+#include <shared/core/Koruma.h>
+#include <shared/lang/Dil.h>
+#include <shared/log/ProYardimci.h>
+#include <shared/settings/Ayar.h>
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDir>
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/resource.h>
+
+namespace {
+
+const QString kBaslik = QStringLiteral("Lumascrip Engine");
+constexpr int kMenuBtnBoyut = 81;
+constexpr int kMenuBtnKenar = 16;
+constexpr int kNiceYuksek = -5; // the raised priority class
+constexpr int kNiceNormal = 0;
+
+QColor ArgbRenk(quint32 argb)
+{
+    return QColor::fromRgba(argb);
+}
+
+// The settings button's face: three ivory bars.
+QIcon MenuSimge()
+{
+    QPixmap resim(48, 48);
+    resim.fill(Qt::transparent);
+    QPainter p(&resim);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFF, 0xFF, 0xF0));
+    for (int i = 0; i < 3; ++i)
+        p.drawRoundedRect(QRectF(6, 9 + i * 13, 36, 6), 3, 3);
+    return QIcon(resim);
+}
+
+} // namespace
+
+// The picture layer: the whole window. Paints the scaled output frame and the shading bands and takes the mouse.
+class TGrafikKatman final : public QWidget {
+public:
+    explicit TGrafikKatman(TLMEngine& form) : QWidget(&form), FForm(form)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        KorumaliCalistir(QStringLiteral("Engine Paint Exception: "), [this] { Ciz(); });
+    }
+    void mouseDoubleClickEvent(QMouseEvent*) override
+    {
+        KorumaliCalistir(QStringLiteral("Engine Exception: "), [this] { FForm.SetTamEkran(!FForm.GetTamEkran()); });
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (FForm.OnGrafikKatmanMouseDown)
+            KorumaliCalistir(QStringLiteral("Engine Exception: "), [&] { FForm.OnGrafikKatmanMouseDown(e); });
+    }
+    void wheelEvent(QWheelEvent* e) override
+    {
+        if (FForm.OnGrafikKatmanMouseWheel)
+            KorumaliCalistir(QStringLiteral("Engine Exception: "), [&] { FForm.OnGrafikKatmanMouseWheel(e); });
+    }
+
+private:
+    void Ciz()
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::black);
+        if (FForm.FEkranFlip) {
+            p.translate(0, height());
+            p.scale(1, -1);
+        }
+        const QRectF olcek = FForm.FOlcekCerceve;
+        const QSize cerceve = FForm.FCerceve;
+        if (FForm.FCerceveGorunur && !olcek.isEmpty() && !cerceve.isEmpty()) {
+            p.save();
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.translate(olcek.topLeft());
+            p.scale(olcek.width() / cerceve.width(), olcek.height() / cerceve.height());
+            FForm.CerceveCiz(p, true, true);
+            p.restore();
+        }
+        if (FForm.FIsaretci.BarGorunur) {
+            p.setOpacity(FForm.FBantOpaklik);
+            p.fillRect(QRectF(0, 0, width(), FForm.FBantlar.Ust), Qt::black);
+            p.fillRect(QRectF(0, olcek.bottom(), width(), FForm.FBantlar.Alt), Qt::black);
+        }
+    }
+
+    TLMEngine& FForm;
+};
+
+TLMEngine::TLMEngine(TBaglam baglam, QWidget* ust) : QWidget(ust), FBaglam(std::move(baglam))
+{
+    if (!FBaglam.MesajKutusu || !FBaglam.Sayac)
+        throw THata(QStringLiteral("TLMEngine needs a message box and a counter."));
+    setWindowTitle(kBaslik);
+    QPalette renkler = palette();
+    renkler.setColor(QPalette::Window, Qt::black);
+    setPalette(renkler);
+    setAutoFillBackground(true);
+    setMinimumSize(kPencereMinGenislik, kPencereMinYukseklik);
+
+    FKatman = new TGrafikKatman(*this);
+    FMenuBtn = new QToolButton(this);
+    FMenuBtn->setFixedSize(kMenuBtnBoyut, kMenuBtnBoyut);
+    FMenuBtn->setIcon(MenuSimge());
+    FMenuBtn->setIconSize(QSize(56, 56));
+    FMenuBtn->setAutoRaise(true);
+    FMenuBtn->setToolTip(QStringLiteral("Settings..."));
+    auto* saydam = new QGraphicsOpacityEffect(FMenuBtn);
+    saydam->setOpacity(0.5);
+    FMenuBtn->setGraphicsEffect(saydam);
+    connect(FMenuBtn, &QToolButton::clicked, this,
+            [this] { KorumaliCalistir(QStringLiteral("Engine Exception: "), [this] { MenuBtnClick(); }); });
+
+    FormCreate();
+}
+
+TLMEngine::~TLMEngine()
+{
+    KorumaliCalistir(QStringLiteral("Engine Exception: "), [this] { FormDestroy(); });
+}
+
+// ---- Start and close steps ----
+
+void TLMEngine::FormCreate()
+{
+    Ayar.Init();
+    AyarlariYukle();
+
+    Gunluk(QStringLiteral("********************************"));
+    Gunluk(QStringLiteral("Engine Create"));
+
+    QList<QRect> alanlar;
+    for (QScreen* ekran : QGuiApplication::screens())
+        alanlar.append(ekran->availableGeometry());
+    const int ekranSira = EkranSiraSec(Ayar.PromptEkranSira, static_cast<int>(alanlar.size()));
+    if (ekranSira >= 0)
+        FormEkranaYerlestir(ekranSira);
+
+    KorumaliCalistir(QStringLiteral("Engine Language Exception: "), [] {
+        TDil::DilYukle(Ayar.AktifDil);
+        TDil::DilUygula_EngineAna();
+    });
+
+    // No DeckLink interface on this system: the manager has no devices and no active mode.
+    Gunluk(QStringLiteral("Engine Create: Decklink Manager Init"));
+    Gunluk(QStringLiteral("Engine Create: Decklink Manager OK"));
+
+    FCerceveGorunur = !Ayar.YayinCikistaEkranGizle;
+    FBosEkranGorunur = false;
+    FYayinGoruntuVar = false;
+    FYayinGoruntuZaman = 0;
+    FKayanBlok.SetX(kOkBlokPay);
+    FKayanBlok.SetY(0);
+    FKayanBlok.SetGenislik(width());
+    FKayanBlok.SetYukseklik(0);
+    const TKayanBelgeOrtam belgeOrtam{FKayanBlok, [this] { return FCerceveYukseklik.load(); },
+                                      [this] { FKatman->update(); }, [this] { return FSonlaniyor.load(); }};
+    FKayanBelge = FBaglam.KayanBelgeFabrika ? FBaglam.KayanBelgeFabrika(belgeOrtam) : KayanBelgeOlustur(belgeOrtam);
+    if (!FKayanBelge)
+        throw THata(QStringLiteral("The scrolling document could not be made."));
+    YayinCikisHazirla();
+
+    Gunluk(QStringLiteral("Engine Create: Server Socket"));
+    Gunluk(QStringLiteral("Engine Create: Controller Devices"));
+
+    ProMesaj_EditoreGonder(kBildirimFormOlustu);
+}
+
+void TLMEngine::FormShow()
+{
+    Gunluk(QStringLiteral("Engine Show"));
+    CikislariVer();
+    FNdiKullanilabilir = false;
+    Gunluk(QStringLiteral("NDI: Create"));
+    FNdiSunucuVar = true;
+    // The network-video runtime is not loaded in this build: NDI stays off for the life of the process.
+    Gunluk(QStringLiteral("NDI is unavailable!"));
+}
+
+void TLMEngine::FormClose()
+{
+    ProMesaj_EditoreGonder(kBildirimKapaniyor);
+    Gunluk(QStringLiteral("Engine Close"));
+    KorumaliCalistir(QStringLiteral("Engine Settings Exception: "), [this] { AyarlariKaydet(); });
+    FSonlaniyor.store(true);
+    Gunluk(QStringLiteral("Engine Close: NDI Stop"));
+    NdiDurdur();
+    Gunluk(QStringLiteral("Engine Close: Prompter Stop"));
+    PrompterDurdur();
+    KanallariBitir();
+    if (FNdiSunucuVar)
+        Gunluk(QStringLiteral("Engine Close: NDI Stopping"));
+    if (OnTumIstemcilereGonder)
+        OnTumIstemcilereGonder(QStringLiteral("PROGRAM"), QStringLiteral("KAPANDI"), QString());
+    Gunluk(QStringLiteral("Engine Closed"));
+}
+
+void TLMEngine::FormDestroy()
+{
+    Gunluk(QStringLiteral("Engine Destroy"));
+    FSonlaniyor.store(true);
+    KanallariBitir(); // nothing the scrolling thread touches goes before it has ended
+    FKayanBelge.reset();
+    FKayanBlok.Resimler().clear();
+    FYayinGoruntu = QImage();
+    FYayinGoruntuVar = false;
+    Gunluk(QStringLiteral("Engine Destroyed"));
+}
+
+void TLMEngine::AyarlariYukle()
+{
+    Ayar.AyarlariGetir();
+    AyarYayinla();
+    ProsesOncelikAyarla();
+}
+
+void TLMEngine::AyarlariKaydet()
+{
+    Ayar.AyarlariKaydet();
+}
+
+void TLMEngine::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!FIlkGosterim)
+        return;
+    FIlkGosterim = false;
+    KorumaliCalistir(QStringLiteral("Engine Exception: "), [this] { FormShow(); });
+}
+
+void TLMEngine::closeEvent(QCloseEvent* e)
+{
+    if (FKapandi) {
+        e->accept();
+        return;
+    }
+    KorumaliCalistir(QStringLiteral("Engine Exception: "), [this] { PrompterDurdur(); });
+    if (!FSorusuz && !FKapanisOnaylandi) {
+        e->ignore();
+        KapanisSor();
+        return;
+    }
+    FKapandi = true;
+    KorumaliCalistir(QStringLiteral("Engine Exception: "), [this] { FormClose(); });
+    e->accept();
+    if (OnKapandi)
+        OnKapandi();
+}
+
+void TLMEngine::KapanisSor()
+{
+    if (FSoruAcik)
+        return;
+    FSoruAcik = true;
+    QPointer<TLMEngine> form(this);
+    FBaglam.MesajKutusu->TamamIptalSor(this, kBaslik, QStringLiteral("Do you want to close Lumascrip Engine?"),
+                                       [form](bool tamam) {
+                                           if (!form)
+                                               return;
+                                           form->FSoruAcik = false;
+                                           if (!tamam)
+                                               return;
+                                           form->FKapanisOnaylandi = true;
+                                           // Not inside the close event that asked.
+                                           QTimer::singleShot(0, form, [form] {
+                                               if (form)
+                                                   form->close();
+                                           });
+                                       });
+}
+
+void TLMEngine::SorusuzKapat()
+{
+    FSorusuz = true;
+    close();
+}
+
+void TLMEngine::Gunluk(const QString& satir)
+{
+    if (FBaglam.Gunluk)
+        FBaglam.Gunluk(satir);
+    try {
+        TProYardimci::GunlukYaz(satir);
+    } catch (const std::exception& e) {
+        // The engine stays on air without its log.
+        qWarning().noquote() << satir << "(log failed:" << e.what() << ")";
+    }
+}
+
+void TLMEngine::AyarYayinla()
+{
+    FPerformansYuksek.store(Ayar.PromptPerformansYuksek);
+}
+
+void TLMEngine::ProsesOncelikAyarla()
+{
+    const bool yuksek = Ayar.PromptPerformansYuksek;
+    const int nice = yuksek ? kNiceYuksek : kNiceNormal;
+    // Linux keeps the nice value per thread: every thread of the process gets it; later ones inherit it.
+    bool tamam = true;
+    int hata = 0;
+    const QStringList iplikler = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& ad : iplikler) {
+        bool sayi = false;
+        const int tid = ad.toInt(&sayi);
+        if (sayi && ::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), nice) != 0) {
+            tamam = false;
+            hata = errno;
+        }
+    }
+    if (iplikler.isEmpty() && ::setpriority(PRIO_PROCESS, 0, nice) != 0) {
+        tamam = false;
+        hata = errno;
+    }
+    if (!tamam && !FOncelikUyarildi) {
+        FOncelikUyarildi = true;
+        Gunluk(QStringLiteral("Engine: process priority %1 refused (%2); running at the current priority")
+                   .arg(yuksek ? QStringLiteral("above normal") : QStringLiteral("normal"),
+                        QString::fromLocal8Bit(std::strerror(hata))));
+    }
+}
+
+// ---- Window ----
+
+QWidget* TLMEngine::GrafikKatman() const
+{
+    return FKatman;
+}
+
+bool TLMEngine::GetTamEkran() const
+{
+    return isFullScreen();
+}
+
+void TLMEngine::SetTamEkran(bool deger)
+{
+    if (deger) {
+        showFullScreen();
+        if (y() < 0)
+            move(x(), 0);
+    } else {
+        showNormal();
+    }
+}
+
+int TLMEngine::GetAktifMonitor() const
+{
+    const QList<QScreen*> ekranlar = QGuiApplication::screens();
+    QScreen* bu = screen();
+    const int sira = static_cast<int>(ekranlar.indexOf(bu));
+    return std::max(sira, 0);
+}
+
+void TLMEngine::SetAktifMonitor(int deger)
+{
+    const QList<QScreen*> ekranlar = QGuiApplication::screens();
+    if (deger >= 0 && deger < ekranlar.size())
+        setGeometry(ekranlar.at(deger)->geometry());
+}
+
+void TLMEngine::FormEkranaYerlestir(int ekran)
+{
+    const QList<QScreen*> ekranlar = QGuiApplication::screens();
+    if (ekran < 0 || ekran >= ekranlar.size())
+        return;
+    setGeometry(ekranlar.at(ekran)->availableGeometry());
+    FormResize();
+}
+
+void TLMEngine::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    KorumaliCalistir(QStringLiteral("Engine Exception: "), [this] { FormResize(); });
+}
+
+void TLMEngine::FormResize()
+{
+    if (const auto duzeltme = PencereBoyutDuzelt(size())) {
+        resize(*duzeltme);
+        return;
+    }
+    FKatman->setGeometry(rect());
+    if (Ayar.PromptFareGizle)
+        FareGizle(true);
+    if (isWindow() && screen() && geometry().top() < screen()->geometry().top())
+        move(x(), screen()->geometry().top());
+    FOlcekCerceve = OlcekCerceveHesapla(QSizeF(FKatman->size()), QSizeF(FCerceve));
+    FBantlar = GolgeBantHesapla(FKatman->height(), FOlcekCerceve);
+    FMenuBtn->move(kMenuBtnKenar, height() - kMenuBtnBoyut - kMenuBtnKenar);
+    FMenuBtn->raise();
+    FKatman->update();
+}
+
+void TLMEngine::MenuBtnClick()
+{
+    if (OnAyarAc)
+        OnAyarAc();
+}
+
+void TLMEngine::FareGizle(bool gizle)
+{
+    if (gizle)
+        FKatman->setCursor(Qt::BlankCursor);
+    else
+        FKatman->unsetCursor();
+}
+
+bool TLMEngine::FareGizli() const
+{
+    return FKatman->testAttribute(Qt::WA_SetCursor) && FKatman->cursor().shape() == Qt::BlankCursor;
+}
+
+void TLMEngine::SunucuAfterBind()
+{
+    ProMesaj_EditoreGonder(kBildirimSunucuDinliyor);
+}
+
+// ---- Output layers ----
+
+void TLMEngine::YayinCikisHazirla()
+{
+    const TAyarEngine& a = Ayar;
+    FCerceve = QSize(std::max(1, a.YayinCerceveGenislik), std::max(1, a.YayinCerceveYukseklik));
+    FCerceveYukseklik.store(FCerceve.height());
+    FEkranFlip = a.YayinEkranFlip;
+    FEkranMirror = a.YayinEkranMirror;
+    AyarYayinla();
+    Gunluk(QStringLiteral("TLMEngine.YayinCikisHazirla"));
+    IsaretciAyarla();
+    FormResize();
+}
+
+void TLMEngine::IsaretciAyarla()
+{
+    const TAyarEngine& a = Ayar;
+    const TIsaretciAyar ayar{a.IsaretciGoster, a.IsaretciSagda, a.IsaretciMarjin, a.IsaretciTurSira, a.IsaretciOkKonum};
+    FIsaretci = IsaretciYerlesimHesapla(ayar, FCerceve.width(), FCerceve.height());
+    FKayanBlok.SetX(FIsaretci.BlokX);
+    FKayanBelge->CerceveHazirla(FIsaretci.YerlesimGenislik);
+    if (FIsaretci.BarGorunur) {
+        const double opaklik = 1 - a.IsaretciBarAlfa / 100.0;
+        // Black without alpha, so the shade inside the frame takes the same opacity as the bands outside it.
+        FBarGradyan =
+            IsaretciGradyanHesapla(1 - a.IsaretciBarKonum / 100.0, 1 - a.IsaretciBarBoyut / 100.0, 0x00000000, opaklik);
+        FBantOpaklik = opaklik;
+    }
+    FOkRenk = a.IsaretciOkRenk;
+    FKayanBelge->DoBelgeDegisti();
+    SetPrompterKonum(PrompterKonum());
+    FKatman->update();
+}
+
+void TLMEngine::BosEkranYukle()
+{
+    const QString dosya = BosEkranDosyaBul(Ayar.DizinProgram, Ayar.PromptBosEkran);
+    if (dosya.isEmpty())
+        return;
+    QImage resim(dosya);
+    if (resim.isNull()) {
+        Gunluk(QStringLiteral("Engine: blank screen picture %1 could not be read").arg(dosya));
+        return;
+    }
+    FBosEkranResim = std::move(resim);
+    FKatman->update();
+}
+
+void TLMEngine::EkranBosGir()
+{
+    PrompterDurdur();
+    if (FBosEkranResim.isNull())
+        BosEkranYukle();
+    FKayanBlok.SetGorunur(false);
+    FIsaretci.OkGorunur = false;
+    FBosEkranGorunur = true;
+    CikislariVer();
+}
+
+void TLMEngine::EkranBosCik()
+{
+    if (!FBosEkranGorunur)
+        return;
+    FBosEkranGorunur = false;
+    FKayanBlok.SetGorunur(true);
+    IsaretciAyarla();
+    CikislariVer();
+}
+
+void TLMEngine::SetZeminRenk(quint32 renk)
+{
+    FZeminRenk = renk;
+    FKatman->update();
+}
+
+void TLMEngine::CerceveCiz(QPainter& p, bool ekranIcin, bool zeminDahil)
+{
+    const double fw = FCerceve.width();
+    const double fh = FCerceve.height();
+    p.save();
+    p.setClipRect(QRectF(0, 0, fw, fh), Qt::IntersectClip);
+    if (zeminDahil)
+        p.fillRect(QRectF(0, 0, fw, fh), ArgbRenk(FZeminRenk));
+    if (ekranIcin && FEkranMirror) {
+        p.translate(fw, 0);
+        p.scale(-1, 1);
+    }
+    FKayanBlok.Ciz(p, fh);
+    if (FIsaretci.BarGorunur) {
+        QLinearGradient gradyan(0, fh, 0, 0); // the stops run from the bottom up
+        for (const TGradyanDurak& d : FBarGradyan)
+            gradyan.setColorAt(d.Konum, ArgbRenk(d.Renk));
+        p.fillRect(QRectF(0, 0, fw, fh), gradyan);
+    }
+    if (FIsaretci.OkGorunur) {
+        const QRectF kutu(FIsaretci.OkX, FIsaretci.OkY, kOkGenislik, kOkYukseklik);
+        const QRectF ic = kutu.adjusted(12, 10, -12, -10);
+        QPainterPath ok;
+        if (FIsaretci.OkSolaBakar) {
+            ok.moveTo(ic.right(), ic.top());
+            ok.lineTo(ic.left(), ic.center().y());
+            ok.lineTo(ic.right(), ic.bottom());
+        } else {
+            ok.moveTo(ic.left(), ic.top());
+            ok.lineTo(ic.right(), ic.center().y());
+            ok.lineTo(ic.left(), ic.bottom());
+        }
+        ok.closeSubpath();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(ok, ArgbRenk(FOkRenk));
+    }
+    if (FBosEkranGorunur && !FBosEkranResim.isNull())
+        p.drawImage(QRectF(0, 0, fw, fh), FBosEkranResim);
+    p.restore();
+}
+
+void TLMEngine::CikislariVer()
+{
+    if (NDIVer_Kontrol())
+        NDIVer();
+    DecklinkVer();
+    // A repaint request, not an event pass: no command or step runs inside another.
+    FKatman->update();
+}
+
+bool TLMEngine::NDIVer_Kontrol() const
+{
+    return FNDIGoruntuBekleniyor.load() && !FSonlaniyor.load();
+}
+
+void TLMEngine::NDIVer()
+{
+    FNDIGoruntuBekleniyor.store(false);
+    const TAyarEngine& a = Ayar;
+    const QSize boyut(std::max(1, a.Ndi_EkranGen), std::max(1, a.Ndi_EkranYuk));
+    QImage kare(boyut, QImage::Format_ARGB32_Premultiplied);
+    kare.fill(Qt::transparent);
+    {
+        QPainter p(&kare);
+        p.scale(double(boyut.width()) / FCerceve.width(), double(boyut.height()) / FCerceve.height());
+        CerceveCiz(p, false, false);
+    }
+    if (a.NdiMirror)
+        kare = kare.mirrored(true, false);
+    if (OnNdiKare)
+        OnNdiKare(kare, a.NdiFlip);
+}
+
+bool TLMEngine::DecklinkVer_Kontrol() const
+{
+    return false; // no DeckLink interface: no device, no mode
+}
+
+void TLMEngine::DecklinkVer()
+{
+    if (!DecklinkVer_Kontrol())
+        return;
+    YayinGoruntuAl();
+}
+
+void TLMEngine::YayinGoruntuAl()
+{
+    const quint32 simdi = FBaglam.Sayac->Ms();
+    if (FYayinGoruntuVar && simdi - FYayinGoruntuZaman < kYayinGoruntuAralikMs)
+        return;
+    FYayinGoruntuVar = true;
+    FYayinGoruntuZaman = simdi;
+    const QSize boyut = FCerceve;
+    if (FYayinGoruntu.size() != boyut)
+        FYayinGoruntu = QImage(boyut, QImage::Format_ARGB32_Premultiplied);
+    FYayinGoruntu.fill(Qt::transparent);
+    QPainter p(&FYayinGoruntu);
+    CerceveCiz(p, false, true);
+}
+
+void TLMEngine::NdiBaslat()
+{
+    NdiDurdur();
+    Gunluk(QStringLiteral("NDI start"));
+    if (!FNdiKullanilabilir)
+        return;
+}
+
+void TLMEngine::NdiDurdur()
+{
+    Gunluk(QStringLiteral("NDI stop"));
+    Gunluk(QStringLiteral("NDI reset"));
+}
+
+// ---- Motion ----
+
+void TLMEngine::SetPrompterHiz(double x)
+{
+    x = std::clamp(x, -kHizSinir, kHizSinir);
+    FPrompterHiz.store(x);
+    if (x != 0) {
+        FPrompterSonHiz = x;
+        PrompterBaslat();
+    }
+}
+
+void TLMEngine::SetPrompterKonum(double x)
+{
+    const double cerceveYuk = FCerceveYukseklik.load();
+    const double blokYuk = FKayanBlok.Yukseklik();
+    if (x > cerceveYuk + 100)
+        x = cerceveYuk + 100;
+    else if (x < -100 - blokYuk)
+        x = -100 - blokYuk;
+    bool sayfaDegisti = false;
+    FKayanBelge->SetGorunenAlan(-x, cerceveYuk - x, sayfaDegisti);
+    FKayanBlok.SetY(x);
+    if (sayfaDegisti)
+        FKayanBelge->AktifOlmayanResimleriSil();
+    if (isVisible() && !FKaydirKanal)
+        CikislariVer();
+    FKatman->update();
+}
+
+double TLMEngine::PrompterKonumOran() const
+{
+    const double blokYuk = FKayanBlok.Yukseklik();
+    if (blokYuk <= 0)
+        return 0;
+    return std::clamp(-FKayanBlok.Y() * 100.0 / blokYuk, 0.0, 100.0);
+}
+
+void TLMEngine::PrompterBaslat()
+{
+    if (FPrompterAktif.load() || FSonlaniyor.load())
+        return;
+    FPrompterAktif.store(true);
+    FMenuBtn->hide();
+    if (FPrompterHiz.load() == 0) {
+        if (FPrompterSonHiz == 0)
+            FPrompterSonHiz = 1.0;
+        FPrompterHiz.store(FPrompterSonHiz);
+    }
+    EkranBosCik();
+    AyarYayinla();
+    auto kanal = std::make_unique<TKaydirKanal>(static_cast<IKaydirHedef&>(*this), *FBaglam.Sayac);
+    FKaydirKanal = kanal.get();
+    FKanallar.push_back(std::move(kanal));
+    FKaydirKanal->Baslat();
+}
+
+void TLMEngine::PrompterDurdur()
+{
+    if (!FKaydirKanal && FPrompterHiz.load() == 0)
+        return;
+    SetPrompterHiz(0);
+    if (FKaydirKanal) {
+        FKaydirKanal->Durdur();
+        FKaydirKanal = nullptr; // the run ends by itself; it is joined once it has
+    } else {
+        FPrompterAktif.store(false);
+    }
+}
+
+void TLMEngine::SayfaBasaGit()
+{
+    PrompterDurdur();
+    SetPrompterKonum(0);
+}
+
+void TLMEngine::SayfaSonaGit()
+{
+    PrompterDurdur();
+    SetPrompterKonum(FCerceveYukseklik.load() - FKayanBlok.Yukseklik());
+}
+
+TKaydirAyar TLMEngine::Kaydir_Ayar() const
+{
+    const TAyarEngine& a = Ayar;
+    return {a.PromptHizCarpan, a.PromptHizMakArtir, a.PromptDongu, FPerformansYuksek.load()};
+}
+
+void TLMEngine::Kaydir_Basladi()
+{
+    FPrompterAktif.store(true);
+    if (Ayar.PromptFareGizle)
+        FareGizle(true);
+}
+
+void TLMEngine::Kaydir_Adim(double konum)
+{
+    SetPrompterKonum(konum);
+    KorumaliCalistir(QStringLiteral("Engine Output Exception: "), [this] { CikislariVer(); });
+}
+
+void TLMEngine::Kaydir_Sar(double konum)
+{
+    SetPrompterKonum(konum);
+    FKayanBelge->AktifResimleriOlustur(true);
+    CikislariVer();
+}
+
+void TLMEngine::Kaydir_Durdu()
+{
+    FKayanBelge->AktifResimleriOlustur(false);
+    CikislariVer();
+}
+
+void TLMEngine::Kaydir_Bitti(TKaydirKanal* kanal)
+{
+    FPrompterHiz.store(0);
+    // Whatever the pictures do, the run has ended: the state below must follow.
+    KorumaliCalistir(QStringLiteral("Engine Output Exception: "), [this] {
+        FKayanBelge->AktifResimleriOlustur(true);
+        CikislariVer();
+    });
+    FareGizle(false);
+    if (FKaydirKanal == kanal)
+        FKaydirKanal = nullptr;
+    FPrompterAktif.store(false);
+    QTimer::singleShot(0, this, [this] { BitenKanallariTopla(); });
+}
+
+void TLMEngine::BitenKanallariTopla()
+{
+    std::erase_if(FKanallar,
+                  [this](const std::unique_ptr<TKaydirKanal>& k) { return k.get() != FKaydirKanal && k->Bitti(); });
+    const bool bekleyen =
+        std::any_of(FKanallar.begin(), FKanallar.end(), [this](const auto& k) { return k.get() != FKaydirKanal; });
+    if (bekleyen)
+        QTimer::singleShot(10, this, [this] { BitenKanallariTopla(); });
+}
+
+void TLMEngine::KanallariBitir()
+{
+    if (FKanallar.empty())
+        return;
+    for (auto& k : FKanallar) {
+        k->Durdur();
+        Devir().Iptal(k->Sahip());
+    }
+    Devir().BekleyerekBosalt(
+        [this] { return std::all_of(FKanallar.begin(), FKanallar.end(), [](const auto& k) { return k->Bitti(); }); });
+    FKanallar.clear(); // joins
+    FKaydirKanal = nullptr;
+    FPrompterAktif.store(false);
+}

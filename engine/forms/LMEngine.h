@@ -1,0 +1,199 @@
+#pragma once
+
+#include <engine/output/CikisGeometri.h>
+#include <engine/scroll/IKayanBelge.h>
+#include <engine/scroll/KayanBlok.h>
+#include <engine/scroll/KaydirKanal.h>
+
+#include <QImage>
+#include <QSize>
+#include <QWidget>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IMesajKutusu;
+class ISayac;
+class QMouseEvent;
+class QPainter;
+class QToolButton;
+class QWheelEvent;
+class TGrafikKatman;
+
+// The engine's only window: the output frame scaled into it, the script moving under the reading pointer, and the
+// source of every output picture. Creating it runs the start steps; closing it runs the close steps in their order.
+class TLMEngine : public QWidget, private IKaydirHedef {
+    Q_OBJECT
+
+public:
+    using TKayanBelgeFabrika = std::function<std::unique_ptr<IKayanBelge>(const TKayanBelgeOrtam&)>;
+    struct TBaglam {
+        IMesajKutusu* MesajKutusu = nullptr;              // required
+        const ISayac* Sayac = nullptr;                    // required: the 10 MHz counter of scrolling and captures
+        TKayanBelgeFabrika KayanBelgeFabrika;             // empty: KayanBelgeOlustur
+        std::function<void(const QString& satir)> Gunluk; // also sees every log line of the form, from the first
+    };
+
+    static constexpr double kHizSinir = 15.0;
+    static constexpr quint32 kYayinGoruntuAralikMs = 10;
+
+    explicit TLMEngine(TBaglam baglam, QWidget* ust = nullptr); // start steps; throws THata when settings fail
+    ~TLMEngine() override;                                      // destroy steps
+
+    // Closes without the question, as for SIGTERM and SIGINT.
+    void SorusuzKapat();
+    bool Sonlaniyor() const { return FSonlaniyor.load(); } // set at the start of closing; workers stop on it
+
+    // Motion.
+    double PrompterHiz() const { return FPrompterHiz.load(); }
+    void SetPrompterHiz(double x);
+    double PrompterKonum() const { return FKayanBlok.Y(); }
+    void SetPrompterKonum(double x);
+    double PrompterKonumOran() const;
+    bool PrompterAktif() const { return FPrompterAktif.load(); }
+    bool KaydirKanalVar() const { return FKaydirKanal != nullptr; }
+    void PrompterBaslat();
+    void PrompterDurdur();
+    void SayfaBasaGit();
+    void SayfaSonaGit();
+
+    // Output layers.
+    void YayinCikisHazirla();
+    void IsaretciAyarla();
+    void BosEkranYukle();
+    void EkranBosGir();
+    void EkranBosCik();
+    bool BosEkranGorunur() const { return FBosEkranGorunur; }
+    const QImage& BosEkranResim() const { return FBosEkranResim; }
+    void SetZeminRenk(quint32 renk);
+    void CikislariVer();
+    bool NDIVer_Kontrol() const;
+    void NDIVer();
+    bool DecklinkVer_Kontrol() const;
+    void DecklinkVer();
+    void YayinGoruntuAl();
+    const QImage& YayinGoruntu() const { return FYayinGoruntu; }
+    quint32 YayinGoruntuZaman() const { return FYayinGoruntuZaman; }
+    void NdiBaslat();
+    void NdiDurdur();
+    void NdiSunucu_OnBitmapEvent() { FNDIGoruntuBekleniyor.store(true); } // the sender's watch thread
+    bool NdiKullanilabilir() const { return FNdiKullanilabilir; }
+    void ProsesOncelikAyarla();
+
+    // Window.
+    bool GetTamEkran() const;
+    void SetTamEkran(bool deger);
+    int GetAktifMonitor() const;
+    void SetAktifMonitor(int deger);
+    void FormEkranaYerlestir(int ekran);
+    void FormResize();
+    void MenuBtnClick();
+
+    // The command server calls this once its socket is bound.
+    void SunucuAfterBind();
+
+    // Layout as it stands, in window and frame co-ordinates.
+    QSize CerceveBoyut() const { return FCerceve; }
+    QRectF OlcekCerceve() const { return FOlcekCerceve; }
+    TGolgeBantlar GolgeBantlar() const { return FBantlar; }
+    double BantOpaklik() const { return FBantOpaklik; }
+    const TIsaretciYerlesim& Isaretci() const { return FIsaretci; }
+    const std::array<TGradyanDurak, 6>& BarGradyan() const { return FBarGradyan; }
+    TKayanBlok& KayanBlok() { return FKayanBlok; }
+    IKayanBelge& KayanBelgeYonetim() { return *FKayanBelge; }
+    QWidget* GrafikKatman() const;
+    QToolButton* MenuBtn() const { return FMenuBtn; }
+    bool FareGizli() const;
+
+    // Paints the output frame's picture into a painter set to frame co-ordinates.
+    void CerceveCiz(QPainter& p, bool ekranIcin, bool zeminDahil);
+
+    std::function<void()> OnKapandi; // after the close steps
+    std::function<void()> OnAyarAc;  // the settings button
+    std::function<void(const QString& komut, const QString& param, const QString& veri)> OnTumIstemcilereGonder;
+    std::function<void(const QImage& kare, bool flip)> OnNdiKare;
+    // The picture layer's mouse, for the action set.
+    std::function<void(QMouseEvent* e)> OnGrafikKatmanMouseDown;
+    std::function<void(QWheelEvent* e)> OnGrafikKatmanMouseWheel;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void FormDestroy();
+    void AyarlariYukle();
+    void AyarlariKaydet();
+    void Gunluk(const QString& satir);
+    void AyarYayinla();
+    void FareGizle(bool gizle);
+    void KanallariBitir();
+    void BitenKanallariTopla();
+    void KapanisSor();
+
+    // IKaydirHedef
+    bool Kaydir_Sonlaniyor() const override { return FSonlaniyor.load(); }
+    bool Kaydir_Aktif() const override { return FPrompterAktif.load(); }
+    double Kaydir_Hiz() const override { return FPrompterHiz.load(); }
+    TKaydirAyar Kaydir_Ayar() const override;
+    double Kaydir_BlokY() const override { return FKayanBlok.Y(); }
+    double Kaydir_BlokYukseklik() const override { return FKayanBlok.Yukseklik(); }
+    double Kaydir_CerceveYukseklik() const override { return FCerceveYukseklik.load(); }
+    void Kaydir_Basladi() override;
+    void Kaydir_Adim(double konum) override;
+    void Kaydir_Sar(double konum) override;
+    void Kaydir_Durdu() override;
+    void Kaydir_Bitti(TKaydirKanal* kanal) override;
+
+    TBaglam FBaglam;
+    TKayanBlok FKayanBlok;
+    std::unique_ptr<IKayanBelge> FKayanBelge;
+    TGrafikKatman* FKatman = nullptr;
+    QToolButton* FMenuBtn = nullptr;
+
+    std::atomic<double> FPrompterHiz{0};
+    double FPrompterSonHiz = 0;
+    std::atomic<bool> FPrompterAktif{false};
+    TKaydirKanal* FKaydirKanal = nullptr;                 // the run in progress
+    std::vector<std::unique_ptr<TKaydirKanal>> FKanallar; // runs not joined yet
+    std::atomic<bool> FSonlaniyor{false};
+    std::atomic<bool> FPerformansYuksek{true};
+    std::atomic<double> FCerceveYukseklik{1080};
+
+    QSize FCerceve{1920, 1080};
+    bool FEkranFlip = false;
+    bool FEkranMirror = false;
+    bool FCerceveGorunur = true;
+    quint32 FZeminRenk = 0xFF000000;
+    QRectF FOlcekCerceve;
+    TGolgeBantlar FBantlar;
+    TIsaretciYerlesim FIsaretci;
+    std::array<TGradyanDurak, 6> FBarGradyan{};
+    double FBantOpaklik = 1;
+    quint32 FOkRenk = kOkVarsayilanRenk;
+    QImage FBosEkranResim;
+    bool FBosEkranGorunur = false;
+
+    std::atomic<bool> FNDIGoruntuBekleniyor{false};
+    bool FNdiKullanilabilir = false;
+    bool FNdiSunucuVar = false;
+    QImage FYayinGoruntu;
+    bool FYayinGoruntuVar = false;
+    quint32 FYayinGoruntuZaman = 0;
+
+    bool FIlkGosterim = true;
+    bool FSorusuz = false;
+    bool FSoruAcik = false;
+    bool FKapanisOnaylandi = false;
+    bool FKapandi = false;
+    bool FOncelikUyarildi = false;
+
+    friend class TGrafikKatman;
+};

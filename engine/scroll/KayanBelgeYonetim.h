@@ -1,0 +1,153 @@
+#pragma once
+
+#include <engine/scroll/IKayanBelge.h>
+#include <engine/scroll/KayanBlok.h>
+#include <shared/document/StilModel.h>
+#include <shared/thread/Devir.h>
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTextDocument;
+
+// The scrolling block as the main form shows it: its position, its size and the picture area it moves in.
+class IKayanBlok {
+public:
+    virtual ~IKayanBlok() = default;
+    virtual double BlokY() const = 0; // negated document co-ordinate at the top edge of the picture area
+    virtual void BlokYAyarla(double y) = 0;
+    virtual void BlokBoyutAyarla(double genislik, double yukseklik) = 0;
+    virtual double AlanYukseklik() const = 0; // the picture area the block moves in
+    // The page pictures the block shows at y = page x 8192; index = page, a null image = no picture.
+    virtual std::vector<QImage>& Resimler() = 0;
+    virtual void ResimlerDegisti() = 0; // a page picture was made, redrawn or dropped: repaint
+};
+
+// The engine form's block seen through IKayanBlok; the form supplies the picture area and the repaint.
+class TKayanBlokBag final : public IKayanBlok {
+public:
+    TKayanBlokBag(TKayanBlok& blok, std::function<double()> alanYukseklik, std::function<void()> yenile)
+        : FBlok(blok), FAlanYukseklik(std::move(alanYukseklik)), FYenile(std::move(yenile))
+    {
+    }
+    double BlokY() const override { return FBlok.Y(); }
+    void BlokYAyarla(double y) override { FBlok.SetY(y); }
+    void BlokBoyutAyarla(double genislik, double yukseklik) override
+    {
+        FBlok.SetGenislik(genislik);
+        FBlok.SetYukseklik(yukseklik);
+    }
+    double AlanYukseklik() const override { return FAlanYukseklik ? FAlanYukseklik() : 0; }
+    std::vector<QImage>& Resimler() override { return FBlok.Resimler(); }
+    void ResimlerDegisti() override
+    {
+        if (FYenile)
+            FYenile();
+    }
+
+private:
+    TKayanBlok& FBlok;
+    std::function<double()> FAlanYukseklik;
+    std::function<void()> FYenile;
+};
+
+// Lays the script out at the output width, cuts it into page pictures around the visible area and
+// answers the engine's questions about stories and the prompter cursor. Main thread, except the picture
+// operations marked below, which hand their work over.
+class TKayanBelgeYonetim final : public IKayanBelge {
+public:
+    static constexpr int kSayfaYukseklik = TKayanBlok::kSayfaYukseklik; // px per page picture
+
+    // A story position: absolute y, or the distance from a heading down to the top edge. (empty, -1) = none.
+    struct TBaslik {
+        QString Kod;
+        int Konum = -1;
+        bool operator==(const TBaslik&) const = default;
+    };
+
+    // sonlaniyor: the program is closing; nothing is rendered from then on.
+    TKayanBelgeYonetim(IKayanBlok& blok, std::function<bool()> sonlaniyor);
+    TKayanBelgeYonetim(std::unique_ptr<IKayanBlok> blok, std::function<bool()> sonlaniyor); // owns the block view
+    ~TKayanBelgeYonetim() override;
+    TKayanBelgeYonetim(const TKayanBelgeYonetim&) = delete;
+    TKayanBelgeYonetim& operator=(const TKayanBelgeYonetim&) = delete;
+
+    void BelgeMetinUygula(const QString& html);
+    void BelgeStilUygula(const QString& stil);
+    void CerceveHazirla(int genislik) override;
+    void DoBelgeDegisti() override;
+    void SetGorunenAlan(double y1, double y2, bool& sayfaDegisti) override;
+
+    // Callable from any thread: the work runs on the main thread and the caller waits for it.
+    void AktifResimleriOlustur(bool yenidenOlustur) override;
+    void SayfaResimSil(int sayfa);
+    void AktifOlmayanResimleriSil() override;
+
+    // The page's picture, valid until the next page operation; nullptr when none was made.
+    const QImage* SayfaResimOlustur(int sayfa);
+    void SayfaResimlerTumunuSil(); // also from any thread
+
+    void BasliklariOlustur();
+    double BaslikKonumBul(const QString& kod);
+    TBaslik BaslikBul(const QString& kod);
+    double KonumOncekiBaslik(double konum) const;
+    double KonumSonrakiBaslik(double konum) const;
+    TBaslik KonumGorunenBaslikGetir() const;
+    TBaslik KonumBaslikGoreceliGetir() const;
+    void KonumBaslikGoreceliGit(const TBaslik& goreceli);
+    double KonumImlec();
+
+    QString CCAktifSatirlariGetir() const;
+    QString CCAktifSatirlar() const;
+
+    // The searches over a heading list in document order, on their own.
+    static double OncekiBaslik(const std::vector<TBaslik>& basliklar, double konum);
+    static double SonrakiBaslik(const std::vector<TBaslik>& basliklar, double konum);
+    static TBaslik GorunenBaslik(const std::vector<TBaslik>& basliklar, double ust, double alanYukseklik);
+
+    const QString& BelgeMetin() const { return FBelgeMetin; }
+    const QString& BelgeStil() const { return FBelgeStil; }
+    int BelgeBoyut() const { return FBelgeBoyut; }
+    int ToplamSayfalar() const { return FToplamSayfalar; }
+    int GorunenSayfaBas() const { return FGorunenSayfaBas; }
+    int GorunenSayfaSon() const { return FGorunenSayfaSon; }
+    int AktifSayfaBas() const { return FAktifSayfaBas; }
+    int AktifSayfaSon() const { return FAktifSayfaSon; }
+    int CerceveGenislik() const { return FCerceveGenislik; }
+    double BelgeYukseklik() const { return FYukseklik; } // of the last re-layout
+    // Index = page; a null image is a page without a picture. Placed at y = page x kSayfaYukseklik.
+    const std::vector<QImage>& Resimler() const { return FResimler; }
+    const std::vector<TBaslik>& Basliklar() const { return FBasliklar; }
+
+private:
+    void Hazirla();
+    void AktifResimleriYap(bool yenidenOlustur);
+    void ResimSil(int sayfa);
+
+    std::unique_ptr<IKayanBlok> FBlokSahip;
+    IKayanBlok& FBlok;
+    std::function<bool()> FSonlaniyor;
+    TDevir::TSahip FSahip;
+    std::unique_ptr<QTextDocument> FBelge;
+    TStilModel FModel;
+    QString FBelgeHtml;          // what the document is to hold: the script and its end rule
+    bool FYuklenecek = true;     // FBelgeHtml or the model changed since the last import
+    int FCerceveGenislik = 500;
+    double FYukseklik = 0;
+    int FToplamSayfalar = 0;
+    int FGorunenSayfaBas = 0;
+    int FGorunenSayfaSon = 0;
+    int FAktifSayfaBas = 0;
+    int FAktifSayfaSon = 0;
+    QString FCCAktifSatirlar;
+    quint32 FCCAktifSatirlarZaman = 0;
+    std::vector<QImage>& FResimler; // held by the block
+    std::vector<TBaslik> FBasliklar;
+    QString FBelgeMetin;
+    QString FBelgeStil;
+    int FBelgeBoyut = 0;
+};

@@ -1,0 +1,29 @@
+#include "KayanBlok.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+int TKayanBlok::Ciz(QPainter& p, double cerceveYukseklik) const
+{
+    if (!FGorunur)
+        return 0;
+    const double y = FY.load();
+    const double x = FX.load();
+    int cizilen = 0;
+    for (size_t n = 0; n < FResimler.size(); ++n) {
+        const QImage& resim = FResimler[n];
+        if (resim.isNull())
+            continue;
+        const double ust = y + static_cast<double>(n) * kSayfaYukseklik;
+        const double kaynakUst = std::max(0.0, -ust);
+        const double kaynakAlt = std::min<double>(resim.height(), cerceveYukseklik - ust);
+        if (kaynakAlt <= kaynakUst)
+            continue;
+        // Only the visible slice is handed to the painter: a page is far taller than the frame.
+        const QRectF kaynak(0, kaynakUst, resim.width(), kaynakAlt - kaynakUst);
+        p.drawImage(QRectF(x, ust + kaynakUst, resim.width(), kaynak.height()), resim, kaynak);
+        ++cizilen;
+    }
+    return cizilen;
+}

@@ -1,0 +1,156 @@
+#include "EngineTestOrtam.h"
+
+#include <engine/Bildirim.h>
+#include <engine/output/CikisGeometri.h>
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <xcb/composite.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace {
+
+struct TXcbSil {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T> using TXcbCevap = std::unique_ptr<T, TXcbSil>;
+
+QByteArray Ozellik(xcb_connection_t* c, xcb_window_t w, xcb_atom_t ozellik)
+{
+    TXcbCevap<xcb_get_property_reply_t> r(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, ozellik, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr));
+    if (!r)
+        return {};
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(r.get())),
+                      xcb_get_property_value_length(r.get()));
+}
+
+// The top-level window with that class and caption, as the studio looks the engine up.
+xcb_window_t PencereBul(xcb_connection_t* c, xcb_window_t kok, const QByteArray& sinif, const QByteArray& baslik)
+{
+    TXcbCevap<xcb_query_tree_reply_t> agac(xcb_query_tree_reply(c, xcb_query_tree(c, kok), nullptr));
+    if (!agac)
+        return XCB_WINDOW_NONE;
+    const xcb_window_t* cocuklar = xcb_query_tree_children(agac.get());
+    for (int i = 0; i < xcb_query_tree_children_length(agac.get()); ++i) {
+        const QList<QByteArray> parca = Ozellik(c, cocuklar[i], XCB_ATOM_WM_CLASS).split('\0');
+        if (parca.size() >= 2 && parca[1] == sinif && Ozellik(c, cocuklar[i], XCB_ATOM_WM_NAME) == baslik)
+            return cocuklar[i];
+    }
+    return XCB_WINDOW_NONE;
+}
+
+// The window's own picture through Composite, so another test's window on top of it does not matter.
+std::optional<QImage> PencereResmi(xcb_connection_t* c, xcb_window_t w)
+{
+    TXcbCevap<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
+    if (!g || g->depth != 24)
+        return std::nullopt;
+    const xcb_pixmap_t resim = xcb_generate_id(c);
+    xcb_composite_name_window_pixmap(c, w, resim);
+    TXcbCevap<xcb_get_image_reply_t> r(xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, resim, 0, 0, g->width, g->height, ~0u), nullptr));
+    xcb_free_pixmap(c, resim);
+    if (!r || xcb_get_image_data_length(r.get()) < g->width * g->height * 4)
+        return std::nullopt;
+    QImage sonuc(xcb_get_image_data(r.get()), g->width, g->height, g->width * 4, QImage::Format_RGB32);
+    return sonuc.copy();
+}
+
+bool RenkYakin(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 2;
+}
+
+class EngineEkranTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        FEkran = qEnvironmentVariable("LUMASCRIP_TEST_DISPLAY");
+        if (FEkran.isEmpty())
+            GTEST_SKIP() << "LUMASCRIP_TEST_DISPLAY is not set";
+        FProgram = qEnvironmentVariable("LUMASCRIP_TEST_BIN") + QStringLiteral("/LumascripEngine");
+        if (!QFileInfo(FProgram).isExecutable())
+            GTEST_SKIP() << "LUMASCRIP_TEST_BIN does not name the built programs";
+    }
+    void TearDown() override
+    {
+        if (FMotor.state() != QProcess::NotRunning) {
+            FMotor.kill();
+            FMotor.waitForFinished(kUzunBeklemeMs);
+        }
+        EngineTest::TearDown();
+    }
+
+    QString FEkran;
+    QString FProgram;
+    QProcess FMotor;
+};
+
+TEST_F(EngineEkranTest, OkEkrandaGorunur)
+{
+    DosyaYaz(Ortam.Yol(QStringLiteral("data/Lumascrip Studio/LM Engine Settings.ini")),
+             "[Prompt]\nPointerVisible=1\nPointerType=0\nPointerArrowPos=0\n");
+    QProcessEnvironment ortam = QProcessEnvironment::systemEnvironment();
+    ortam.insert(QStringLiteral("DISPLAY"), FEkran);
+    ortam.remove(QStringLiteral("QT_QPA_PLATFORM")); // the program's own default: xcb
+    FMotor.setProcessEnvironment(ortam);
+    FMotor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    FMotor.start(FProgram, {});
+    ASSERT_TRUE(FMotor.waitForStarted(kUzunBeklemeMs));
+    ASSERT_TRUE(DonguyleBekle([this] { return Bildirimler.contains(kBildirimFormOlustu); }, 30000));
+
+    xcb_connection_t* c = xcb_connect(FEkran.toLocal8Bit().constData(), nullptr);
+    ASSERT_EQ(xcb_connection_has_error(c), 0);
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> baglanti(c, xcb_disconnect);
+    const xcb_window_t kok = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    TXcbCevap<xcb_composite_query_version_reply_t> surum(
+        xcb_composite_query_version_reply(c, xcb_composite_query_version(c, 0, 4), nullptr));
+    if (!surum)
+        GTEST_SKIP() << "the display has no Composite extension";
+
+    xcb_window_t pencere = XCB_WINDOW_NONE;
+    ASSERT_TRUE(DonguyleBekle(
+        [&] {
+            pencere = PencereBul(c, kok, "FMTLMEngine", "Lumascrip Engine");
+            return pencere != XCB_WINDOW_NONE;
+        },
+        30000));
+    xcb_composite_redirect_window(c, pencere, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    xcb_flush(c);
+
+    // Where the arrow's middle lands once the 1920 x 1080 frame is scaled into the window.
+    std::optional<QImage> resim;
+    QPointF okOrta;
+    const bool goruldu = DonguyleBekle(
+        [&] {
+            resim = PencereResmi(c, pencere);
+            if (!resim)
+                return false;
+            const QRectF olcek = OlcekCerceveHesapla(QSizeF(resim->size()), QSizeF(1920, 1080));
+            const double s = olcek.width() / 1920;
+            okOrta = olcek.topLeft() + QPointF(kOkGenislik / 2, kOkYukseklik / 2) * s;
+            return RenkYakin(resim->pixel(okOrta.toPoint()), 0x778899);
+        },
+        30000);
+    ASSERT_TRUE(resim.has_value());
+    EXPECT_TRUE(goruldu) << std::hex << resim->pixel(okOrta.toPoint());
+    EXPECT_TRUE(RenkYakin(resim->pixel(resim->width() / 2, resim->height() / 2), 0x000000));
+
+    FMotor.terminate();
+    ASSERT_TRUE(DonguyleBekle([this] { return FMotor.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(FMotor.exitCode(), 0);
+}
+
+} // namespace

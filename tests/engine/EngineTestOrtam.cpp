@@ -1,0 +1,53 @@
+#include "EngineTestOrtam.h"
+
+#include <engine/Bildirim.h>
+#include <shared/core/ProgramKimlik.h>
+#include <shared/settings/Ayar.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+bool DonguyleBekle(const std::function<bool()>& kosul, int ms)
+{
+    QDeadlineTimer son(ms);
+    while (!kosul() && !son.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return kosul();
+}
+
+void EngineTest::SetUp()
+{
+    ProgramKimlikAyarla(TProgramTur::Engine);
+    Studio.OnBildirim = [this](quint32 w, quint32) { Bildirimler.append(w); };
+    ASSERT_TRUE(Studio.Dinle(kStudioSoketAdi)) << Studio.Hata().toStdString();
+}
+
+void EngineTest::TearDown()
+{
+    if (Form)
+        FormKapat();
+    Form.reset();
+    Studio.Kapat();
+    ProgramKimlikAyarla(TProgramTur::Studio);
+}
+
+TLMEngine& EngineTest::FormOlustur(double blokYukseklik)
+{
+    TLMEngine::TBaglam baglam;
+    baglam.MesajKutusu = &Kutu;
+    baglam.Sayac = FormSayac;
+    baglam.KayanBelgeFabrika = [this, blokYukseklik](const TKayanBelgeOrtam& ortam) {
+        auto belge = std::make_unique<TKayanBelgeSahte>(ortam.Blok, blokYukseklik);
+        Belge = belge.get();
+        return belge;
+    };
+    baglam.Gunluk = [this](const QString& satir) { Gunluk.append(satir); };
+    Form = std::make_unique<TLMEngine>(std::move(baglam));
+    return *Form;
+}
+
+void EngineTest::FormKapat()
+{
+    Form->SorusuzKapat();
+    DonguyleBekle([this] { return Gunluk.contains(QStringLiteral("Engine Closed")); });
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <engine/forms/LMEngine.h>
+#include <engine/forms/MesajKutusuSahte.h>
+#include <engine/scroll/IKayanBelge.h>
+#include <engine/scroll/KayanBlok.h>
+#include <engine/scroll/Sayac.h>
+#include <platform/localsocket/YerelSoketSunucu.h>
+#include <tests/support/GeciciOrtam.h>
+
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+inline constexpr int kUzunBeklemeMs = 10000;
+
+// Runs the event loop until the condition holds or the generous deadline passes.
+bool DonguyleBekle(const std::function<bool()>& kosul, int ms = kUzunBeklemeMs);
+
+// A counter the test moves by hand.
+class TSahteSayac final : public ISayac {
+public:
+    std::atomic<qint64> Deger{5'000'000'000};
+    qint64 Tik() const override { return Deger.load(); }
+    void IlerleMs(qint64 ms) { Deger += ms * kMilisaniyeTik; }
+};
+
+// A script of a given height without pages; records the layout width it was given.
+class TKayanBelgeSahte final : public IKayanBelge {
+public:
+    TKayanBelgeSahte(TKayanBlok& blok, double yukseklik) : FBlok(blok), Yukseklik(yukseklik) {}
+    void CerceveHazirla(int genislik) override { Genislik = genislik; }
+    void DoBelgeDegisti() override
+    {
+        ++YerlesimSayisi;
+        FBlok.SetGenislik(Genislik);
+        FBlok.SetYukseklik(Yukseklik);
+    }
+    void SetGorunenAlan(double, double, bool& sayfaDegisti) override { sayfaDegisti = false; }
+    void AktifResimleriOlustur(bool) override {}
+    void AktifOlmayanResimleriSil() override {}
+
+    TKayanBlok& FBlok;
+    double Yukseklik;
+    int Genislik = -1;
+    int YerlesimSayisi = 0;
+};
+
+// Fresh folders, the engine identity, a studio socket that collects notices, and a form on fakes.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TLMEngine& FormOlustur(double blokYukseklik = 100000);
+    void FormKapat(); // closes without the question and waits for the close steps
+
+    TGeciciOrtam Ortam;
+    TSahteSayac Sayac;
+    TSteadySayac GercekSayac;
+    const ISayac* FormSayac = &Sayac; // the counter the next form is made with
+    TMesajKutusuSahte Kutu;
+    TYerelSoketSunucu Studio;
+    QList<quint32> Bildirimler;
+    QStringList Gunluk;
+    TKayanBelgeSahte* Belge = nullptr;
+    std::unique_ptr<TLMEngine> Form;
+};
