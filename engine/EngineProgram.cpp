@@ -76,6 +76,7 @@ int EngineCalistir(int argc, char** argv)
         TLMEngine::TBaglam baglam;
         baglam.MesajKutusu = &mesajKutusu;
         baglam.Sayac = &sayac;
+        baglam.KomutSunucu = true;
         form = std::make_unique<TLMEngine>(std::move(baglam));
     } catch (const std::exception& e) {
         KorumaHataYaz(QStringLiteral("Engine Create Exception: ") + QString::fromLocal8Bit(e.what()));

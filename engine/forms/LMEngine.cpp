@@ -1,6 +1,7 @@
 #include "LMEngine.h"
 
 #include <engine/Bildirim.h>
+#include <engine/command/EngineKomut.h>
 #include <engine/forms/MesajKutusu.h>
 #include <engine/scroll/Sayac.h>
 #include <shared/core/Hata.h>
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -130,6 +132,7 @@ TLMEngine::TLMEngine(TBaglam baglam, QWidget* ust) : QWidget(ust), FBaglam(std::
     FMenuBtn->setIcon(MenuSimge());
     FMenuBtn->setIconSize(QSize(56, 56));
     FMenuBtn->setAutoRaise(true);
+    FMenuBtn->setFocusPolicy(Qt::NoFocus); // the keys belong to the key table, never to the button
     FMenuBtn->setToolTip(QStringLiteral("Settings..."));
     auto* saydam = new QGraphicsOpacityEffect(FMenuBtn);
     saydam->setOpacity(0.5);
@@ -187,6 +190,9 @@ void TLMEngine::FormCreate()
     YayinCikisHazirla();
 
     Gunluk(QStringLiteral("Engine Create: Server Socket"));
+    FKomut = std::make_unique<TEngineKomut>(*this, [this](const QString& satir) { Gunluk(satir); });
+    if (FBaglam.KomutSunucu)
+        FKomut->Baslat(Ayar.NetPortGecerli());
     Gunluk(QStringLiteral("Engine Create: Controller Devices"));
 
     ProMesaj_EditoreGonder(kBildirimFormOlustu);
@@ -218,6 +224,8 @@ void TLMEngine::FormClose()
         Gunluk(QStringLiteral("Engine Close: NDI Stopping"));
     if (OnTumIstemcilereGonder)
         OnTumIstemcilereGonder(QStringLiteral("PROGRAM"), QStringLiteral("KAPANDI"), QString());
+    if (FKomut)
+        FKomut->ProgramKapandi();
     Gunluk(QStringLiteral("Engine Closed"));
 }
 
@@ -225,6 +233,7 @@ void TLMEngine::FormDestroy()
 {
     Gunluk(QStringLiteral("Engine Destroy"));
     FSonlaniyor.store(true);
+    FKomut.reset(); // no command may reach the document once it starts to go
     KanallariBitir(); // nothing the scrolling thread touches goes before it has ended
     FKayanBelge.reset();
     FKayanBlok.Resimler().clear();
@@ -397,6 +406,15 @@ void TLMEngine::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     KorumaliCalistir(QStringLiteral("Engine Exception: "), [this] { FormResize(); });
+}
+
+void TLMEngine::keyPressEvent(QKeyEvent* e)
+{
+    QWidget::keyPressEvent(e);
+    KorumaliCalistir(QStringLiteral("Engine Exception: "), [&] {
+        if (FKomut)
+            FKomut->TusBasildi(*e);
+    });
 }
 
 void TLMEngine::FormResize()

@@ -17,10 +17,12 @@
 
 class IMesajKutusu;
 class ISayac;
+class QKeyEvent;
 class QMouseEvent;
 class QPainter;
 class QToolButton;
 class QWheelEvent;
+class TEngineKomut;
 class TGrafikKatman;
 
 // The engine's only window: the output frame scaled into it, the script moving under the reading pointer, and the
@@ -35,6 +37,7 @@ public:
         const ISayac* Sayac = nullptr;                    // required: the 10 MHz counter of scrolling and captures
         TKayanBelgeFabrika KayanBelgeFabrika;             // empty: KayanBelgeOlustur
         std::function<void(const QString& satir)> Gunluk; // also sees every log line of the form, from the first
+        bool KomutSunucu = false; // listen on NetPort in the start step; the program sets it, form tests do not
     };
 
     static constexpr double kHizSinir = 15.0;
@@ -94,6 +97,8 @@ public:
 
     // The command server calls this once its socket is bound.
     void SunucuAfterBind();
+    // The command server, its dispatcher and the action set; made in the start step "Server Socket".
+    TEngineKomut* Komut() const { return FKomut.get(); }
 
     // Layout as it stands, in window and frame co-ordinates.
     QSize CerceveBoyut() const { return FCerceve; }
@@ -123,6 +128,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void FormCreate();
@@ -157,6 +163,7 @@ private:
     std::unique_ptr<IKayanBelge> FKayanBelge;
     TGrafikKatman* FKatman = nullptr;
     QToolButton* FMenuBtn = nullptr;
+    std::unique_ptr<TEngineKomut> FKomut;
 
     std::atomic<double> FPrompterHiz{0};
     double FPrompterSonHiz = 0;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QTcpSocket;
+class TKomutSunucu;
+
+// One admitted peer of the command server: cuts its command lines out of what it sends and writes frames to it.
+// Main thread; the server owns it and frees it once it has closed.
+class TKomutBaglanti final : public QObject {
+public:
+    TKomutBaglanti(TKomutSunucu& sunucu, QTcpSocket* soket); // takes the socket
+    ~TKomutBaglanti() override;
+
+    const QString& Adres() const { return FAdres; } // dotted peer address, "127.0.0.1"
+    QString Tanim() const;                          // "Baglanti[127.0.0.1:50412]", prefix of our own log lines
+    bool Acik() const { return !FKapandi; }
+    QTcpSocket* Soket() const { return FSoket; }
+
+    // Moves what the socket has received into the line buffer.
+    void Oku();
+    // The unfinished line at the end of the buffer is longer than the cap.
+    bool SinirAsildi(qsizetype satirSinir) const;
+    // The next complete line (LF cut off, and a CR before it); an unfinished line stays for the next read.
+    bool SatirAl(QByteArray& satir);
+    qsizetype Bekleyen() const { return FGelen.size() - FBas; }
+
+    // False: the write was refused or the unsent bytes are over the cap.
+    bool Yaz(const QByteArray& veri, qint64 yazmaSinir);
+    // Closes the socket once; the server logs and forgets the connection.
+    void Kapat();
+
+    bool OkunacakVar = false; // readable since the server last took its lines
+
+private:
+    TKomutSunucu& FSunucu;
+    QTcpSocket* FSoket;
+    QString FAdres;
+    quint16 FPort = 0;
+    QByteArray FGelen;
+    qsizetype FBas = 0;       // start of the uncut bytes
+    qsizetype FAramaBas = 0;  // no LF before it
+    qsizetype FKuyrukBas = 0; // start of the unfinished line
+    bool FKapandi = false;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <engine/command/KomutIsle.h>
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+class TKomutBaglanti;
+
+// The engine's command server: admits peers, takes their command lines and writes frames to them.
+// Runs on the main thread with asynchronous sockets, so the connection list needs no lock: every line is
+// handed to OnSatir in arrival order, one at a time, and every write happens there too.
+class TKomutSunucu final : public QObject, public IKomutCikis {
+public:
+    static constexpr qsizetype kSatirSinirBayt = qsizetype(64) * 1024 * 1024;
+    static constexpr qint64 kYazmaSinirBayt = qint64(128) * 1024 * 1024;
+    static constexpr qint64 kSoketOkumaTamponBayt = 1024 * 1024; // what Qt reads ahead of us per socket
+
+    using TSatirOlay = std::function<void(TKomutBaglanti* baglanti, const QString& satir)>;
+    using TGunlukOlay = std::function<void(const QString& satir)>;
+
+    explicit TKomutSunucu(QObject* ust = nullptr);
+    ~TKomutSunucu() override; // closes every connection without the log lines
+
+    // Listens on every IPv4 address of the machine; throws THata when the port cannot be bound.
+    void Dinle(quint16 port, const QHostAddress& adres = QHostAddress::AnyIPv4);
+    quint16 Port() const;
+    bool Dinliyor() const;
+
+    // Peer addresses of the admitted connections, in list order.
+    QStringList Istemciler() const;
+    int BaglantiSayisi() const { return static_cast<int>(FBaglantilar.size()); }
+
+    void IstemciyeGonder(TKomutBaglanti* baglanti, const QString& komut, const QString& param,
+                         const QString& veri) override;
+    // Goes on past a connection whose write fails, and closes that one.
+    void IstemcilereGonder(const QString& komut, const QString& param, const QString& veri) override;
+    static QByteArray CerceveYap(const QString& komut, const QString& param, const QString& veri);
+
+    // Raised on the main thread. A handler's THata (or other exception) is logged and ends that connection.
+    TSatirOlay OnSatir;
+    std::function<void()> OnAfterBind;
+    std::function<void()> OnIstemcilerDegisti; // a connection was admitted or has gone
+    TGunlukOlay OnGunluk;                      // every log line, also written to the program log
+    std::function<bool()> Sonlaniyor;          // lines are no longer handled while it holds
+
+    qsizetype SatirSinirBayt = kSatirSinirBayt;
+    qint64 YazmaSinirBayt = kYazmaSinirBayt;
+
+private:
+    friend class TKomutBaglanti;
+
+    void Sunucu_OnYeniBaglanti();
+    void Kabul(QTcpSocket* soket);
+    void Baglanti_OnOkunabilir(TKomutBaglanti* baglanti);
+    void Baglanti_OnKesildi(TKomutBaglanti* baglanti);
+    void SatirlariIsle(TKomutBaglanti* baglanti);
+    void Bitir(TKomutBaglanti* baglanti);
+    void Gunluk(const QString& satir);
+
+    QTcpServer* FSunucu;
+    std::vector<TKomutBaglanti*> FBaglantilar; // admitted and open, in admission order
+    bool FIsleniyor = false;                   // a line is being handled: later reads wait for the outer pass
+    bool FYikiliyor = false;
+};

@@ -1,0 +1,361 @@
+#include <engine/command/KomutSunucu.h>
+
+#include <engine/actions/Eylem.h>
+#include <engine/command/KomutBaglanti.h>
+#include <engine/command/KomutIsle.h>
+#include <shared/core/Hata.h>
+#include <shared/link/IstemciYonetim.h>
+#include <shared/settings/Ayar.h>
+#include <shared/text/GenelYardimci.h>
+#include <tests/engine/command/SahteHedef.h>
+#include <tests/support/GeciciOrtam.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Runs the event loop until the condition holds; generous, so a loaded machine does not fail a test.
+bool Bekle(const std::function<bool()>& kosul, int sinirMs = 10000)
+{
+    QElapsedTimer sure;
+    sure.start();
+    while (!kosul()) {
+        if (sure.elapsed() > sinirMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// Runs the event loop for a while, for pauses between writes.
+void Bekletir(int ms)
+{
+    QElapsedTimer sure;
+    sure.start();
+    while (sure.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+}
+
+const QString kStil = QStringLiteral("body { margin: 0; font-size: 20px; font-family: Liberation Sans; }\r\n"
+                                     "h1 { margin: 0; } p { margin: 0; }\r\n");
+const QString kBetik = QStringLiteral("<h1 id=\"STORY00000001\">Açılış</h1><p>Günaydın İstanbul.</p>"
+                                      "<h1 id=\"STORY00000002\">Hava</h1><p>Yağmur bekleniyor.</p>");
+
+QByteArray Cerceve(const char* komut, const char* param, const QString& veri)
+{
+    return QByteArray("<lumascrip komut=\"") + komut + "\" param=\"" + param + "\">" + veri.toUtf8() +
+           "</lumascrip>\r\n";
+}
+
+QString IdleRapor(double blokYuk, const QString& haber)
+{
+    return QStringLiteral("<LUMASCRIP>\r<DURUM PrompterHiz=\"0\" PrompterKonumOran=\"0\" PrompterAktifHaber=\"%1\" "
+                          "YayinCerceveYuk=\"1080\" YayinKayanYuk=\"%2\" YayinKayanKonum=\"0\" Monitor=\"0\" CC=\"\" "
+                          "/></LUMASCRIP>")
+        .arg(haber)
+        .arg(YuvarlaCift(blokYuk));
+}
+
+// The engine's server with the real dispatcher on a fake form; peers are real loopback sockets.
+class KomutSunucuTest : public GeciciOrtamTest {
+protected:
+    void SetUp() override
+    {
+        Ayar.NetAktif = false;
+        Ayar.NetAdresKisitla = false;
+        Ayar.NetAdresListe.clear();
+        Sunucu.OnGunluk = [this](const QString& s) { Gunluk.append(s); };
+        Sunucu.OnSatir = [this](TKomutBaglanti* b, const QString& satir) { Isle.SunucuMesajIsle(satir, b); };
+        Sunucu.OnAfterBind = [this] { ++BaglamaSayisi; };
+        ASSERT_NO_THROW(Sunucu.Dinle(0, QHostAddress::LocalHost));
+    }
+    void TearDown() override
+    {
+        Ayar.NetAktif = false;
+        Ayar.NetAdresKisitla = false;
+        Ayar.NetAdresListe.clear();
+    }
+
+    // A peer from that source address; waits until the server has admitted or refused it.
+    QTcpSocket* Istemci(const char* kaynak = "127.0.0.1", bool kabulBekle = true)
+    {
+        auto* s = new QTcpSocket();
+        Soketler.emplace_back(s);
+        if (qstrcmp(kaynak, "127.0.0.1") != 0)
+            EXPECT_TRUE(s->bind(QHostAddress(QString::fromLatin1(kaynak)), 0));
+        const int once = Sunucu.BaglantiSayisi();
+        const qsizetype gunlukOnce = Gunluk.size();
+        bool baglandi = false;
+        QObject::connect(s, &QTcpSocket::connected, [&baglandi] { baglandi = true; });
+        s->connectToHost(QHostAddress::LocalHost, Sunucu.Port());
+        EXPECT_TRUE(Bekle([&] { return baglandi; })); // a refused peer may be closed again at once
+        QObject::disconnect(s, &QTcpSocket::connected, nullptr, nullptr);
+        if (kabulBekle)
+            EXPECT_TRUE(Bekle([&] { return Sunucu.BaglantiSayisi() > once; }));
+        else
+            EXPECT_TRUE(Bekle([&] { return Gunluk.size() > gunlukOnce + 1; }));
+        return s;
+    }
+
+    // Everything the peer has received once n frames have come.
+    QByteArray Al(QTcpSocket* s, int n = 1)
+    {
+        QByteArray& tampon = Alinan[s];
+        EXPECT_TRUE(Bekle([&] {
+            tampon += s->readAll();
+            return tampon.count("</lumascrip>\r\n") >= n;
+        })) << tampon.left(200).toStdString();
+        const QByteArray sonuc = tampon;
+        tampon.clear();
+        return sonuc;
+    }
+
+    // Sends without waiting; the server takes it from its event loop.
+    void Yaz(QTcpSocket* s, const QByteArray& veri)
+    {
+        s->write(veri);
+        s->flush();
+    }
+
+    TSahteHedef Hedef;
+    TEylem Eylem{Hedef};
+    TKomutSunucu Sunucu;
+    TKomutIsle Isle{Hedef, Eylem, Sunucu};
+    QStringList Gunluk;
+    int BaglamaSayisi = 0;
+    std::vector<std::unique_ptr<QTcpSocket>> Soketler;
+    std::map<QTcpSocket*, QByteArray> Alinan;
+};
+
+TEST_F(KomutSunucuTest, BostaRaporBaytlari)
+{
+    EXPECT_EQ(BaglamaSayisi, 1);
+    Hedef.BlokYuk = 0;
+    QTcpSocket* a = Istemci();
+    Yaz(a, "DURUM BILGI \r\n");
+    EXPECT_EQ(Al(a), Cerceve("DURUM", "BILGI", IdleRapor(0, QString())));
+}
+
+TEST_F(KomutSunucuTest, BetikYukluRapor)
+{
+    Hedef.BelgeBagla();
+    QTcpSocket* a = Istemci();
+    Yaz(a, "ICERIK STIL " + kStil.toUtf8().toBase64() + "\r\n");
+    Yaz(a, "ICERIK YAZI " + TKomutIsle::Base64Satirli(kBetik.toUtf8()).toLatin1() + "\r\n");
+    Yaz(a, "ICERIK UYGULA \r\nDURUM\r\n");
+    const QByteArray rapor = Al(a);
+    ASSERT_GT(Hedef.BlokYuk, 40);
+    EXPECT_EQ(rapor, Cerceve("DURUM", "BILGI", IdleRapor(Hedef.BlokYuk, QStringLiteral("STORY00000001"))));
+}
+
+TEST_F(KomutSunucuTest, IkiIstemciBirYayin)
+{
+    Ayar.NetAktif = true;
+    QTcpSocket* a = Istemci();
+    QTcpSocket* b = Istemci("127.0.0.2");
+    EXPECT_EQ(Sunucu.Istemciler(), (QStringList{QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2")}));
+    Yaz(a, "DURUM\r\n");
+    const QByteArray beklenen = Cerceve("DURUM", "BILGI", IdleRapor(Hedef.BlokYuk, QString()));
+    EXPECT_EQ(Al(a), beklenen);
+    EXPECT_EQ(Al(b), beklenen);
+
+    Sunucu.IstemcilereGonder(QStringLiteral("PROGRAM"), QStringLiteral("KAPANDI"), QString());
+    EXPECT_EQ(Al(a), QByteArray("<lumascrip komut=\"PROGRAM\" param=\"KAPANDI\"></lumascrip>\r\n"));
+    EXPECT_EQ(Al(b), QByteArray("<lumascrip komut=\"PROGRAM\" param=\"KAPANDI\"></lumascrip>\r\n"));
+}
+
+TEST_F(KomutSunucuTest, KucukHarfYanitsiz)
+{
+    Hedef.Metin = QStringLiteral("x");
+    QTcpSocket* a = Istemci();
+    Yaz(a, "durum\r\nDurum BILGI\r\nICERIK GETIR\r\n");
+    EXPECT_EQ(Al(a), Cerceve("ICERIK", "YAZI", QStringLiteral("eA==")));
+    EXPECT_EQ(Hedef.YenilemeSayisi, 1);
+}
+
+TEST_F(KomutSunucuTest, ParcaParcaSatirKaybolmaz)
+{
+    QTcpSocket* a = Istemci();
+    Yaz(a, "PROMP");
+    Bekletir(50);
+    Yaz(a, "TER HIZ ");
+    // Longer than the line time-out: the start of the line still waits for its end.
+    Bekletir(3200);
+    EXPECT_EQ(Hedef.Hiz, 0);
+    Yaz(a, "7\r");
+    Bekletir(50);
+    Yaz(a, "\nGIT KONUM 10\n\r\n\nPROMPTER HIZ -3\r\nPROMPTER HIZ 4");
+    ASSERT_TRUE(Bekle([&] { return Hedef.Hiz == -3; }));
+    EXPECT_EQ(Hedef.Konum, -0.1 * (Hedef.BlokYuk + Hedef.PencereYuk));
+    Yaz(a, "\r\n");
+    EXPECT_TRUE(Bekle([&] { return Hedef.Hiz == 4; }));
+}
+
+TEST_F(KomutSunucuTest, KapatmadanOnceGelenIslenir)
+{
+    QTcpSocket* a = Istemci();
+    Yaz(a, "PROMPTER HIZ 9\r\n");
+    a->disconnectFromHost();
+    EXPECT_TRUE(Bekle([&] { return Sunucu.BaglantiSayisi() == 0; }));
+    EXPECT_EQ(Hedef.Hiz, 9);
+    EXPECT_TRUE(Gunluk.contains(QStringLiteral("Client Disconnected: 127.0.0.1")));
+}
+
+TEST_F(KomutSunucuTest, KatiSayiYalnizcaKendiBaglantisiniKapatir)
+{
+    Ayar.NetAktif = true;
+    QTcpSocket* a = Istemci();
+    QTcpSocket* b = Istemci("127.0.0.2");
+    Gunluk.clear();
+    Yaz(a, "PROMPTER HIZ abc\r\nPROMPTER HIZ 5\r\n");
+    EXPECT_TRUE(Bekle([&] { return a->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(Hedef.Hiz, 0); // the line after the failing one is not handled
+    EXPECT_EQ(Gunluk, (QStringList{QStringLiteral("'abc' is not a valid integer value"),
+                                   QStringLiteral("Client Disconnected: 127.0.0.1")}));
+    Yaz(b, "PROMPTER HIZ 5\r\nDURUM\r\n");
+    Al(b);
+    EXPECT_EQ(Hedef.Hiz, 5);
+    EXPECT_EQ(Sunucu.Istemciler(), QStringList{QStringLiteral("127.0.0.2")});
+}
+
+struct TKabulDurum {
+    const char* ad;
+    const char* kaynak;
+    bool netAktif;
+    bool kisitla;
+    const char* liste; // items separated by ","
+    bool kabul;
+    const char* gunluk; // lines separated by "|"
+};
+const TKabulDurum kKabuller[] = {
+    {"YerelHepKabul", "127.0.0.1", false, true, "10.0.0.1", true, "Client Connected: 127.0.0.1"},
+    {"UzakKapali", "127.0.0.2", false, false, "", false,
+     "Client Connecting: 127.0.0.2|Client rejected! Remote connections are not allowed. (127.0.0.2)|"
+     "Client Disconnected: 127.0.0.2"},
+    {"ListedeYok", "127.0.0.2", true, true, "10.0.0.1,127.0.0.20", false,
+     "Client Connecting: 127.0.0.2|Client rejected! Only addresses specified in settings are allowed. (127.0.0.2)|"
+     "Client Disconnected: 127.0.0.2"},
+    {"Listede", "127.0.0.2", true, true, "10.0.0.1,127.0.0.2", true,
+     "Client Connecting: 127.0.0.2|Client Connected: 127.0.0.2"},
+    {"KisitsizAcik", "127.0.0.2", true, false, "", true, "Client Connecting: 127.0.0.2|Client Connected: 127.0.0.2"},
+};
+class KabulTest : public KomutSunucuTest, public ::testing::WithParamInterface<TKabulDurum> {};
+TEST_P(KabulTest, KuralVeGunluk)
+{
+    const TKabulDurum& d = GetParam();
+    Ayar.NetAktif = d.netAktif;
+    Ayar.NetAdresKisitla = d.kisitla;
+    Ayar.NetAdresListe = QString::fromLatin1(d.liste).split(u',', Qt::SkipEmptyParts);
+    QTcpSocket* s = Istemci(d.kaynak, d.kabul);
+    if (d.kabul) {
+        Yaz(s, "DURUM\r\n");
+        Al(s);
+    } else {
+        EXPECT_TRUE(Bekle([&] { return s->state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_EQ(s->readAll(), QByteArray()); // nothing is sent to a rejected peer
+        EXPECT_EQ(Sunucu.BaglantiSayisi(), 0);
+    }
+    EXPECT_EQ(Gunluk, QString::fromLatin1(d.gunluk).split(u'|'));
+}
+INSTANTIATE_TEST_SUITE_P(, KabulTest, ::testing::ValuesIn(kKabuller),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+TEST_F(KomutSunucuTest, SatirSiniriBaglantiyiKapatir)
+{
+    Sunucu.SatirSinirBayt = 4096;
+    QTcpSocket* a = Istemci();
+    QTcpSocket* b = Istemci();
+    Yaz(a, "SPOT YAZI " + QByteArray(2000, 'x') + "\r\n"); // under the cap: a command
+    Yaz(a, "SPOT YAZI " + QByteArray(5000, 'x'));
+    EXPECT_TRUE(Bekle([&] { return a->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(Hedef.Cagrilar.size(), 1);
+    EXPECT_TRUE(std::any_of(Gunluk.begin(), Gunluk.end(),
+                            [](const QString& s) { return s.contains(QStringLiteral("longer than 4096 bytes")); }));
+    Yaz(b, "DURUM\r\n");
+    Al(b);
+}
+
+TEST_F(KomutSunucuTest, YazmaSiniriBaglantiyiKapatir)
+{
+    Ayar.NetAktif = true;
+    QTcpSocket* a = Istemci();
+    QTcpSocket* b = Istemci("127.0.0.2");
+    Sunucu.YazmaSinirBayt = 300;
+    Hedef.Metin = QString(1000, u'x');
+    Yaz(a, "ICERIK GETIR\r\n"); // a reply over the cap: only the asking connection goes
+    EXPECT_TRUE(Bekle([&] { return a->state() == QAbstractSocket::UnconnectedState; }));
+    Sunucu.YazmaSinirBayt = TKomutSunucu::kYazmaSinirBayt;
+    Yaz(b, "DURUM\r\n");
+    Al(b);
+    EXPECT_EQ(Sunucu.Istemciler(), QStringList{QStringLiteral("127.0.0.2")});
+}
+
+TEST_F(KomutSunucuTest, BaglantiBosIkenDinlemeHatasi)
+{
+    TKomutSunucu ikinci;
+    EXPECT_THROW(ikinci.Dinle(Sunucu.Port(), QHostAddress::LocalHost), THata);
+}
+
+// The studio's own link client against the engine's server.
+TEST_F(KomutSunucuTest, IstemciIleGidisDonus)
+{
+    Hedef.BelgeBagla();
+    TIstemciYonetim istemci;
+    std::vector<TIstemciCerceve> gelen;
+    istemci.OnMesajGeldi = [&](TIstemciYonetim*, const QString& k, const QString& p, const QString& m) {
+        gelen.push_back({k, p, m});
+    };
+    ASSERT_NO_THROW(istemci.Baglan(QStringLiteral("127.0.0.1"), Sunucu.Port()));
+    ASSERT_TRUE(istemci.KomutGonder(QStringLiteral("ICERIK"), QStringLiteral("STIL"),
+                                    QString::fromLatin1(kStil.toUtf8().toBase64())));
+    ASSERT_TRUE(istemci.KomutGonder(QStringLiteral("ICERIK"), QStringLiteral("YAZI"),
+                                    QString::fromLatin1(kBetik.toUtf8().toBase64())));
+    ASSERT_TRUE(istemci.KomutGonder(QStringLiteral("ICERIK"), QStringLiteral("UYGULA"), QString()));
+    ASSERT_TRUE(istemci.KomutGonder(QStringLiteral("ICERIK"), QStringLiteral("GETIR"), QString()));
+    ASSERT_TRUE(istemci.KomutGonder(QStringLiteral("GIT"), QStringLiteral("BASLIK"), QStringLiteral("STORY00000002")));
+    ASSERT_TRUE(istemci.KomutGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI"), QString()));
+    ASSERT_TRUE(Bekle([&] { return gelen.size() >= 2; }));
+    EXPECT_EQ(gelen[0].Komut, QStringLiteral("ICERIK"));
+    EXPECT_EQ(gelen[0].Param, QStringLiteral("YAZI"));
+    EXPECT_EQ(QString::fromUtf8(TKomutIsle::Base64Coz(gelen[0].Mesaj)), kBetik);
+    EXPECT_EQ(gelen[1].Komut, QStringLiteral("DURUM"));
+    EXPECT_EQ(gelen[1].Param, QStringLiteral("BILGI"));
+    EXPECT_TRUE(gelen[1].Mesaj.startsWith(QStringLiteral("<LUMASCRIP>\r<DURUM PrompterHiz=\"0\"")));
+    EXPECT_TRUE(gelen[1].Mesaj.contains(QStringLiteral("PrompterAktifHaber=\"STORY00000002\"")));
+    EXPECT_LT(Hedef.Konum, 0);
+}
+
+// A script of several MiB crosses many socket reads each way and comes back whole.
+TEST_F(KomutSunucuTest, BuyukBetikGidisDonus)
+{
+    QString betik;
+    for (int i = 0; betik.size() < 3 * 1024 * 1024; ++i)
+        betik += QStringLiteral("<p id=\"p%1\">Satır %1 — çığ</p>\r\n").arg(i);
+    TIstemciYonetim istemci;
+    std::vector<TIstemciCerceve> gelen;
+    istemci.OnMesajGeldi = [&](TIstemciYonetim*, const QString& k, const QString& p, const QString& m) {
+        gelen.push_back({k, p, m});
+    };
+    ASSERT_NO_THROW(istemci.Baglan(QStringLiteral("127.0.0.1"), Sunucu.Port()));
+    ASSERT_TRUE(istemci.KomutGonder(QStringLiteral("ICERIK"), QStringLiteral("YAZI"),
+                                    QString::fromLatin1(betik.toUtf8().toBase64())));
+    ASSERT_TRUE(istemci.KomutGonder(QStringLiteral("ICERIK"), QStringLiteral("GETIR"), QString()));
+    ASSERT_TRUE(Bekle([&] { return !gelen.empty(); }, 30000));
+    EXPECT_EQ(Hedef.Metin, betik);
+    EXPECT_EQ(QString::fromUtf8(TKomutIsle::Base64Coz(gelen[0].Mesaj)), betik);
+}
+
+} // namespace
