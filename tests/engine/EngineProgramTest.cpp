@@ -3,6 +3,7 @@
 #include <engine/Bildirim.h>
 
 #include <QFileInfo>
+#include <QTcpServer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -23,6 +24,13 @@ protected:
         EngineTest::SetUp();
         if (qEnvironmentVariableIsEmpty("LUMASCRIP_TEST_BIN") || !QFileInfo(EngineYolu()).isExecutable())
             GTEST_SKIP() << "LUMASCRIP_TEST_BIN does not name the built programs";
+        // A free port of its own, so parallel tests never meet on the default one.
+        QTcpServer bos;
+        ASSERT_TRUE(bos.listen(QHostAddress::LocalHost, 0));
+        const QByteArray port = QByteArray::number(bos.serverPort());
+        bos.close();
+        DosyaYaz(Ortam.Yol(QStringLiteral("data/Lumascrip Studio/LM Engine Settings.ini")),
+                 "[Network]\r\nNetPort=" + port + "\r\n");
     }
     void TearDown() override
     {
@@ -59,14 +67,15 @@ TEST_F(EngineProgramTest, IkinciBaslatmaCikarSigtermDuzenliKapatir)
     EXPECT_EQ(Ikinci.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Ikinci.exitCode(), 0);
     EXPECT_EQ(Birinci.state(), QProcess::Running);
-    EXPECT_EQ(Bildirimler, QList<quint32>{kBildirimFormOlustu}); // no second window
+    // The command server is listening before the form is complete; no second window.
+    EXPECT_EQ(Bildirimler, (QList<quint32>{kBildirimSunucuDinliyor, kBildirimFormOlustu}));
 
     Birinci.terminate(); // SIGTERM: closes without the question
     ASSERT_TRUE(DonguyleBekle([this] { return Birinci.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(Birinci.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Birinci.exitCode(), 0);
-    ASSERT_TRUE(DonguyleBekle([this] { return Bildirimler.size() == 2; }));
-    EXPECT_EQ(Bildirimler, (QList<quint32>{kBildirimFormOlustu, kBildirimKapaniyor}));
+    ASSERT_TRUE(DonguyleBekle([this] { return Bildirimler.size() == 3; }));
+    EXPECT_EQ(Bildirimler, (QList<quint32>{kBildirimSunucuDinliyor, kBildirimFormOlustu, kBildirimKapaniyor}));
     EXPECT_FALSE(QFileInfo::exists(Ortam.Yol(QStringLiteral("run/FMTLMEngine"))));
     EXPECT_TRUE(QFileInfo::exists(Ortam.Yol(QStringLiteral("data/Lumascrip Studio/LM Engine Settings.ini"))));
 }
