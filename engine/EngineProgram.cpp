@@ -5,14 +5,18 @@
 #include <engine/forms/LMEngine.h>
 #include <engine/forms/MesajKutusu.h>
 #include <engine/scroll/Sayac.h>
+#include <platform/decklink/DecklinkSurucu.h>
 #include <platform/localsocket/YerelSoket.h>
 #include <platform/localsocket/YerelSoketSunucu.h>
 #include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
+#include <shared/forms/FormYardimci.h>
+#include <shared/log/ProYardimci.h>
 #include <shared/sys/WinYardimci.h>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -44,11 +48,17 @@ int EngineCalistir(int argc, char** argv)
     QApplication::setApplicationName(kEngineSoketAdi);
     QApplication uygulama(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Lumascrip Engine"));
+    // The engine takes no paths from its command line; the program folder becomes the current folder.
+    CalismaDiziniAyarla(QCoreApplication::arguments());
 
     TSinyalYakalayici sinyal;
     TSteadySayac sayac;
     TQtMesajKutusu mesajKutusu;
     TYerelSoketSunucu soket;
+    // Made before the form and kept after it: the card manager holds the driver.
+    QString decklinkDurum;
+    const std::unique_ptr<IDlSurucu> decklink = DecklinkSurucuOlustur(decklinkDurum);
+    KorumaliCalistir(QStringLiteral("Engine: "), [&] { TProYardimci::GunlukYaz(decklinkDurum); });
     std::unique_ptr<TLMEngine> form;
 
     sinyal.OnSinyal = [&](int) {
@@ -77,6 +87,15 @@ int EngineCalistir(int argc, char** argv)
         baglam.MesajKutusu = &mesajKutusu;
         baglam.Sayac = &sayac;
         baglam.KomutSunucu = true;
+        baglam.DecklinkSurucu = decklink.get();
+        baglam.NdiMesaj = [](const QString& metin) {
+            // Plain and not modal: the engine stays on air while it is shown.
+            auto* kutu = new QMessageBox(QMessageBox::Information, QStringLiteral("Lumascrip Engine"), metin,
+                                         QMessageBox::Ok);
+            kutu->setAttribute(Qt::WA_DeleteOnClose);
+            kutu->setModal(false);
+            kutu->show();
+        };
         form = std::make_unique<TLMEngine>(std::move(baglam));
     } catch (const std::exception& e) {
         KorumaHataYaz(QStringLiteral("Engine Create Exception: ") + QString::fromLocal8Bit(e.what()));

@@ -2,12 +2,24 @@
 
 #include <engine/Bildirim.h>
 #include <engine/command/EngineKomut.h>
+#include <engine/decklink/DecklinkGonder.h>
+#include <engine/decklink/DecklinkManager.h>
+#include <engine/contour/JogContour.h>
+#include <engine/contour/JogContourEylem.h>
+#include <engine/forms/AyarForm.h>
 #include <engine/forms/MesajKutusu.h>
+#include <engine/kumanda/EngineKumanda.h>
+#include <engine/picture/BilgiPanel.h>
+#include <engine/picture/SpotKatman.h>
+#include <engine/picture/YayinGoruntu.h>
+#include <engine/scroll/KayanBelgeYonetim.h>
 #include <engine/scroll/Sayac.h>
 #include <shared/core/Hata.h>
+#include <shared/controllers/KumandaYonetim.h>
 #include <shared/core/Koruma.h>
 #include <shared/lang/Dil.h>
 #include <shared/log/ProYardimci.h>
+#include <shared/ndi/NdiSunucu.h>
 #include <shared/settings/Ayar.h>
 
 #include <QCloseEvent>
@@ -77,6 +89,12 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override
     {
+        bool kapatildi = false;
+        KorumaliCalistir(QStringLiteral("Engine Exception: "), [&] {
+            kapatildi = FForm.FBilgi && FForm.FBilgi->FareBasildi(e->position(), QRectF(rect()));
+        });
+        if (kapatildi)
+            return;
         if (FForm.OnGrafikKatmanMouseDown)
             KorumaliCalistir(QStringLiteral("Engine Exception: "), [&] { FForm.OnGrafikKatmanMouseDown(e); });
     }
@@ -110,6 +128,13 @@ private:
             p.fillRect(QRectF(0, 0, width(), FForm.FBantlar.Ust), Qt::black);
             p.fillRect(QRectF(0, olcek.bottom(), width(), FForm.FBantlar.Alt), Qt::black);
         }
+        // The operator's panel sits on the window, unflipped, never in the output.
+        if (FForm.FBilgi) {
+            p.resetTransform();
+            p.setOpacity(1);
+            FForm.FBilgi->Ciz(p, QRectF(rect()));
+            FForm.FBilgi->FormPaint();
+        }
     }
 
     TLMEngine& FForm;
@@ -139,6 +164,7 @@ TLMEngine::TLMEngine(TBaglam baglam, QWidget* ust) : QWidget(ust), FBaglam(std::
     FMenuBtn->setGraphicsEffect(saydam);
     connect(FMenuBtn, &QToolButton::clicked, this,
             [this] { KorumaliCalistir(QStringLiteral("Engine Exception: "), [this] { MenuBtnClick(); }); });
+    OnAyarAc = [this] { AyarEkraniGoster(*this); };
 
     FormCreate();
 }
@@ -146,6 +172,8 @@ TLMEngine::TLMEngine(TBaglam baglam, QWidget* ust) : QWidget(ust), FBaglam(std::
 TLMEngine::~TLMEngine()
 {
     KorumaliCalistir(QStringLiteral("Engine Exception: "), [this] { FormDestroy(); });
+    // The sender outlives the close steps; its destructor joins the watch thread.
+    KorumaliCalistir(QStringLiteral("Engine Exception: "), [this] { FNdiSunucu.reset(); });
 }
 
 // ---- Start and close steps ----
@@ -154,6 +182,15 @@ void TLMEngine::FormCreate()
 {
     Ayar.Init();
     AyarlariYukle();
+    FSpot = std::make_unique<TSpotKatman>(
+        TSpotKatman::TBaglam{FBaglam.Sayac, [this] { return PrompterHiz(); }, [this] { CikislariVer(); }});
+    TBilgiPanel::TBaglam bilgi;
+    bilgi.Sayac = FBaglam.Sayac;
+    bilgi.DegerGetir = [this] { return BilgiDegerGetir(); };
+    bilgi.OnGuncellendi = [this] { FKatman->update(); };
+    FBilgi = std::make_unique<TBilgiPanel>(std::move(bilgi));
+    FBilgi->SetGorunur(Ayar.PromptInfoPanel);
+    FCCSaat = std::make_unique<TCCSaat>();
 
     Gunluk(QStringLiteral("********************************"));
     Gunluk(QStringLiteral("Engine Create"));
@@ -170,8 +207,9 @@ void TLMEngine::FormCreate()
         TDil::DilUygula_EngineAna();
     });
 
-    // No DeckLink interface on this system: the manager has no devices and no active mode.
     Gunluk(QStringLiteral("Engine Create: Decklink Manager Init"));
+    FDecklink = std::make_unique<TDecklinkManager>(FBaglam.DecklinkSurucu, *FBaglam.Sayac);
+    DecklinkManagerHazirla(*FDecklink, Ayar.CikisKart, Ayar.CikisMod);
     Gunluk(QStringLiteral("Engine Create: Decklink Manager OK"));
 
     FCerceveGorunur = !Ayar.YayinCikistaEkranGizle;
@@ -191,9 +229,33 @@ void TLMEngine::FormCreate()
 
     Gunluk(QStringLiteral("Engine Create: Server Socket"));
     FKomut = std::make_unique<TEngineKomut>(*this, [this](const QString& satir) { Gunluk(satir); });
+    FKomut->Hedef().OnNdiDurum = [this]() -> std::optional<TNdiDurumBilgi> {
+        if (!FNdiSunucu)
+            return std::nullopt;
+        const TNdiSunucu& s = *FNdiSunucu;
+        return TNdiDurumBilgi{s.YayinAktif(), s.YayinAdi(), s.YayinFPS(), s.BilgiYayinAdi(), s.BilgiYayinAdres()};
+    };
+    TEngineKomutHedef& hedef = FKomut->Hedef();
+    hedef.OnSpot = [this](const QString& param, const QString& veri) { FSpot->SunucuKomutIsle_Spot(param, veri); };
+    hedef.OnSpotGosterGizle = [this] { FSpot->GorunumSpot(); };
+    hedef.OnBilgiPanelGosterGizle = [this] { FBilgi->GorunurDegistir(); };
+    hedef.OnYayinGoruntuKodla = [this](int yuzde) { return YayinGoruntuKodlaMetin(yuzde); };
+    hedef.OnCCGonder = [] { TCCSaat::CCGonder(); };
     if (FBaglam.KomutSunucu)
         FKomut->Baslat(Ayar.NetPortGecerli());
+
     Gunluk(QStringLiteral("Engine Create: Controller Devices"));
+    FKumandaYonetim = std::make_unique<TKumandaYonetim>();
+    FEngineKumanda = std::make_unique<TEngineKumanda>(FKomut->Eylem(), hedef);
+    FEngineKumanda->Bagla(*FKumandaYonetim);
+    hedef.Kumandalar = FKumandaYonetim.get();
+
+    // Logs "Engine Create: Jog Contour Device" itself, and only when the client is registered.
+    FJogContour = TJogContour::Olustur([this](const QString& satir) { Gunluk(satir); });
+    if (FJogContour) {
+        FJogEylem = std::make_unique<TJogContourEylem>(FKomut->Eylem(), hedef);
+        FJogEylem->Bagla(*FJogContour);
+    }
 
     ProMesaj_EditoreGonder(kBildirimFormOlustu);
 }
@@ -201,27 +263,53 @@ void TLMEngine::FormCreate()
 void TLMEngine::FormShow()
 {
     Gunluk(QStringLiteral("Engine Show"));
+    if (FKumandaYonetim)
+        FKumandaYonetim->Guncelle();
     CikislariVer();
     FNdiKullanilabilir = false;
     Gunluk(QStringLiteral("NDI: Create"));
-    FNdiSunucuVar = true;
-    // The network-video runtime is not loaded in this build: NDI stays off for the life of the process.
-    Gunluk(QStringLiteral("NDI is unavailable!"));
+    FNdiSunucu = std::make_unique<TNdiSunucu>(Ayar.NdiYayinAdi, FBaglam.NdiMesaj);
+    if (!FNdiSunucu->NdiYuklendi()) {
+        // NDI stays off for the life of the process; the sender is kept for the status report.
+        Gunluk(QStringLiteral("NDI is unavailable!"));
+        return;
+    }
+    Gunluk(QStringLiteral("NDI is available!"));
+    FNdiKullanilabilir = true;
+    FNdiSunucu->OnBitmapEvent = [this](TNdiSunucu*) { NdiSunucu_OnBitmapEvent(); };
+    // A receiver that connects while the script stands still gets a picture too.
+    FNdiSunucu->OnAliciGeldi = [this](TNdiSunucu*) {
+        if (!Sonlaniyor())
+            CikislariVer();
+    };
+    if (Ayar.NdiAktif)
+        NdiBaslat();
+    else
+        NdiDurdur();
 }
 
 void TLMEngine::FormClose()
 {
     ProMesaj_EditoreGonder(kBildirimKapaniyor);
     Gunluk(QStringLiteral("Engine Close"));
-    KorumaliCalistir(QStringLiteral("Engine Settings Exception: "), [this] { AyarlariKaydet(); });
+    KorumaliCalistir(QStringLiteral("Engine Settings Exception: "), [this] {
+        if (FBilgi)
+            Ayar.PromptInfoPanel = FBilgi->Gorunur();
+        AyarlariKaydet();
+    });
     FSonlaniyor.store(true);
+    if (FSpot)
+        FSpot->Durdur();
     Gunluk(QStringLiteral("Engine Close: NDI Stop"));
     NdiDurdur();
     Gunluk(QStringLiteral("Engine Close: Prompter Stop"));
     PrompterDurdur();
     KanallariBitir();
-    if (FNdiSunucuVar)
+    if (FNdiSunucu) {
         Gunluk(QStringLiteral("Engine Close: NDI Stopping"));
+        if (FNdiKullanilabilir)
+            FNdiSunucu->SetYayinAktif(false);
+    }
     if (OnTumIstemcilereGonder)
         OnTumIstemcilereGonder(QStringLiteral("PROGRAM"), QStringLiteral("KAPANDI"), QString());
     if (FKomut)
@@ -233,10 +321,25 @@ void TLMEngine::FormDestroy()
 {
     Gunluk(QStringLiteral("Engine Destroy"));
     FSonlaniyor.store(true);
+    // The timer threads first: nothing of theirs may reach the form while it comes apart.
+    if (FBilgi)
+        FBilgi->BilgiSaat()->Durdur();
+    if (FCCSaat)
+        FCCSaat->Saat().Durdur();
+    if (FSpot)
+        FSpot->Durdur();
+    // The input devices before the action set they steer.
+    if (FKomut)
+        FKomut->Hedef().Kumandalar = nullptr;
+    FKumandaYonetim.reset();
+    FEngineKumanda.reset();
+    FJogContour.reset();
+    FJogEylem.reset();
     FKomut.reset(); // no command may reach the document once it starts to go
     KanallariBitir(); // nothing the scrolling thread touches goes before it has ended
     FKayanBelge.reset();
     FKayanBlok.Resimler().clear();
+    FDecklink.reset(); // stops the card's output
     FYayinGoruntu = QImage();
     FYayinGoruntuVar = false;
     Gunluk(QStringLiteral("Engine Destroyed"));
@@ -573,6 +676,8 @@ void TLMEngine::CerceveCiz(QPainter& p, bool ekranIcin, bool zeminDahil)
     }
     if (FBosEkranGorunur && !FBosEkranResim.isNull())
         p.drawImage(QRectF(0, 0, fw, fh), FBosEkranResim);
+    if (FSpot)
+        FSpot->Ciz(p, QRectF(0, 0, fw, fh));
     p.restore();
 }
 
@@ -604,13 +709,15 @@ void TLMEngine::NDIVer()
     }
     if (a.NdiMirror)
         kare = kare.mirrored(true, false);
+    if (FNdiSunucu && FNdiKullanilabilir)
+        FNdiSunucu->NdiBitmapFmxYukle(kare, a.NdiFlip);
     if (OnNdiKare)
         OnNdiKare(kare, a.NdiFlip);
 }
 
 bool TLMEngine::DecklinkVer_Kontrol() const
 {
-    return false; // no DeckLink interface: no device, no mode
+    return FDecklink && ::DecklinkVer_Kontrol(*FDecklink);
 }
 
 void TLMEngine::DecklinkVer()
@@ -618,6 +725,7 @@ void TLMEngine::DecklinkVer()
     if (!DecklinkVer_Kontrol())
         return;
     YayinGoruntuAl();
+    DecklinkBitmapGonder(FDecklink->ActiveDevice(), FYayinGoruntu, Ayar.YayinCihazFlip, Ayar.YayinCihazMirror);
 }
 
 void TLMEngine::YayinGoruntuAl()
@@ -627,26 +735,66 @@ void TLMEngine::YayinGoruntuAl()
         return;
     FYayinGoruntuVar = true;
     FYayinGoruntuZaman = simdi;
-    const QSize boyut = FCerceve;
+    // At the card's mode size while it plays, so the card gets the picture without a second scaling.
+    const QSize boyut = FDecklink ? DecklinkYakalamaBoyut(*FDecklink, FCerceve) : FCerceve;
     if (FYayinGoruntu.size() != boyut)
         FYayinGoruntu = QImage(boyut, QImage::Format_ARGB32_Premultiplied);
     FYayinGoruntu.fill(Qt::transparent);
     QPainter p(&FYayinGoruntu);
+    if (boyut != FCerceve)
+        p.scale(double(boyut.width()) / FCerceve.width(), double(boyut.height()) / FCerceve.height());
     CerceveCiz(p, false, true);
+}
+
+QString TLMEngine::YayinGoruntuKodlaMetin(int yuzde)
+{
+    YayinGoruntuAl();
+    SetPrompterKonum(PrompterKonum());
+    try {
+        return QString::fromLatin1(::YayinGoruntuKodla(YayinGoruntu(), QString::number(yuzde)));
+    } catch (const THata& h) {
+        // The studio gets an empty picture; the connection stays.
+        Gunluk(QStringLiteral("Engine: the output picture could not be coded: ") + h.Mesaj());
+        return QString();
+    }
+}
+
+TBilgiDeger TLMEngine::BilgiDegerGetir() const
+{
+    TBilgiDeger d;
+    d.Hiz = PrompterHiz();
+    d.KonumOran = PrompterKonumOran();
+    if (const auto* belge = dynamic_cast<const TKayanBelgeYonetim*>(FKayanBelge.get()))
+        d.BelgeBoyut = belge->BelgeBoyut();
+    if (FNdiSunucu) {
+        d.NdiYayinAktif = FNdiSunucu->YayinAktif();
+        d.NdiFps = FNdiSunucu->YayinFPS();
+        d.NdiYayinAdi = FNdiSunucu->BilgiYayinAdi();
+    }
+    return d;
 }
 
 void TLMEngine::NdiBaslat()
 {
     NdiDurdur();
     Gunluk(QStringLiteral("NDI start"));
-    if (!FNdiKullanilabilir)
+    if (!FNdiKullanilabilir || !FNdiSunucu)
         return;
+    const TAyarEngine& a = Ayar;
+    FNdiSunucu->YayinHazirlan();
+    FNdiSunucu->FrameOlustur(a.Ndi_EkranGen, a.Ndi_EkranYuk, a.NdiInterlace, a.Ndi_OranN, a.Ndi_OranD);
+    FNdiSunucu->SetYayinAktif(true);
 }
 
 void TLMEngine::NdiDurdur()
 {
+    const bool sunucu = FNdiKullanilabilir && FNdiSunucu;
     Gunluk(QStringLiteral("NDI stop"));
+    if (sunucu)
+        FNdiSunucu->SetYayinAktif(false);
     Gunluk(QStringLiteral("NDI reset"));
+    if (sunucu)
+        FNdiSunucu->YayinSifirla();
 }
 
 // ---- Motion ----
@@ -747,6 +895,8 @@ void TLMEngine::Kaydir_Basladi()
 void TLMEngine::Kaydir_Adim(double konum)
 {
     SetPrompterKonum(konum);
+    if (FSpot)
+        FSpot->KaydirmaAdimi();
     KorumaliCalistir(QStringLiteral("Engine Output Exception: "), [this] { CikislariVer(); });
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class IDlSurucu;
 class IMesajKutusu;
 class ISayac;
 class QKeyEvent;
@@ -22,8 +23,18 @@ class QMouseEvent;
 class QPainter;
 class QToolButton;
 class QWheelEvent;
+class TDecklinkManager;
+class TBilgiPanel;
+struct TBilgiDeger;
+class TCCSaat;
 class TEngineKomut;
+class TEngineKumanda;
+class TJogContour;
+class TJogContourEylem;
+class TKumandaYonetim;
 class TGrafikKatman;
+class TNdiSunucu;
+class TSpotKatman;
 
 // The engine's only window: the output frame scaled into it, the script moving under the reading pointer, and the
 // source of every output picture. Creating it runs the start steps; closing it runs the close steps in their order.
@@ -38,6 +49,8 @@ public:
         TKayanBelgeFabrika KayanBelgeFabrika;             // empty: KayanBelgeOlustur
         std::function<void(const QString& satir)> Gunluk; // also sees every log line of the form, from the first
         bool KomutSunucu = false; // listen on NetPort in the start step; the program sets it, form tests do not
+        IDlSurucu* DecklinkSurucu = nullptr;                  // null: no card driver; must outlive the form
+        std::function<void(const QString& metin)> NdiMesaj; // the runtime's own messages; empty: logged only
     };
 
     static constexpr double kHizSinir = 15.0;
@@ -84,6 +97,13 @@ public:
     void NdiDurdur();
     void NdiSunucu_OnBitmapEvent() { FNDIGoruntuBekleniyor.store(true); } // the sender's watch thread
     bool NdiKullanilabilir() const { return FNdiKullanilabilir; }
+    TNdiSunucu* NdiSunucu() const { return FNdiSunucu.get(); } // null until the window was first shown
+    TDecklinkManager* Decklink() const { return FDecklink.get(); }
+    // The overlays and input devices; made in the start steps, null before and after.
+    TSpotKatman* Spot() const { return FSpot.get(); }
+    TBilgiPanel* BilgiPanel() const { return FBilgi.get(); }
+    TKumandaYonetim* KumandaYonetim() const { return FKumandaYonetim.get(); }
+    TJogContour* JogContour() const { return FJogContour.get(); }
     void ProsesOncelikAyarla();
 
     // Window.
@@ -119,7 +139,7 @@ public:
     std::function<void()> OnKapandi; // after the close steps
     std::function<void()> OnAyarAc;  // the settings button
     std::function<void(const QString& komut, const QString& param, const QString& veri)> OnTumIstemcilereGonder;
-    std::function<void(const QImage& kare, bool flip)> OnNdiKare;
+    std::function<void(const QImage& kare, bool flip)> OnNdiKare; // sees each NDI capture after the sender
     // The picture layer's mouse, for the action set.
     std::function<void(QMouseEvent* e)> OnGrafikKatmanMouseDown;
     std::function<void(QWheelEvent* e)> OnGrafikKatmanMouseWheel;
@@ -143,6 +163,8 @@ private:
     void KanallariBitir();
     void BitenKanallariTopla();
     void KapanisSor();
+    QString YayinGoruntuKodlaMetin(int yuzde); // YAYIN GORUNTU: capture, then code it
+    TBilgiDeger BilgiDegerGetir() const;
 
     // IKaydirHedef
     bool Kaydir_Sonlaniyor() const override { return FSonlaniyor.load(); }
@@ -190,7 +212,6 @@ private:
 
     std::atomic<bool> FNDIGoruntuBekleniyor{false};
     bool FNdiKullanilabilir = false;
-    bool FNdiSunucuVar = false;
     QImage FYayinGoruntu;
     bool FYayinGoruntuVar = false;
     quint32 FYayinGoruntuZaman = 0;
@@ -201,6 +222,18 @@ private:
     bool FKapanisOnaylandi = false;
     bool FKapandi = false;
     bool FOncelikUyarildi = false;
+
+    std::unique_ptr<TKumandaYonetim> FKumandaYonetim;
+    std::unique_ptr<TEngineKumanda> FEngineKumanda;
+    std::unique_ptr<TJogContour> FJogContour;
+    std::unique_ptr<TJogContourEylem> FJogEylem;
+    // Their timer threads hand steps to the form: the destroy steps stop them before anything else goes.
+    std::unique_ptr<TCCSaat> FCCSaat;
+    std::unique_ptr<TSpotKatman> FSpot;
+    std::unique_ptr<TBilgiPanel> FBilgi;
+    std::unique_ptr<TDecklinkManager> FDecklink;
+    // Last, so it goes first: its watch thread still raises the frame-wanted mark until it has joined.
+    std::unique_ptr<TNdiSunucu> FNdiSunucu;
 
     friend class TGrafikKatman;
 };

@@ -1,0 +1,170 @@
+// The spot box and the information panel on the running engine form, driven over the command link.
+#include <engine/command/EngineKomut.h>
+#include <engine/forms/LMEngine.h>
+#include <engine/picture/BilgiPanel.h>
+#include <engine/picture/SpotKatman.h>
+#include <shared/settings/Ayar.h>
+#include <tests/engine/EngineTestOrtam.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Pixels that differ between two pictures of one size inside the area.
+int FarkliPiksel(const QImage& a, const QImage& b, const QRect& alan)
+{
+    int n = 0;
+    const QRect r = alan & a.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+class EngineResimTest : public EngineTest {
+protected:
+    TLMEngine& Baslat()
+    {
+        TLMEngine& form = FormOlustur(20000);
+        EXPECT_TRUE(form.Komut() && form.Komut()->Baslat(0));
+        Peer.connectToHost(QHostAddress::LocalHost, form.Komut()->Sunucu().Port());
+        EXPECT_TRUE(DonguyleBekle([this] { return Peer.state() == QAbstractSocket::ConnectedState; }));
+        return form;
+    }
+    // The payload of the next frame with that command and parameter.
+    QByteArray Frame(const QByteArray& komut, const QByteArray& param)
+    {
+        const QByteArray bas = "<lumascrip komut=\"" + komut + "\" param=\"" + param + "\">";
+        QByteArray veri;
+        DonguyleBekle([&] {
+            Alinan += Peer.readAll();
+            for (;;) {
+                const qsizetype son = Alinan.indexOf("</lumascrip>\r\n");
+                if (son < 0)
+                    return false;
+                const QByteArray cerceve = Alinan.left(son);
+                Alinan.remove(0, son + 14);
+                if (cerceve.startsWith(bas)) {
+                    veri = cerceve.mid(bas.size());
+                    return true;
+                }
+            }
+        });
+        return veri;
+    }
+    QImage Goruntu(const QByteArray& yuzde)
+    {
+        Sayac.IlerleMs(100); // past the capture's own rate limit
+        Peer.write("YAYIN GORUNTU " + yuzde + "\r\n");
+        QImage r;
+        r.loadFromData(QByteArray::fromBase64(Frame("YAYIN", "GORUNTU")), "PNG");
+        return r;
+    }
+    void Komut(const QByteArray& satir)
+    {
+        Peer.write(satir + "\r\nDURUM\r\n");
+        Frame("DURUM", "BILGI");
+    }
+
+    QTcpSocket Peer;
+    QByteArray Alinan;
+};
+
+TEST_F(EngineResimTest, SpotYayinGoruntusundeGorunur)
+{
+    TLMEngine& form = Baslat();
+    const QSize yarim = form.CerceveBoyut() / 2;
+    const QRectF tam = TSpotKatman::Kutu(QRectF(QPointF(0, 0), QSizeF(form.CerceveBoyut())));
+    const QRect kutu = QRectF(tam.topLeft() / 2, tam.size() / 2).toAlignedRect().adjusted(1, 1, -1, -1);
+    const QRect disari(0, 0, yarim.width() / 3, yarim.height() / 3);
+
+    const QImage spotsuz = Goruntu("50");
+    ASSERT_EQ(spotsuz.size(), yarim);
+
+    Komut("SPOT YAZI  AB");
+    ASSERT_NE(form.Spot(), nullptr);
+    EXPECT_TRUE(form.Spot()->Gorunur());
+    EXPECT_EQ(form.Spot()->Yazi(), QStringLiteral(" AB"));
+    const QImage spotlu = Goruntu("50");
+    ASSERT_EQ(spotlu.size(), yarim);
+    EXPECT_GT(FarkliPiksel(spotsuz, spotlu, kutu), kutu.width() * kutu.height() / 2);
+    EXPECT_EQ(FarkliPiksel(spotsuz, spotlu, disari), 0);
+
+    // The Insert key hides the box and shows it again, text untouched.
+    Komut("TUS 45");
+    EXPECT_FALSE(form.Spot()->Gorunur());
+    EXPECT_EQ(FarkliPiksel(spotsuz, Goruntu("50"), kutu), 0);
+    Komut("TUS 45");
+    EXPECT_TRUE(form.Spot()->Gorunur());
+    EXPECT_EQ(form.Spot()->Yazi(), QStringLiteral(" AB"));
+
+    Komut("SPOT AL");
+    EXPECT_FALSE(form.Spot()->Gorunur());
+    EXPECT_EQ(FarkliPiksel(spotsuz, Goruntu("50"), kutu), 0);
+
+    // Empty: the whole frame.
+    EXPECT_EQ(Goruntu("").size(), form.CerceveBoyut());
+}
+
+TEST_F(EngineResimTest, SpotSaatVeSayacKomutlari)
+{
+    TLMEngine& form = Baslat();
+    Komut("SPOT SAAT");
+    EXPECT_TRUE(form.Spot()->SaatCalisiyor());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(form.Spot()->Yazi()).hasMatch())
+        << form.Spot()->Yazi().toStdString();
+
+    Komut("SPOT SAYAC 1:30");
+    EXPECT_EQ(form.Spot()->SpotAktifSayac(), 90);
+    EXPECT_EQ(form.Spot()->Yazi(), QStringLiteral("01:30"));
+    // The spot timer or a scrolling step brings the text up to the counter.
+    Sayac.IlerleMs(31000);
+    EXPECT_TRUE(DonguyleBekle([&] { return form.Spot()->Yazi() == QLatin1String("00:59"); }))
+        << form.Spot()->Yazi().toStdString();
+}
+
+TEST_F(EngineResimTest, BilgiPaneliAltF12VeKapanis)
+{
+    Ayar.PromptInfoPanel = false;
+    TLMEngine& form = Baslat();
+    form.resize(1280, 720);
+    form.show();
+    ASSERT_TRUE(DonguyleBekle([&] { return form.GrafikKatman()->size() == QSize(1280, 720); }));
+    ASSERT_NE(form.BilgiPanel(), nullptr);
+    EXPECT_FALSE(form.BilgiPanel()->Gorunur());
+    const QRect panel = TBilgiPanel::PanelAlan(QRectF(form.GrafikKatman()->rect())).toAlignedRect();
+    const QImage gizli = form.GrafikKatman()->grab().toImage();
+
+    QKeyEvent altF12(QEvent::KeyPress, Qt::Key_F12, Qt::AltModifier);
+    QCoreApplication::sendEvent(&form, &altF12);
+    EXPECT_TRUE(form.BilgiPanel()->Gorunur());
+    EXPECT_TRUE(Ayar.PromptInfoPanel);
+    const QImage acik = form.GrafikKatman()->grab().toImage();
+    ASSERT_EQ(acik.size(), gizli.size());
+    EXPECT_GT(FarkliPiksel(gizli, acik, panel), panel.width() * panel.height() / 2);
+    // The operator's panel never reaches the output picture.
+    const QImage cikis = Goruntu("");
+    const QRect cikisAlt(0, cikis.height() - 80, cikis.width(), 80);
+    EXPECT_EQ(FarkliPiksel(cikis, Goruntu(""), cikisAlt), 0);
+
+    // The close button at the panel's top right hides it.
+    const QPointF kapat = TBilgiPanel::KapatAlan(QRectF(form.GrafikKatman()->rect())).center();
+    QMouseEvent bas(QEvent::MouseButtonPress, kapat, form.GrafikKatman()->mapToGlobal(kapat), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.GrafikKatman(), &bas);
+    EXPECT_FALSE(form.BilgiPanel()->Gorunur());
+    EXPECT_FALSE(form.PrompterAktif()); // the press went to the button, not to the picture's start and stop
+
+    QCoreApplication::sendEvent(&form, &altF12);
+    EXPECT_TRUE(form.BilgiPanel()->Gorunur());
+    Ayar.PromptInfoPanel = false; // closing stores the panel's own state
+    FormKapat();
+    EXPECT_TRUE(Ayar.PromptInfoPanel);
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+#include <engine/caption/CCFabYonetim.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kBas = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><esub-xf xmlns=\"urn:esub-xf\" "
+                                    "framerate=\"25\" timebase=\"msec\"> <subtitlelist language=\"eng\" "
+                                    "type=\"hardofhearing\"");
+
+bool Bekle(const std::function<bool()>& kosul)
+{
+    QDeadlineTimer son(10000);
+    while (!kosul() && !son.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return kosul();
+}
+
+// A subtitling server on loopback: takes one request per connection and answers with Durum.
+class TSahteSunucu {
+public:
+    struct TIstek {
+        QByteArray Bas;
+        QByteArray Govde;
+    };
+    TSahteSunucu()
+    {
+        FSunucu.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&FSunucu, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = FSunucu.nextPendingConnection()) {
+                auto tampon = std::make_shared<QByteArray>();
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, tampon] {
+                    *tampon += s->readAll();
+                    const qsizetype son = tampon->indexOf("\r\n\r\n");
+                    if (son < 0)
+                        return;
+                    const QByteArray bas = tampon->left(son);
+                    qsizetype uzunluk = 0;
+                    for (const QByteArray& satir : bas.split('\n'))
+                        if (satir.toLower().startsWith("content-length:"))
+                            uzunluk = satir.mid(15).trimmed().toLongLong();
+                    if (tampon->size() < son + 4 + uzunluk)
+                        return;
+                    Istekler.push_back({bas, tampon->mid(son + 4, uzunluk)});
+                    tampon->clear();
+                    s->write(QByteArray("HTTP/1.1 ") + QByteArray::number(Durum) +
+                             " X\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+                    s->disconnectFromHost();
+                });
+                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    QString Url() const { return QStringLiteral("http://127.0.0.1:%1").arg(FSunucu.serverPort()); }
+
+    int Durum = 200;
+    std::vector<TIstek> Istekler;
+
+private:
+    QTcpServer FSunucu;
+};
+
+TEST(CCFabYonetimTest, Belgeler)
+{
+    EXPECT_EQ(TCCFabYonetim::SatirXml({QStringLiteral("Bir"), QStringLiteral("Tom & <Jerry>")}),
+              kBas + QStringLiteral(">  <subtitle><hregion><line>Bir</line><line>Tom &amp; &lt;Jerry&gt;</line>"
+                                    "  </hregion></subtitle> </subtitlelist></esub-xf>"));
+    EXPECT_EQ(TCCFabYonetim::TemizleXml(), kBas + QStringLiteral(">  <subtitle /> </subtitlelist></esub-xf>"));
+    EXPECT_EQ(TCCFabYonetim::BittiXml(), kBas + QStringLiteral(" /></esub-xf>"));
+}
+
+TEST(CCFabYonetimTest, KaynakBilgisayarAdi)
+{
+    const QString kaynak = QStringLiteral("livesubtitling/esub-xf/displaysubtitle?sid=[COMPUTER_NAME]");
+    EXPECT_EQ(TCCFabYonetim::KaynakHazirla(kaynak, QStringLiteral("STUDIO1")),
+              QStringLiteral("livesubtitling/esub-xf/displaysubtitle?sid=STUDIO1"));
+    // Case-sensitive placeholder; a name that would add a parameter is encoded.
+    EXPECT_EQ(TCCFabYonetim::KaynakHazirla(QStringLiteral("a?s=[computer_name]"), QStringLiteral("X")),
+              QStringLiteral("a?s=[computer_name]"));
+    EXPECT_EQ(TCCFabYonetim::KaynakHazirla(QStringLiteral("a?s=[COMPUTER_NAME]"), QStringLiteral("A&b=1")),
+              QStringLiteral("a?s=A%26b%3D1"));
+}
+
+TEST(CCFabYonetimTest, AdresYoksaGondermez)
+{
+    TCCFabYonetim cc;
+    EXPECT_FALSE(cc.CCYaziTemizle());
+    cc.SunucuHazirla(QStringLiteral("file:///tmp"), QStringLiteral("x"));
+    EXPECT_FALSE(cc.CCYaziTemizle()); // only http and https
+    EXPECT_FALSE(cc.Mesgul());
+}
+
+struct TDurum {
+    const char* ad;
+    int durum;
+    bool kabul;
+};
+const TDurum kDurumlar[] = {{"Tamam", 200, true}, {"Hata", 500, false}, {"Bulunamadi", 404, false}};
+class CCFabGonderTest : public ::testing::TestWithParam<TDurum> {};
+
+TEST_P(CCFabGonderTest, SirayaGonderir)
+{
+    TSahteSunucu sunucu;
+    sunucu.Durum = GetParam().durum;
+    TCCFabYonetim cc;
+    cc.SunucuHazirla(sunucu.Url() + QLatin1Char('/'), QStringLiteral("/live/sub?sid=[COMPUTER_NAME]"));
+    ASSERT_TRUE(cc.CCYaziGonder(QStringLiteral("Birinci\r\nİkinci\n")));
+    ASSERT_TRUE(cc.CCYaziBitti()); // waits behind the first
+    ASSERT_TRUE(Bekle([&] { return sunucu.Istekler.size() == 2 && !cc.Mesgul(); }));
+
+    const auto& ilk = sunucu.Istekler[0];
+    EXPECT_TRUE(ilk.Bas.startsWith("POST /live/sub?sid=")) << ilk.Bas.toStdString();
+    EXPECT_TRUE(ilk.Bas.toLower().contains("content-type: application/xml"));
+    EXPECT_EQ(QString::fromUtf8(ilk.Govde),
+              TCCFabYonetim::SatirXml({QStringLiteral("Birinci"), QStringLiteral("İkinci")}));
+    EXPECT_EQ(QString::fromUtf8(sunucu.Istekler[1].Govde), TCCFabYonetim::BittiXml());
+    EXPECT_EQ(cc.SonXml, GetParam().kabul ? TCCFabYonetim::BittiXml() : QString());
+}
+
+TEST(CCFabYonetimTest, SunucuYoksaSessizce)
+{
+    QTcpServer kapali;
+    kapali.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = kapali.serverPort();
+    kapali.close();
+    TCCFabYonetim cc;
+    cc.SunucuHazirla(QStringLiteral("http://127.0.0.1:%1").arg(port), QStringLiteral("x"));
+    ASSERT_TRUE(cc.CCYaziTemizle());
+    ASSERT_TRUE(Bekle([&] { return !cc.Mesgul(); }));
+    EXPECT_TRUE(cc.SonXml.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, CCFabGonderTest, ::testing::ValuesIn(kDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+} // namespace

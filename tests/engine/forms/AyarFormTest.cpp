@@ -1,0 +1,330 @@
+#include <engine/forms/AyarForm.h>
+
+#include <engine/Bildirim.h>
+#include <engine/command/EngineKomut.h>
+#include <engine/decklink/DecklinkManager.h>
+#include <engine/forms/LMEngine.h>
+#include <platform/decklink/DecklinkSim.h>
+#include <shared/settings/Ayar.h>
+#include <tests/engine/EngineTestOrtam.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QStringList Ogeler(const QListWidget* liste)
+{
+    QStringList s;
+    for (int i = 0; i < liste->count(); ++i)
+        s.append(liste->item(i)->text());
+    return s;
+}
+
+QByteArray DosyaIcerik(const QString& yol)
+{
+    QFile f(yol);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The engine form on fakes with its command server on a free port, a peer connected, and its settings form.
+class AyarFormTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        Motor = &FormOlustur(20000);
+        ASSERT_TRUE(Motor->Komut()->Baslat(0));
+        Baglan(Peer);
+    }
+    void Baglan(QTcpSocket& peer)
+    {
+        peer.connectToHost(QHostAddress::LocalHost, Motor->Komut()->Sunucu().Port());
+        ASSERT_TRUE(DonguyleBekle([&] { return peer.state() == QAbstractSocket::ConnectedState; }));
+    }
+    TAyarEkran& Ac()
+    {
+        TAyarEkran::TBaglam baglam;
+        baglam.Mesaj = [this](const QString& m) { Mesajlar.append(m); };
+        TAyarEkran* f = AyarEkraniGoster(*Motor, std::move(baglam));
+        EXPECT_TRUE(f->isVisible());
+        return *f;
+    }
+    QByteArray Durum()
+    {
+        Peer.write("DURUM\r\n");
+        QByteArray alinan;
+        DonguyleBekle([&] {
+            alinan += Peer.readAll();
+            return alinan.contains("</lumascrip>\r\n");
+        });
+        return alinan;
+    }
+    void Gir(TAyarEkran& f, const QString& adres)
+    {
+        f.NetAdresGir->clear();
+        QTest::keyClicks(f.NetAdresGir, adres);
+        QTest::mouseClick(f.NetAdresEkle, Qt::LeftButton);
+    }
+
+    TLMEngine* Motor = nullptr;
+    QTcpSocket Peer;
+    QStringList Mesajlar;
+};
+
+TEST_F(AyarFormTest, UygulaCalisaniDegistirirTamamKaydeder)
+{
+    TAyarEkran& f = Ac();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Settings"));
+    EXPECT_TRUE(Durum().contains(" YayinCerceveYuk=\"1080\" "));
+    const QByteArray once = DosyaIcerik(Ayar.AyarDosyaEngine);
+
+    // A separator is never a choice.
+    f.PromptCozunurluk->setCurrentIndex(5);
+    EXPECT_EQ(f.PromptCozunurluk->currentIndex(), 0);
+    f.PromptCozunurluk->setCurrentIndex(f.PromptCozunurluk->findText(QStringLiteral("1280x720  (16:9)")));
+    QTest::mouseClick(f.KomutUygula, Qt::LeftButton);
+    EXPECT_TRUE(Durum().contains(" YayinCerceveYuk=\"720\" "));
+    EXPECT_EQ(Ayar.YayinCerceveGenislik, 1280);
+    EXPECT_EQ(DosyaIcerik(Ayar.AyarDosyaEngine), once); // Apply saves nothing
+    EXPECT_TRUE(f.isVisible());
+
+    QTest::mouseClick(f.KomutTamam, Qt::LeftButton);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(DosyaIcerik(Ayar.AyarDosyaEngine).contains("DisplayRes=1280x720  (16:9)"));
+}
+
+struct TIsaretciDurum {
+    const char* ad;
+    bool uygula; // Apply before Cancel
+};
+const TIsaretciDurum kIsaretciDurumlar[] = {{"Vazgec", false}, {"UygulaSonraVazgec", true}};
+class AyarFormIsaretciTest : public AyarFormTest, public ::testing::WithParamInterface<TIsaretciDurum> {};
+
+TEST_P(AyarFormIsaretciTest, KaydiracCanliVazgecGeriAlir)
+{
+    Ayar.IsaretciGoster = true;
+    Ayar.IsaretciTurSira = 0;
+    Ayar.IsaretciOkKonum = 20;
+    Motor->IsaretciAyarla();
+    ASSERT_TRUE(Motor->Isaretci().OkGorunur);
+    const double ilkY = Motor->Isaretci().OkY;
+
+    TAyarEkran& f = Ac();
+    EXPECT_EQ(f.PointerOkKonum->value(), 20);
+    f.PointerOkKonum->setValue(80); // as a drag ends
+    const double suruklenen = Motor->Isaretci().OkY;
+    EXPECT_GT(suruklenen, ilkY);
+    EXPECT_EQ(Ayar.IsaretciOkKonum, 20); // only a preview so far
+    f.PointerOkRenk[2]->click();
+    EXPECT_EQ(Motor->Isaretci().OkY, suruklenen); // a colour pick keeps the dragged place
+
+    if (GetParam().uygula)
+        QTest::mouseClick(f.KomutUygula, Qt::LeftButton);
+    QTest::mouseClick(f.KomutVazgec, Qt::LeftButton);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(Motor->Isaretci().OkY, GetParam().uygula ? suruklenen : ilkY);
+    EXPECT_EQ(Ayar.IsaretciOkKonum, GetParam().uygula ? 80 : 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AyarFormIsaretciTest, ::testing::ValuesIn(kIsaretciDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+TEST_F(AyarFormTest, AdresListesi)
+{
+    TAyarEkran& f = Ac();
+    f.Sayfalar->setCurrentIndex(5);
+    f.NetAktif->setChecked(true);
+    f.NetAdresKisitla->setChecked(true);
+    ASSERT_TRUE(f.NetAdresGir->isEnabled());
+    Gir(f, QStringLiteral("10.0.0.1"));
+    Gir(f, QStringLiteral("010.0.0.2"));
+    EXPECT_EQ(Ogeler(f.NetAdresListe), (QStringList{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")}));
+    EXPECT_TRUE(f.NetAdresGir->text().isEmpty());
+
+    // The same address again selects it.
+    Gir(f, QStringLiteral("10.0.0.1"));
+    EXPECT_EQ(f.NetAdresListe->count(), 2);
+    EXPECT_EQ(f.NetAdresListe->currentRow(), 0);
+
+    Gir(f, QStringLiteral("300.1.1.1"));
+    EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Invalid IP address!")});
+    EXPECT_EQ(f.NetAdresGir->text(), QStringLiteral("300.1.1.1"));
+    EXPECT_EQ(f.NetAdresListe->count(), 2);
+    Gir(f, QStringLiteral("a1.2.3.4")); // letters never reach the entry
+    EXPECT_EQ(f.NetAdresListe->item(2)->text(), QStringLiteral("1.2.3.4"));
+
+    for (int i = 4; i <= 50; ++i)
+        Gir(f, QStringLiteral("192.168.1.%1").arg(i));
+    ASSERT_EQ(f.NetAdresListe->count(), 50);
+    Mesajlar.clear();
+    Gir(f, QStringLiteral("192.168.2.1"));
+    EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Only 50 items can be added!")});
+    EXPECT_EQ(f.NetAdresListe->count(), 50);
+
+    f.NetAdresListe->setCurrentRow(1);
+    QTest::mouseClick(f.NetAdresSil, Qt::LeftButton);
+    EXPECT_EQ(f.NetAdresListe->count(), 49);
+    EXPECT_EQ(f.NetAdresListe->currentItem()->text(), QStringLiteral("1.2.3.4"));
+    f.NetAdresListe->setCurrentRow(48);
+    QTest::mouseClick(f.NetAdresSil, Qt::LeftButton);
+    EXPECT_EQ(f.NetAdresListe->currentRow(), 47); // the last one left
+
+    QTest::mouseClick(f.KomutUygula, Qt::LeftButton);
+    EXPECT_EQ(Ayar.NetAdresListe, Ogeler(f.NetAdresListe));
+    EXPECT_TRUE(Ayar.NetAdresKisitla);
+}
+
+TEST_F(AyarFormTest, PortKutusuAraligi)
+{
+    Ayar.NetPort = 99999;
+    TAyarEkran& f = Ac();
+    EXPECT_EQ(f.NetPort->minimum(), 1000);
+    EXPECT_EQ(f.NetPort->value(), 65535);
+    f.NetPort->setValue(7000);
+    QTest::mouseClick(f.KomutUygula, Qt::LeftButton);
+    EXPECT_EQ(Ayar.NetPort, 7000);
+}
+
+TEST_F(AyarFormTest, BagliIstemcilerListelenir)
+{
+    TAyarEkran& f = Ac();
+    EXPECT_EQ(Ogeler(f.NetAktifListe), QStringList{QStringLiteral("127.0.0.1")});
+    auto ikinci = std::make_unique<QTcpSocket>();
+    Baglan(*ikinci);
+    ASSERT_TRUE(DonguyleBekle([&] { return f.NetAktifListe->count() == 2; }));
+    ikinci->disconnectFromHost();
+    ASSERT_TRUE(DonguyleBekle([&] { return f.NetAktifListe->count() == 1; }));
+}
+
+TEST_F(AyarFormTest, DusukOnAyarYalnizcaSaklanir)
+{
+    TAyarEkran& f = Ac();
+    QTest::mouseClick(f.NdiPreset[2], Qt::LeftButton);
+    EXPECT_EQ(f.NdiCozunurluk->currentText(), QStringLiteral("960x540  (16:9)"));
+    EXPECT_EQ(f.NdiFps->currentText(), QStringLiteral("50"));
+    EXPECT_TRUE(f.NdiInterlace->isChecked());
+    EXPECT_EQ(Ayar.NdiCozunurluk, QStringLiteral("1920x1080  (16:9)")); // nothing before Apply
+    QTest::mouseClick(f.KomutUygula, Qt::LeftButton);
+    EXPECT_EQ(Ayar.NdiCozunurluk, QStringLiteral("960x540  (16:9)"));
+    EXPECT_EQ(Ayar.NdiFps, QStringLiteral("50"));
+    EXPECT_TRUE(Ayar.NdiInterlace);
+    EXPECT_EQ(Ayar.Ndi_EkranGen, 1920); // the stream keeps its size until the next start
+}
+
+TEST_F(AyarFormTest, AyniFormTekrarAcilir)
+{
+    TAyarEkran& ilk = Ac();
+    const int ekran = static_cast<int>(QGuiApplication::screens().size());
+    EXPECT_EQ(ilk.PromptEkranSira->count(), ekran + 1);
+    EXPECT_FALSE(ilk.Sayfalar->isTabVisible(ilk.SayfaCc()));
+    ilk.Sayfalar->setCurrentIndex(3);
+    QTest::mouseClick(ilk.KomutVazgec, Qt::LeftButton);
+    TAyarEkran& ikinci = Ac();
+    EXPECT_EQ(&ikinci, &ilk);
+    EXPECT_EQ(ikinci.PromptEkranSira->count(), ekran + 1);
+    EXPECT_EQ(ikinci.Sayfalar->currentIndex(), 3); // the page it closed on
+    EXPECT_EQ(ikinci.OutputDecklink->count(), 1); // no DeckLink interface: only the empty entry
+}
+
+TEST_F(AyarFormTest, DugmeVeTusAcar)
+{
+    Motor->MenuBtnClick();
+    auto* f = Motor->findChild<TAyarEkran*>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    f->hide();
+    Peer.write("TUS 112\r\n");
+    ASSERT_TRUE(DonguyleBekle([&] { return f->isVisible(); }));
+}
+
+// The engine over the card simulator: one card with two modes.
+class AyarFormDecklinkTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        Sim = TDecklinkSim::MetindenOku(
+            QStringLiteral("[device]\nname = Card 1\nmodel = Card\nmode = 1080p60\nmode = 720p50\n"),
+            std::make_shared<TDlSimElleSaat>());
+        ASSERT_NE(Sim, nullptr);
+        TLMEngine::TBaglam baglam;
+        baglam.MesajKutusu = &Kutu;
+        baglam.Sayac = &Sayac;
+        baglam.DecklinkSurucu = Sim.get();
+        baglam.KayanBelgeFabrika = [this](const TKayanBelgeOrtam& ortam) {
+            auto belge = std::make_unique<TKayanBelgeSahte>(ortam.Blok, 20000);
+            Belge = belge.get();
+            return belge;
+        };
+        baglam.Gunluk = [this](const QString& satir) { Gunluk.append(satir); };
+        Form = std::make_unique<TLMEngine>(std::move(baglam));
+    }
+    void TearDown() override
+    {
+        EngineTest::TearDown();
+        Sim.reset(); // after the form, which holds the driver
+    }
+    std::unique_ptr<TDecklinkSim> Sim;
+};
+
+TEST_F(AyarFormDecklinkTest, CihazVeModSecimi)
+{
+    TAyarEkran& f = *AyarEkraniGoster(*Form);
+    TDecklinkManager& dl = *Form->Decklink();
+    ASSERT_EQ(f.OutputDecklink->count(), 2);
+    EXPECT_EQ(f.OutputDecklink->itemText(1), QStringLiteral("Card 1"));
+
+    f.OutputDecklink->setCurrentIndex(1);
+    ASSERT_EQ(f.OutputDecklinkMod->count(), 3);
+    f.OutputDecklinkMod->setCurrentIndex(1);
+    EXPECT_EQ(f.OutputDecklinkModBilgi->text(), QStringLiteral("1920x1080 60fps"));
+    QTest::mouseClick(f.KomutUygula, Qt::LeftButton);
+    ASSERT_NE(dl.ActiveDevice(), nullptr);
+    EXPECT_TRUE(dl.OnAir());
+    EXPECT_EQ(Ayar.CikisKart, QStringLiteral("Card 1"));
+    EXPECT_EQ(Ayar.CikisMod, f.OutputDecklinkMod->itemText(1));
+
+    // A device without a mode: stopped, yet still the active one.
+    f.OutputDecklinkMod->setCurrentIndex(0);
+    EXPECT_TRUE(f.OutputDecklinkModBilgi->text().isEmpty());
+    QTest::mouseClick(f.KomutUygula, Qt::LeftButton);
+    EXPECT_NE(dl.ActiveDevice(), nullptr);
+    EXPECT_FALSE(dl.OnAir());
+    EXPECT_TRUE(Ayar.CikisMod.isEmpty());
+
+    f.OutputDecklink->setCurrentIndex(0);
+    EXPECT_EQ(f.OutputDecklinkMod->count(), 1);
+    QTest::mouseClick(f.KomutUygula, Qt::LeftButton);
+    EXPECT_EQ(dl.ActiveDevice(), nullptr);
+}
+
+TEST(AyarFormListe, IcerenBul)
+{
+    const QStringList liste = TAyarEkran::NdiCozunurlukler();
+    EXPECT_EQ(liste.size(), 22);
+    EXPECT_EQ(TAyarEkran::EkranCozunurlukler().size(), 17);
+    EXPECT_EQ(TAyarEkran::EkranCozunurlukler().count(QString()), 3);
+    EXPECT_EQ(liste.count(QString()), 3);
+    EXPECT_EQ(TAyarEkran::ListedeIcerenBul(liste, QStringLiteral("960x540")), 5);
+    EXPECT_EQ(TAyarEkran::ListedeIcerenBul(liste, QStringLiteral("1280X720")), -1);
+}
+
+} // namespace
