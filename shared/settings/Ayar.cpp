@@ -34,25 +34,6 @@ QString BoluEkle(const QString& dizin)
     return dizin.endsWith(QLatin1Char('/')) ? dizin : dizin + QLatin1Char('/');
 }
 
-// A file to read: missing or unreadable gives an empty document, so every key takes its default.
-TIniDosya OkumakIcinAc(const QString& yol)
-{
-    TIniDosya ini;
-    if (!ini.Yukle(yol))
-        KorumaHataYaz(QStringLiteral("Settings: cannot read %1; its defaults apply.").arg(yol));
-    return ini;
-}
-
-// A file to update: its other sections and keys must survive, so one that exists but cannot be read
-// is not overwritten.
-TIniDosya YazmakIcinAc(const QString& yol)
-{
-    TIniDosya ini;
-    if (!ini.Yukle(yol))
-        throw THata(QStringLiteral("Cannot read the settings file %1, so it is not overwritten.").arg(yol));
-    return ini;
-}
-
 const TAyarAnahtar* StudioAnahtar(const char* bolum, const char* anahtar)
 {
     const auto tablo = AyarTabloStudio();
@@ -163,7 +144,7 @@ void TAyar::AyarlariGetir_Global()
 {
     AyarDosyaGlobal = DizinCalisma + kDosyaGlobal;
     SistemDil = SistemDilKodGetir();
-    const TIniDosya ini = OkumakIcinAc(AyarDosyaGlobal);
+    const TIniDosya ini = TIniDosya::OkumakIcinAc(AyarDosyaGlobal);
     AyarTabloOku(*this, ini, AyarTabloGlobal());
     AyarSurum = ini.OkuMetin(QStringLiteral("Global"), QStringLiteral("Version"));
     if (AktifDil.isEmpty())
@@ -174,7 +155,7 @@ void TAyar::AyarlariKaydet_Global()
 {
     AyarDosyaGlobal = DizinCalisma + kDosyaGlobal;
     DizinCalismaOlustur();
-    TIniDosya ini = YazmakIcinAc(AyarDosyaGlobal);
+    TIniDosya ini = TIniDosya::YazmakIcinAc(AyarDosyaGlobal);
     AyarTabloYaz(*this, ini, AyarTabloGlobal());
     ini.YazMetin(QStringLiteral("Global"), QStringLiteral("Version"), QString::fromUtf16(kAyarSurum));
     ini.Kaydet(AyarDosyaGlobal);
@@ -182,7 +163,7 @@ void TAyar::AyarlariKaydet_Global()
 
 void TAyar::AyarlariGetir_Studio()
 {
-    const TIniDosya ini = OkumakIcinAc(AyarDosyaStudio);
+    const TIniDosya ini = TIniDosya::OkumakIcinAc(AyarDosyaStudio);
     AyarTabloOku(*this, ini, AyarTabloStudio());
     const QString mos = QStringLiteral("Mos");
 
@@ -215,7 +196,7 @@ void TAyar::AyarlariKaydet_Studio()
     DizinCalismaOlustur();
     // Protected first: a password that cannot be protected leaves the file as it was.
     const QString parola = Koruma(SirKoruma).Koru(INews.Parola);
-    TIniDosya ini = YazmakIcinAc(AyarDosyaStudio);
+    TIniDosya ini = TIniDosya::YazmakIcinAc(AyarDosyaStudio);
     AyarTabloYaz(*this, ini, AyarTabloStudio());
     const QString mos = QStringLiteral("Mos");
 
@@ -237,7 +218,7 @@ void TAyar::AyarlariKaydet_Studio()
 
 void TAyar::AyarlariGetir_Kullanici()
 {
-    const TIniDosya ini = OkumakIcinAc(AyarDosyaKullanici);
+    const TIniDosya ini = TIniDosya::OkumakIcinAc(AyarDosyaKullanici);
     const QString main = QStringLiteral("Main");
     IlkKullanim = ini.OkuMetin(main, QStringLiteral("Version")) != QString::fromUtf16(kAyarSurum);
     const qint32 sayfa = ini.OkuTamsayi(main, QStringLiteral("RundownListPage"), 0);
@@ -253,7 +234,7 @@ void TAyar::AyarlariGetir_Kullanici()
 void TAyar::AyarlariKaydet_Kullanici()
 {
     DizinCalismaOlustur();
-    TIniDosya ini = YazmakIcinAc(AyarDosyaKullanici);
+    TIniDosya ini = TIniDosya::YazmakIcinAc(AyarDosyaKullanici);
     const QString main = QStringLiteral("Main");
     ini.YazMetin(main, QStringLiteral("Version"), QString::fromUtf16(kAyarSurum));
     ini.YazTamsayi(main, QStringLiteral("RundownListPage"), AkisSayfaAktif ? std::max(AkisSayfaAktif(), 0) : 0);
@@ -264,7 +245,7 @@ void TAyar::AyarlariKaydet_Kullanici()
 void TAyar::AyarlariGetir_EngineStudio()
 {
     AyarDosyaStudio = DizinCalisma + kDosyaStudio;
-    const TIniDosya ini = OkumakIcinAc(AyarDosyaStudio);
+    const TIniDosya ini = TIniDosya::OkumakIcinAc(AyarDosyaStudio);
     // Keys and defaults come from the studio's table, so both programs read them alike.
     const auto oku = [&ini](const char* anahtar) {
         const TAyarAnahtar* a = StudioAnahtar("Engine", anahtar);

@@ -156,23 +156,6 @@ bool Ipv4Coz(const QString& metin, quint32& adres)
     return true;
 }
 
-TIniDosya OkumakIcinAc(const QString& yol)
-{
-    TIniDosya ini;
-    if (!ini.Yukle(yol))
-        KorumaHataYaz(QStringLiteral("Settings: cannot read %1; its defaults apply.").arg(yol));
-    return ini;
-}
-
-// Unknown sections and keys must survive the save, so a file that exists but cannot be read is kept.
-TIniDosya YazmakIcinAc(const QString& yol)
-{
-    TIniDosya ini;
-    if (!ini.Yukle(yol))
-        throw THata(QStringLiteral("Cannot read the settings file %1, so it is not overwritten.").arg(yol));
-    return ini;
-}
-
 // A record set up by the studio's Init and then run as the engine still finds its file.
 void EngineDosyaAdi(TAyar& ayar)
 {
@@ -339,7 +322,7 @@ QStringList TAyarEngine::NetAdresListeDuzenle(const QStringList& liste)
 void AyarlariGetir_Engine(TAyar& ayar)
 {
     EngineDosyaAdi(ayar);
-    const TIniDosya ini = OkumakIcinAc(ayar.AyarDosyaEngine);
+    const TIniDosya ini = TIniDosya::OkumakIcinAc(ayar.AyarDosyaEngine);
     for (const TAyarEngineAnahtar& e : AyarTabloEngine()) {
         AnahtarOku(ayar, ini, e);
         if (e.Sonra)
@@ -352,7 +335,7 @@ void AyarlariKaydet_Engine(TAyar& ayar)
     EngineDosyaAdi(ayar);
     if (!QDir(ayar.DizinCalisma).exists() && !QDir().mkpath(ayar.DizinCalisma))
         throw THata(QStringLiteral("Cannot create the data folder %1.").arg(ayar.DizinCalisma));
-    TIniDosya ini = YazmakIcinAc(ayar.AyarDosyaEngine);
+    TIniDosya ini = TIniDosya::YazmakIcinAc(ayar.AyarDosyaEngine);
     for (const TAyarEngineAnahtar& e : AyarTabloEngine())
         AnahtarYaz(ayar, ini, e);
     ini.Kaydet(ayar.AyarDosyaEngine);

@@ -1,6 +1,7 @@
 #include "IniDosya.h"
 
 #include <shared/core/Hata.h>
+#include <shared/core/Koruma.h>
 #include <shared/text/GenelYardimci.h>
 
 #include <QFile>
@@ -305,4 +306,20 @@ void TIniDosya::Kaydet(const QString& yol)
     if (dosya.write(veri) != veri.size() || !dosya.commit())
         throw THata(QStringLiteral("The settings file %1 cannot be written: %2").arg(hedef, dosya.errorString()));
     FYol = hedef;
+}
+
+TIniDosya TIniDosya::OkumakIcinAc(const QString& yol)
+{
+    TIniDosya ini;
+    if (!ini.Yukle(yol))
+        KorumaHataYaz(QStringLiteral("Settings: cannot read %1; its defaults apply.").arg(yol));
+    return ini;
+}
+
+TIniDosya TIniDosya::YazmakIcinAc(const QString& yol)
+{
+    TIniDosya ini;
+    if (!ini.Yukle(yol))
+        throw THata(QStringLiteral("Cannot read the settings file %1, so it is not overwritten.").arg(yol));
+    return ini;
 }

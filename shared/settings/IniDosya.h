@@ -26,6 +26,11 @@ public:
     void MetindenYukle(const QString& metin);
     // UTF-8 with or without BOM; otherwise windows-1254 for a Turkish or Azerbaijani locale, else windows-1252.
     static QString Coz(const QByteArray& veri);
+    // A file to read: missing or unreadable gives an empty document (logged), so every key takes its default.
+    static TIniDosya OkumakIcinAc(const QString& yol);
+    // A file to update: its other sections and keys must survive, so one that exists but cannot be read
+    // throws THata rather than being overwritten.
+    static TIniDosya YazmakIcinAc(const QString& yol);
     static QString Coz(const QByteArray& veri, QLocale::Language dil); // dil stands for the system locale's language
 
     const QString& Yol() const { return FYol; }
