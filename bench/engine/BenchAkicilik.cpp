@@ -64,9 +64,14 @@ void Olc(TForm& form, double hiz)
     // The bottom edge reaches a page boundary after a fifth of the run; at speed 15 the top edge does too.
     const double sinir = 5.0 * TKayanBlok::kSayfaYukseklik;
     form->SetPrompterKonum(-(sinir - 0.2 * mesafe - cerceveYuk));
+    // After a jump the pages ahead come from the worker; the run measures scrolling, not the jump.
+    const auto atlama = TSaat::now();
+    form.Belge().CizimBekle(30000);
+    const double hazir = Ms(TSaat::now() - atlama);
     Dongu(200);
-    olcen.CanliEnFazla = olcen.CanliAnlikEnFazla = 0;
+    olcen.CanliEnFazla = olcen.CanliAnlikEnFazla = olcen.TamponEnFazla = 0;
     olcen.KayitBaslat();
+    const int anaCizim = olcen.Ic().AnaIpliktekiCizimler();
     form->SetPrompterHiz(hiz);
     Bekle([&] { return olcen.Adimlar.size() > 1; });
     TOrnekleyici ornekleyici(form->KayanBlok());
@@ -136,10 +141,14 @@ void Olc(TForm& form, double hiz)
                  : sinirEnUzun > kSinirMs ? QStringLiteral("EXCEEDED")
                                           : QStringLiteral("ok"))
             .arg(kSinirMs));
-    Yaz(QStringLiteral("%1: page pictures alive at most %2 (for a moment %3)")
+    Yaz(QStringLiteral("%1: page pictures alive at most %2 (for a moment %3), picture memory held at most %4; "
+                       "pictures made on the main thread during the run: %5; pages ahead ready %6 ms after the jump")
             .arg(h)
             .arg(olcen.CanliEnFazla)
-            .arg(olcen.CanliAnlikEnFazla));
+            .arg(olcen.CanliAnlikEnFazla)
+            .arg(olcen.TamponEnFazla)
+            .arg(olcen.Ic().AnaIpliktekiCizimler() - anaCizim)
+            .arg(Sayi(hazir)));
 }
 
 } // namespace

@@ -32,6 +32,8 @@ int main(int argc, char** argv)
     Ayar.PromptDongu = false;
     Ayar.PromptFareGizle = false;
     form.SayfaliSenaryoYukle(kSayfa);
+    // Idle means after the worker has made the pages ahead of the loaded script.
+    form.Belge().CizimBekle(30000);
     TOlcenBelge& olcen = *form.Olcen();
     Yaz(QStringLiteral("script: %1 pages, %2 px; resident now %3 MB")
             .arg(form.Belge().ToplamSayfalar())
@@ -56,18 +58,20 @@ int main(int argc, char** argv)
     }
 
     // Every page passes through the frame once.
-    olcen.CanliEnFazla = olcen.CanliAnlikEnFazla = 0;
+    olcen.CanliEnFazla = olcen.CanliAnlikEnFazla = olcen.TamponEnFazla = 0;
     const double son = -form.Belge().BelgeYukseklik();
     const auto bas = TSaat::now();
     for (double y = 0; y > son; y -= kAtlamaPiksel)
         form->SetPrompterKonum(y);
+    form.Belge().CizimBekle(30000);
     Dongu(100);
-    Yaz(QStringLiteral("sweep over all pages in %1 px jumps (%2 s): page pictures alive at most %3, for a moment %4  "
-                       "[goal: <= 4]")
+    Yaz(QStringLiteral("sweep over all pages in %1 px jumps (%2 s): page pictures alive at most %3, for a moment %4, "
+                       "picture memory held at most %5  [goal: <= 4]")
             .arg(kAtlamaPiksel)
             .arg(Sayi(std::chrono::duration<double>(TSaat::now() - bas).count()))
             .arg(olcen.CanliEnFazla)
-            .arg(olcen.CanliAnlikEnFazla));
+            .arg(olcen.CanliAnlikEnFazla)
+            .arg(olcen.TamponEnFazla));
     Yaz(QStringLiteral("resident memory at most %1 MB (now %2 MB)  [goal: <= 400 MB]")
             .arg(Sayi(BellekTepeMb(), 1), Sayi(BellekSimdiMb(), 1)));
     form.Kapat();

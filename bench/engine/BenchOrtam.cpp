@@ -166,6 +166,7 @@ TOlcenBelge::TOlcenBelge(const TKayanBelgeOrtam& ortam)
       FIc(std::make_unique<TKayanBelgeYonetim>(
           std::make_unique<TKayanBlokBag>(ortam.Blok, ortam.AlanYukseklik, ortam.Yenile), ortam.Sonlaniyor))
 {
+    FIc->ArkaPlanCizimAc(true); // as the engine's own document does
 }
 
 void TOlcenBelge::DoBelgeDegisti()
@@ -205,6 +206,7 @@ void TOlcenBelge::Say(bool anlik)
 {
     const int n = CanliResim();
     CanliAnlikEnFazla = std::max(CanliAnlikEnFazla, n);
+    TamponEnFazla = std::max(TamponEnFazla, FIc->TamponSayisi());
     if (!anlik)
         CanliEnFazla = std::max(CanliEnFazla, n);
 }

@@ -85,6 +85,7 @@ public:
     std::vector<TAdim> Adimlar;
     int CanliEnFazla = 0;      // after each step, once the pictures that left the range are dropped
     int CanliAnlikEnFazla = 0; // at any moment, the new picture made before the old one is dropped
+    int TamponEnFazla = 0;     // picture memory held: placed, spare, made ahead and on the worker
 
 private:
     void Say(bool anlik);

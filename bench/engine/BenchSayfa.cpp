@@ -90,7 +90,7 @@ void Yukleme()
     TKomutIsle& isle = form->Komut()->Isle();
     isle.SunucuMesajIsle(IcerikSatir(QStringLiteral("STIL"), VarsayilanStil()), nullptr);
     const QString yazi = IcerikSatir(QStringLiteral("YAZI"), html);
-    std::vector<double> sureler;
+    std::vector<double> sureler, ileri;
     for (int t = 0; t < kYuklemeTur; ++t) {
         // A different script each time, as a studio sends after an edit.
         isle.SunucuMesajIsle(IcerikSatir(QStringLiteral("YAZI"), QStringLiteral("<p>x</p>")), nullptr);
@@ -102,11 +102,16 @@ void Yukleme()
         sureler.push_back(Ms(TSaat::now() - bas));
         if (!var)
             Yaz(QStringLiteral("1 MB script: no picture within 30 s"));
+        // The pages after the first one come from the worker, which lays out its own copy first.
+        form.Belge().CizimBekle(30000);
+        ileri.push_back(Ms(TSaat::now() - bas));
     }
     OzetYaz(QStringLiteral("1 MB script (%1 bytes, %2 pages) ICERIK YAZI to first picture")
                 .arg(bayt)
                 .arg(form.Belge().ToplamSayfalar()),
             sureler, QStringLiteral("ms"), QStringLiteral("<= 1500 ms"));
+    OzetYaz(QStringLiteral("1 MB script ICERIK YAZI to the pages ahead made by the worker"), ileri,
+            QStringLiteral("ms"));
     form.Kapat();
 }
 

@@ -348,6 +348,12 @@ void TAyarEkran::FormCreate()
         PromptHizMakArtir = new QCheckBox;
         f->addRow(D("EngSettings_PromptSpeedFactor", QStringLiteral("Speed Factor")), PromptHizFaktor);
         f->addRow(D("EngSettings_PromptBoostSpeed", QStringLiteral("Boost Max Speed")), PromptHizMakArtir);
+        PromptKontrolBasSonGitBaslik =
+            new QLabel(D("EngSettings_PromptHoldEnd", QStringLiteral("Hold Prev/Next Duration to Ends")));
+        PromptKontrolBasSonGit = new QComboBox;
+        PromptKontrolBasSonGit->setObjectName(QStringLiteral("PromptKontrolBasSonGit"));
+        f->addRow(PromptKontrolBasSonGitBaslik, PromptKontrolBasSonGit);
+        f->setRowVisible(PromptKontrolBasSonGit, false); // no setting behind it: never shown
         Sayfalar->addTab(s, D("EngSettings_SettingControl", QStringLiteral(" Controllers ")));
     }
     // Output
@@ -489,6 +495,16 @@ void TAyarEkran::FormCreate()
         NetPort->setToolTip(QStringLiteral("Default is 6710"));
         portF->addRow(D("EngSettings_EnginePort", QStringLiteral("Engine Port:")), NetPort);
         g->addLayout(portF);
+        NetParolaLay = new QWidget;
+        NetParolaLay->setObjectName(QStringLiteral("NetParolaLay"));
+        auto* parolaSatir = new QHBoxLayout(NetParolaLay);
+        parolaSatir->setContentsMargins(0, 0, 0, 0);
+        auto* parola = new QLineEdit;
+        parola->setEchoMode(QLineEdit::Password);
+        parolaSatir->addWidget(new QLabel(QStringLiteral("Password:")));
+        parolaSatir->addWidget(parola);
+        NetParolaLay->hide(); // the engine asks no password: never shown
+        g->addWidget(NetParolaLay);
         NetAdresTumu = new QRadioButton(D("EngSettings_AllowAll", QStringLiteral("Allow all connections")));
         NetAdresKisitla =
             new QRadioButton(D("EngSettings_AllowTheseIPOnly", QStringLiteral("Allow these IP addresses only:")));
@@ -820,6 +836,7 @@ void TAyarEkran::KomutUygulaClick()
             FEngine.DecklinkVer();
         }
     }
+    FEngine.SetCerceveGorunur(!a.YayinCikistaEkranGizle);
     a.NdiAktif = NdiAktif->isChecked();
     a.NdiYayinAdi = NdiYayinAdi->text();
     a.NdiCozunurluk = ComboMetin(NdiCozunurluk);

@@ -79,6 +79,8 @@ public:
     QCheckBox* KontrolTersRF = nullptr;
     QComboBox* PromptHizFaktor = nullptr;
     QCheckBox* PromptHizMakArtir = nullptr;
+    QLabel* PromptKontrolBasSonGitBaslik = nullptr; // hidden with its combo
+    QComboBox* PromptKontrolBasSonGit = nullptr;
     QComboBox* PromptEkranSira = nullptr;
     QComboBox* PromptCozunurluk = nullptr;
     QCheckBox* OutputEkranFlip = nullptr;
@@ -101,6 +103,7 @@ public:
     QCheckBox* NetAktif = nullptr;
     QWidget* NetGrup = nullptr;
     QSpinBox* NetPort = nullptr;
+    QWidget* NetParolaLay = nullptr; // hidden
     QRadioButton* NetAdresTumu = nullptr;
     QRadioButton* NetAdresKisitla = nullptr;
     QWidget* NetAdresGrup = nullptr;

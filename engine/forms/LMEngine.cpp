@@ -1,6 +1,7 @@
 #include "LMEngine.h"
 
 #include <engine/Bildirim.h>
+#include <engine/caption/CCFabYonetim.h>
 #include <engine/command/EngineKomut.h>
 #include <engine/decklink/DecklinkGonder.h>
 #include <engine/decklink/DecklinkManager.h>
@@ -14,6 +15,7 @@
 #include <engine/picture/YayinGoruntu.h>
 #include <engine/scroll/KayanBelgeYonetim.h>
 #include <engine/scroll/Sayac.h>
+#include <platform/udev/IWmiSorgu.h>
 #include <shared/core/Hata.h>
 #include <shared/controllers/KumandaYonetim.h>
 #include <shared/core/Koruma.h>
@@ -152,6 +154,12 @@ TLMEngine::TLMEngine(TBaglam baglam, QWidget* ust) : QWidget(ust), FBaglam(std::
     setMinimumSize(kPencereMinGenislik, kPencereMinYukseklik);
 
     FKatman = new TGrafikKatman(*this);
+    FYenileZamanlayici.setSingleShot(true);
+    FYenileZamanlayici.setTimerType(Qt::PreciseTimer);
+    connect(&FYenileZamanlayici, &QTimer::timeout, this, [this] {
+        FSonYenileme = std::chrono::steady_clock::now();
+        FKatman->update();
+    });
     FMenuBtn = new QToolButton(this);
     FMenuBtn->setFixedSize(kMenuBtnBoyut, kMenuBtnBoyut);
     FMenuBtn->setIcon(MenuSimge());
@@ -172,6 +180,7 @@ TLMEngine::TLMEngine(TBaglam baglam, QWidget* ust) : QWidget(ust), FBaglam(std::
 TLMEngine::~TLMEngine()
 {
     KorumaliCalistir(QStringLiteral("Engine Exception: "), [this] { FormDestroy(); });
+    KorumaliCalistir(QStringLiteral("Engine Exception: "), [this] { FCCFab.reset(); });
     // The sender outlives the close steps; its destructor joins the watch thread.
     KorumaliCalistir(QStringLiteral("Engine Exception: "), [this] { FNdiSunucu.reset(); });
 }
@@ -245,7 +254,8 @@ void TLMEngine::FormCreate()
         FKomut->Baslat(Ayar.NetPortGecerli());
 
     Gunluk(QStringLiteral("Engine Create: Controller Devices"));
-    FKumandaYonetim = std::make_unique<TKumandaYonetim>();
+    FKumandaYonetim = FBaglam.KumandaSorgu ? std::make_unique<TKumandaYonetim>(*FBaglam.KumandaSorgu, nullptr)
+                                           : std::make_unique<TKumandaYonetim>();
     FEngineKumanda = std::make_unique<TEngineKumanda>(FKomut->Eylem(), hedef);
     FEngineKumanda->Bagla(*FKumandaYonetim);
     hedef.Kumandalar = FKumandaYonetim.get();
@@ -258,6 +268,8 @@ void TLMEngine::FormCreate()
     }
 
     ProMesaj_EditoreGonder(kBildirimFormOlustu);
+
+    FCCFab = std::make_unique<TCCFabYonetim>();
 }
 
 void TLMEngine::FormShow()
@@ -638,6 +650,12 @@ void TLMEngine::SetZeminRenk(quint32 renk)
     FKatman->update();
 }
 
+void TLMEngine::SetCerceveGorunur(bool gorunur)
+{
+    FCerceveGorunur = gorunur;
+    FKatman->update();
+}
+
 void TLMEngine::CerceveCiz(QPainter& p, bool ekranIcin, bool zeminDahil)
 {
     const double fw = FCerceve.width();
@@ -687,7 +705,36 @@ void TLMEngine::CikislariVer()
         NDIVer();
     DecklinkVer();
     // A repaint request, not an event pass: no command or step runs inside another.
-    FKatman->update();
+    KatmanYenile();
+}
+
+void TLMEngine::KatmanYenile()
+{
+    // While the script runs, the window is repainted at the display's refresh at most: the steps come far more
+    // often, and a paint no frame shows is CPU spent for nothing. The last step is painted by the timer.
+    if (!FKaydirKanal) {
+        FKatman->update();
+        return;
+    }
+    const auto simdi = std::chrono::steady_clock::now();
+    const auto gecen = simdi - FSonYenileme;
+    if (gecen >= FYenilemeAralik) {
+        FSonYenileme = simdi;
+        FKatman->update();
+        return;
+    }
+    if (!FYenileZamanlayici.isActive()) {
+        const auto kalan = std::chrono::ceil<std::chrono::milliseconds>(FYenilemeAralik - gecen);
+        FYenileZamanlayici.start(int(kalan.count()));
+    }
+}
+
+void TLMEngine::YenilemeAraligiAyarla()
+{
+    const QScreen* ekran = screen();
+    const double hz = ekran && ekran->refreshRate() > 1 ? std::clamp(ekran->refreshRate(), 24.0, 240.0) : 60.0;
+    FYenilemeAralik = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / hz));
 }
 
 bool TLMEngine::NDIVer_Kontrol() const
@@ -824,7 +871,7 @@ void TLMEngine::SetPrompterKonum(double x)
         FKayanBelge->AktifOlmayanResimleriSil();
     if (isVisible() && !FKaydirKanal)
         CikislariVer();
-    FKatman->update();
+    KatmanYenile();
 }
 
 double TLMEngine::PrompterKonumOran() const
@@ -848,6 +895,7 @@ void TLMEngine::PrompterBaslat()
     }
     EkranBosCik();
     AyarYayinla();
+    YenilemeAraligiAyarla();
     auto kanal = std::make_unique<TKaydirKanal>(static_cast<IKaydirHedef&>(*this), *FBaglam.Sayac);
     FKaydirKanal = kanal.get();
     FKanallar.push_back(std::move(kanal));

@@ -7,15 +7,18 @@
 
 #include <QImage>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class IDlSurucu;
+class IWmiSorgu;
 class IMesajKutusu;
 class ISayac;
 class QKeyEvent;
@@ -26,6 +29,7 @@ class QWheelEvent;
 class TDecklinkManager;
 class TBilgiPanel;
 struct TBilgiDeger;
+class TCCFabYonetim;
 class TCCSaat;
 class TEngineKomut;
 class TEngineKumanda;
@@ -50,6 +54,7 @@ public:
         std::function<void(const QString& satir)> Gunluk; // also sees every log line of the form, from the first
         bool KomutSunucu = false; // listen on NetPort in the start step; the program sets it, form tests do not
         IDlSurucu* DecklinkSurucu = nullptr;                  // null: no card driver; must outlive the form
+        IWmiSorgu* KumandaSorgu = nullptr; // controller device queries; null: udev's, with its notices
         std::function<void(const QString& metin)> NdiMesaj; // the runtime's own messages; empty: logged only
     };
 
@@ -85,7 +90,10 @@ public:
     bool BosEkranGorunur() const { return FBosEkranGorunur; }
     const QImage& BosEkranResim() const { return FBosEkranResim; }
     void SetZeminRenk(quint32 renk);
+    bool CerceveGorunur() const { return FCerceveGorunur; } // the output frame on the engine's own screen
+    void SetCerceveGorunur(bool gorunur);
     void CikislariVer();
+    void KatmanYenile(); // repaint; during a run no more often than the display refreshes
     bool NDIVer_Kontrol() const;
     void NDIVer();
     bool DecklinkVer_Kontrol() const;
@@ -104,6 +112,8 @@ public:
     TBilgiPanel* BilgiPanel() const { return FBilgi.get(); }
     TKumandaYonetim* KumandaYonetim() const { return FKumandaYonetim.get(); }
     TJogContour* JogContour() const { return FJogContour.get(); }
+    TCCSaat* CCSaat() const { return FCCSaat.get(); }
+    TCCFabYonetim* CCFab() const { return FCCFab.get(); } // made last in the start steps, kept to the end
     void ProsesOncelikAyarla();
 
     // Window.
@@ -151,6 +161,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void YenilemeAraligiAyarla(); // from the refresh rate of the window's screen
     void FormCreate();
     void FormShow();
     void FormClose();
@@ -191,6 +202,9 @@ private:
     double FPrompterSonHiz = 0;
     std::atomic<bool> FPrompterAktif{false};
     TKaydirKanal* FKaydirKanal = nullptr;                 // the run in progress
+    QTimer FYenileZamanlayici;                            // the repaint a run's paced step put off
+    std::chrono::steady_clock::time_point FSonYenileme;
+    std::chrono::steady_clock::duration FYenilemeAralik = std::chrono::milliseconds(16);
     std::vector<std::unique_ptr<TKaydirKanal>> FKanallar; // runs not joined yet
     std::atomic<bool> FSonlaniyor{false};
     std::atomic<bool> FPerformansYuksek{true};
@@ -229,6 +243,7 @@ private:
     std::unique_ptr<TJogContourEylem> FJogEylem;
     // Their timer threads hand steps to the form: the destroy steps stop them before anything else goes.
     std::unique_ptr<TCCSaat> FCCSaat;
+    std::unique_ptr<TCCFabYonetim> FCCFab;
     std::unique_ptr<TSpotKatman> FSpot;
     std::unique_ptr<TBilgiPanel> FBilgi;
     std::unique_ptr<TDecklinkManager> FDecklink;

@@ -12,6 +12,9 @@ void TKayanBelgeBos::DoBelgeDegisti()
 
 std::unique_ptr<IKayanBelge> KayanBelgeOlustur(const TKayanBelgeOrtam& ortam)
 {
-    return std::make_unique<TKayanBelgeYonetim>(
+    auto belge = std::make_unique<TKayanBelgeYonetim>(
         std::make_unique<TKayanBlokBag>(ortam.Blok, ortam.AlanYukseklik, ortam.Yenile), ortam.Sonlaniyor);
+    // On air the next page must be ready before the scroll reaches it.
+    belge->ArkaPlanCizimAc(true);
+    return belge;
 }

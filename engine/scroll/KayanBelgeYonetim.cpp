@@ -6,7 +6,6 @@
 #include <shared/document/BelgeDugum.h>
 #include <shared/document/BelgeGeometri.h>
 
-#include <QPainter>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -70,10 +69,23 @@ TKayanBelgeYonetim::TKayanBelgeYonetim(IKayanBlok& blok, std::function<bool()> s
 
 TKayanBelgeYonetim::~TKayanBelgeYonetim()
 {
-    // A worker still waiting on a hand-over returns without its step running.
+    // A worker still waiting on a hand-over returns without its step running; so does a result not yet placed.
     Devir().Iptal(FSahip);
+    FCizici.reset();
     FBasliklar.clear();
     FResimler.clear();
+}
+
+void TKayanBelgeYonetim::NesilArtir()
+{
+    ++FNesil;
+    FTanim.reset();
+    // The spare memory fits any page of the new layout only when the width stayed.
+    if (!FHavuz.isNull() && FHavuz.width() != FCerceveGenislik)
+        HavuzaVer(std::exchange(FHavuz, QImage()));
+    if (!FOnden.Resim.isNull())
+        HavuzaVer(std::exchange(FOnden.Resim, QImage()));
+    FOnden = {};
 }
 
 void TKayanBelgeYonetim::Hazirla()
@@ -82,6 +94,7 @@ void TKayanBelgeYonetim::Hazirla()
         return;
     // Cleared first: a refused script is not imported again by every later call.
     FYuklenecek = false;
+    NesilArtir();
     TBelgeAktarim::Yukle(FBelge.get(), FBelgeHtml, FModel);
 }
 
@@ -105,19 +118,98 @@ void TKayanBelgeYonetim::CerceveHazirla(int genislik)
     // A picture needs at least one column.
     FCerceveGenislik = std::max(1, genislik);
     // Setting the same width again would lay the whole script out once more.
-    if (FBelge->textWidth() != FCerceveGenislik)
+    if (FBelge->textWidth() != FCerceveGenislik) {
         BelgeGeometri::GenislikAyarla(FBelge.get(), FCerceveGenislik);
+        NesilArtir();
+    }
+}
+
+void TKayanBelgeYonetim::ArkaPlanCizimAc(bool ac)
+{
+    LM_ASSERT(Devir().AnaIplikte(), return);
+    if (ac == (FCizici != nullptr))
+        return;
+    if (ac) {
+        const TDevir::TSahip sahip = FSahip;
+        FCizici = std::make_unique<TSayfaCizici>(kSayfaYukseklik, [this, sahip] {
+            Devir().Birak(sahip, [this] { SonuclariYerlestir(); });
+        });
+        return;
+    }
+    FCizici.reset();
+    std::fill(FIstenen.begin(), FIstenen.end(), 0);
+    FOnden = {};
+}
+
+bool TKayanBelgeYonetim::CizimBekle(int ms)
+{
+    LM_ASSERT(Devir().AnaIplikte(), return false);
+    if (!FCizici)
+        return true;
+    const bool bitti = FCizici->BosBekle(ms);
+    SonuclariYerlestir();
+    return bitti;
+}
+
+int TKayanBelgeYonetim::Yerinde() const
+{
+    return int(std::count_if(FResimler.begin(), FResimler.end(), [](const QImage& r) { return !r.isNull(); }));
+}
+
+int TKayanBelgeYonetim::TamponSayisi() const
+{
+    int n = Yerinde();
+    n += FHavuz.isNull() ? 0 : 1;
+    n += FOnden.Resim.isNull() ? 0 : 1;
+    return n + (FCizici ? FCizici->IstekteTampon() : 0);
+}
+
+void TKayanBelgeYonetim::Yer(int sayfa)
+{
+    const size_t n = size_t(sayfa) + 1;
+    if (FResimler.size() < n)
+        FResimler.resize(n);
+    if (FResimNesil.size() < n)
+        FResimNesil.resize(n, 0);
+    if (FIstenen.size() < n)
+        FIstenen.resize(n, 0);
+}
+
+void TKayanBelgeYonetim::HavuzaVer(QImage resim)
+{
+    if (resim.isNull())
+        return;
+    // One spare, and only while it keeps the pictures held at four.
+    if (FHavuz.isNull() && resim.width() == FCerceveGenislik && resim.height() == kSayfaYukseklik &&
+        Yerinde() + (FOnden.Resim.isNull() ? 0 : 1) <= 3) {
+        FHavuz = std::move(resim);
+        return;
+    }
+    // Giving back 63 MB is not free: the worker does it when there is one.
+    if (FCizici)
+        FCizici->Birak(std::move(resim));
+}
+
+QImage TKayanBelgeYonetim::HavuzdanAl()
+{
+    if (FHavuz.width() != FCerceveGenislik || FHavuz.height() != kSayfaYukseklik)
+        return {};
+    return std::exchange(FHavuz, QImage());
 }
 
 void TKayanBelgeYonetim::DoBelgeDegisti()
 {
     LM_ASSERT(Devir().AnaIplikte(), return);
     Hazirla();
+    for (QImage& r : FResimler)
+        HavuzaVer(std::exchange(r, QImage()));
     FResimler.clear();
     FYukseklik = BelgeGeometri::Yukseklik(FBelge.get());
     FBlok.BlokBoyutAyarla(FCerceveGenislik, FYukseklik);
     FToplamSayfalar = int(std::ceil(FYukseklik / kSayfaYukseklik));
     FResimler.assign(size_t(FToplamSayfalar), QImage());
+    FResimNesil.assign(size_t(FToplamSayfalar), 0);
+    FIstenen.assign(size_t(FToplamSayfalar), 0);
     AktifResimleriYap(true);
     BasliklariOlustur();
     FBlok.ResimlerDegisti();
@@ -129,6 +221,7 @@ void TKayanBelgeYonetim::SetGorunenAlan(double y1, double y2, bool& sayfaDegisti
     sayfaDegisti = false;
     if (FToplamSayfalar == 0) {
         FGorunenSayfaBas = FGorunenSayfaSon = FAktifSayfaBas = FAktifSayfaSon = -1;
+        FGorunurIlk = FGorunurSon = -1;
         sayfaDegisti = true;
         return;
     }
@@ -138,14 +231,64 @@ void TKayanBelgeYonetim::SetGorunenAlan(double y1, double y2, bool& sayfaDegisti
     // Ceiling: a top edge inside page n gives n + 1, so the active range starts at the page holding it.
     FGorunenSayfaBas = int(std::ceil(a / kSayfaYukseklik));
     FGorunenSayfaSon = int(std::ceil(b / kSayfaYukseklik));
+    FGorunurIlk = std::min(int(std::floor(a / kSayfaYukseklik)), FToplamSayfalar - 1);
+    FGorunurSon = std::clamp(int(std::ceil(b / kSayfaYukseklik)) - 1, FGorunurIlk, FToplamSayfalar - 1);
+    const bool yukari = y1 < FOncekiUst;
+    FOncekiUst = y1;
     const int bas = std::max(0, FGorunenSayfaBas - 1);
     const int son = std::min(FGorunenSayfaSon + 1, FToplamSayfalar - 1);
-    if (bas == FAktifSayfaBas && son == FAktifSayfaSon)
+    if (bas == FAktifSayfaBas && son == FAktifSayfaSon) {
+        GorunurEksikleriYap();
+        if (yukari)
+            OndenIste();
         return;
+    }
     FAktifSayfaBas = bas;
     FAktifSayfaSon = son;
     sayfaDegisti = true;
+    if (FCizici) {
+        // Whatever the worker finished is placed or reused first, and what left the range is no longer asked:
+        // jumps faster than the worker must not pile pictures up.
+        FCizici->AralikDisiVazgec(bas, son, bas - 1);
+        SonuclariYerlestir();
+    }
+    if (FOnden.Sayfa >= 0 && (FOnden.Sayfa < bas - 1 || FOnden.Sayfa > son)) {
+        HavuzaVer(std::exchange(FOnden.Resim, QImage()));
+        FOnden = {};
+    }
+    if (FCizici) {
+        // The pictures that left go first, so the new ones reuse their memory (the caller drops them next anyway).
+        for (int i = 0; i < int(FResimler.size()); ++i)
+            if ((i < bas || i > son) && !FResimler[size_t(i)].isNull())
+                HavuzaVer(std::exchange(FResimler[size_t(i)], QImage()));
+    }
     AktifResimleriYap(false);
+    if (yukari)
+        OndenIste();
+}
+
+void TKayanBelgeYonetim::GorunurEksikleriYap()
+{
+    // A page in view must never show as a gap, whatever the worker is still doing.
+    bool degisti = false;
+    const int son = std::min(FGorunurSon, FAktifSayfaSon);
+    for (int i = std::max(FGorunurIlk, FAktifSayfaBas); i <= son && i >= 0; ++i) {
+        if (size_t(i) < FResimler.size() && !FResimler[size_t(i)].isNull())
+            continue;
+        if (FSonlaniyor())
+            return;
+        if (FOnden.Sayfa == i && FOnden.Nesil == FNesil && !FOnden.Resim.isNull()) {
+            Yer(i);
+            FResimler[size_t(i)] = std::exchange(FOnden.Resim, QImage());
+            FResimNesil[size_t(i)] = FNesil;
+            FOnden = {};
+        } else {
+            SayfaResimOlustur(i);
+        }
+        degisti = true;
+    }
+    if (degisti)
+        FBlok.ResimlerDegisti();
 }
 
 void TKayanBelgeYonetim::AktifResimleriOlustur(bool yenidenOlustur)
@@ -161,10 +304,25 @@ void TKayanBelgeYonetim::AktifResimleriYap(bool yenidenOlustur)
         for (int i = std::max(0, FAktifSayfaBas); i <= son; ++i) {
             if (FSonlaniyor())
                 break;
-            if (yenidenOlustur || size_t(i) >= FResimler.size() || FResimler[size_t(i)].isNull()) {
-                SayfaResimOlustur(i);
+            Hazirla(); // the generation compared below is the script's to come
+            Yer(i);
+            const bool var = !FResimler[size_t(i)].isNull();
+            // A picture of this generation is what drawing it again would make.
+            if (var && (!yenidenOlustur || FResimNesil[size_t(i)] == FNesil))
+                continue;
+            if (!var && FOnden.Sayfa == i && FOnden.Nesil == FNesil && !FOnden.Resim.isNull()) {
+                FResimler[size_t(i)] = std::exchange(FOnden.Resim, QImage());
+                FResimNesil[size_t(i)] = FNesil;
+                FOnden = {};
                 degisti = true;
+                continue;
             }
+            if (FCizici && !Gorunur(i)) {
+                ArkadaIste(i);
+                continue;
+            }
+            SayfaResimOlustur(i);
+            degisti = true;
         }
     } catch (const std::exception& e) {
         KorumaHataYaz(QStringLiteral("Pages Error: ") + HataMetni(e));
@@ -173,50 +331,99 @@ void TKayanBelgeYonetim::AktifResimleriYap(bool yenidenOlustur)
         FBlok.ResimlerDegisti();
 }
 
+void TKayanBelgeYonetim::ArkadaIste(int sayfa)
+{
+    Yer(sayfa);
+    if (FIstenen[size_t(sayfa)] == FNesil)
+        return;
+    if (!FTanim || FTanim->Nesil != FNesil)
+        FTanim = std::make_shared<const TSayfaCizici::TTanim>(
+            TSayfaCizici::TTanim{FBelgeHtml, FModel, FCerceveGenislik, FNesil});
+    // A stale picture out of view is of no use; its memory is.
+    QImage tampon = std::exchange(FResimler[size_t(sayfa)], QImage());
+    if (tampon.width() != FCerceveGenislik || tampon.height() != kSayfaYukseklik) {
+        HavuzaVer(std::move(tampon));
+        tampon = HavuzdanAl();
+    }
+    FIstenen[size_t(sayfa)] = FNesil;
+    FCizici->Iste(FTanim, sayfa, std::move(tampon));
+}
+
+void TKayanBelgeYonetim::OndenIste()
+{
+    const int sayfa = FAktifSayfaBas - 1;
+    if (!FCizici || sayfa < 0 || FSonlaniyor())
+        return;
+    if (FOnden.Sayfa == sayfa && FOnden.Nesil == FNesil)
+        return;
+    // Four pictures in place is the most that is kept: the page above waits until one has gone.
+    if (Yerinde() >= 4)
+        return;
+    ArkadaIste(sayfa);
+}
+
+void TKayanBelgeYonetim::SonuclariYerlestir()
+{
+    if (!FCizici)
+        return;
+    bool gorunurDegisti = false;
+    for (TSayfaCizici::TSonuc& s : FCizici->SonuclariAl()) {
+        if (s.Sayfa >= 0 && size_t(s.Sayfa) < FIstenen.size() && FIstenen[size_t(s.Sayfa)] == s.Nesil)
+            FIstenen[size_t(s.Sayfa)] = 0;
+        if (s.Resim.isNull())
+            continue;
+        const bool guncel = s.Nesil == FNesil && s.Sayfa >= 0 && s.Sayfa < FToplamSayfalar && !FSonlaniyor();
+        if (guncel && s.Sayfa >= FAktifSayfaBas && s.Sayfa <= FAktifSayfaSon) {
+            Yer(s.Sayfa);
+            QImage& yer = FResimler[size_t(s.Sayfa)];
+            if (yer.isNull() || FResimNesil[size_t(s.Sayfa)] != FNesil) {
+                HavuzaVer(std::exchange(yer, std::move(s.Resim)));
+                FResimNesil[size_t(s.Sayfa)] = FNesil;
+                gorunurDegisti = gorunurDegisti || Gorunur(s.Sayfa);
+                continue;
+            }
+        } else if (guncel && s.Sayfa == FAktifSayfaBas - 1) {
+            HavuzaVer(std::exchange(FOnden.Resim, QImage()));
+            FOnden = {s.Sayfa, s.Nesil, std::move(s.Resim)};
+            continue;
+        }
+        HavuzaVer(std::move(s.Resim));
+    }
+    if (gorunurDegisti)
+        FBlok.ResimlerDegisti();
+}
+
 const QImage* TKayanBelgeYonetim::SayfaResimOlustur(int sayfa)
 {
     if (FSonlaniyor() || sayfa < 0 || sayfa >= FToplamSayfalar)
         return nullptr;
     Hazirla();
-    if (FResimler.size() < size_t(sayfa) + 1)
-        FResimler.resize(size_t(sayfa) + 1);
+    Yer(sayfa);
     QImage& resim = FResimler[size_t(sayfa)];
     const QSize boyut(FCerceveGenislik, kSayfaYukseklik);
     if (resim.size() != boyut) {
         try {
-            QImage yeni(boyut, QImage::Format_ARGB32_Premultiplied);
+            QImage yeni = HavuzdanAl();
+            if (yeni.isNull())
+                yeni = QImage(boyut, QImage::Format_ARGB32_Premultiplied);
             if (yeni.isNull())
                 throw THata(QStringLiteral("no memory for a %1 x %2 picture").arg(boyut.width()).arg(boyut.height()));
-            resim = std::move(yeni);
+            HavuzaVer(std::exchange(resim, std::move(yeni)));
         } catch (const std::exception& e) {
             KorumaHataYaz(QStringLiteral("Image Create Error: ") + HataMetni(e));
             resim = QImage();
             return nullptr;
         }
     }
+    FResimNesil[size_t(sayfa)] = FNesil;
     if (FSonlaniyor())
         return &resim;
-
-    QPainter ressam;
-    if (!ressam.begin(&resim)) {
-        KorumaHataYaz(QStringLiteral("Image Make Error!"));
-        return &resim;
-    }
+    ++FAnaCizim;
     try {
-        // Transparent below the script's end, so the frame's background shows through there.
-        ressam.setCompositionMode(QPainter::CompositionMode_Source);
-        ressam.fillRect(resim.rect(), Qt::transparent);
-        ressam.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        const double ust = double(sayfa) * kSayfaYukseklik;
-        const double yukseklik = std::min<double>(kSayfaYukseklik, BelgeGeometri::Yukseklik(FBelge.get()) - ust);
-        if (yukseklik > 0) {
-            ressam.translate(0, -ust);
-            BelgeGeometri::Ciz(ressam, FBelge.get(), QRectF(0, ust, FCerceveGenislik, yukseklik));
-        }
+        SayfaResmiCiz(resim, FBelge.get(), sayfa, kSayfaYukseklik, FCerceveGenislik);
     } catch (const std::exception& e) {
         KorumaHataYaz(QStringLiteral("Page Create Error: ") + HataMetni(e));
     }
-    ressam.end();
     return &resim;
 }
 
@@ -229,7 +436,7 @@ void TKayanBelgeYonetim::ResimSil(int sayfa)
 {
     if (sayfa < 0 || size_t(sayfa) >= FResimler.size() || FResimler[size_t(sayfa)].isNull())
         return;
-    FResimler[size_t(sayfa)] = QImage();
+    HavuzaVer(std::exchange(FResimler[size_t(sayfa)], QImage()));
     FBlok.ResimlerDegisti();
 }
 
@@ -246,6 +453,8 @@ void TKayanBelgeYonetim::AktifOlmayanResimleriSil()
 void TKayanBelgeYonetim::SayfaResimlerTumunuSil()
 {
     Devir().Calistir(FSahip, [this] {
+        for (QImage& r : FResimler)
+            HavuzaVer(std::exchange(r, QImage()));
         FResimler.clear();
         FBlok.ResimlerDegisti();
     });

@@ -2,6 +2,7 @@
 
 #include <engine/scroll/IKayanBelge.h>
 #include <engine/scroll/KayanBlok.h>
+#include <engine/scroll/SayfaCizici.h>
 #include <shared/document/StilModel.h>
 #include <shared/thread/Devir.h>
 
@@ -82,6 +83,15 @@ public:
     void DoBelgeDegisti() override;
     void SetGorunenAlan(double y1, double y2, bool& sayfaDegisti) override;
 
+    // On: pictures of active pages out of view are made ahead on a worker and placed here when ready; the pages
+    // in view are still made at once. Off (the default): every picture is made on the main thread.
+    void ArkaPlanCizimAc(bool ac);
+    bool ArkaPlanCizim() const { return FCizici != nullptr; }
+    // Waits for the worker to finish what it was asked and places the results; false when ms passed first.
+    bool CizimBekle(int ms = 10000);
+    int TamponSayisi() const;                       // page pictures held: placed, spare, ahead and on the worker
+    int AnaIpliktekiCizimler() const { return FAnaCizim; } // pictures made on the main thread so far
+
     // Callable from any thread: the work runs on the main thread and the caller waits for it.
     void AktifResimleriOlustur(bool yenidenOlustur) override;
     void SayfaResimSil(int sayfa);
@@ -127,6 +137,16 @@ private:
     void Hazirla();
     void AktifResimleriYap(bool yenidenOlustur);
     void ResimSil(int sayfa);
+    void Yer(int sayfa); // the per-page lists reach that page
+    int Yerinde() const; // pictures in place
+    bool Gorunur(int sayfa) const { return sayfa >= FGorunurIlk && sayfa <= FGorunurSon; }
+    void GorunurEksikleriYap();
+    void ArkadaIste(int sayfa);
+    void OndenIste();
+    void SonuclariYerlestir();
+    void HavuzaVer(QImage resim);
+    QImage HavuzdanAl();
+    void NesilArtir();
 
     std::unique_ptr<IKayanBlok> FBlokSahip;
     IKayanBlok& FBlok;
@@ -146,7 +166,23 @@ private:
     QString FCCAktifSatirlar;
     quint32 FCCAktifSatirlarZaman = 0;
     std::vector<QImage>& FResimler; // held by the block
+    std::vector<quint64> FResimNesil; // per page: the generation its picture was made from
+    std::vector<quint64> FIstenen;    // per page: the generation asked of the worker, 0 none
     std::vector<TBaslik> FBasliklar;
+    // Every import and width change is a new generation; a picture of an older one is never placed.
+    quint64 FNesil = 1;
+    std::shared_ptr<const TSayfaCizici::TTanim> FTanim;
+    QImage FHavuz; // one spare picture's memory, reused by the next picture made
+    struct TOnden {
+        int Sayfa = -1;
+        quint64 Nesil = 0;
+        QImage Resim;
+    } FOnden;      // the page above the active range, made ahead while the script moves up
+    int FGorunurIlk = 0; // pages in view (0-based, inclusive)
+    int FGorunurSon = 0;
+    double FOncekiUst = 0;
+    int FAnaCizim = 0;
+    std::unique_ptr<TSayfaCizici> FCizici; // joined first when this goes
     QString FBelgeMetin;
     QString FBelgeStil;
     int FBelgeBoyut = 0;

@@ -5,6 +5,7 @@
 #include <shared/core/Koruma.h>
 #include <shared/text/GenelYardimci.h>
 
+#include <algorithm>
 #include <chrono>
 #include <pthread.h>
 
@@ -14,6 +15,9 @@ namespace {
 constexpr auto kBosTurBekleme = std::chrono::milliseconds(1);
 // Without high performance each applied step is followed by this pause (kept off the main thread).
 constexpr auto kAdimBekleme = std::chrono::milliseconds(1);
+// With high performance the steps are paced this close: the published position never lags by more than a
+// fraction of a pixel at the top speed, and the main thread is not kept busy by steps nobody could see.
+constexpr auto kYuksekAdimAralik = std::chrono::microseconds(500);
 
 } // namespace
 
@@ -86,6 +90,7 @@ void TKaydirKanal::Calis(qint64 zamanOnceki)
             return;
         }
         const TKaydirAyar ayar = FHedef.Kaydir_Ayar();
+        const auto adimBas = std::chrono::steady_clock::now();
         const qint64 zaman = FSayac.Tik();
         const double fark = KaydirmaFark(hiz, zaman - zamanOnceki, ayar.HizCarpan, ayar.HizMakArtir);
 
@@ -112,9 +117,15 @@ void TKaydirKanal::Calis(qint64 zamanOnceki)
             continue;
         }
         bool uygulandi = false;
+        qint64 uygulanan = zaman;
         try {
             if (!AnaIpliktenCalistir([&] {
-                    const double konum = FHedef.Kaydir_BlokY() - fark;
+                    // Measured again here: the wait for the main thread belongs to the interval this step covers,
+                    // so the position shown is the one for the moment it is applied.
+                    uygulanan = std::max(zaman, FSayac.Tik());
+                    const double adim =
+                        KaydirmaFark(hiz, uygulanan - zamanOnceki, ayar.HizCarpan, ayar.HizMakArtir);
+                    const double konum = FHedef.Kaydir_BlokY() - adim;
                     if (konum != FAktifKonum) {
                         FAktifKonum = konum;
                         FHedef.Kaydir_Adim(konum);
@@ -127,9 +138,11 @@ void TKaydirKanal::Calis(qint64 zamanOnceki)
             KorumaHataYaz(QStringLiteral("Scroll Exception: ") + QString::fromLocal8Bit(e.what()));
         }
         if (uygulandi) {
-            zamanOnceki = zaman;
+            zamanOnceki = uygulanan;
             if (!ayar.PerformansYuksek)
                 std::this_thread::sleep_for(kAdimBekleme);
+            else
+                std::this_thread::sleep_until(adimBas + kYuksekAdimAralik);
         } else {
             std::this_thread::sleep_for(kBosTurBekleme);
         }

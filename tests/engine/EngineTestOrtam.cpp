@@ -36,6 +36,7 @@ TLMEngine& EngineTest::FormOlustur(double blokYukseklik)
     TLMEngine::TBaglam baglam;
     baglam.MesajKutusu = &Kutu;
     baglam.Sayac = FormSayac;
+    baglam.KumandaSorgu = KumandaSorgu;
     baglam.KayanBelgeFabrika = [this, blokYukseklik](const TKayanBelgeOrtam& ortam) {
         auto belge = std::make_unique<TKayanBelgeSahte>(ortam.Blok, blokYukseklik);
         Belge = belge.get();

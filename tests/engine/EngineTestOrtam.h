@@ -61,6 +61,7 @@ protected:
     TSahteSayac Sayac;
     TSteadySayac GercekSayac;
     const ISayac* FormSayac = &Sayac; // the counter the next form is made with
+    IWmiSorgu* KumandaSorgu = nullptr; // the controller device query the next form is made with
     TMesajKutusuSahte Kutu;
     TYerelSoketSunucu Studio;
     QList<quint32> Bildirimler;

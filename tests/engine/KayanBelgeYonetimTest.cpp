@@ -11,6 +11,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <thread>
 
@@ -423,6 +424,135 @@ TEST_F(KayanBelgeYonetimTest, KaydirmaIpligindenDevirle)
     ASSERT_TRUE(zamanindaBitti);
     EXPECT_EQ(ResimliSayfalar(Yonetim), Aralik(1, 2));
     EXPECT_FALSE(Blok.DisIplikte);
+}
+
+// ---- pictures made ahead on the worker ----
+
+// Stories with text spread over ten pages, so every page picture differs from the others.
+QString OnPlanliSenaryo(const QString& renk)
+{
+    QString html;
+    for (int i = 0; i < 26; ++i)
+        html += QStringLiteral("<h1 id=\"S%1\" style=\"background-color: %2\">Story %1</h1><p>Text of story %1</p>%3")
+                    .arg(i)
+                    .arg(renk, Blokla(3000));
+    return html;
+}
+
+class ArkaPlanCizimTest : public KayanBelgeYonetimTest {
+protected:
+    void SetUp() override
+    {
+        KayanBelgeYonetimTest::SetUp();
+        Arka.ArkaPlanCizimAc(true);
+    }
+
+    void IkisineYukle(const QString& html)
+    {
+        Yukle(html);
+        for (TKayanBelgeYonetim* y : {&Arka}) {
+            y->BelgeStilUygula(kStil);
+            y->BelgeMetinUygula(html);
+            y->CerceveHazirla(kGenislik);
+            y->DoBelgeDegisti();
+        }
+    }
+
+    // What the main thread alone makes for those pages.
+    void AyniResimler(const std::set<int>& sayfalar)
+    {
+        for (int s : sayfalar) {
+            const QImage* beklenen = Yonetim.SayfaResimOlustur(s);
+            ASSERT_TRUE(beklenen);
+            ASSERT_LT(size_t(s), Arka.Resimler().size());
+            EXPECT_TRUE(Arka.Resimler()[size_t(s)] == *beklenen) << "page " << s;
+        }
+    }
+
+    TSahteBlok ArkaBlok;
+    TKayanBelgeYonetim Arka{ArkaBlok, [] { return false; }};
+};
+
+TEST_F(ArkaPlanCizimTest, GorunenHemenDigerleriIscidenAyniResimlerle)
+{
+    IkisineYukle(OnPlanliSenaryo(QStringLiteral("#00ff00")));
+    ASSERT_EQ(Arka.ToplamSayfalar(), 10);
+    bool degisti = false;
+    Arka.SetGorunenAlan(20000, 21080, degisti);
+    ASSERT_TRUE(degisti);
+    // Page 2 is in view: made at once. Pages 3 and 4 come from the worker.
+    EXPECT_FALSE(Arka.Resimler()[2].isNull());
+    const int anaCizim = Arka.AnaIpliktekiCizimler();
+    ASSERT_TRUE(Arka.CizimBekle());
+    Arka.AktifOlmayanResimleriSil();
+    EXPECT_EQ(ResimliSayfalar(Arka), Aralik(2, 4));
+    EXPECT_EQ(Arka.AnaIpliktekiCizimler(), anaCizim);
+    AyniResimler({2, 3, 4});
+
+    // Drawing again what is already of this script changes nothing.
+    const qint64 anahtar = Arka.Resimler()[3].cacheKey();
+    Arka.AktifResimleriOlustur(true);
+    ASSERT_TRUE(Arka.CizimBekle());
+    EXPECT_EQ(Arka.Resimler()[3].cacheKey(), anahtar);
+    EXPECT_EQ(Arka.AnaIpliktekiCizimler(), anaCizim);
+}
+
+TEST_F(ArkaPlanCizimTest, EskiBelgeninResmiYerlesmez)
+{
+    IkisineYukle(OnPlanliSenaryo(QStringLiteral("#ff0000")));
+    bool degisti = false;
+    Arka.SetGorunenAlan(100, 1180, degisti);
+    // A new script arrives while the worker may still be making the old one's pages.
+    IkisineYukle(OnPlanliSenaryo(QStringLiteral("#0000ff")));
+    Arka.SetGorunenAlan(8000, 9080, degisti);
+    ASSERT_TRUE(Arka.CizimBekle());
+    Arka.AktifOlmayanResimleriSil();
+    EXPECT_EQ(ResimliSayfalar(Arka), Aralik(0, 3));
+    for (int s = 0; s <= 3; ++s)
+        EXPECT_EQ(RenkSay(Arka.Resimler()[size_t(s)], qRgb(255, 0, 0)), 0) << "page " << s;
+    AyniResimler({0, 1, 2, 3});
+}
+
+TEST_F(ArkaPlanCizimTest, YukariGiderkenUstSayfaHazirBekler)
+{
+    IkisineYukle(OnPlanliSenaryo(QStringLiteral("#00ff00")));
+    bool degisti = false;
+    Arka.SetGorunenAlan(9000, 10080, degisti);
+    ASSERT_TRUE(Arka.CizimBekle());
+    Arka.AktifOlmayanResimleriSil();
+    ASSERT_EQ(ResimliSayfalar(Arka), Aralik(1, 3));
+    // Moving up inside page 1: the page above is made ahead but not placed.
+    Arka.SetGorunenAlan(8900, 9980, degisti);
+    ASSERT_TRUE(Arka.CizimBekle());
+    EXPECT_EQ(ResimliSayfalar(Arka), Aralik(1, 3));
+    const int anaCizim = Arka.AnaIpliktekiCizimler();
+    // Its top edge enters page 0: the picture is there without the main thread making it.
+    Arka.SetGorunenAlan(8000, 9080, degisti);
+    EXPECT_FALSE(Arka.Resimler()[0].isNull());
+    EXPECT_EQ(Arka.AnaIpliktekiCizimler(), anaCizim);
+    AyniResimler({0});
+}
+
+TEST_F(ArkaPlanCizimTest, IsciYetismeyenAtlamalardaBellekSinirli)
+{
+    IkisineYukle(OnPlanliSenaryo(QStringLiteral("#00ff00")));
+    // Jumps with no event loop to place the worker's results in between; the pause lets the worker finish
+    // what it was asked, so its results would pile up if nothing took them.
+    int enFazla = 0;
+    bool degisti = false;
+    for (double y = 0; y < Arka.BelgeYukseklik(); y += 700) {
+        Arka.SetGorunenAlan(y, y + 1080, degisti);
+        if (degisti) {
+            Arka.AktifOlmayanResimleriSil();
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        enFazla = std::max(enFazla, Arka.TamponSayisi());
+    }
+    EXPECT_LE(enFazla, 6);
+    ASSERT_TRUE(Arka.CizimBekle());
+    Arka.AktifOlmayanResimleriSil();
+    EXPECT_EQ(ResimliSayfalar(Arka), Aralik(Arka.AktifSayfaBas(), Arka.AktifSayfaSon()));
+    EXPECT_LE(Arka.TamponSayisi(), 5);
 }
 
 } // namespace

@@ -242,6 +242,17 @@ TEST_F(AyarFormTest, AyniFormTekrarAcilir)
     EXPECT_EQ(ikinci.PromptEkranSira->count(), ekran + 1);
     EXPECT_EQ(ikinci.Sayfalar->currentIndex(), 3); // the page it closed on
     EXPECT_EQ(ikinci.OutputDecklink->count(), 1); // no DeckLink interface: only the empty entry
+    // Made for the code that reaches them, never shown.
+    for (QWidget* w : std::initializer_list<QWidget*>{ikinci.PromptKontrolBasSonGit,
+                                                      ikinci.PromptKontrolBasSonGitBaslik, ikinci.NetParolaLay}) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+    }
+    ikinci.Sayfalar->setCurrentIndex(2);
+    EXPECT_FALSE(ikinci.PromptKontrolBasSonGit->isVisible());
+    ikinci.Sayfalar->setCurrentIndex(5);
+    EXPECT_FALSE(ikinci.NetParolaLay->isVisible());
+    EXPECT_TRUE(ikinci.NetPort->isVisible());
 }
 
 TEST_F(AyarFormTest, DugmeVeTusAcar)
@@ -314,6 +325,37 @@ TEST_F(AyarFormDecklinkTest, CihazVeModSecimi)
     EXPECT_EQ(f.OutputDecklinkMod->count(), 1);
     QTest::mouseClick(f.KomutUygula, Qt::LeftButton);
     EXPECT_EQ(dl.ActiveDevice(), nullptr);
+}
+
+// The engine's own screen drops the frame while the card keeps playing it.
+TEST_F(AyarFormDecklinkTest, EkranGizleCikisSurerken)
+{
+    Form->SetZeminRenk(0xFF3060C0);
+    Form->show();
+    Form->resize(960, 540);
+    ASSERT_TRUE(DonguyleBekle([&] { return Form->GrafikKatman()->size() == QSize(960, 540); }));
+    Ayar.IsaretciGoster = false; // nothing drawn over the frame
+    TAyarEkran& f = *AyarEkraniGoster(*Form);
+    f.OutputDecklink->setCurrentIndex(1);
+    f.OutputDecklinkMod->setCurrentIndex(1);
+    QTest::mouseClick(f.KomutUygula, Qt::LeftButton);
+    ASSERT_TRUE(Form->Decklink()->OnAir());
+    ASSERT_TRUE(Form->CerceveGorunur());
+
+    const QPoint nokta(720, 180);
+    for (const bool gizle : {true, false}) {
+        SCOPED_TRACE(gizle);
+        f.OutputEkranGizle->setChecked(gizle);
+        QTest::mouseClick(f.KomutUygula, Qt::LeftButton);
+        EXPECT_EQ(Ayar.YayinCikistaEkranGizle, gizle);
+        EXPECT_EQ(Form->CerceveGorunur(), !gizle);
+        const QImage ekran = Form->GrafikKatman()->grab().toImage();
+        EXPECT_EQ(ekran.pixel(nokta) & 0xFFFFFFu, gizle ? 0x000000u : 0x3060C0u);
+        EXPECT_TRUE(Form->Decklink()->OnAir());
+        Sayac.IlerleMs(100);
+        Form->YayinGoruntuAl();
+        EXPECT_EQ(Form->YayinGoruntu().pixel(nokta) & 0xFFFFFFu, 0x3060C0u); // the outputs keep the frame
+    }
 }
 
 TEST(AyarFormListe, IcerenBul)
