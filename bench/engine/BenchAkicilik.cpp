@@ -153,9 +153,26 @@ void Olc(TForm& form, double hiz)
 
 } // namespace
 
+// How late a bare 0.5 ms sleep wakes on this machine: the floor under every step interval above it.
+void ZamanlayiciTaban()
+{
+    std::vector<double> gec;
+    const auto son = TSaat::now() + std::chrono::seconds(3);
+    while (TSaat::now() < son) {
+        const auto bas = TSaat::now();
+        std::this_thread::sleep_until(bas + std::chrono::microseconds(500));
+        gec.push_back(Ms(TSaat::now() - bas) - 0.5);
+    }
+    std::sort(gec.begin(), gec.end());
+    Yaz(QStringLiteral("machine: a bare 0.5 ms sleep wakes late by median %1 ms, p99.9 %2 ms, max %3 ms (n %4)")
+            .arg(Sayi(gec[gec.size() / 2], 3), Sayi(gec[gec.size() * 999 / 1000], 3), Sayi(gec.back(), 3))
+            .arg(gec.size()));
+}
+
 int main(int argc, char** argv)
 {
     TOrtam ortam(argc, argv);
+    ZamanlayiciTaban();
     TForm form(true);
     Ayar.PromptHizCarpan = 1.0;
     Ayar.PromptHizMakArtir = false;
