@@ -51,6 +51,11 @@ protected:
         EngineTest::SetUp();
         if (qEnvironmentVariableIsEmpty("LUMASCRIP_TEST_BIN") || !QFileInfo(EngineYolu()).isExecutable())
             GTEST_SKIP() << "LUMASCRIP_TEST_BIN does not name the built programs";
+        SimYol = DosyaYaz(Ortam.Yol(QStringLiteral("sim.conf")), kSimYapilandirma);
+    }
+    // A port free a moment ago; tests running in parallel may take it before the engine listens on it.
+    void PortSec()
+    {
         QTcpServer bos;
         ASSERT_TRUE(bos.listen(QHostAddress::LocalHost, 0));
         Port = bos.serverPort();
@@ -58,7 +63,6 @@ protected:
         DosyaYaz(Ortam.Yol(QStringLiteral("data/Lumascrip Studio/LM Engine Settings.ini")),
                  "[Network]\r\nNetPort=" + QByteArray::number(Port) +
                      "\r\n[Prompt]\r\nLogging=1\r\nOutputBoard=Sim Card\r\nOutputMode=1080p50\r\n");
-        SimYol = DosyaYaz(Ortam.Yol(QStringLiteral("sim.conf")), kSimYapilandirma);
     }
     void TearDown() override
     {
@@ -70,6 +74,26 @@ protected:
     }
     void Baslat()
     {
+        // A second try on another port when the first one was taken by another test meanwhile.
+        for (int deneme = 0; deneme < 2; ++deneme) {
+            ASSERT_NO_FATAL_FAILURE(PortSec());
+            ASSERT_NO_FATAL_FAILURE(BirKezBaslat());
+            if (Bildirimler.contains(kBildirimSunucuDinliyor))
+                break;
+            Baglanti.abort();
+            Engine.kill();
+            Engine.waitForFinished(kUzunBeklemeMs);
+        }
+        ASSERT_EQ(Baglanti.state(), QTcpSocket::ConnectedState) << Gunlukler().toStdString();
+        QObject::connect(&Baglanti, &QTcpSocket::readyRead, [this] {
+            Gelen += Baglanti.readAll();
+            if (Gelen.size() > kOkumaSiniri)
+                Gelen = Gelen.right(kOkumaSiniri);
+        });
+    }
+    void BirKezBaslat()
+    {
+        Bildirimler.clear();
         QProcessEnvironment ortam = QProcessEnvironment::systemEnvironment();
         ortam.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         ortam.insert(QStringLiteral("LUMASCRIP_NDI_LIBRARY"), QString::fromUtf8(GetParam().kutuphane));
@@ -79,12 +103,13 @@ protected:
         Engine.start(EngineYolu(), {});
         ASSERT_TRUE(Engine.waitForStarted(kUzunBeklemeMs));
         ASSERT_TRUE(DonguyleBekle([this] { return Bildirimler.contains(kBildirimFormOlustu); }, 30000));
-        Baglanti.connectToHost(QHostAddress::LocalHost, Port);
-        ASSERT_TRUE(DonguyleBekle([this] { return Baglanti.state() == QTcpSocket::ConnectedState; }));
-        QObject::connect(&Baglanti, &QTcpSocket::readyRead, [this] {
-            Gelen += Baglanti.readAll();
-            if (Gelen.size() > kOkumaSiniri)
-                Gelen = Gelen.right(kOkumaSiniri);
+        // No listening notice: the port was taken before the engine could listen on it.
+        if (!Bildirimler.contains(kBildirimSunucuDinliyor))
+            return;
+        DonguyleBekle([this] {
+            if (Baglanti.state() == QTcpSocket::UnconnectedState)
+                Baglanti.connectToHost(QHostAddress::LocalHost, Port);
+            return Baglanti.state() == QTcpSocket::ConnectedState;
         });
     }
     void Gonder(const QByteArray& satir)
