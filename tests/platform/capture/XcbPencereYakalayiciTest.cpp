@@ -92,7 +92,7 @@ protected:
         if (FEkran.isEmpty())
             GTEST_SKIP() << "LUMASCRIP_TEST_DISPLAY is not set";
         qputenv("DISPLAY", FEkran);
-        // The server resets when its last client leaves (the previous test's): connect again until it is back.
+        // A server that resets when its last client leaves refuses for a moment: connect again until it is back.
         QDeadlineTimer son(kBeklemeMs);
         do {
             FBaglanti.reset(xcb_connect(FEkran.constData(), nullptr));
