@@ -277,18 +277,23 @@ void TKayanBelgeYonetim::GorunurEksikleriYap()
             continue;
         if (FSonlaniyor())
             return;
-        if (FOnden.Sayfa == i && FOnden.Nesil == FNesil && !FOnden.Resim.isNull()) {
-            Yer(i);
-            FResimler[size_t(i)] = std::exchange(FOnden.Resim, QImage());
-            FResimNesil[size_t(i)] = FNesil;
-            FOnden = {};
-        } else {
+        if (!OndenYerlestir(i))
             SayfaResimOlustur(i);
-        }
         degisti = true;
     }
     if (degisti)
         FBlok.ResimlerDegisti();
+}
+
+bool TKayanBelgeYonetim::OndenYerlestir(int sayfa)
+{
+    if (FOnden.Sayfa != sayfa || FOnden.Nesil != FNesil || FOnden.Resim.isNull())
+        return false;
+    Yer(sayfa);
+    FResimler[size_t(sayfa)] = std::exchange(FOnden.Resim, QImage());
+    FResimNesil[size_t(sayfa)] = FNesil;
+    FOnden = {};
+    return true;
 }
 
 void TKayanBelgeYonetim::AktifResimleriOlustur(bool yenidenOlustur)
@@ -310,10 +315,7 @@ void TKayanBelgeYonetim::AktifResimleriYap(bool yenidenOlustur)
             // A picture of this generation is what drawing it again would make.
             if (var && (!yenidenOlustur || FResimNesil[size_t(i)] == FNesil))
                 continue;
-            if (!var && FOnden.Sayfa == i && FOnden.Nesil == FNesil && !FOnden.Resim.isNull()) {
-                FResimler[size_t(i)] = std::exchange(FOnden.Resim, QImage());
-                FResimNesil[size_t(i)] = FNesil;
-                FOnden = {};
+            if (!var && OndenYerlestir(i)) {
                 degisti = true;
                 continue;
             }

@@ -143,6 +143,7 @@ private:
     void GorunurEksikleriYap();
     void ArkadaIste(int sayfa);
     void OndenIste();
+    bool OndenYerlestir(int sayfa); // the page made ahead, when it is that page
     void SonuclariYerlestir();
     void HavuzaVer(QImage resim);
     QImage HavuzdanAl();
