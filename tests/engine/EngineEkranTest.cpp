@@ -72,31 +72,7 @@ bool RenkYakin(QRgb a, QRgb b)
            std::abs(qBlue(a) - qBlue(b)) <= 2;
 }
 
-class EngineEkranTest : public EngineTest {
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        FEkran = qEnvironmentVariable("LUMASCRIP_TEST_DISPLAY");
-        if (FEkran.isEmpty())
-            GTEST_SKIP() << "LUMASCRIP_TEST_DISPLAY is not set";
-        FProgram = qEnvironmentVariable("LUMASCRIP_TEST_BIN") + QStringLiteral("/LumascripEngine");
-        if (!QFileInfo(FProgram).isExecutable())
-            GTEST_SKIP() << "LUMASCRIP_TEST_BIN does not name the built programs";
-    }
-    void TearDown() override
-    {
-        if (FMotor.state() != QProcess::NotRunning) {
-            FMotor.kill();
-            FMotor.waitForFinished(kUzunBeklemeMs);
-        }
-        EngineTest::TearDown();
-    }
-
-    QString FEkran;
-    QString FProgram;
-    QProcess FMotor;
-};
+class EngineEkranTest : public EngineEkranProgramTest {};
 
 TEST_F(EngineEkranTest, OkEkrandaGorunur)
 {

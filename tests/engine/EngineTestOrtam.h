@@ -8,7 +8,11 @@
 #include <platform/localsocket/YerelSoketSunucu.h>
 #include <tests/support/GeciciOrtam.h>
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
@@ -68,4 +72,32 @@ protected:
     QStringList Gunluk;
     TKayanBelgeSahte* Belge = nullptr;
     std::unique_ptr<TLMEngine> Form;
+};
+
+// The built engine program under the test display: skipped when either is missing; still running at the end, it
+// is killed.
+class EngineEkranProgramTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        FEkran = qEnvironmentVariable("LUMASCRIP_TEST_DISPLAY");
+        if (FEkran.isEmpty())
+            GTEST_SKIP() << "LUMASCRIP_TEST_DISPLAY is not set";
+        FProgram = qEnvironmentVariable("LUMASCRIP_TEST_BIN") + QStringLiteral("/LumascripEngine");
+        if (!QFileInfo(FProgram).isExecutable())
+            GTEST_SKIP() << "LUMASCRIP_TEST_BIN does not name the built programs";
+    }
+    void TearDown() override
+    {
+        if (FMotor.state() != QProcess::NotRunning) {
+            FMotor.kill();
+            FMotor.waitForFinished(kUzunBeklemeMs);
+        }
+        EngineTest::TearDown();
+    }
+
+    QString FEkran;
+    QString FProgram;
+    QProcess FMotor;
 };

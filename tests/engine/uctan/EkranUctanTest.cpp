@@ -118,31 +118,7 @@ quint16 BosPort()
 }
 
 // The real engine program under the test display, driven over its command port like the studio drives it.
-class EkranUctanTest : public EngineTest {
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        FEkran = qEnvironmentVariable("LUMASCRIP_TEST_DISPLAY");
-        if (FEkran.isEmpty())
-            GTEST_SKIP() << "LUMASCRIP_TEST_DISPLAY is not set";
-        FProgram = qEnvironmentVariable("LUMASCRIP_TEST_BIN") + QStringLiteral("/LumascripEngine");
-        if (!QFileInfo(FProgram).isExecutable())
-            GTEST_SKIP() << "LUMASCRIP_TEST_BIN does not name the built programs";
-    }
-    void TearDown() override
-    {
-        if (FMotor.state() != QProcess::NotRunning) {
-            FMotor.kill();
-            FMotor.waitForFinished(kUzunBeklemeMs);
-        }
-        EngineTest::TearDown();
-    }
-
-    QString FEkran;
-    QString FProgram;
-    QProcess FMotor;
-};
+class EkranUctanTest : public EngineEkranProgramTest {};
 
 TEST_F(EkranUctanTest, UcHaberliBetikBantVeOklaGorunur)
 {

@@ -20,63 +20,6 @@ using namespace ndi_test;
 
 namespace {
 
-const char kUrunMeta[] = "<ndi_product long_name=\"Lumascrip Studio Live NDI\""
-                         "              short_name=\"Lumascrip Studio Live\""
-                         "              manufacturer=\"Mirandel Technology\""
-                         "              version=\"1.700.000\""
-                         "              session=\"default\""
-                         "              model_name=\"LMSTD\""
-                         "              serial=\"LMSTD16\" />";
-
-// One message as a receiver of the loopback runtime takes it.
-struct TMesaj {
-    NDIlib_frame_type_e Tur = NDIlib_frame_type_none;
-    std::string Meta;
-    int W = 0, H = 0, Stride = 0, N = 0, D = 0, Bicim = -1;
-    QByteArray Veri;
-};
-
-// A receiver made through the runtime's own receive calls.
-class TAlici {
-public:
-    TAlici(INdiKutuphane& k, const QString& adres) : FK(k), FAdres(adres.toUtf8())
-    {
-        NDIlib_recv_create_v3_t ayar{};
-        ayar.color_format = NDIlib_recv_color_format_BGRX_BGRA;
-        F = FK.AliciOlustur(ayar);
-        const NDIlib_source_t kaynak{nullptr, FAdres.constData()};
-        FK.AliciBagla(F, &kaynak);
-    }
-    ~TAlici() { FK.AliciYokEt(F); }
-    TMesaj Al(uint32_t ms = 5000)
-    {
-        TMesaj m;
-        NDIlib_video_frame_v2_t v{};
-        NDIlib_metadata_frame_t meta{};
-        m.Tur = FK.AliciYakala(F, &v, &meta, ms);
-        if (m.Tur == NDIlib_frame_type_metadata) {
-            m.Meta = meta.p_data;
-            FK.AliciMetaBirak(F, meta);
-        } else if (m.Tur == NDIlib_frame_type_video) {
-            m.W = v.xres;
-            m.H = v.yres;
-            m.Stride = v.line_stride_in_bytes;
-            m.N = v.frame_rate_N;
-            m.D = v.frame_rate_D;
-            m.Bicim = v.frame_format_type;
-            m.Veri = QByteArray(reinterpret_cast<const char*>(v.p_data), v.line_stride_in_bytes * v.yres);
-            FK.AliciGoruntuBirak(F, v);
-        }
-        return m;
-    }
-    NDIlib_recv_instance_t Ham() const { return F; }
-
-private:
-    INdiKutuphane& FK;
-    QByteArray FAdres;
-    NDIlib_recv_instance_t F = nullptr;
-};
-
 class NdiLoopbackTest : public GeciciOrtamTest {
 protected:
     void SetUp() override { ASSERT_TRUE(K.Yukle()) << K.Hata().toStdString(); }

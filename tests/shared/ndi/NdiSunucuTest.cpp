@@ -15,14 +15,6 @@ using namespace ndi_test;
 
 namespace {
 
-const char kUrunMeta[] = "<ndi_product long_name=\"Lumascrip Studio Live NDI\""
-                         "              short_name=\"Lumascrip Studio Live\""
-                         "              manufacturer=\"Mirandel Technology\""
-                         "              version=\"1.700.000\""
-                         "              session=\"default\""
-                         "              model_name=\"LMSTD\""
-                         "              serial=\"LMSTD16\" />";
-
 class NdiSunucuTest : public GeciciOrtamTest {
 protected:
     TNdiKutuphaneSahte K;
