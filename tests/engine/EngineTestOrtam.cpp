@@ -7,14 +7,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
-bool DonguyleBekle(const std::function<bool()>& kosul, int ms)
-{
-    QDeadlineTimer son(ms);
-    while (!kosul() && !son.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return kosul();
-}
-
 void EngineTest::SetUp()
 {
     ProgramKimlikAyarla(TProgramTur::Engine);

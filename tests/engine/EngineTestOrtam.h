@@ -6,6 +6,7 @@
 #include <engine/scroll/KayanBlok.h>
 #include <engine/scroll/Sayac.h>
 #include <platform/localsocket/YerelSoketSunucu.h>
+#include <tests/support/Bekle.h>
 #include <tests/support/GeciciOrtam.h>
 
 #include <QFileInfo>
@@ -17,11 +18,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-
-inline constexpr int kUzunBeklemeMs = 10000;
-
-// Runs the event loop until the condition holds or the generous deadline passes.
-bool DonguyleBekle(const std::function<bool()>& kosul, int ms = kUzunBeklemeMs);
 
 // A counter the test moves by hand.
 class TSahteSayac final : public ISayac {
@@ -64,7 +60,7 @@ protected:
     TGeciciOrtam Ortam;
     TSahteSayac Sayac;
     TSteadySayac GercekSayac;
-    const ISayac* FormSayac = &Sayac; // the counter the next form is made with
+    const ISayac* FormSayac = &Sayac;  // the counter the next form is made with
     IWmiSorgu* KumandaSorgu = nullptr; // the controller device query the next form is made with
     TMesajKutusuSahte Kutu;
     TYerelSoketSunucu Studio;

@@ -1,4 +1,5 @@
 #include <engine/caption/CCFabYonetim.h>
+#include <tests/support/Bekle.h>
 
 #include "CCTestSunucu.h"
 
@@ -15,14 +16,6 @@ namespace {
 const QString kBas = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><esub-xf xmlns=\"urn:esub-xf\" "
                                     "framerate=\"25\" timebase=\"msec\"> <subtitlelist language=\"eng\" "
                                     "type=\"hardofhearing\"");
-
-bool Bekle(const std::function<bool()>& kosul)
-{
-    QDeadlineTimer son(10000);
-    while (!kosul() && !son.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return kosul();
-}
 
 TEST(CCFabYonetimTest, Belgeler)
 {
@@ -70,7 +63,7 @@ TEST_P(CCFabGonderTest, SirayaGonderir)
     cc.SunucuHazirla(sunucu.Url() + QLatin1Char('/'), QStringLiteral("/live/sub?sid=[COMPUTER_NAME]"));
     ASSERT_TRUE(cc.CCYaziGonder(QStringLiteral("Birinci\r\nİkinci\n")));
     ASSERT_TRUE(cc.CCYaziBitti()); // waits behind the first
-    ASSERT_TRUE(Bekle([&] { return sunucu.Istekler.size() == 2 && !cc.Mesgul(); }));
+    ASSERT_TRUE(DonguyleBekle([&] { return sunucu.Istekler.size() == 2 && !cc.Mesgul(); }));
 
     const auto& ilk = sunucu.Istekler[0];
     EXPECT_TRUE(ilk.Bas.startsWith("POST /live/sub?sid=")) << ilk.Bas.toStdString();
@@ -90,7 +83,7 @@ TEST(CCFabYonetimTest, SunucuYoksaSessizce)
     TCCFabYonetim cc;
     cc.SunucuHazirla(QStringLiteral("http://127.0.0.1:%1").arg(port), QStringLiteral("x"));
     ASSERT_TRUE(cc.CCYaziTemizle());
-    ASSERT_TRUE(Bekle([&] { return !cc.Mesgul(); }));
+    ASSERT_TRUE(DonguyleBekle([&] { return !cc.Mesgul(); }));
     EXPECT_TRUE(cc.SonXml.isEmpty());
 }
 

@@ -84,6 +84,8 @@ TEST_F(EngineKomutTest, KabukGibiSurulur)
     EXPECT_EQ(form.PrompterHiz(), 1);
     QTest::keyClick(&form, Qt::Key_Space);
     EXPECT_EQ(form.PrompterHiz(), 0);
+    // A start while the stopped run is still ending is ignored: let it end first.
+    ASSERT_TRUE(DonguyleBekle([&] { return !form.PrompterAktif(); }));
     QTest::mousePress(form.GrafikKatman(), Qt::LeftButton);
     EXPECT_TRUE(form.KaydirKanalVar());
     QTest::mouseRelease(form.GrafikKatman(), Qt::LeftButton);

@@ -1,4 +1,5 @@
 #include <engine/command/KomutSunucu.h>
+#include <tests/support/Bekle.h>
 
 #include <engine/actions/Eylem.h>
 #include <engine/command/KomutBaglanti.h>
@@ -23,20 +24,6 @@
 #include <vector>
 
 namespace {
-
-// Runs the event loop until the condition holds; generous, so a loaded machine does not fail a test.
-bool Bekle(const std::function<bool()>& kosul, int sinirMs = 10000)
-{
-    QElapsedTimer sure;
-    sure.start();
-    while (!kosul()) {
-        if (sure.elapsed() > sinirMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 // Runs the event loop for a while, for pauses between writes.
 void Bekletir(int ms)
@@ -94,19 +81,20 @@ protected:
     {
         auto* s = new QTcpSocket();
         Soketler.emplace_back(s);
-        if (qstrcmp(kaynak, "127.0.0.1") != 0)
+        if (qstrcmp(kaynak, "127.0.0.1") != 0) {
             EXPECT_TRUE(s->bind(QHostAddress(QString::fromLatin1(kaynak)), 0));
+        }
         const int once = Sunucu.BaglantiSayisi();
         const qsizetype gunlukOnce = Gunluk.size();
         bool baglandi = false;
         QObject::connect(s, &QTcpSocket::connected, [&baglandi] { baglandi = true; });
         s->connectToHost(QHostAddress::LocalHost, Sunucu.Port());
-        EXPECT_TRUE(Bekle([&] { return baglandi; })); // a refused peer may be closed again at once
+        EXPECT_TRUE(DonguyleBekle([&] { return baglandi; })); // a refused peer may be closed again at once
         QObject::disconnect(s, &QTcpSocket::connected, nullptr, nullptr);
         if (kabulBekle)
-            EXPECT_TRUE(Bekle([&] { return Sunucu.BaglantiSayisi() > once; }));
+            EXPECT_TRUE(DonguyleBekle([&] { return Sunucu.BaglantiSayisi() > once; }));
         else
-            EXPECT_TRUE(Bekle([&] { return Gunluk.size() > gunlukOnce + 1; }));
+            EXPECT_TRUE(DonguyleBekle([&] { return Gunluk.size() > gunlukOnce + 1; }));
         return s;
     }
 
@@ -114,7 +102,7 @@ protected:
     QByteArray Al(QTcpSocket* s, int n = 1)
     {
         QByteArray& tampon = Alinan[s];
-        EXPECT_TRUE(Bekle([&] {
+        EXPECT_TRUE(DonguyleBekle([&] {
             tampon += s->readAll();
             return tampon.count("</lumascrip>\r\n") >= n;
         })) << tampon.left(200).toStdString();
@@ -198,10 +186,10 @@ TEST_F(KomutSunucuTest, ParcaParcaSatirKaybolmaz)
     Yaz(a, "7\r");
     Bekletir(50);
     Yaz(a, "\nGIT KONUM 10\n\r\n\nPROMPTER HIZ -3\r\nPROMPTER HIZ 4");
-    ASSERT_TRUE(Bekle([&] { return Hedef.Hiz == -3; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return Hedef.Hiz == -3; }));
     EXPECT_EQ(Hedef.Konum, -0.1 * (Hedef.BlokYuk + Hedef.PencereYuk));
     Yaz(a, "\r\n");
-    EXPECT_TRUE(Bekle([&] { return Hedef.Hiz == 4; }));
+    EXPECT_TRUE(DonguyleBekle([&] { return Hedef.Hiz == 4; }));
 }
 
 TEST_F(KomutSunucuTest, KapatmadanOnceGelenIslenir)
@@ -209,7 +197,7 @@ TEST_F(KomutSunucuTest, KapatmadanOnceGelenIslenir)
     QTcpSocket* a = Istemci();
     Yaz(a, "PROMPTER HIZ 9\r\n");
     a->disconnectFromHost();
-    EXPECT_TRUE(Bekle([&] { return Sunucu.BaglantiSayisi() == 0; }));
+    EXPECT_TRUE(DonguyleBekle([&] { return Sunucu.BaglantiSayisi() == 0; }));
     EXPECT_EQ(Hedef.Hiz, 9);
     EXPECT_TRUE(Gunluk.contains(QStringLiteral("Client Disconnected: 127.0.0.1")));
 }
@@ -221,7 +209,7 @@ TEST_F(KomutSunucuTest, KatiSayiYalnizcaKendiBaglantisiniKapatir)
     QTcpSocket* b = Istemci("127.0.0.2");
     Gunluk.clear();
     Yaz(a, "PROMPTER HIZ abc\r\nPROMPTER HIZ 5\r\n");
-    EXPECT_TRUE(Bekle([&] { return a->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(DonguyleBekle([&] { return a->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(Hedef.Hiz, 0); // the line after the failing one is not handled
     EXPECT_EQ(Gunluk, (QStringList{QStringLiteral("'abc' is not a valid integer value"),
                                    QStringLiteral("Client Disconnected: 127.0.0.1")}));
@@ -264,7 +252,7 @@ TEST_P(KabulTest, KuralVeGunluk)
         Yaz(s, "DURUM\r\n");
         Al(s);
     } else {
-        EXPECT_TRUE(Bekle([&] { return s->state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_TRUE(DonguyleBekle([&] { return s->state() == QAbstractSocket::UnconnectedState; }));
         EXPECT_EQ(s->readAll(), QByteArray()); // nothing is sent to a rejected peer
         EXPECT_EQ(Sunucu.BaglantiSayisi(), 0);
     }
@@ -280,7 +268,7 @@ TEST_F(KomutSunucuTest, SatirSiniriBaglantiyiKapatir)
     QTcpSocket* b = Istemci();
     Yaz(a, "SPOT YAZI " + QByteArray(2000, 'x') + "\r\n"); // under the cap: a command
     Yaz(a, "SPOT YAZI " + QByteArray(5000, 'x'));
-    EXPECT_TRUE(Bekle([&] { return a->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(DonguyleBekle([&] { return a->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(Hedef.Cagrilar.size(), 1);
     EXPECT_TRUE(std::any_of(Gunluk.begin(), Gunluk.end(),
                             [](const QString& s) { return s.contains(QStringLiteral("longer than 4096 bytes")); }));
@@ -296,7 +284,7 @@ TEST_F(KomutSunucuTest, YazmaSiniriBaglantiyiKapatir)
     Sunucu.YazmaSinirBayt = 300;
     Hedef.Metin = QString(1000, u'x');
     Yaz(a, "ICERIK GETIR\r\n"); // a reply over the cap: only the asking connection goes
-    EXPECT_TRUE(Bekle([&] { return a->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(DonguyleBekle([&] { return a->state() == QAbstractSocket::UnconnectedState; }));
     Sunucu.YazmaSinirBayt = TKomutSunucu::kYazmaSinirBayt;
     Yaz(b, "DURUM\r\n");
     Al(b);
@@ -327,7 +315,7 @@ TEST_F(KomutSunucuTest, IstemciIleGidisDonus)
     ASSERT_TRUE(istemci.KomutGonder(QStringLiteral("ICERIK"), QStringLiteral("GETIR"), QString()));
     ASSERT_TRUE(istemci.KomutGonder(QStringLiteral("GIT"), QStringLiteral("BASLIK"), QStringLiteral("STORY00000002")));
     ASSERT_TRUE(istemci.KomutGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI"), QString()));
-    ASSERT_TRUE(Bekle([&] { return gelen.size() >= 2; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return gelen.size() >= 2; }));
     EXPECT_EQ(gelen[0].Komut, QStringLiteral("ICERIK"));
     EXPECT_EQ(gelen[0].Param, QStringLiteral("YAZI"));
     EXPECT_EQ(QString::fromUtf8(TKomutIsle::Base64Coz(gelen[0].Mesaj)), kBetik);
@@ -353,7 +341,7 @@ TEST_F(KomutSunucuTest, BuyukBetikGidisDonus)
     ASSERT_TRUE(istemci.KomutGonder(QStringLiteral("ICERIK"), QStringLiteral("YAZI"),
                                     QString::fromLatin1(betik.toUtf8().toBase64())));
     ASSERT_TRUE(istemci.KomutGonder(QStringLiteral("ICERIK"), QStringLiteral("GETIR"), QString()));
-    ASSERT_TRUE(Bekle([&] { return !gelen.empty(); }, 30000));
+    ASSERT_TRUE(DonguyleBekle([&] { return !gelen.empty(); }, 30000));
     EXPECT_EQ(Hedef.Metin, betik);
     EXPECT_EQ(QString::fromUtf8(TKomutIsle::Base64Coz(gelen[0].Mesaj)), betik);
 }

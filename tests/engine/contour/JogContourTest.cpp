@@ -1,4 +1,5 @@
 #include <engine/actions/Eylem.h>
+#include <tests/support/Bekle.h>
 #include <engine/actions/IEylemHedef.h>
 #include <engine/contour/ContourParametre.h>
 #include <engine/contour/JogContour.h>
@@ -24,14 +25,6 @@
 #endif
 
 namespace {
-
-bool DonguyleBekle(const std::function<bool()>& kosul, int ms = 10000)
-{
-    QDeadlineTimer son(ms);
-    while (!kosul() && !son.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return kosul();
-}
 
 // The engine form as the action set sees it: speed and run state as the form keeps them, the rest recorded.
 class TEylemHedefSahte final : public IEylemHedef {

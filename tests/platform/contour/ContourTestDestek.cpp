@@ -10,14 +10,6 @@
 
 #include <cstring>
 
-bool DonguyleBekle(const std::function<bool()>& kosul, int ms)
-{
-    QDeadlineTimer son(ms);
-    while (!kosul() && !son.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return kosul();
-}
-
 QByteArray Rapor(int shuttle, int sayac, quint16 tuslar)
 {
     QByteArray r(5, '\0');

@@ -1,14 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <tests/support/Bekle.h>
 #include <QString>
 
 #include <functional>
-
-inline constexpr int kUzunBeklemeMs = 10000;
-
-// Runs the event loop until the condition holds or the generous deadline passes.
-bool DonguyleBekle(const std::function<bool()>& kosul, int ms = kUzunBeklemeMs);
 
 // One raw report: shuttle position, jog counter, button field.
 QByteArray Rapor(int shuttle, int sayac, quint16 tuslar = 0);

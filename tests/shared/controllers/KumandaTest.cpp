@@ -235,7 +235,7 @@ TEST(KumandaTest, UzunBasmaBirKezBildirilir)
         tuslar.push_back(t);
     };
     k.VeriAl(Cerceve(JOG_BAS "KomBtn=1"));
-    ASSERT_TRUE(Bekle([&] { return tuslar.size() == 1; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return tuslar.size() == 1; }));
     EXPECT_EQ(tuslar[0], tusSol);
     // Still held: the device repeats its frame, which is not a new press.
     k.VeriAl(Cerceve(JOG_BAS "KomBtn=1"));
@@ -244,7 +244,7 @@ TEST(KumandaTest, UzunBasmaBirKezBildirilir)
     // Released, then the right key held.
     k.VeriAl(Cerceve(JOG_BAS "KomBtn=0"));
     k.VeriAl(Cerceve(JOG_BAS "KomBtn=2"));
-    ASSERT_TRUE(Bekle([&] { return tuslar.size() == 2; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return tuslar.size() == 2; }));
     EXPECT_EQ(tuslar[1], tusSag);
 }
 
@@ -282,7 +282,7 @@ protected:
     {
         Toplam += quint64(parca.size());
         Pty.Yaz(parca);
-        ASSERT_TRUE(Bekle([&] { return K.AlinanBaytSayisi() == Toplam; }));
+        ASSERT_TRUE(DonguyleBekle([&] { return K.AlinanBaytSayisi() == Toplam; }));
         EXPECT_LE(K.VeriHavuz().size(), TKumanda::kHavuzSiniri);
     }
 
@@ -364,7 +364,7 @@ TEST_F(KumandaPortTest, OlayIcindeSilinen)
     };
     ASSERT_TRUE(kendi->PortAc());
     Pty.Yaz(Cerceve("Veri=A") + Cerceve("Veri=B"));
-    ASSERT_TRUE(Bekle([&] { return okunan > 0; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return okunan > 0; }));
     OlaylariIsle(100);
     EXPECT_EQ(okunan, 1);
     EXPECT_EQ(kendi, nullptr);

@@ -96,7 +96,7 @@ protected:
     {
         const int once = Okunan;
         pty.Yaz(Cerceve(govde));
-        ASSERT_TRUE(Bekle([&] { return Okunan > once; }));
+        ASSERT_TRUE(DonguyleBekle([&] { return Okunan > once; }));
     }
 
     TOrtamAyar Ayarlar;
@@ -225,7 +225,7 @@ TEST_F(KumandaYonetimTest, UzunBasmaIletilir)
     std::vector<std::pair<TKumanda*, TKumandaTus>> uzun;
     y.OnTusUzunBasildi = [&](TKumanda* s, TKumandaTus t) { uzun.emplace_back(s, t); };
     Pty1.Yaz(Cerceve("ATur=LM JOG\r\nKomBtn=2"));
-    ASSERT_TRUE(Bekle([&] { return !uzun.empty(); }));
+    ASSERT_TRUE(DonguyleBekle([&] { return !uzun.empty(); }));
     EXPECT_EQ(uzun[0].first, y.ListeKumandalar()[0]);
     EXPECT_EQ(uzun[0].second, tusSag);
 }
@@ -332,7 +332,7 @@ TEST_F(KumandaYonetimTest, BildirimDemetiTekGuncellemeIsciIpligi)
     izleyici.Bildir();
     izleyici.Bildir();
     izleyici.Bildir();
-    ASSERT_TRUE(Bekle([&] { return Sorgu.SorguSayisi == 2 && !y.Guncelleniyor(); }));
+    ASSERT_TRUE(DonguyleBekle([&] { return Sorgu.SorguSayisi == 2 && !y.Guncelleniyor(); }));
     OlaylariIsle(600);
     EXPECT_EQ(Sorgu.SorguSayisi, 2);
     EXPECT_EQ(anaIplikte, 0);
@@ -361,11 +361,11 @@ TEST_F(KumandaYonetimTest, GuncellemeSirasindakiBildirimKaybolmaz)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     };
     izleyici.Bildir();
-    ASSERT_TRUE(Bekle([&] { return icerde.load(); }));
+    ASSERT_TRUE(DonguyleBekle([&] { return icerde.load(); }));
     izleyici.Bildir();
     OlaylariIsle(300);
     devam = true;
-    ASSERT_TRUE(Bekle([&] { return Sorgu.SorguSayisi == 4 && !y.Guncelleniyor(); }));
+    ASSERT_TRUE(DonguyleBekle([&] { return Sorgu.SorguSayisi == 4 && !y.Guncelleniyor(); }));
 }
 
 TEST_F(KumandaYonetimTest, KapanirkenIsciSonucunuBirakir)
@@ -381,7 +381,7 @@ TEST_F(KumandaYonetimTest, KapanirkenIsciSonucunuBirakir)
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         };
         izleyici.Bildir();
-        ASSERT_TRUE(Bekle([&] { return icerde.load(); }));
+        ASSERT_TRUE(DonguyleBekle([&] { return icerde.load(); }));
     }
     // Nothing opened the port behind the closed manager's back.
     TKumanda k;

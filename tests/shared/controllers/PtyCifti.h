@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <tests/support/Bekle.h>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QString>
@@ -27,19 +28,6 @@ private:
     int FYan = -1;
     QString FYanYol;
 };
-
-// Processes events until kosul holds or 10 s have passed; returns kosul().
-template <typename F> bool Bekle(F kosul)
-{
-    QDeadlineTimer son(10000);
-    while (!kosul()) {
-        if (son.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // Processes events for a while, to see that something does not happen.
 void OlaylariIsle(int ms);

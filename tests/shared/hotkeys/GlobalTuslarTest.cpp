@@ -1,4 +1,5 @@
 #include "XIstemci.h"
+#include <tests/support/Bekle.h>
 
 #include <shared/core/Hata.h>
 #include <shared/core/ProgramKimlik.h>
@@ -31,19 +32,6 @@ constexpr int kBeklemeMs = 10000;
 QByteArray TestEkrani()
 {
     return qgetenv("LUMASCRIP_TEST_DISPLAY");
-}
-
-// Waits for a condition while the main thread keeps handing events out.
-bool Bekle(const std::function<bool()>& kosul)
-{
-    QDeadlineTimer son(kBeklemeMs);
-    while (!kosul()) {
-        if (son.hasExpired())
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-    }
-    return true;
 }
 
 QString LogMetni()
@@ -89,8 +77,8 @@ protected:
             GTEST_SKIP() << "LUMASCRIP_TEST_DISPLAY is not set";
         qputenv("DISPLAY", ekran);
         const QString kilitYolu = QDir::tempPath() + QStringLiteral("/lumascrip-kisayol-%1-%2.lock")
-                                                          .arg(getuid())
-                                                          .arg(QString::fromLocal8Bit(ekran).remove(QLatin1Char('/')));
+                                                         .arg(getuid())
+                                                         .arg(QString::fromLocal8Bit(ekran).remove(QLatin1Char('/')));
         FKilit = open(QFile::encodeName(kilitYolu).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         ASSERT_GE(FKilit, 0);
         ASSERT_EQ(flock(FKilit, LOCK_EX), 0);
@@ -151,7 +139,7 @@ protected:
     }
     bool TutulanBekle(TGlobalTuslar& kanca, const QList<int>& beklenen)
     {
-        return Bekle([&] { return kanca.TutulanTuslar() == beklenen; });
+        return DonguyleBekle([&] { return kanca.TutulanTuslar() == beklenen; });
     }
 
     std::unique_ptr<TXIstemci> Istemci;
@@ -167,7 +155,7 @@ struct TBasisDurum {
     std::vector<xcb_keysym_t> degistiriciler;
     xcb_keysym_t kilit;
     xcb_keysym_t tus;
-    int isleyici; // 0 uses the key, 1 leaves it, 2 no handler, 3 handler throws
+    int isleyici;    // 0 uses the key, 1 leaves it, 2 no handler, 3 handler throws
     int beklenenTus; // 0: nothing reported
     bool solCtrl;
     bool pencereAlir;
@@ -223,10 +211,10 @@ TEST_F(XTest, BaskaProgramTuttuguTusReddedilirDigerleriCalisir)
 {
     // Another client holds Ctrl+Alt+F6 first.
     const xcb_keycode_t f6 = Istemci->Kod(XK_F6);
-    const auto hata = xcb_request_check(
-        Istemci->Baglanti(), xcb_grab_key_checked(Istemci->Baglanti(), 1, Istemci->Kok(),
-                                                  XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1, f6, XCB_GRAB_MODE_ASYNC,
-                                                  XCB_GRAB_MODE_ASYNC));
+    const auto hata =
+        xcb_request_check(Istemci->Baglanti(), xcb_grab_key_checked(Istemci->Baglanti(), 1, Istemci->Kok(),
+                                                                    XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1, f6,
+                                                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     ASSERT_EQ(hata, nullptr);
 
     TGlobalTuslar kanca(TestEkrani());
@@ -349,7 +337,7 @@ TEST_F(GlobalTusEkransizTest, AcilamayanEkranGunlugeYazilir)
     TGlobalTuslar kanca(QByteArrayLiteral("/nonexistent/socket:0"));
     kanca.TuslariAyarla({116});
     kanca.SetAktif(true);
-    EXPECT_TRUE(Bekle([] { return LogMetni().contains(QStringLiteral("cannot open the X display")); }));
+    EXPECT_TRUE(DonguyleBekle([] { return LogMetni().contains(QStringLiteral("cannot open the X display")); }));
     EXPECT_TRUE(kanca.TutulanTuslar().isEmpty());
 }
 

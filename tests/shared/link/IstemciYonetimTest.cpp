@@ -1,4 +1,5 @@
 #include <shared/link/IstemciYonetim.h>
+#include <tests/support/Bekle.h>
 
 #include <shared/core/Hata.h>
 #include <shared/settings/Ayar.h>
@@ -24,20 +25,6 @@
 
 namespace {
 
-// Runs the event loop until the condition holds; generous, so a loaded machine does not fail a test.
-bool Bekle(const std::function<bool()>& kosul, int sinirMs = 10000)
-{
-    QElapsedTimer sure;
-    sure.start();
-    while (!kosul()) {
-        if (sure.elapsed() > sinirMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
 // The engine's end of the link is a plain loopback server; the client under test is the real one.
 class IstemciTest : public GeciciOrtamTest {
 protected:
@@ -50,8 +37,7 @@ protected:
     std::unique_ptr<TIstemciYonetim> YeniIstemci()
     {
         auto istemci = std::make_unique<TIstemciYonetim>();
-        istemci->OnMesajGeldi = [this](TIstemciYonetim* sender, const QString& k, const QString& p,
-                                       const QString& m) {
+        istemci->OnMesajGeldi = [this](TIstemciYonetim* sender, const QString& k, const QString& p, const QString& m) {
             EXPECT_EQ(sender, Istemci.get());
             Gelen.push_back({k, p, m});
             Olaylar.push_back("mesaj:" + k.toStdString());
@@ -67,7 +53,7 @@ protected:
     QTcpSocket* Baglan()
     {
         Istemci->Baglan(QStringLiteral("127.0.0.1"), Sunucu.serverPort());
-        EXPECT_TRUE(Bekle([&] { return Sunucu.hasPendingConnections(); }));
+        EXPECT_TRUE(DonguyleBekle([&] { return Sunucu.hasPendingConnections(); }));
         QTcpSocket* es = Sunucu.nextPendingConnection();
         EXPECT_NE(es, nullptr);
         return es;
@@ -79,12 +65,12 @@ protected:
         const qint64 hedef = Istemci->AlinanBayt() + veri.size();
         es->write(veri);
         es->flush();
-        EXPECT_TRUE(Bekle([&] { return Istemci->AlinanBayt() >= hedef || !Istemci->Bagli(); }));
+        EXPECT_TRUE(DonguyleBekle([&] { return Istemci->AlinanBayt() >= hedef || !Istemci->Bagli(); }));
     }
 
     static QByteArray EsOku(QTcpSocket* es, qsizetype adet)
     {
-        EXPECT_TRUE(Bekle([&] { return es->bytesAvailable() >= adet; }));
+        EXPECT_TRUE(DonguyleBekle([&] { return es->bytesAvailable() >= adet; }));
         return es->readAll();
     }
 
@@ -112,8 +98,11 @@ const TSatirDurum kSatirlar[] = {
     {"PrompterBaslat", "PROMPTER", "BASLAT", "", QByteArray("PROMPTER BASLAT \r\n")},
     {"IcerikYazi", "ICERIK", "YAZI", "abc", QByteArray("ICERIK YAZI abc\r\n")},
     {"BosParametre", "DURUM", "", "", QByteArray("DURUM  \r\n")},
-    {"TurkceVeIkiBosluk", "SPOT", "YAZI", "\xC3\x87" "ay  \xC5\x9F\xC3\xB6yle",
-     QByteArray("SPOT YAZI \xC3\x87" "ay  \xC5\x9F\xC3\xB6yle\r\n")},
+    {"TurkceVeIkiBosluk", "SPOT", "YAZI",
+     "\xC3\x87"
+     "ay  \xC5\x9F\xC3\xB6yle",
+     QByteArray("SPOT YAZI \xC3\x87"
+                "ay  \xC5\x9F\xC3\xB6yle\r\n")},
     {"YukteSatirSonu", "SPOT", "YAZI", "a\r\nPROGRAM KAPAT x", QByteArray()},
     {"YukteLF", "SPOT", "YAZI", "a\nb", QByteArray()},
     {"KomuttaBosluk", "GIT BAS", "", "", QByteArray()},
@@ -160,7 +149,7 @@ TEST_F(IstemciTest, BagliDegilkenGondermez)
     ASSERT_NE(es, nullptr);
     Istemci->BaglantiKes();
     EXPECT_FALSE(Istemci->KomutGonder("DURUM", "BILGI", ""));
-    ASSERT_TRUE(Bekle([&] { return es->state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return es->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(es->readAll(), QByteArray());
 }
 
@@ -193,7 +182,8 @@ const TKesDurum kKesDurumlar[] = {
      {2},
      {{"A", "1", "bir"}, {"B", "2", "iki"}}},
     {"CerceveVeYarisi",
-     {"<lumascrip komut=\"A\" param=\"1\">bir</lumascrip>\r\n<lumascrip komut=\"B\" param=\"2\">ik", "i</lumascrip>\r\n"},
+     {"<lumascrip komut=\"A\" param=\"1\">bir</lumascrip>\r\n<lumascrip komut=\"B\" param=\"2\">ik",
+      "i</lumascrip>\r\n"},
      {1, 2},
      {{"A", "1", "bir"}, {"B", "2", "iki"}}},
     {"AradaCop",
@@ -202,7 +192,8 @@ const TKesDurum kKesDurumlar[] = {
      {2},
      {{"A", "1", "bir"}, {"B", "2", "iki"}}},
     {"BuyukHarfRaporBitirmez",
-     {"<lumascrip komut=\"DURUM\" param=\"BILGI\"><LUMASCRIP>\r<DURUM PrompterHiz=\"3\" />\r</LUMASCRIP></lumascrip>\r\n"},
+     {"<lumascrip komut=\"DURUM\" param=\"BILGI\"><LUMASCRIP>\r<DURUM PrompterHiz=\"3\" "
+      "/>\r</LUMASCRIP></lumascrip>\r\n"},
      {1},
      {{"DURUM", "BILGI", "<LUMASCRIP>\r<DURUM PrompterHiz=\"3\" />\r</LUMASCRIP>"}}},
     {"YukteBuyuktur",
@@ -221,18 +212,18 @@ const TKesDurum kKesDurumlar[] = {
      {"<lumascrip komut=\"X\">p</lumascrip><lumascrip>q</lumascrip>"},
      {2},
      {{"X", "", "p"}, {"", "", "q"}}},
-    {"OzellikYuktenAlinmaz",
-     {"<lumascrip> komut=\"SAHTE\"</lumascrip>"},
-     {1},
-     {{"", "", " komut=\"SAHTE\""}}},
+    {"OzellikYuktenAlinmaz", {"<lumascrip> komut=\"SAHTE\"</lumascrip>"}, {1}, {{"", "", " komut=\"SAHTE\""}}},
     {"VarlikCozulur",
      {"<lumascrip komut=\"A&amp;B\" param=\"&lt;x&gt; &quot;y&quot;\">&amp;&lt;</lumascrip>"},
      {1},
      {{"A&B", "<x> \"y\"", "&amp;&lt;"}}},
     {"GecersizUtf8",
-     {"<lumascrip komut=\"A\" param=\"B\">a\xFF" "b</lumascrip>"},
+     {"<lumascrip komut=\"A\" param=\"B\">a\xFF"
+      "b</lumascrip>"},
      {1},
-     {{"A", "B", "a\xEF\xBF\xBD" "b"}}},
+     {{"A", "B",
+       "a\xEF\xBF\xBD"
+       "b"}}},
 };
 
 class CerceveKesTest : public IstemciTest, public ::testing::WithParamInterface<TKesDurum> {};
@@ -266,7 +257,7 @@ TEST_F(IstemciTest, MotorKapatinca)
     ASSERT_NE(es, nullptr);
     es->write("<lumascrip komut=\"SON\" param=\"X\">veda</lumascrip>\r\n");
     es->disconnectFromHost();
-    ASSERT_TRUE(Bekle([&] { return Adet("kesildi") == 1; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return Adet("kesildi") == 1; }));
     EXPECT_EQ(Olaylar, (std::vector<std::string>{"baglandi", "mesaj:SON", "kesildi"}));
     EXPECT_FALSE(Istemci->Bagli());
     EXPECT_FALSE(Istemci->KomutGonder("DURUM", "BILGI", ""));
@@ -288,7 +279,7 @@ TEST_F(IstemciTest, YariCerceveYeniBaglantiyaGecmez)
     Yaz(es, "<lumascrip komut=\"A\" param=\"1\">yari");
     Istemci->BaglantiKes();
     EXPECT_EQ(Olaylar, (std::vector<std::string>{"baglandi", "kesildi"}));
-    ASSERT_TRUE(Bekle([&] { return es->state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return es->state() == QAbstractSocket::UnconnectedState; }));
 
     QTcpSocket* es2 = Baglan();
     ASSERT_NE(es2, nullptr);
@@ -304,10 +295,11 @@ TEST_F(IstemciTest, IsleyiciBaglantiyiKesebilir)
     MesajIsleyici = [this](const QString&) { Istemci->BaglantiKes(); };
     QTcpSocket* es = Baglan();
     ASSERT_NE(es, nullptr);
-    es->write("<lumascrip komut=\"A\" param=\"1\">bir</lumascrip>\r\n<lumascrip komut=\"B\" param=\"2\">iki</lumascrip>");
+    es->write(
+        "<lumascrip komut=\"A\" param=\"1\">bir</lumascrip>\r\n<lumascrip komut=\"B\" param=\"2\">iki</lumascrip>");
     es->flush();
-    ASSERT_TRUE(Bekle([&] { return Adet("kesildi") == 1; }));
-    ASSERT_TRUE(Bekle([&] { return es->state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return Adet("kesildi") == 1; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return es->state() == QAbstractSocket::UnconnectedState; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(Olaylar, (std::vector<std::string>{"baglandi", "mesaj:A", "kesildi"}));
 }
@@ -330,7 +322,7 @@ TEST_F(IstemciTest, YokEdilinceOlaySiz)
     Istemci.reset();
     EXPECT_EQ(Olaylar, (std::vector<std::string>{"baglandi"}));
     // What was handed over still arrives, then the engine sees the close.
-    ASSERT_TRUE(Bekle([&] { return es->state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return es->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(es->readAll(), QByteArray("PROGRAM KAPAT \r\n"));
 }
 
@@ -392,9 +384,9 @@ TEST_F(IstemciTest, BaglanZamanAsimi)
 
 struct TSinirDurum {
     const char* ad;
-    int cerceveAdet;    // complete frames of cerceveBayt payload each
+    int cerceveAdet; // complete frames of cerceveBayt payload each
     int cerceveBayt;
-    int acikBayt;       // then this many payload bytes of a frame that never ends
+    int acikBayt; // then this many payload bytes of a frame that never ends
     bool kesilir;
 };
 
@@ -448,13 +440,13 @@ TEST_P(AlmaSiniriTest, Etki)
     es->flush();
 
     if (d.kesilir) {
-        ASSERT_TRUE(Bekle([&] { return Adet("kesildi") == 1; }));
+        ASSERT_TRUE(DonguyleBekle([&] { return Adet("kesildi") == 1; }));
         EXPECT_FALSE(Istemci->Bagli());
         EXPECT_EQ(Istemci->BekleyenBayt(), 0);
         EXPECT_TRUE(LogMetni().contains(QLatin1String("more than 65536 bytes received without a complete frame")));
-        EXPECT_TRUE(Bekle([&] { return es->state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_TRUE(DonguyleBekle([&] { return es->state() == QAbstractSocket::UnconnectedState; }));
     } else {
-        ASSERT_TRUE(Bekle([&] { return Gelen.size() == size_t(d.cerceveAdet); }));
+        ASSERT_TRUE(DonguyleBekle([&] { return Gelen.size() == size_t(d.cerceveAdet); }));
         EXPECT_EQ(Adet("kesildi"), 0);
         EXPECT_TRUE(Istemci->Bagli());
         EXPECT_EQ(Gelen.back().Mesaj.size(), d.cerceveBayt);

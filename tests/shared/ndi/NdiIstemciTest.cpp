@@ -106,9 +106,9 @@ TEST_F(NdiIstemciTest, DurdurCalisanDonguyuBitirir)
         i.Baslat(QByteArray("A"), QByteArray());
         bitti.store(true);
     });
-    ASSERT_TRUE(Bekle([&] { return k.YakalamaSayisi() > 0; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return k.YakalamaSayisi() > 0; }));
     i.Durdur();
-    EXPECT_TRUE(Bekle([&] { return bitti.load(); }));
+    EXPECT_TRUE(DonguyleBekle([&] { return bitti.load(); }));
     t.join();
 }
 
@@ -128,7 +128,7 @@ TEST_F(NdiIstemciTest, KanalKareyiKendiAdinaBildirir)
     kanal.YayinHazirla(QStringLiteral("MAKINE (Lumascrip Studio)"), QStringLiteral("127.0.0.1:5961"));
     kanal.Baslat();
     k.AliciKareEkle(SiraliKare(16, 8));
-    ASSERT_TRUE(Bekle([&] { return gelen.load() == 1; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return gelen.load() == 1; }));
     kanal.Durdur();
     EXPECT_EQ(gonderen.load(), &kanal);
     EXPECT_EQ(k.BaglananAdres, "");  // the loop ended and let go of the source

@@ -44,15 +44,15 @@ TEST_F(NdiLoopbackTest, AliciOnceUrunMetasiniSonraKareleriAlir)
     s.YayinHazirlan();
     s.FrameOlustur(64, 36, false, 60000, 1000);
     s.SetYayinAktif(true);
-    ASSERT_TRUE(Bekle([&] { return !s.BilgiYayinAdres().isEmpty(); }));
+    ASSERT_TRUE(DonguyleBekle([&] { return !s.BilgiYayinAdres().isEmpty(); }));
     EXPECT_TRUE(s.BilgiYayinAdres().startsWith(QStringLiteral("127.0.0.1:")));
     EXPECT_EQ(s.BilgiYayinAdi(), s.YayinAdi());
-    Bekle([] { return false; }, 600); // longer than one connection query
-    EXPECT_EQ(istek.load(), 0);       // no frame is wanted while nobody receives
+    DonguyleBekle([] { return false; }, 600); // longer than one connection query
+    EXPECT_EQ(istek.load(), 0);               // no frame is wanted while nobody receives
 
     TAlici alici(K, s.BilgiYayinAdres());
     // The new receiver brings one feed on the main thread, though the picture stands still.
-    ASSERT_TRUE(Bekle([&] { return gelen == 1; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return gelen == 1; }));
     const TMesaj ilk = alici.Al();
     ASSERT_EQ(ilk.Tur, NDIlib_frame_type_metadata);
     EXPECT_EQ(ilk.Meta, kUrunMeta);
@@ -89,14 +89,14 @@ TEST_F(NdiLoopbackTest, SifirlamadanSonraYeniAliciMetaAlmaz)
     s.YayinHazirlan();
     s.FrameOlustur(8, 8, false, 60000, 1000);
     s.SetYayinAktif(true);
-    ASSERT_TRUE(Bekle([&] { return !s.BilgiYayinAdres().isEmpty(); }));
+    ASSERT_TRUE(DonguyleBekle([&] { return !s.BilgiYayinAdres().isEmpty(); }));
     const QString adres = s.BilgiYayinAdres();
     s.SetYayinAktif(false);
     s.YayinSifirla();
     TAlici alici(K, adres);
     const TAliciBagliF bagli = AliciBagliGetir();
     ASSERT_TRUE(bagli);
-    ASSERT_TRUE(Bekle([&] { return bagli(alici.Ham()) == 1; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return bagli(alici.Ham()) == 1; }));
     // Until the sender has counted the receiver a frame may miss it, so send until one arrives.
     TMesaj m;
     for (int i = 0; i < 100 && m.Tur == NDIlib_frame_type_none; ++i) {
@@ -120,11 +120,11 @@ TEST_F(NdiLoopbackTest, AlicilarBaglantiSayilir)
         TAlici a(K, adres);
         {
             TAlici b(K, adres);
-            EXPECT_TRUE(Bekle([&] { return K.BaglantiSayisi(g, 50) == 2; }));
+            EXPECT_TRUE(DonguyleBekle([&] { return K.BaglantiSayisi(g, 50) == 2; }));
         }
-        EXPECT_TRUE(Bekle([&] { return K.BaglantiSayisi(g, 0) == 1; }));
+        EXPECT_TRUE(DonguyleBekle([&] { return K.BaglantiSayisi(g, 0) == 1; }));
     }
-    EXPECT_TRUE(Bekle([&] { return K.BaglantiSayisi(g, 0) == 0; }));
+    EXPECT_TRUE(DonguyleBekle([&] { return K.BaglantiSayisi(g, 0) == 0; }));
     K.GondericiYokEt(g);
 }
 
@@ -138,7 +138,7 @@ TEST_F(NdiLoopbackTest, YalnizYerelAdreseBaglanir)
     TAlici uzak(K, QStringLiteral("192.0.2.1:") + port);
     const TAliciBagliF bagli = AliciBagliGetir();
     ASSERT_TRUE(bagli);
-    Bekle([] { return false; }, 300);
+    DonguyleBekle([] { return false; }, 300);
     EXPECT_EQ(bagli(uzak.Ham()), 0);
     EXPECT_EQ(K.BaglantiSayisi(g, 0), 0);
     K.GondericiYokEt(g);
@@ -169,11 +169,11 @@ TEST_P(NdiLoopbackKotuAliciTest, BaglantiKesilir)
     QTcpSocket soket;
     soket.connectToHost(QHostAddress::LocalHost, port);
     ASSERT_TRUE(soket.waitForConnected(5000));
-    ASSERT_TRUE(Bekle([&] { return k.BaglantiSayisi(g, 0) == 1; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return k.BaglantiSayisi(g, 0) == 1; }));
     soket.write(GetParam().baslik);
     soket.flush();
-    EXPECT_TRUE(Bekle([&] { return soket.state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_TRUE(Bekle([&] { return k.BaglantiSayisi(g, 0) == 0; }));
+    EXPECT_TRUE(DonguyleBekle([&] { return soket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(DonguyleBekle([&] { return k.BaglantiSayisi(g, 0) == 0; }));
     k.GondericiYokEt(g);
 }
 
@@ -186,7 +186,7 @@ TEST_F(NdiLoopbackTest, IstemciKanalYayiniAlir)
     s.FrameOlustur(32, 16, false, 0, 1000);
     ASSERT_TRUE(s.GondericiVar());
     s.SetYayinAktif(true);
-    ASSERT_TRUE(Bekle([&] { return !s.BilgiYayinAdres().isEmpty(); }));
+    ASSERT_TRUE(DonguyleBekle([&] { return !s.BilgiYayinAdres().isEmpty(); }));
     TNdiIstemciKanal kanal(K);
     std::atomic<int> gelen{0};
     QImage kopya;
@@ -198,7 +198,7 @@ TEST_F(NdiLoopbackTest, IstemciKanalYayiniAlir)
     kanal.YayinHazirla(s.BilgiYayinAdi(), s.BilgiYayinAdres());
     kanal.Baslat();
     const QImage resim = IkiRenk(32, 16, 0xFF102030, 0xFF405060);
-    ASSERT_TRUE(Bekle([&] {
+    ASSERT_TRUE(DonguyleBekle([&] {
         s.NdiBitmapFmxYukle(resim, false);
         return gelen.load() > 0;
     }));

@@ -186,7 +186,7 @@ TEST_F(NdiSunucuTest, IkiKezBaslatTekDongu)
         s.SetYayinAktif(true);
         s.SetYayinAktif(true);
         EXPECT_TRUE(s.YayinAktif());
-        ASSERT_TRUE(Bekle([&] { return K.BaglantiSorgu() > 0; }));
+        ASSERT_TRUE(DonguyleBekle([&] { return K.BaglantiSorgu() > 0; }));
         EXPECT_EQ(IplikSayisi("NDI Kanal"), once + 1);
         EXPECT_EQ(K.BaglantiMeta().size(), 1u); // the start adds the product metadata
     }
@@ -199,7 +199,7 @@ TEST_F(NdiSunucuTest, AliciYokkenKareIstenmez)
     std::atomic<int> istek{0};
     s.OnBitmapEvent = [&](TNdiSunucu*) { istek.fetch_add(1); };
     s.SetYayinAktif(true);
-    ASSERT_TRUE(Bekle([&] { return K.BaglantiSorgu() >= 2; })); // two full queries without a receiver
+    ASSERT_TRUE(DonguyleBekle([&] { return K.BaglantiSorgu() >= 2; })); // two full queries without a receiver
     EXPECT_EQ(istek.load(), 0);
     EXPECT_EQ(s.BilgiYayinAdi(), QStringLiteral("MAKINE (Lumascrip Studio)"));
     EXPECT_EQ(s.BilgiYayinAdres(), QStringLiteral("127.0.0.1:5961"));
@@ -224,17 +224,17 @@ TEST_F(NdiSunucuTest, AliciGelinceBirKareIsterVeBekler)
     s.SetYayinAktif(true);
     K.GelenMetaEkle("<ndi_tally on_program=\"true\"/>");
     K.BaglantiAyarla(1);
-    ASSERT_TRUE(Bekle([&] { return gelen == 1 && K.GonderilenSayisi() == 1; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return gelen == 1 && K.GonderilenSayisi() == 1; }));
     EXPECT_TRUE(anaIplikte);
-    EXPECT_TRUE(Bekle([&] { return K.MetaBirakilan() == 1; })); // receiver metadata taken and freed
+    EXPECT_TRUE(DonguyleBekle([&] { return K.MetaBirakilan() == 1; })); // receiver metadata taken and freed
     // Without further frames the loop waits instead of spinning on the connection query.
     const int sorgu = K.BaglantiSorgu();
-    Bekle([] { return false; }, 300);
+    DonguyleBekle([] { return false; }, 300);
     EXPECT_LT(K.BaglantiSorgu() - sorgu, 20);
     // Each frame sent lets the loop ask again.
     const int onceki = istek.load();
     s.NdiBitmapFmxYukle(IkiRenk(4, 4, 0xFF00FF00, 0xFF00FF00), false);
-    EXPECT_TRUE(Bekle([&] { return istek.load() > onceki; }));
+    EXPECT_TRUE(DonguyleBekle([&] { return istek.load() > onceki; }));
     EXPECT_EQ(gelen, 1); // the same receiver does not bring another feed
 }
 
@@ -242,13 +242,13 @@ TEST_F(NdiSunucuTest, DurdurmaBeklerkenBaslatDurdurmayiGeriAlir)
 {
     TNdiSunucu s(K, QStringLiteral("A"));
     s.SetYayinAktif(true);
-    ASSERT_TRUE(Bekle([&] { return K.BaglantiSorgu() > 0; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return K.BaglantiSorgu() > 0; }));
     s.SetYayinAktif(false);
     s.YayinSifirla();
     s.YayinHazirlan();
     s.SetYayinAktif(true);
     const int sorgu = K.BaglantiSorgu();
-    ASSERT_TRUE(Bekle([&] { return K.BaglantiSorgu() > sorgu + 1; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return K.BaglantiSorgu() > sorgu + 1; }));
     EXPECT_TRUE(s.YayinAktif()); // still running: the start was not lost
 }
 
@@ -256,13 +256,13 @@ TEST_F(NdiSunucuTest, DurdurunceDonguBiterBayrakIner)
 {
     TNdiSunucu s(K, QStringLiteral("A"));
     s.SetYayinAktif(true);
-    ASSERT_TRUE(Bekle([&] { return K.BaglantiSorgu() > 0; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return K.BaglantiSorgu() > 0; }));
     s.SetYayinAktif(false);
-    EXPECT_TRUE(Bekle([&] { return !s.YayinAktif(); }));
+    EXPECT_TRUE(DonguyleBekle([&] { return !s.YayinAktif(); }));
     s.SetYayinAktif(true); // a new loop after the old one has ended
     EXPECT_TRUE(s.YayinAktif());
     const int sorgu = K.BaglantiSorgu();
-    EXPECT_TRUE(Bekle([&] { return K.BaglantiSorgu() > sorgu; }));
+    EXPECT_TRUE(DonguyleBekle([&] { return K.BaglantiSorgu() > sorgu; }));
 }
 
 TEST_F(NdiSunucuTest, DurumXmlDegerleriKacisli)
@@ -271,7 +271,7 @@ TEST_F(NdiSunucuTest, DurumXmlDegerleriKacisli)
     TNdiSunucu s(K, QStringLiteral("A"), {}, [this] { return Saat; });
     s.FrameOlustur(2, 2, false, 60000, 1000);
     s.SetYayinAktif(true);
-    ASSERT_TRUE(Bekle([&] { return !s.BilgiYayinAdres().isEmpty(); }));
+    ASSERT_TRUE(DonguyleBekle([&] { return !s.BilgiYayinAdres().isEmpty(); }));
     const QImage r = IkiRenk(2, 2, 0xFF000000, 0xFF000000);
     s.NdiBitmapFmxYukle(r, false);
     for (int i = 0; i < 59; ++i) {

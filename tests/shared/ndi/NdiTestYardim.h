@@ -1,6 +1,7 @@
 #pragma once
 
 #include <platform/ndi/INdiKutuphane.h>
+#include <tests/support/Bekle.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -75,17 +76,6 @@ private:
     QByteArray FAdres;
     NDIlib_recv_instance_t F = nullptr;
 };
-
-constexpr int kUzunBeklemeMs = 10000;
-
-// Runs the event loop until the condition holds or the generous deadline passes.
-inline bool Bekle(const std::function<bool()>& kosul, int ms = kUzunBeklemeMs)
-{
-    QDeadlineTimer son(ms);
-    while (!kosul() && !son.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return kosul();
-}
 
 // Threads of this process with that name.
 inline int IplikSayisi(const QByteArray& ad)

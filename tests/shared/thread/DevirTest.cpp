@@ -1,4 +1,5 @@
 #include <shared/core/Hata.h>
+#include <tests/support/Bekle.h>
 #include <shared/thread/Devir.h>
 
 #include <QCoreApplication>
@@ -14,15 +15,6 @@
 namespace {
 
 constexpr int kUzunBeklemeMs = 20000;
-
-// Runs the event loop until the condition holds or the generous deadline passes.
-bool DonguyleBekle(const std::function<bool()>& kosul)
-{
-    QDeadlineTimer son(kUzunBeklemeMs);
-    while (!kosul() && !son.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return kosul();
-}
 
 bool UyuyarakBekle(const std::function<bool()>& kosul)
 {
