@@ -131,7 +131,17 @@ TEST(JogLinkSetupYetkiTest, NedenIkinciSatirda)
         // root writes everywhere: run as nobody, who may read all of this and write none of it.
         if (!QFileInfo(QStringLiteral("/usr/bin/setpriv")).isExecutable())
             GTEST_SKIP() << "setpriv is needed to drop root";
-        for (const QString& d : {ortam.Kok(), kurulum, kural})
+        // The build folder may sit under a folder nobody cannot enter: run a copy of the program folder's
+        // pieces from the test's own folder.
+        const QString kopya = ortam.Yol(QStringLiteral("bin"));
+        QDir().mkpath(kopya);
+        const QString kaynak = QFileInfo(program).absolutePath();
+        for (const QString& ad : {QFileInfo(program).fileName(), QStringLiteral("lumascrip-register-contour")}) {
+            if (QFile::exists(kaynak + QLatin1Char('/') + ad))
+                ASSERT_TRUE(QFile::copy(kaynak + QLatin1Char('/') + ad, kopya + QLatin1Char('/') + ad));
+        }
+        program = kopya + QLatin1Char('/') + QFileInfo(program).fileName();
+        for (const QString& d : {ortam.Kok(), kurulum, kural, kopya})
             QFile::setPermissions(d, okunur);
         arg = {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
                program};
