@@ -8,6 +8,7 @@
 
 #include <QHostAddress>
 #include <QMetaObject>
+#include <QPointer>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -61,6 +62,46 @@ bool GeriDonusMu(const QString& host)
 struct TCurlSil {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
+
+constexpr int kIptalBakMs = 50; // how soon a cancelled request lets go, whatever the peer does
+
+// The transfer through a multi handle, so a wait on a silent peer looks at the cancel flag every few
+// milliseconds instead of at the transfer's own progress pace.
+CURLcode Calistir(CURL* c, const std::atomic<bool>* iptal)
+{
+    CURLM* m = curl_multi_init();
+    if (!m)
+        return CURLE_OUT_OF_MEMORY;
+    if (curl_multi_add_handle(m, c) != CURLM_OK) {
+        curl_multi_cleanup(m);
+        return CURLE_FAILED_INIT;
+    }
+    CURLcode sonuc = CURLE_OK;
+    for (;;) {
+        int calisan = 0;
+        if (curl_multi_perform(m, &calisan) != CURLM_OK) {
+            sonuc = CURLE_RECV_ERROR;
+            break;
+        }
+        if (calisan == 0) {
+            int kalan = 0;
+            sonuc = CURLE_RECV_ERROR;
+            while (CURLMsg* mesaj = curl_multi_info_read(m, &kalan)) {
+                if (mesaj->msg == CURLMSG_DONE && mesaj->easy_handle == c)
+                    sonuc = mesaj->data.result;
+            }
+            break;
+        }
+        if (iptal && iptal->load()) {
+            sonuc = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(m, nullptr, 0, kIptalBakMs, nullptr);
+    }
+    curl_multi_remove_handle(m, c);
+    curl_multi_cleanup(m);
+    return sonuc;
+}
 
 } // namespace
 
@@ -131,7 +172,7 @@ QString TSurumDenetim::NetGetir(const QString& adres, const QString& metot, cons
             curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, metotBayt.constData());
     }
 
-    const CURLcode sonuc = curl_easy_perform(c);
+    const CURLcode sonuc = Calistir(c, iptal);
     if (alim.Tasti)
         throw THata(QStringLiteral("Version check: the reply is larger than %1 bytes.").arg(ayar.YanitEnFazlaBayt));
     if (sonuc != CURLE_OK) {
@@ -222,8 +263,11 @@ void TSurumDenetim::Bitti(const TSurumBilgi& bilgi, bool sessiz)
                 + TDil::Dil(QStringLiteral("Main_NewUsing"), QStringLiteral("You are using")) + QStringLiteral(": ")
                 + KendiSurum() + kCrLf + kCrLf + kCrLf
                 + TDil::Dil(QStringLiteral("Main_NewOpenPage"), QStringLiteral("Do you want open the product page?"));
-            if (DoSoru(soru) && !bilgi.AnaSayfa.isEmpty())
-                DoAdresAc(bilgi.AnaSayfa);
+            // The answer may outlive this object; the page is then not opened.
+            DoSoru(soru, [self = QPointer<TSurumDenetim>(this), sayfa = bilgi.AnaSayfa](bool evet) {
+                if (self && evet && !sayfa.isEmpty())
+                    self->DoAdresAc(sayfa);
+            });
         } else {
             DoMesaj(TDil::Dil(QStringLiteral("Main_ServerNoUpdate"), QStringLiteral("No new updates.")));
         }
@@ -249,9 +293,10 @@ void TSurumDenetim::DoMesaj(const QString& metin)
         OnMesaj(metin);
 }
 
-bool TSurumDenetim::DoSoru(const QString& metin)
+void TSurumDenetim::DoSoru(const QString& metin, std::function<void(bool)> cevap)
 {
-    return OnSoru ? OnSoru(metin) : false;
+    if (OnSoru)
+        OnSoru(metin, std::move(cevap));
 }
 
 void TSurumDenetim::DoAdresAc(const QString& adres)

@@ -53,7 +53,8 @@ public:
     std::function<void(const TSurumBilgi&)> OnSonuc;     // both modes, after any messages
     std::function<void(bool)> OnImlec;                   // hour-glass on / off; not when silent
     std::function<void(const QString&)> OnMesaj;         // plain message box; not when silent
-    std::function<bool(const QString&)> OnSoru;          // Yes/No information box, true = Yes; not when silent
+    // Yes/No information box; the answer may come later, through cevap (true = Yes). Not when silent.
+    std::function<void(const QString&, std::function<void(bool)> cevap)> OnSoru;
     std::function<void(const QString&)> OnAdresAc;       // open the product page
 
 private:
@@ -61,7 +62,7 @@ private:
     void DoSonuc(const TSurumBilgi& bilgi);
     void DoImlec(bool mesgul);
     void DoMesaj(const QString& metin);
-    bool DoSoru(const QString& metin);
+    void DoSoru(const QString& metin, std::function<void(bool)> cevap);
     void DoAdresAc(const QString& adres);
     void IsBekle();
 

@@ -2,7 +2,7 @@
 #include <shared/imports/PptxBelge.h>
 
 #include "ArsivOlustur.h"
-#include "HttpSunucu.h"
+#include <tests/support/HttpSunucu.h>
 #include "PptxOrnek.h"
 
 #include <tests/support/GeciciOrtam.h>

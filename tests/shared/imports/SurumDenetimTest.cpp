@@ -1,7 +1,7 @@
 #include <shared/core/Hata.h>
 #include <shared/imports/SurumDenetim.h>
 
-#include "HttpSunucu.h"
+#include <tests/support/HttpSunucu.h>
 
 #include <tests/support/GeciciOrtam.h>
 
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -27,9 +28,9 @@ struct TKayit {
         d.OnSonuc = [this](const TSurumBilgi& b) { Sonuc = b; };
         d.OnImlec = [this](bool m) { Olaylar << (m ? QStringLiteral("imlec+") : QStringLiteral("imlec-")); };
         d.OnMesaj = [this](const QString& m) { Olaylar << QStringLiteral("mesaj:") + m; };
-        d.OnSoru = [this](const QString& m) {
+        d.OnSoru = [this](const QString& m, std::function<void(bool)> cevap) {
             Olaylar << QStringLiteral("soru:") + m;
-            return SoruYaniti;
+            cevap(SoruYaniti);
         };
         d.OnAdresAc = [this](const QString& a) { Olaylar << QStringLiteral("ac:") + a; };
     }
@@ -238,6 +239,30 @@ TEST_F(SurumDenetimTest, CalisirkenYokEdilebilir)
     }
     QCoreApplication::processEvents();
     EXPECT_FALSE(sonucGeldi);
+}
+
+TEST_F(SurumDenetimTest, CevapSonraGelebilir)
+{
+    THttpSunucu sunucu;
+    sunucu.Yanit = R"(<Release Version="3.9" Date="2025-07-01"><HomePage>https://example.org/</HomePage></Release>)";
+    std::function<void(bool)> cevap;
+    QStringList acilan;
+    auto denetim = std::make_unique<TSurumDenetim>(TestAyar(sunucu));
+    denetim->OnSoru = [&](const QString&, std::function<void(bool)> c) { cevap = std::move(c); };
+    denetim->OnAdresAc = [&](const QString& a) { acilan << a; };
+    ASSERT_TRUE(denetim->SonSurumDenetle(false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(cevap); }, kBeklemeMs));
+    EXPECT_FALSE(denetim->Calisiyor()) << "the check is over while the question is open";
+    cevap(true);
+    EXPECT_EQ(acilan, QStringList{QStringLiteral("https://example.org/")});
+
+    // An answer that comes after the check object has gone opens nothing.
+    cevap = nullptr;
+    ASSERT_TRUE(denetim->SonSurumDenetle(false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(cevap); }, kBeklemeMs));
+    denetim.reset();
+    cevap(true);
+    EXPECT_EQ(acilan.size(), 1);
 }
 
 TEST(SurumDegerlendirTest, IlkOzellikDegerleriAlinir)

@@ -566,3 +566,53 @@ INSTANTIATE_TEST_SUITE_P(, PortGecerliTest, ::testing::ValuesIn(kPortlar),
                          [](const auto& i) { return std::string(i.param.ad); });
 
 } // namespace
+
+namespace {
+
+// The nine layout fields in the order of the Layout section of the user file.
+QByteArray YerlesimMetin(const TAyar& a)
+{
+    QByteArray s;
+    for (bool b : {a.Yer_Prompter, a.Yer_Story, a.Yer_Kumanda, a.Yer_Mesaj, a.Yer_Engine, a.Yer_CC, a.Yer_Rundown,
+                   a.Yer_RunMos, a.Yer_RunFtp})
+        s += b ? '1' : '0';
+    return s;
+}
+
+} // namespace
+
+TEST_F(AyarTest, LayoutKeysReadFromUserFile)
+{
+    DosyaYaz(A.AyarDosyaKullanici, "[Layout]\nPrompter=0\nStory=1\nControl=0\nMessage=1\nEngine=0\nCC=1\n"
+                                   "Rundown=0\nRunMos=1\nRunFtp=0\n");
+    A.AyarlariGetir_Kullanici();
+    EXPECT_EQ(YerlesimMetin(A), "010101010");
+    // The studio file does not carry them.
+    TAyar b = Yeni();
+    DosyaYaz(b.AyarDosyaKullanici, "");
+    DosyaYaz(b.AyarDosyaStudio, "[Layout]\nStory=0\nPrompter=0\n");
+    b.AyarlariGetir();
+    EXPECT_EQ(YerlesimMetin(b), "111111111");
+}
+
+TEST_F(AyarTest, LayoutKeysWrittenToUserFile)
+{
+    A.AyarlariGetir();
+    A.Yer_Story = false;
+    A.Yer_RunFtp = false;
+    A.Yer_Mesaj = false;
+    A.AyarlariKaydet_Kullanici();
+    const QByteArray dosya = DosyaOku(A.AyarDosyaKullanici);
+    const qsizetype bolum = dosya.indexOf("[Layout]");
+    ASSERT_GE(bolum, 0) << dosya.toStdString();
+    QByteArray yerlesim = dosya.mid(bolum);
+    const qsizetype sonraki = yerlesim.indexOf("\n[", 1);
+    if (sonraki >= 0)
+        yerlesim.truncate(sonraki + 1);
+    yerlesim.replace("\r\n", "\n");
+    EXPECT_EQ(yerlesim, "[Layout]\nPrompter=1\nStory=0\nControl=1\nMessage=0\nEngine=1\nCC=1\nRundown=1\nRunMos=1\n"
+                        "RunFtp=0\n");
+    TAyar b = Yeni();
+    b.AyarlariGetir();
+    EXPECT_EQ(YerlesimMetin(b), "101011110");
+}
