@@ -1,13 +1,13 @@
 #include "EngineProgram.h"
 
 #include <engine/Bildirim.h>
-#include <engine/SinyalYakalayici.h>
 #include <engine/forms/LMEngine.h>
 #include <engine/forms/MesajKutusu.h>
 #include <engine/scroll/Sayac.h>
 #include <platform/decklink/DecklinkSurucu.h>
 #include <platform/localsocket/YerelSoket.h>
 #include <platform/localsocket/YerelSoketSunucu.h>
+#include <platform/runtime/SinyalYakalayici.h>
 #include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
 #include <shared/forms/FormYardimci.h>
@@ -62,10 +62,12 @@ int EngineCalistir(int argc, char** argv)
     std::unique_ptr<TLMEngine> form;
 
     sinyal.OnSinyal = [&](int) {
-        if (form)
-            form->SorusuzKapat();
-        else
-            QCoreApplication::quit();
+        KorumaliCalistir(QStringLiteral("Engine Exception: "), [&] {
+            if (form)
+                form->SorusuzKapat();
+            else
+                QCoreApplication::quit();
+        });
     };
     if (!sinyal.Kur())
         std::fprintf(stderr, "LumascripEngine: SIGTERM and SIGINT cannot be caught; they end the engine at once\n");

@@ -1,6 +1,7 @@
-#include <engine/SinyalYakalayici.h>
+#include <platform/runtime/SinyalYakalayici.h>
+#include <tests/support/Bekle.h>
 
-#include "EngineTestOrtam.h"
+#include <QList>
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM and SIGINT into a call on the main thread (self-pipe), so the engine closes in its own order.
+// Turns SIGTERM and SIGINT into a call on the main thread (self-pipe), so a program closes in its own order.
 // One per process.
 class TSinyalYakalayici : public QObject {
     Q_OBJECT

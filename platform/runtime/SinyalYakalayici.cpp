@@ -1,10 +1,10 @@
 #include "SinyalYakalayici.h"
 
-#include <shared/core/Koruma.h>
-
 #include <QSocketNotifier>
+#include <QtGlobal>
 
 #include <atomic>
+#include <exception>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -72,10 +72,14 @@ void TSinyalYakalayici::Oku()
     while ((n = ::read(GOkumaUcu, tampon, sizeof tampon)) > 0) {
         for (ssize_t i = 0; i < n; ++i) {
             const int sinyal = tampon[i];
-            KorumaliCalistir(QStringLiteral("Engine Exception: "), [&] {
-                if (OnSinyal)
-                    OnSinyal(sinyal);
-            });
+            if (!OnSinyal)
+                continue;
+            // The program guards its own handler; this only keeps a stray error off the event loop.
+            try {
+                OnSinyal(sinyal);
+            } catch (const std::exception& e) {
+                qWarning("Signal handler failed: %s", e.what());
+            }
         }
     }
 }
