@@ -1,6 +1,6 @@
 #include "YayinGoruntu.h"
 
-#include <shared/log/ProYardimci.h>
+#include <shared/prompter/ProYardimciPrompter.h>
 #include <shared/text/GenelYardimci.h>
 
 #include <algorithm>

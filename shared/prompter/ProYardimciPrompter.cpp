@@ -1,6 +1,7 @@
-#include <shared/log/ProYardimci.h>
+#include "ProYardimciPrompter.h"
 
 #include <shared/core/Hata.h>
+#include <shared/log/ProYardimci.h>
 #include <shared/forms/FormYardimci.h>
 #include <shared/settings/Ayar.h>
 #include <shared/sys/WinYardimci.h>

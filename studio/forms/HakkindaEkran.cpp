@@ -4,7 +4,7 @@
 #include <shared/forms/ErisimAd.h>
 #include <shared/forms/FormYardimci.h>
 #include <shared/lang/Dil.h>
-#include <shared/log/ProYardimci.h>
+#include <shared/prompter/ProYardimciPrompter.h>
 #include <shared/settings/Ayar.h>
 
 #include <QHBoxLayout>

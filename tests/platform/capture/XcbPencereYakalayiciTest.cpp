@@ -1,4 +1,4 @@
-#include <shared/log/ProYardimci.h>
+#include <shared/prompter/ProYardimciPrompter.h>
 #include <platform/capture/XcbPencereYakalayici.h>
 #include <tests/support/GeciciOrtam.h>
 

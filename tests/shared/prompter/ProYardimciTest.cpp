@@ -1,5 +1,5 @@
 #include <shared/core/Hata.h>
-#include <shared/log/ProYardimci.h>
+#include <shared/prompter/ProYardimciPrompter.h>
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
 #include <platform/capture/PencereYakalayiciSahte.h>
