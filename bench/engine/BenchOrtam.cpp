@@ -2,7 +2,7 @@
 
 #include <engine/command/EngineKomut.h>
 #include <shared/core/ProgramKimlik.h>
-#include <shared/document/HtmlEditorYardimci.h>
+#include <shared/document/EditorStil.h>
 #include <shared/settings/Ayar.h>
 
 #include <QDir>
@@ -151,7 +151,7 @@ QString VarsayilanStil()
     TEditorStilParametre p;
     p.Font = QStringLiteral("Arial");
     p.Engine = true;
-    return EditorStilMetniOlustur(p);
+    return EditorStil::EditorStilMetniOlustur(p);
 }
 
 QString IcerikSatir(const QString& param, const QString& veri)

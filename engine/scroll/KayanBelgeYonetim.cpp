@@ -95,7 +95,7 @@ void TKayanBelgeYonetim::Hazirla()
     // Cleared first: a refused script is not imported again by every later call.
     FYuklenecek = false;
     NesilArtir();
-    TBelgeAktarim::Yukle(FBelge.get(), FBelgeHtml, FModel);
+    BelgeAktarim::Yukle(FBelge.get(), FBelgeHtml, FModel);
 }
 
 void TKayanBelgeYonetim::BelgeMetinUygula(const QString& html)

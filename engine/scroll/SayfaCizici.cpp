@@ -133,7 +133,7 @@ void TSayfaCizici::BelgeHazirla(const TTanim& tanim)
     auto belge = std::make_unique<QTextDocument>();
     belge->setUndoRedoEnabled(false);
     BelgeGeometri::GenislikAyarla(belge.get(), tanim.Genislik);
-    TBelgeAktarim::Yukle(belge.get(), tanim.Html, tanim.Model);
+    BelgeAktarim::Yukle(belge.get(), tanim.Html, tanim.Model);
     FBelge = std::move(belge);
     FBelgeNesil = tanim.Nesil;
 }

@@ -1,6 +1,8 @@
 #include "BelgeAktarim.h"
 
 #include "BelgeBicim.h"
+#include "BelgeNesneCizici.h"
+#include "BelgeOzellik.h"
 #include "HtmlDom.h"
 #include "StilModel.h"
 
@@ -66,7 +68,7 @@ QTextCharFormat ZincirliBicim(const TStil& s, const TZincir& satirIci)
 {
     QTextCharFormat f = CharBicim(s);
     if (!satirIci.empty())
-        f.setProperty(BelgeOzellik::SatirIci, ZincirVariant(satirIci));
+        f.setProperty(BelgeOzellik::SatirIci, BelgeBicim::ZincirVariant(satirIci));
     return f;
 }
 
@@ -197,7 +199,7 @@ private:
         QTextCharFormat f = MetinBicim();
         f.setObjectType(tur);
         if (!oz.isEmpty())
-            f.setProperty(BelgeOzellik::Oznitelikler, OznitelikVariant(oz));
+            f.setProperty(BelgeOzellik::Oznitelikler, BelgeBicim::OznitelikVariant(oz));
         if (!ham.isNull())
             f.setProperty(BelgeOzellik::HamHtml, ham);
         Ekle(QString(kNesne), f);
@@ -248,7 +250,7 @@ private:
             AnonimGerekli();
             QTextCharFormat f = MetinBicim();
             if (!oz.isEmpty())
-                f.setProperty(BelgeOzellik::Oznitelikler, OznitelikVariant(oz));
+                f.setProperty(BelgeOzellik::Oznitelikler, BelgeBicim::OznitelikVariant(oz));
             Ekle(QString(kSatirAyirac), f);
             FBosluk = true;
             return;
@@ -271,7 +273,7 @@ private:
         }
         if (blokIci) {
             BlokKapat();
-            FSarmal.push_back({YeniUid(FBelge), etiket, oz});
+            FSarmal.push_back({BelgeBicim::YeniUid(FBelge), etiket, oz});
             FSarmalStil.push_back(stil);
             Cocuklar(d);
             BlokKapat();
@@ -284,7 +286,7 @@ private:
             return;
         }
         AnonimGerekli();
-        FSatirIci.push_back({YeniUid(FBelge), etiket, oz});
+        FSatirIci.push_back({BelgeBicim::YeniUid(FBelge), etiket, oz});
         FSatirIciStil.push_back(stil);
         const size_t once = Bloklar.back().Parcalar.size();
         Cocuklar(d);
@@ -347,9 +349,9 @@ std::vector<TBlokBicim> BlokBicimleri(const std::vector<TBlokTaslak>& bloklar, c
         QTextBlockFormat& f = b[i].Blok;
         f.setProperty(BelgeOzellik::Etiket, t.Etiket);
         if (!t.Oz.isEmpty())
-            f.setProperty(BelgeOzellik::Oznitelikler, OznitelikVariant(t.Oz));
+            f.setProperty(BelgeOzellik::Oznitelikler, BelgeBicim::OznitelikVariant(t.Oz));
         if (!t.Sarmal.empty())
-            f.setProperty(BelgeOzellik::Sarmallar, ZincirVariant(t.Sarmal));
+            f.setProperty(BelgeOzellik::Sarmallar, BelgeBicim::ZincirVariant(t.Sarmal));
         double sol = 0, sag = 0;
         TStil sarmalStil = govde;
         for (const TElemanKaydi& w : t.Sarmal) {
@@ -440,11 +442,10 @@ void SayfaAyarla(QTextDocument* belge, const TStilModel& model, const TStil& gov
     ff.setLeftMargin(govde.MarjinSol + govde.DolguSol);
     ff.setRightMargin(govde.MarjinSag + govde.DolguSag);
     kok->setFrameFormat(ff);
-    belge->setProperty("lumascrip.sayfaZemin", govde.Zemin.isValid() && govde.Zemin.alpha() > 0
-                                                   ? govde.Zemin
-                                                   : model.SayfaZemin());
+    belge->setProperty(BelgeOzellik::kSayfaZemin,
+                       govde.Zemin.isValid() && govde.Zemin.alpha() > 0 ? govde.Zemin : model.SayfaZemin());
     QColor renk = govde.Renk;
-    belge->setProperty("lumascrip.sayfaRenk", renk);
+    belge->setProperty(BelgeOzellik::kSayfaRenk, renk);
     QFont f = belge->defaultFont();
     if (!govde.Aile.isEmpty())
         f.setFamilies(govde.Aile);
@@ -457,8 +458,8 @@ void SayfaAyarla(QTextDocument* belge, const TStilModel& model, const TStil& gov
 
 void Doldur(QTextDocument* belge, const xmlNode* govdeDugum, const TStilModel& model, bool geriAlinir)
 {
-    const QStringList htmlOz = belge->property("lumascrip.htmlOz").toStringList();
-    const QStringList govdeOz = belge->property("lumascrip.govdeOz").toStringList();
+    const QStringList htmlOz = belge->property(BelgeOzellik::kHtmlOz).toStringList();
+    const QStringList govdeOz = belge->property(BelgeOzellik::kGovdeOz).toStringList();
     const TStil govde = model.GovdeHesapla(htmlOz, govdeOz);
     TIceAktarici ice(belge, model, govde);
     if (govdeDugum)
@@ -603,31 +604,31 @@ QString HizaMetni(int h)
 void StilBildirimYaz(QStringList& oz, const QString& ad, const QString& deger)
 {
     bool var = false;
-    const QString eski = OznitelikDeger(oz, QStringLiteral("style"), &var);
+    const QString eski = BelgeBicim::OznitelikDeger(oz, QStringLiteral("style"), &var);
     QStringList yeni;
     for (const auto& [a, d] : TStilModel::Bildirimler(eski))
         if (a != ad)
             yeni << a + u':' + d;
     yeni << ad + u':' + deger;
-    OznitelikYaz(oz, QStringLiteral("style"), yeni.join(u';'));
+    BelgeBicim::OznitelikYaz(oz, QStringLiteral("style"), yeni.join(u';'));
 }
 
 class TDisaAktarici {
 public:
     TDisaAktarici(const QTextDocument* belge, const TStilModel& model, TKip kip)
         : FBelge(belge), FModel(model), FKip(kip),
-          FGovde(model.GovdeHesapla(belge->property("lumascrip.htmlOz").toStringList(),
-                                    belge->property("lumascrip.govdeOz").toStringList()))
+          FGovde(model.GovdeHesapla(belge->property(BelgeOzellik::kHtmlOz).toStringList(),
+                                    belge->property(BelgeOzellik::kGovdeOz).toStringList()))
     {
     }
 
     QString Yaz()
     {
-        const QStringList govdeOz = FBelge->property("lumascrip.govdeOz").toStringList();
+        const QStringList govdeOz = FBelge->property(BelgeOzellik::kGovdeOz).toStringList();
         if (FKip == TKip::Html) {
             FCikti += u'<' + QStringLiteral("html") +
-                      Oznitelikler(FBelge->property("lumascrip.htmlOz").toStringList()) + u'>';
-            FCikti += FBelge->property("lumascrip.bas").toString();
+                      Oznitelikler(FBelge->property(BelgeOzellik::kHtmlOz).toStringList()) + u'>';
+            FCikti += FBelge->property(BelgeOzellik::kBas).toString();
             FCikti += QStringLiteral("\n<body") + Oznitelikler(govdeOz) + QStringLiteral(">\n");
         } else {
             FCikti += QStringLiteral("<body") + Oznitelikler(govdeOz) + u'>';
@@ -726,9 +727,9 @@ private:
     void Blok(const QTextBlock& b)
     {
         const QTextBlockFormat bf = b.blockFormat();
-        const TZincir sarmal = ZincirOku(bf.property(BelgeOzellik::Sarmallar));
+        const TZincir sarmal = BelgeBicim::ZincirOku(bf.property(BelgeOzellik::Sarmallar));
         const QString etiket = bf.stringProperty(BelgeOzellik::Etiket);
-        QStringList oz = OznitelikOku(bf.property(BelgeOzellik::Oznitelikler));
+        QStringList oz = BelgeBicim::OznitelikOku(bf.property(BelgeOzellik::Oznitelikler));
         TStil stil = FGovde;
         for (const TElemanKaydi& w : sarmal)
             stil = FModel.Hesapla(stil, w.Etiket, w.Oznitelik, true);
@@ -765,7 +766,7 @@ private:
             const int nesne = f.objectType();
             if (nesne == BelgeNesne::Bayrak)
                 continue;
-            TZincir zincir = ZincirOku(f.property(BelgeOzellik::SatirIci));
+            TZincir zincir = BelgeBicim::ZincirOku(f.property(BelgeOzellik::SatirIci));
             if (nesne == QTextFormat::NoObject) {
                 TStil s = blokStil;
                 for (const TElemanKaydi& e : zincir)
@@ -787,7 +788,7 @@ private:
             for (const QChar c : metin) {
                 if (c == kSatirAyirac) {
                     bosalt();
-                    Bos(QStringLiteral("br"), OznitelikOku(f.property(BelgeOzellik::Oznitelikler)));
+                    Bos(QStringLiteral("br"), BelgeBicim::OznitelikOku(f.property(BelgeOzellik::Oznitelikler)));
                 } else if (c == kNesne) {
                     bosalt();
                     Nesne(f);
@@ -808,7 +809,7 @@ private:
 
     void Nesne(const QTextCharFormat& f)
     {
-        const QStringList oz = OznitelikOku(f.property(BelgeOzellik::Oznitelikler));
+        const QStringList oz = BelgeBicim::OznitelikOku(f.property(BelgeOzellik::Oznitelikler));
         switch (f.objectType()) {
         case BelgeNesne::Imlec:
             Bos(QStringLiteral("promptercursor"), oz);
@@ -850,55 +851,54 @@ private:
 
 } // namespace
 
-void TBelgeAktarim::Yukle(QTextDocument* belge, const QString& html, const TStilModel& model, bool geriAlinir)
+void BelgeAktarim::Yukle(QTextDocument* belge, const QString& html, const TStilModel& model, bool geriAlinir)
 {
     const HtmlDom::TDoc d = HtmlDom::HtmlOku(html);
     DomYukle(belge, d.get(), model, geriAlinir);
 }
 
-void TBelgeAktarim::BaytYukle(QTextDocument* belge, const QByteArray& bayt, const TStilModel& model)
+void BelgeAktarim::BaytYukle(QTextDocument* belge, const QByteArray& bayt, const TStilModel& model)
 {
     const HtmlDom::TDoc d = HtmlDom::HtmlBaytOku(bayt);
     DomYukle(belge, d.get(), model, false);
 }
 
-void TBelgeAktarim::DomYukle(QTextDocument* belge, xmlDoc* dom, const TStilModel& model, bool geriAlinir)
+void BelgeAktarim::DomYukle(QTextDocument* belge, xmlDoc* dom, const TStilModel& model, bool geriAlinir)
 {
     xmlNode* kok = dom ? xmlDocGetRootElement(dom) : nullptr;
     xmlNode* govde = nullptr;
     if (kok && HtmlDom::Ad(kok) == u"body") {
         govde = kok;
     } else if (kok) {
-        belge->setProperty("lumascrip.htmlOz", HtmlDom::Oznitelikler(kok));
+        belge->setProperty(BelgeOzellik::kHtmlOz, HtmlDom::Oznitelikler(kok));
         xmlNode* bas = HtmlDom::IlkCocukEleman(kok, "head");
-        belge->setProperty("lumascrip.bas",
-                           bas && bas->children ? HtmlDom::DugumMetni(bas, TKip::Html) : QString());
+        belge->setProperty(BelgeOzellik::kBas, bas && bas->children ? HtmlDom::DugumMetni(bas, TKip::Html) : QString());
         govde = HtmlDom::IlkCocukEleman(kok, "body");
         if (!govde && HtmlDom::Ad(kok) != u"html")
             govde = kok->parent ? kok->parent : kok;
     }
-    belge->setProperty("lumascrip.govdeOz", govde ? HtmlDom::Oznitelikler(govde) : QStringList());
+    belge->setProperty(BelgeOzellik::kGovdeOz, govde ? HtmlDom::Oznitelikler(govde) : QStringList());
     Doldur(belge, govde, model, geriAlinir);
 }
 
-QString TBelgeAktarim::HtmlGetir(const QTextDocument* belge, const TStilModel& model)
+QString BelgeAktarim::HtmlGetir(const QTextDocument* belge, const TStilModel& model)
 {
     return TDisaAktarici(belge, model, TKip::Html).Yaz();
 }
 
-QString TBelgeAktarim::XmlGetir(const QTextDocument* belge, const TStilModel& model)
+QString BelgeAktarim::XmlGetir(const QTextDocument* belge, const TStilModel& model)
 {
     return TDisaAktarici(belge, model, TKip::Xml).Yaz();
 }
 
-void TBelgeAktarim::HtmlEkle(QTextCursor& imlec, const QString& html, const TStilModel& model)
+void BelgeAktarim::HtmlEkle(QTextCursor& imlec, const QString& html, const TStilModel& model)
 {
     QTextDocument* belge = imlec.document();
     const HtmlDom::TDoc d = HtmlDom::HtmlOku(html);
     xmlNode* kok = xmlDocGetRootElement(d.get());
     xmlNode* govdeDugum = kok ? HtmlDom::IlkCocukEleman(kok, "body") : nullptr;
-    const TStil govde = model.GovdeHesapla(belge->property("lumascrip.htmlOz").toStringList(),
-                                           belge->property("lumascrip.govdeOz").toStringList());
+    const TStil govde = model.GovdeHesapla(belge->property(BelgeOzellik::kHtmlOz).toStringList(),
+                                           belge->property(BelgeOzellik::kGovdeOz).toStringList());
     TIceAktarici ice(belge, model, govde);
     if (govdeDugum)
         ice.Cocuklar(govdeDugum);
@@ -922,12 +922,12 @@ void TBelgeAktarim::HtmlEkle(QTextCursor& imlec, const QString& html, const TSti
             }
             if (i == 0 && imlecZincir.isValid()) {
                 // Inline content joins the elements around the caret.
-                TZincir dis = ZincirOku(imlecZincir);
+                TZincir dis = BelgeBicim::ZincirOku(imlecZincir);
                 for (TParca& p : parcalar) {
                     TZincir z = dis;
-                    for (const TElemanKaydi& e : ZincirOku(p.Bicim.property(BelgeOzellik::SatirIci)))
+                    for (const TElemanKaydi& e : BelgeBicim::ZincirOku(p.Bicim.property(BelgeOzellik::SatirIci)))
                         z.push_back(e);
-                    p.Bicim.setProperty(BelgeOzellik::SatirIci, ZincirVariant(z));
+                    p.Bicim.setProperty(BelgeOzellik::SatirIci, BelgeBicim::ZincirVariant(z));
                 }
             }
         } else {
@@ -942,7 +942,7 @@ void TBelgeAktarim::HtmlEkle(QTextCursor& imlec, const QString& html, const TSti
     TBelgeNesneCizici::Kaydet(belge);
 }
 
-QString TBelgeAktarim::DuzMetin(const QTextDocument* belge)
+QString BelgeAktarim::DuzMetin(const QTextDocument* belge)
 {
     QStringList satirlar;
     for (QTextBlock b = belge->begin(); b.isValid(); b = b.next()) {

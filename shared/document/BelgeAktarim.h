@@ -12,26 +12,27 @@ class TStilModel;
 // Moves the script's HTML into a QTextDocument and back, keeping every element and attribute the
 // script conventions use. Export writes only what differs from the style model, so
 // export(import(x)) is a fixed point after one pass.
-class TBelgeAktarim {
-public:
-    TBelgeAktarim() = delete;
+namespace BelgeAktarim {
 
-    // Replaces the content. geriAlinir: one undo step; otherwise the undo history starts afresh.
-    static void Yukle(QTextDocument* belge, const QString& html, const TStilModel& model, bool geriAlinir = false);
-    static void BaytYukle(QTextDocument* belge, const QByteArray& bayt, const TStilModel& model);
-    // A tree whose root is html (the page: head and html attributes replaced too) or body (content only).
-    static void DomYukle(QTextDocument* belge, xmlDoc* dom, const TStilModel& model, bool geriAlinir);
+// Replaces the content. geriAlinir: one undo step; otherwise the undo history starts afresh.
+void Yukle(QTextDocument* belge, const QString& html, const TStilModel& model, bool geriAlinir = false);
+// A file's bytes: a byte-order mark wins, then the page's declared charset, else UTF-8; the undo
+// history starts afresh.
+void BaytYukle(QTextDocument* belge, const QByteArray& bayt, const TStilModel& model);
+// A tree whose root is html (the page: head and html attributes replaced too) or body (content only).
+void DomYukle(QTextDocument* belge, xmlDoc* dom, const TStilModel& model, bool geriAlinir);
 
-    // The page: html, head as it came, body.
-    static QString HtmlGetir(const QTextDocument* belge, const TStilModel& model);
-    // The body as well-formed XML for the story operations (empty elements self-closed, names made
-    // XML-safe, double quotes in attribute values turned into apostrophes).
-    static QString XmlGetir(const QTextDocument* belge, const TStilModel& model);
+// The page: html, head as it came, body.
+QString HtmlGetir(const QTextDocument* belge, const TStilModel& model);
+// The body as well-formed XML for the story operations (empty elements self-closed, names made
+// XML-safe, double quotes in attribute values turned into apostrophes).
+QString XmlGetir(const QTextDocument* belge, const TStilModel& model);
 
-    // Inserts an HTML fragment at the cursor (the selection is replaced); block elements split the
-    // block they land in.
-    static void HtmlEkle(QTextCursor& imlec, const QString& html, const TStilModel& model);
+// Inserts an HTML fragment at the cursor (the selection is replaced); block elements split the
+// block they land in.
+void HtmlEkle(QTextCursor& imlec, const QString& html, const TStilModel& model);
 
-    // What the reader sees: visible blocks joined by CR LF, line breaks as CR LF, objects dropped.
-    static QString DuzMetin(const QTextDocument* belge);
-};
+// What the reader sees: visible blocks joined by CR LF, line breaks as CR LF, objects dropped.
+QString DuzMetin(const QTextDocument* belge);
+
+} // namespace BelgeAktarim

@@ -1,11 +1,9 @@
 #include "BelgeBicim.h"
 
+#include "BelgeOzellik.h"
+
 #include <shared/text/GenelYardimci.h>
 
-#include <QAbstractTextDocumentLayout>
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QTextCharFormat>
 #include <QTextDocument>
 
 namespace {
@@ -55,6 +53,8 @@ QStringList ListeCoz(const QString& s)
 }
 
 } // namespace
+
+namespace BelgeBicim {
 
 TZincir ZincirOku(const QVariant& v)
 {
@@ -128,51 +128,9 @@ bool OznitelikKaldir(QStringList& oz, const QString& ad)
 
 int YeniUid(QTextDocument* belge)
 {
-    const int n = belge->property("lumascrip.uid").toInt() + 1;
-    belge->setProperty("lumascrip.uid", n);
+    const int n = belge->property(BelgeOzellik::kSonUid).toInt() + 1;
+    belge->setProperty(BelgeOzellik::kSonUid, n);
     return n;
 }
 
-QSizeF TBelgeNesneCizici::intrinsicSize(QTextDocument*, int, const QTextFormat& format)
-{
-    if (format.objectType() != BelgeNesne::Bayrak)
-        return {0, 0};
-    const QTextCharFormat cf = format.toCharFormat();
-    QFont f = cf.font();
-    if (format.boolProperty(BelgeOzellik::SonraKalin))
-        f.setBold(true);
-    const QFontMetricsF fm(f);
-    const double dolgu = format.doubleProperty(BelgeOzellik::SonraDolgu);
-    return {fm.horizontalAdvance(format.stringProperty(BelgeOzellik::Sonra)) + 2 * dolgu, fm.height()};
-}
-
-void TBelgeNesneCizici::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
-                                   const QTextFormat& format)
-{
-    if (format.objectType() != BelgeNesne::Bayrak)
-        return;
-    const QTextCharFormat cf = format.toCharFormat();
-    QFont f = cf.font();
-    if (format.boolProperty(BelgeOzellik::SonraKalin))
-        f.setBold(true);
-    const QColor zemin = format.colorProperty(BelgeOzellik::SonraZemin);
-    if (zemin.isValid())
-        painter->fillRect(rect, zemin);
-    painter->save();
-    painter->setFont(f);
-    const QColor renk = format.colorProperty(BelgeOzellik::SonraRenk);
-    painter->setPen(renk.isValid() ? renk : cf.foreground().color());
-    painter->drawText(rect, Qt::AlignCenter, format.stringProperty(BelgeOzellik::Sonra));
-    painter->restore();
-}
-
-void TBelgeNesneCizici::Kaydet(QTextDocument* belge)
-{
-    auto* cizici = belge->findChild<TBelgeNesneCizici*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!cizici)
-        cizici = new TBelgeNesneCizici(belge);
-    QAbstractTextDocumentLayout* yer = belge->documentLayout();
-    for (int tur : {int(BelgeNesne::Imlec), int(BelgeNesne::GizliHtml), int(BelgeNesne::SonBr),
-                    int(BelgeNesne::BosSatirIci), int(BelgeNesne::Bayrak)})
-        yer->registerHandler(tur, cizici);
-}
+} // namespace BelgeBicim

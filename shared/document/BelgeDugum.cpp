@@ -1,6 +1,7 @@
 #include "BelgeDugum.h"
 
 #include "BelgeBicim.h"
+#include "BelgeOzellik.h"
 
 #include <shared/text/GenelYardimci.h>
 
@@ -46,7 +47,7 @@ std::vector<TBelgeDugum> Tumu(const QTextDocument* belge)
     std::vector<std::pair<int, int>> sarmal; // uid, index
     for (QTextBlock b = belge->begin(); b.isValid(); b = b.next()) {
         const QTextBlockFormat bf = b.blockFormat();
-        const TZincir z = ZincirOku(bf.property(BelgeOzellik::Sarmallar));
+        const TZincir z = BelgeBicim::ZincirOku(bf.property(BelgeOzellik::Sarmallar));
         size_t ortak = 0;
         while (ortak < sarmal.size() && ortak < z.size() && sarmal[ortak].first == z[ortak].Uid)
             ++ortak;
@@ -66,7 +67,7 @@ std::vector<TBelgeDugum> Tumu(const QTextDocument* belge)
         std::vector<std::pair<int, int>> satir;
         Parcalar(b, [&](const QTextFragment& fr) {
             const QTextCharFormat f = fr.charFormat();
-            const TZincir c = ZincirOku(f.property(BelgeOzellik::SatirIci));
+            const TZincir c = BelgeBicim::ZincirOku(f.property(BelgeOzellik::SatirIci));
             size_t o = 0;
             while (o < satir.size() && o < c.size() && satir[o].first == c[o].Uid)
                 ++o;
@@ -102,9 +103,9 @@ QStringList Oznitelikler(const QTextDocument* belge, const TBelgeDugum& d)
     const QTextBlock b = belge->findBlockByNumber(d.Blok);
     switch (d.Tur) {
     case TDugumTur::Blok:
-        return OznitelikOku(b.blockFormat().property(BelgeOzellik::Oznitelikler));
+        return BelgeBicim::OznitelikOku(b.blockFormat().property(BelgeOzellik::Oznitelikler));
     case TDugumTur::Sarmal:
-        for (const TElemanKaydi& e : ZincirOku(b.blockFormat().property(BelgeOzellik::Sarmallar)))
+        for (const TElemanKaydi& e : BelgeBicim::ZincirOku(b.blockFormat().property(BelgeOzellik::Sarmallar)))
             if (e.Uid == d.Uid)
                 return e.Oznitelik;
         return {};
@@ -117,11 +118,11 @@ QStringList Oznitelikler(const QTextDocument* belge, const TBelgeDugum& d)
                 return;
             const QTextCharFormat f = fr.charFormat();
             if (d.Tur == TDugumTur::Nesne) {
-                sonuc = OznitelikOku(f.property(BelgeOzellik::Oznitelikler));
+                sonuc = BelgeBicim::OznitelikOku(f.property(BelgeOzellik::Oznitelikler));
                 bulundu = true;
                 return;
             }
-            for (const TElemanKaydi& e : ZincirOku(f.property(BelgeOzellik::SatirIci)))
+            for (const TElemanKaydi& e : BelgeBicim::ZincirOku(f.property(BelgeOzellik::SatirIci)))
                 if (e.Uid == d.Uid)
                     sonuc = e.Oznitelik, bulundu = true;
         });
@@ -133,7 +134,7 @@ QStringList Oznitelikler(const QTextDocument* belge, const TBelgeDugum& d)
 
 QString Oznitelik(const QTextDocument* belge, const TBelgeDugum& d, const QString& ad, bool* var)
 {
-    return OznitelikDeger(Oznitelikler(belge, d), ad, var);
+    return BelgeBicim::OznitelikDeger(Oznitelikler(belge, d), ad, var);
 }
 
 void OznitelikleriYaz(QTextDocument* belge, const TBelgeDugum& d, const QStringList& oz)
@@ -144,7 +145,7 @@ void OznitelikleriYaz(QTextDocument* belge, const TBelgeDugum& d, const QStringL
         for (TElemanKaydi& e : z)
             if (e.Uid == d.Uid)
                 e.Oznitelik = oz;
-        return ZincirVariant(z);
+        return BelgeBicim::ZincirVariant(z);
     };
     switch (d.Tur) {
     case TDugumTur::Blok: {
@@ -153,7 +154,7 @@ void OznitelikleriYaz(QTextDocument* belge, const TBelgeDugum& d, const QStringL
         if (oz.isEmpty())
             bf.clearProperty(BelgeOzellik::Oznitelikler);
         else
-            bf.setProperty(BelgeOzellik::Oznitelikler, OznitelikVariant(oz));
+            bf.setProperty(BelgeOzellik::Oznitelikler, BelgeBicim::OznitelikVariant(oz));
         c.setPosition(b.position());
         c.setBlockFormat(bf);
         break;
@@ -161,7 +162,7 @@ void OznitelikleriYaz(QTextDocument* belge, const TBelgeDugum& d, const QStringL
     case TDugumTur::Sarmal:
         for (QTextBlock b = belge->findBlockByNumber(d.Blok); b.isValid(); b = b.next()) {
             QTextBlockFormat bf = b.blockFormat();
-            const TZincir z = ZincirOku(bf.property(BelgeOzellik::Sarmallar));
+            const TZincir z = BelgeBicim::ZincirOku(bf.property(BelgeOzellik::Sarmallar));
             if (!ZincirdeVar(z, d.Uid))
                 break;
             bf.setProperty(BelgeOzellik::Sarmallar, zincirYaz(z));
@@ -181,12 +182,12 @@ void OznitelikleriYaz(QTextDocument* belge, const TBelgeDugum& d, const QStringL
                 QTextCharFormat f = fr.charFormat();
                 if (d.Tur == TDugumTur::Nesne) {
                     if (fr.position() <= d.Konum && araliklar.empty()) {
-                        f.setProperty(BelgeOzellik::Oznitelikler, OznitelikVariant(oz));
+                        f.setProperty(BelgeOzellik::Oznitelikler, BelgeBicim::OznitelikVariant(oz));
                         araliklar.push_back({d.Konum, 1, f});
                     }
                     return;
                 }
-                const TZincir z = ZincirOku(f.property(BelgeOzellik::SatirIci));
+                const TZincir z = BelgeBicim::ZincirOku(f.property(BelgeOzellik::SatirIci));
                 if (ZincirdeVar(z, d.Uid)) {
                     var = true;
                     f.setProperty(BelgeOzellik::SatirIci, zincirYaz(z));
@@ -211,16 +212,16 @@ void OznitelikAyarla(QTextDocument* belge, const TBelgeDugum& d, const QString& 
 {
     QStringList oz = Oznitelikler(belge, d);
     bool var = false;
-    if (OznitelikDeger(oz, ad, &var) == deger && var)
+    if (BelgeBicim::OznitelikDeger(oz, ad, &var) == deger && var)
         return;
-    OznitelikYaz(oz, ad, deger);
+    BelgeBicim::OznitelikYaz(oz, ad, deger);
     OznitelikleriYaz(belge, d, oz);
 }
 
 bool OznitelikSil(QTextDocument* belge, const TBelgeDugum& d, const QString& ad)
 {
     QStringList oz = Oznitelikler(belge, d);
-    if (!OznitelikKaldir(oz, ad))
+    if (!BelgeBicim::OznitelikKaldir(oz, ad))
         return false;
     OznitelikleriYaz(belge, d, oz);
     return true;
@@ -241,7 +242,7 @@ QString Metin(const QTextDocument* belge, const TBelgeDugum& d)
         break;
     case TDugumTur::Sarmal:
         for (QTextBlock b = belge->findBlockByNumber(d.Blok); b.isValid(); b = b.next()) {
-            if (!ZincirdeVar(ZincirOku(b.blockFormat().property(BelgeOzellik::Sarmallar)), d.Uid))
+            if (!ZincirdeVar(BelgeBicim::ZincirOku(b.blockFormat().property(BelgeOzellik::Sarmallar)), d.Uid))
                 break;
             if (b.blockNumber() != d.Blok)
                 s += u'\n';
@@ -250,7 +251,7 @@ QString Metin(const QTextDocument* belge, const TBelgeDugum& d)
         break;
     case TDugumTur::SatirIci:
         Parcalar(belge->findBlockByNumber(d.Blok), [&](const QTextFragment& fr) {
-            if (ZincirdeVar(ZincirOku(fr.charFormat().property(BelgeOzellik::SatirIci)), d.Uid))
+            if (ZincirdeVar(BelgeBicim::ZincirOku(fr.charFormat().property(BelgeOzellik::SatirIci)), d.Uid))
                 parca(fr);
         });
         break;

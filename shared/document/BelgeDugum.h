@@ -28,9 +28,12 @@ std::vector<TBelgeDugum> Tumu(const QTextDocument* belge);
 // The node's index in liste and its ancestors' up to the body: true when any has that tag.
 bool AtaEtiketi(const std::vector<TBelgeDugum>& liste, int indeks, const QString& etiket);
 
+// The node's attributes: name, value, ... in source order.
 QStringList Oznitelikler(const QTextDocument* belge, const TBelgeDugum& d);
+// The value of attribute ad (ASCII case-insensitive); *var tells whether the node has it.
 QString Oznitelik(const QTextDocument* belge, const TBelgeDugum& d, const QString& ad, bool* var = nullptr);
-// Changes are undoable edits of the document.
+// Changes are undoable edits of the document: all attributes replaced, one set (replaced in place or
+// appended), one removed (true when it was there).
 void OznitelikleriYaz(QTextDocument* belge, const TBelgeDugum& d, const QStringList& oz);
 void OznitelikAyarla(QTextDocument* belge, const TBelgeDugum& d, const QString& ad, const QString& deger);
 bool OznitelikSil(QTextDocument* belge, const TBelgeDugum& d, const QString& ad);

@@ -1,6 +1,7 @@
 #include "BelgeGeometri.h"
 
 #include "BelgeBicim.h"
+#include "BelgeOzellik.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -57,7 +58,7 @@ QRectF DugumDikdortgen(QTextDocument* belge, const TBelgeDugum& d)
         QTextBlock son = b;
         for (QTextBlock s = b; s.isValid(); s = s.next()) {
             bool var = false;
-            for (const TElemanKaydi& e : ZincirOku(s.blockFormat().property(BelgeOzellik::Sarmallar)))
+            for (const TElemanKaydi& e : BelgeBicim::ZincirOku(s.blockFormat().property(BelgeOzellik::Sarmallar)))
                 var = var || e.Uid == d.Uid;
             if (!var)
                 break;
@@ -77,12 +78,12 @@ double ElemanKonum(QTextDocument* belge, const QString& id)
     const QString ad = QStringLiteral("id");
     auto esit = [&](const QStringList& oz) {
         bool var = false;
-        return OznitelikDeger(oz, ad, &var) == id && var;
+        return BelgeBicim::OznitelikDeger(oz, ad, &var) == id && var;
     };
     TZincir onceki;
     for (QTextBlock b = belge->begin(); b.isValid(); b = b.next()) {
         const QTextBlockFormat bf = b.blockFormat();
-        const TZincir sarmal = ZincirOku(bf.property(BelgeOzellik::Sarmallar));
+        const TZincir sarmal = BelgeBicim::ZincirOku(bf.property(BelgeOzellik::Sarmallar));
         size_t ortak = 0;
         while (ortak < onceki.size() && ortak < sarmal.size() && onceki[ortak].Uid == sarmal[ortak].Uid)
             ++ortak;
@@ -91,7 +92,7 @@ double ElemanKonum(QTextDocument* belge, const QString& id)
                 return BlokUst(belge, b);
         onceki = sarmal;
         const bool eleman = !bf.stringProperty(BelgeOzellik::Etiket).isEmpty();
-        if (eleman && esit(OznitelikOku(bf.property(BelgeOzellik::Oznitelikler))))
+        if (eleman && esit(BelgeBicim::OznitelikOku(bf.property(BelgeOzellik::Oznitelikler))))
             return BlokUst(belge, b);
         QVariant oncekiZincir;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -104,10 +105,10 @@ double ElemanKonum(QTextDocument* belge, const QString& id)
             if ((z == oncekiZincir || !z.isValid()) && !nesne)
                 continue;
             TBelgeDugum d{TDugumTur::SatirIci, QString(), 0, b.blockNumber(), fr.position(), -1};
-            for (const TElemanKaydi& e : ZincirOku(z))
+            for (const TElemanKaydi& e : BelgeBicim::ZincirOku(z))
                 if (esit(e.Oznitelik))
                     return DugumUst(belge, d);
-            if (nesne && esit(OznitelikOku(f.property(BelgeOzellik::Oznitelikler))))
+            if (nesne && esit(BelgeBicim::OznitelikOku(f.property(BelgeOzellik::Oznitelikler))))
                 return DugumUst(belge, d);
             oncekiZincir = z;
         }
@@ -156,12 +157,12 @@ void BantlariCiz(QPainter& ressam, QTextDocument* belge, const QRectF& alan)
 
 void Ciz(QPainter& ressam, QTextDocument* belge, const QRectF& alan)
 {
-    const QColor zemin = belge->property("lumascrip.sayfaZemin").value<QColor>();
+    const QColor zemin = belge->property(BelgeOzellik::kSayfaZemin).value<QColor>();
     ressam.fillRect(alan, zemin.isValid() ? zemin : QColor(Qt::white));
     BantlariCiz(ressam, belge, alan);
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.clip = alan;
-    const QColor renk = belge->property("lumascrip.sayfaRenk").value<QColor>();
+    const QColor renk = belge->property(BelgeOzellik::kSayfaRenk).value<QColor>();
     ctx.palette.setColor(QPalette::Text, renk.isValid() ? renk : QColor(Qt::black));
     ressam.save();
     ressam.setClipRect(alan);

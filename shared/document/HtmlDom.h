@@ -26,9 +26,10 @@ TDoc XmlOku(const QString& xml);
 QString Ad(const xmlNode* d);           // lower-cased element name, empty for non-elements
 QString HamAd(const xmlNode* d);        // the name as stored
 QString Icerik(const xmlNode* d);       // text content of a text node
-QString Oznitelik(const xmlNode* d, const char* ad, bool* var = nullptr);
+// Attributes are matched by name ASCII case-insensitively.
+QString Oznitelik(const xmlNode* d, const char* ad, bool* var = nullptr); // empty and *var false when absent
 bool OzniteliVar(const xmlNode* d, const char* ad);
-void OznitelikAyarla(xmlNode* d, const char* ad, const QString& deger);
+void OznitelikAyarla(xmlNode* d, const char* ad, const QString& deger); // replaces the value or adds it
 void OznitelikSil(xmlNode* d, const char* ad);
 QStringList Oznitelikler(const xmlNode* d); // name, value, name, value, ... in source order
 xmlNode* IlkCocukEleman(xmlNode* d, const char* ad); // first child element of that (lower-cased) name

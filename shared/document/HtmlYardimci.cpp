@@ -30,8 +30,8 @@ QString AlphaColorHtmlRenk(quint32 renk)
 QString HtmlDuzMetinGetir(const QString& html)
 {
     QTextDocument belge;
-    TBelgeAktarim::Yukle(&belge, html, TStilModel());
-    return TBelgeAktarim::DuzMetin(&belge);
+    BelgeAktarim::Yukle(&belge, html, TStilModel());
+    return BelgeAktarim::DuzMetin(&belge);
 }
 
 QString HtmlKarakterKodla(const QString& metin)

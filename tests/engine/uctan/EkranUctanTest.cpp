@@ -5,7 +5,7 @@
 #include <engine/scroll/KayanBelgeYonetim.h>
 #include <engine/scroll/KayanBlok.h>
 #include <platform/capture/XcbPencereYakalayici.h>
-#include <shared/document/HtmlEditorYardimci.h>
+#include <shared/document/EditorStil.h>
 
 #include <QFileInfo>
 #include <QProcess>
@@ -108,7 +108,7 @@ QString StilSayfasi()
     p.BaslikRenk = kBaslikYaziRenk;
     p.BaslikRenk2 = kBantRenk;
     p.Engine = true;
-    return EditorStilMetniOlustur(p);
+    return EditorStil::EditorStilMetniOlustur(p);
 }
 
 quint16 BosPort()

@@ -1,9 +1,8 @@
 #include "QStringYaz.h"
 
 #include <shared/document/BelgeAktarim.h>
-#include <shared/document/BelgeBicim.h>
+#include <shared/document/EditorStil.h>
 #include <shared/document/HtmlDom.h>
-#include <shared/document/HtmlEditorYardimci.h>
 #include <shared/document/StilModel.h>
 
 #include <QTextBlock>
@@ -42,8 +41,8 @@ QStringList Elemanlar(const QString& html)
 QString Gidis(const QString& html, const TStilModel& model = TStilModel())
 {
     QTextDocument belge;
-    TBelgeAktarim::Yukle(&belge, html, model);
-    return TBelgeAktarim::HtmlGetir(&belge, model);
+    BelgeAktarim::Yukle(&belge, html, model);
+    return BelgeAktarim::HtmlGetir(&belge, model);
 }
 
 struct TOrnek {
@@ -90,7 +89,7 @@ TEST_P(GidisDonusTest, ElemanlarKalirIkinciGecisAyni)
         p.Engine = tur == 2;
         p.YorumAyiraclar = true;
         p.CCRenkli = true;
-        const TStilModel model(tur == 0 ? QString() : EditorStilMetniOlustur(p));
+        const TStilModel model(tur == 0 ? QString() : EditorStil::EditorStilMetniOlustur(p));
         const QString bir = Gidis(kaynak, model);
         const QString iki = Gidis(bir, model);
         EXPECT_EQ(bir, iki) << "sheet " << tur;
@@ -127,14 +126,14 @@ TEST_P(BaytYukleTest, DogruCozulur)
 {
     QTextDocument belge;
     const TStilModel model;
-    TBelgeAktarim::BaytYukle(&belge, GetParam().bayt, model);
-    EXPECT_EQ(TBelgeAktarim::DuzMetin(&belge), QString::fromUtf8(GetParam().metin));
-    const QString bir = TBelgeAktarim::HtmlGetir(&belge, model);
+    BelgeAktarim::BaytYukle(&belge, GetParam().bayt, model);
+    EXPECT_EQ(BelgeAktarim::DuzMetin(&belge), QString::fromUtf8(GetParam().metin));
+    const QString bir = BelgeAktarim::HtmlGetir(&belge, model);
     EXPECT_EQ(Gidis(bir), bir);
     // Read back as the UTF-8 file it becomes, the text stays the same.
     QTextDocument ikinci;
-    TBelgeAktarim::BaytYukle(&ikinci, QByteArray("\xEF\xBB\xBF") + bir.toUtf8(), model);
-    EXPECT_EQ(TBelgeAktarim::DuzMetin(&ikinci), QString::fromUtf8(GetParam().metin));
+    BelgeAktarim::BaytYukle(&ikinci, QByteArray("\xEF\xBB\xBF") + bir.toUtf8(), model);
+    EXPECT_EQ(BelgeAktarim::DuzMetin(&ikinci), QString::fromUtf8(GetParam().metin));
 }
 INSTANTIATE_TEST_SUITE_P(, BaytYukleTest, ::testing::ValuesIn(kBaytlar),
                          [](const auto& i) { return std::string(i.param.ad); });
@@ -143,7 +142,7 @@ TEST(BelgeAktarimTest, DuzenlemeFarkiStilOlarakYazilir)
 {
     const TStilModel model(QStringLiteral("body { font-size: 40px; color: #FFFFFF; } h1 { font-size: 100%; }"));
     QTextDocument belge;
-    TBelgeAktarim::Yukle(&belge, QStringLiteral("<h1 id=\"aaaa1111\">baslik</h1><p>bir iki</p>"), model);
+    BelgeAktarim::Yukle(&belge, QStringLiteral("<h1 id=\"aaaa1111\">baslik</h1><p>bir iki</p>"), model);
     QTextCursor c(belge.findBlockByNumber(1));
     c.setPosition(c.position() + 4, QTextCursor::KeepAnchor);
     QTextCharFormat f;
@@ -153,14 +152,14 @@ TEST(BelgeAktarimTest, DuzenlemeFarkiStilOlarakYazilir)
     QTextBlockFormat hiza;
     hiza.setAlignment(Qt::AlignHCenter);
     c.mergeBlockFormat(hiza);
-    const QString bir = TBelgeAktarim::HtmlGetir(&belge, model);
+    const QString bir = BelgeAktarim::HtmlGetir(&belge, model);
     EXPECT_TRUE(bir.contains(QLatin1String("<p style=\"text-align:center\"><span style=\"color:#FF0000;"
                                            "font-weight:bold\">bir </span>iki</p>")))
         << bir.toStdString();
     EXPECT_TRUE(bir.contains(QLatin1String("<h1 id=\"aaaa1111\">baslik</h1>")));
     QTextDocument ikinci;
-    TBelgeAktarim::Yukle(&ikinci, bir, model);
-    EXPECT_EQ(TBelgeAktarim::HtmlGetir(&ikinci, model), bir);
+    BelgeAktarim::Yukle(&ikinci, bir, model);
+    EXPECT_EQ(BelgeAktarim::HtmlGetir(&ikinci, model), bir);
 }
 
 } // namespace
@@ -173,9 +172,9 @@ TEST(BelgeAktarimTest, CokDerinGirdiDuzlenir)
                          QStringLiteral("</div>").repeated(3000);
     QTextDocument belge;
     const TStilModel model;
-    TBelgeAktarim::Yukle(&belge, html, model);
-    EXPECT_EQ(TBelgeAktarim::DuzMetin(&belge), QStringLiteral("derin metin"));
-    const QString bir = TBelgeAktarim::HtmlGetir(&belge, model);
+    BelgeAktarim::Yukle(&belge, html, model);
+    EXPECT_EQ(BelgeAktarim::DuzMetin(&belge), QStringLiteral("derin metin"));
+    const QString bir = BelgeAktarim::HtmlGetir(&belge, model);
     EXPECT_EQ(Gidis(bir), bir);
 }
 

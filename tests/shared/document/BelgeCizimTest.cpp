@@ -2,7 +2,9 @@
 
 #include <shared/document/BelgeGeometri.h>
 #include <shared/document/BellekEditor.h>
-#include <shared/document/HtmlEditorYardimci.h>
+#include <shared/document/EditorIcerik.h>
+#include <shared/document/EditorStil.h>
+#include <shared/document/HaberIslem.h>
 
 #include <QImage>
 #include <QPainter>
@@ -26,13 +28,13 @@ QString Sayfa(bool engine)
     p.SayfaYazi = 0xFFFFFFFF;
     p.FontBoyut = 60;
     p.Engine = engine;
-    return EditorStilMetniOlustur(p);
+    return EditorStil::EditorStilMetniOlustur(p);
 }
 
 QImage Ciz(TBellekEditor& e, const QString& html, bool engine)
 {
-    EditorStilUygula(e, Sayfa(engine));
-    EditorHtmlAyarla(e, html);
+    EditorStil::EditorStilUygula(e, Sayfa(engine));
+    EditorIcerik::EditorHtmlAyarla(e, html);
     BelgeGeometri::GenislikAyarla(e.Belge(), 1920);
     const double h = BelgeGeometri::Yukseklik(e.Belge());
     QImage resim(1920, int(std::ceil(h)), QImage::Format_RGB32);
@@ -118,7 +120,7 @@ TEST(BelgeCizimTest, YerImiBayragiBoyanirYazilmaz)
             kirmizi += c.red() > 200 && c.green() < 60 && c.blue() < 60;
         }
     EXPECT_GT(kirmizi, 10);
-    EXPECT_EQ(BelgeHtmlGetir(e), QStringLiteral("<body><p>a<bookmark/></p></body>"));
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(e), QStringLiteral("<body><p>a<bookmark/></p></body>"));
 }
 
 } // namespace
@@ -158,7 +160,9 @@ TEST(BelgeCizimTest, GorunmeyenSatirIciYerKaplamaz)
     EXPECT_EQ(BelgeGeometri::ElemanKonum(e1.Belge(), QStringLiteral("pb")),
               BelgeGeometri::ElemanKonum(e2.Belge(), QStringLiteral("pb")));
     EXPECT_EQ(BelgeGeometri::ImlecKonum(e1.Belge()), BelgeGeometri::ElemanKonum(e1.Belge(), QStringLiteral("pb")));
-    EXPECT_EQ(EditorHtmlGetir(e1).count(QLatin1String("<hidden>x</hidden><promptercursor/><a name=\"c\"></a>")), 1);
+    EXPECT_EQ(
+        EditorIcerik::EditorHtmlGetir(e1).count(QLatin1String("<hidden>x</hidden><promptercursor/><a name=\"c\"></a>")),
+        1);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "QStringYaz.h"
 
 #include <shared/document/BelgeAktarim.h>
-#include <shared/document/BelgeBicim.h>
+#include <shared/document/BelgeOzellik.h>
 #include <shared/document/BellekEditor.h>
-#include <shared/document/HtmlEditorYardimci.h>
+#include <shared/document/EditorIcerik.h>
+#include <shared/document/EditorStil.h>
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -97,8 +98,8 @@ const char kEngineSayfa[] =
 
 TEST(EditorStilMetniTest, AltinMetinler)
 {
-    EXPECT_EQ(EditorStilMetniOlustur(EditorParametre()).toStdString(), std::string(kEditorSayfa));
-    EXPECT_EQ(EditorStilMetniOlustur(EngineParametre()).toStdString(), std::string(kEngineSayfa));
+    EXPECT_EQ(EditorStil::EditorStilMetniOlustur(EditorParametre()).toStdString(), std::string(kEditorSayfa));
+    EXPECT_EQ(EditorStil::EditorStilMetniOlustur(EngineParametre()).toStdString(), std::string(kEngineSayfa));
 }
 
 struct TSinir {
@@ -122,7 +123,7 @@ TEST_P(EditorStilSinirTest, Parcalar)
     p.BaslikOran = GetParam().oran;
     p.FontBoyut = GetParam().boyut;
     p.SatirAralik = QString::fromLatin1(GetParam().satir);
-    const QString s = EditorStilMetniOlustur(p);
+    const QString s = EditorStil::EditorStilMetniOlustur(p);
     const QStringList satirlar = s.split(QStringLiteral("\r\n"));
     EXPECT_TRUE(satirlar[4].contains(QLatin1String(GetParam().h1Parca))) << satirlar[4].toStdString();
     EXPECT_TRUE(satirlar[1].contains(QLatin1String(GetParam().govdeParca)));
@@ -136,7 +137,7 @@ TEST(EditorStilMetniTest, SayfaNumarasiKarisimRengi)
     TEditorStilParametre p = EditorParametre();
     p.SayfaZemin = 0xFFFFFFFF;
     p.SayfaYazi = 0xFF000000;
-    EXPECT_TRUE(EditorStilMetniOlustur(p).contains(QLatin1String("pagenum {   color: #999999; }")));
+    EXPECT_TRUE(EditorStil::EditorStilMetniOlustur(p).contains(QLatin1String("pagenum {   color: #999999; }")));
 }
 
 TEST(StilModelTest, YabanciSayfaninOrtakOzellikleri)
@@ -161,12 +162,12 @@ TEST(StilModelTest, YabanciSayfaninOrtakOzellikleri)
 TEST(EditorStilUygulaTest, GorunumDegisirIcerikKalir)
 {
     TBellekEditor e;
-    EditorHtmlAyarla(e, QStringLiteral("<h1 id=\"aaaa1111\">Haber</h1><p>metin <b>kalin</b></p>"
-                                       "<storyItem>klip</storyItem>"));
-    const QString once = EditorHtmlGetir(e);
-    const QString sayfa = EditorStilMetniOlustur(EditorParametre());
-    EditorStilUygula(e, sayfa);
-    EXPECT_EQ(EditorHtmlGetir(e), once);
+    EditorIcerik::EditorHtmlAyarla(e, QStringLiteral("<h1 id=\"aaaa1111\">Haber</h1><p>metin <b>kalin</b></p>"
+                                                     "<storyItem>klip</storyItem>"));
+    const QString once = EditorIcerik::EditorHtmlGetir(e);
+    const QString sayfa = EditorStil::EditorStilMetniOlustur(EditorParametre());
+    EditorStil::EditorStilUygula(e, sayfa);
+    EXPECT_EQ(EditorIcerik::EditorHtmlGetir(e), once);
     const QTextBlock baslik = e.Belge()->begin();
     EXPECT_EQ(baslik.blockFormat().colorProperty(BelgeOzellik::BantRenk), QColor(Qt::white));
     EXPECT_EQ(baslik.blockFormat().doubleProperty(BelgeOzellik::BantUst), 20);
@@ -181,7 +182,7 @@ TEST(EditorStilUygulaTest, GorunumDegisirIcerikKalir)
     QTextCursor c(e.Belge());
     c.movePosition(QTextCursor::End);
     c.insertText(QStringLiteral("x"));
-    EditorStilUygula(e, sayfa);
+    EditorStil::EditorStilUygula(e, sayfa);
     EXPECT_TRUE(e.Belge()->isUndoAvailable());
 }
 
@@ -203,9 +204,9 @@ TEST(EditorStilMetniTest, AyarlarKaydindanOkunur)
     ayar.Mos_YorumAyiracRenkB = 0xFF040506;
     ayar.Editor_BaslikOran = 90;
     TEditorStilParametre p;
-    EditorStilAyarlariOku(ayar, p);
+    EditorStil::EditorStilAyarlariOku(ayar, p);
     p.Marjin = true;
-    const QString s = EditorStilMetniOlustur(p);
+    const QString s = EditorStil::EditorStilMetniOlustur(p);
     for (const char* parca : {"body {  direction: rtl; ", "margin-left:33px; margin-right:33px;", "font-size: 48px;",
                               " margin-top: 0.3em;", "pi{  color: #010203;   background-color: #040506; }",
                               "font-size: 90%;"})

@@ -4,8 +4,9 @@
 #include <shared/document/BelgeAktarim.h>
 #include <shared/document/BelgeDugum.h>
 #include <shared/document/BellekEditor.h>
+#include <shared/document/EditorIcerik.h>
+#include <shared/document/HaberIslem.h>
 #include <shared/document/HtmlDom.h>
-#include <shared/document/HtmlEditorYardimci.h>
 
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -33,8 +34,8 @@ class HaberIslemTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EditorHtmlAyarla(E, QString::fromUtf8(kBelge));
-        Ilk = BelgeHtmlGetir(E);
+        EditorIcerik::EditorHtmlAyarla(E, QString::fromUtf8(kBelge));
+        Ilk = HaberIslem::BelgeHtmlGetir(E);
     }
     TBellekEditor E;
     QString Ilk;
@@ -44,12 +45,13 @@ TEST_F(HaberIslemTest, SerilestirmeKurallari)
 {
     EXPECT_EQ(Ilk, Govde(kBir + kIki + kUc));
     TBellekEditor e;
-    EditorHtmlAyarla(e, QStringLiteral("<p title='a\"b&c<d'>x &amp; y<br><span></span></p>"));
-    EXPECT_EQ(BelgeHtmlGetir(e), QStringLiteral("<body><p title=\"a'b&amp;c&lt;d\">x &amp; y<br/><span/></p></body>"));
+    EditorIcerik::EditorHtmlAyarla(e, QStringLiteral("<p title='a\"b&c<d'>x &amp; y<br><span></span></p>"));
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(e),
+              QStringLiteral("<body><p title=\"a'b&amp;c&lt;d\">x &amp; y<br/><span/></p></body>"));
     TBellekEditor bos;
-    EXPECT_EQ(BelgeHtmlGetir(bos), QStringLiteral("<body/>"));
-    EXPECT_TRUE(BaslikIdleriGetir(bos).isEmpty());
-    EXPECT_TRUE(BasliklariGetir(bos).empty());
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(bos), QStringLiteral("<body/>"));
+    EXPECT_TRUE(EditorIcerik::BaslikIdleriGetir(bos).isEmpty());
+    EXPECT_TRUE(EditorIcerik::BasliklariGetir(bos).empty());
 }
 
 struct TTasima {
@@ -70,16 +72,16 @@ const TTasima kTasimalar[] = {
 class HaberTasiTest : public HaberIslemTest, public ::testing::WithParamInterface<TTasima> {};
 TEST_P(HaberTasiTest, SiraVeGeriAl)
 {
-    HaberTasi(E, QString::fromLatin1(GetParam().kod), QString::fromLatin1(GetParam().hedef));
+    HaberIslem::HaberTasi(E, QString::fromLatin1(GetParam().kod), QString::fromLatin1(GetParam().hedef));
     const QString parcalar[] = {kBir, kIki, kUc};
     QString beklenen;
     for (int i : GetParam().sira)
         beklenen += parcalar[i];
-    EXPECT_EQ(BelgeHtmlGetir(E), Govde(beklenen));
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(E), Govde(beklenen));
     EXPECT_EQ(E.Belge()->isModified(), GetParam().degisir);
     if (GetParam().degisir) {
         E.Belge()->undo();
-        EXPECT_EQ(BelgeHtmlGetir(E), Ilk);
+        EXPECT_EQ(HaberIslem::BelgeHtmlGetir(E), Ilk);
     }
 }
 INSTANTIATE_TEST_SUITE_P(, HaberTasiTest, ::testing::ValuesIn(kTasimalar),
@@ -87,35 +89,36 @@ INSTANTIATE_TEST_SUITE_P(, HaberTasiTest, ::testing::ValuesIn(kTasimalar),
 
 TEST_F(HaberIslemTest, IndeksleTasima)
 {
-    HaberTasiIndeks(E, 7, 0);
-    EXPECT_EQ(BelgeHtmlGetir(E), Ilk);
-    HaberTasiIndeks(E, 0, 3); // past the list: to the end
-    EXPECT_EQ(BelgeHtmlGetir(E), Govde(kIki + kUc + kBir));
-    HaberTasiIndeks(E, 2, 0);
-    EXPECT_EQ(BelgeHtmlGetir(E), Ilk);
+    HaberIslem::HaberTasiIndeks(E, 7, 0);
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(E), Ilk);
+    HaberIslem::HaberTasiIndeks(E, 0, 3); // past the list: to the end
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(E), Govde(kIki + kUc + kBir));
+    HaberIslem::HaberTasiIndeks(E, 2, 0);
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(E), Ilk);
 }
 
 TEST_F(HaberIslemTest, GizleGoster)
 {
-    HaberGizle(E, QStringLiteral("bbbb2222"), 1);
+    HaberIslem::HaberGizle(E, QStringLiteral("bbbb2222"), 1);
     const QString gizli = Govde(kBir +
                                 QStringLiteral("<h1 id=\"bbbb2222\" disabled=\"\">Iki</h1><p id=\"pb000001\" "
                                                "disabled=\"\">i1</p><p id=\"pb000002\" disabled=\"\">i2</p>") +
                                 kUc);
-    EXPECT_EQ(BelgeHtmlGetir(E), gizli);
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(E), gizli);
     EXPECT_TRUE(E.Belge()->isModified());
-    HaberGizle(E, QStringLiteral("bbbb2222"), 2); // neither 0 nor 1: nothing
-    EXPECT_EQ(BelgeHtmlGetir(E), gizli);
+    HaberIslem::HaberGizle(E, QStringLiteral("bbbb2222"), 2); // neither 0 nor 1: nothing
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(E), gizli);
     E.Belge()->undo();
-    EXPECT_EQ(BelgeHtmlGetir(E), Ilk);
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(E), Ilk);
     E.Belge()->redo();
-    HaberGizle(E, QStringLiteral("bbbb2222"), 0);
-    EXPECT_EQ(BelgeHtmlGetir(E), Ilk);
+    HaberIslem::HaberGizle(E, QStringLiteral("bbbb2222"), 0);
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(E), Ilk);
     // A heading followed at once by the next one hides alone.
-    HaberGizle(E, QStringLiteral("cccc3333"), 1);
-    EXPECT_EQ(BelgeHtmlGetir(E), Govde(kBir + kIki + QStringLiteral("<h1 id=\"cccc3333\" disabled=\"\">Uc</h1>")));
-    HaberGizle(E, QStringLiteral("yokyok00"), 1);
-    EXPECT_EQ(BaslikIdleriGetir(E), (QStringList{"aaaa1111", "bbbb2222", "cccc3333"}));
+    HaberIslem::HaberGizle(E, QStringLiteral("cccc3333"), 1);
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(E),
+              Govde(kBir + kIki + QStringLiteral("<h1 id=\"cccc3333\" disabled=\"\">Uc</h1>")));
+    HaberIslem::HaberGizle(E, QStringLiteral("yokyok00"), 1);
+    EXPECT_EQ(EditorIcerik::BaslikIdleriGetir(E), (QStringList{"aaaa1111", "bbbb2222", "cccc3333"}));
 }
 
 TEST_F(HaberIslemTest, Imlec)
@@ -124,30 +127,33 @@ TEST_F(HaberIslemTest, Imlec)
     c.setPosition(E.Belge()->findBlockByNumber(1).position() + 2);
     c.setPosition(c.position() - 1, QTextCursor::KeepAnchor); // a selection is not replaced
     E.ImlecAyarla(c);
-    PrompterImlecEkle(E);
-    EXPECT_EQ(BelgeHtmlGetir(E),
-              Govde(QStringLiteral("<h1 id=\"aaaa1111\">Bir</h1><p id=\"pa000001\">b<promptercursor/>1</p>") + kIki +
-                    kUc));
+    EditorIcerik::PrompterImlecEkle(E);
+    EXPECT_EQ(
+        HaberIslem::BelgeHtmlGetir(E),
+        Govde(QStringLiteral("<h1 id=\"aaaa1111\">Bir</h1><p id=\"pa000001\">b<promptercursor/>1</p>") + kIki + kUc));
     c.setPosition(E.Belge()->findBlockByNumber(3).position() + 2);
     E.ImlecAyarla(c);
-    PrompterImlecEkle(E);
-    EXPECT_EQ(BelgeHtmlGetir(E),
-              Govde(kBir + QStringLiteral("<h1 id=\"bbbb2222\">Iki</h1><p id=\"pb000001\">i1<promptercursor/></p>"
-                                          "<p id=\"pb000002\">i2</p>") + kUc));
-    EXPECT_EQ(EtiketDugumleriGetir(E, QStringLiteral("promptercursor")).size(), 1u);
-    PrompterImlecSil(E);
-    EXPECT_EQ(BelgeHtmlGetir(E), Ilk);
+    EditorIcerik::PrompterImlecEkle(E);
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(E),
+              Govde(kBir +
+                    QStringLiteral("<h1 id=\"bbbb2222\">Iki</h1><p id=\"pb000001\">i1<promptercursor/></p>"
+                                   "<p id=\"pb000002\">i2</p>") +
+                    kUc));
+    EXPECT_EQ(EditorIcerik::EtiketDugumleriGetir(E, QStringLiteral("promptercursor")).size(), 1u);
+    EditorIcerik::PrompterImlecSil(E);
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(E), Ilk);
     E.Belge()->undo();
-    EXPECT_EQ(EtiketDugumleriGetir(E, QStringLiteral("promptercursor")).size(), 1u);
+    EXPECT_EQ(EditorIcerik::EtiketDugumleriGetir(E, QStringLiteral("promptercursor")).size(), 1u);
 }
 
 TEST(HaberIdTest, IdlerDuzelir)
 {
     TBellekEditor e;
-    EditorHtmlAyarla(e, QStringLiteral("<h1 id=\"ABCD\">A</h1><p>x</p><h1 id=\"abcd\">B</h1><h1 id=\"ab\">C</h1>"
-                                       "<h1 id=\" wxyz \">D</h1><h1>E</h1>"));
-    BaslikIdleriDuzelt(e);
-    const QStringList idler = BaslikIdleriGetir(e);
+    EditorIcerik::EditorHtmlAyarla(
+        e, QStringLiteral("<h1 id=\"ABCD\">A</h1><p>x</p><h1 id=\"abcd\">B</h1><h1 id=\"ab\">C</h1>"
+                          "<h1 id=\" wxyz \">D</h1><h1>E</h1>"));
+    EditorIcerik::BaslikIdleriDuzelt(e);
+    const QStringList idler = EditorIcerik::BaslikIdleriGetir(e);
     ASSERT_EQ(idler.size(), 5);
     EXPECT_EQ(idler[0], QStringLiteral("ABCD"));
     EXPECT_EQ(idler[3], QStringLiteral(" wxyz "));
@@ -156,29 +162,30 @@ TEST(HaberIdTest, IdlerDuzelir)
         EXPECT_TRUE(yeni.match(idler[i]).hasMatch()) << idler[i].toStdString();
     EXPECT_EQ(QSet<QString>(idler.begin(), idler.end()).size(), 5);
     EXPECT_TRUE(e.Belge()->isModified());
-    EXPECT_FALSE(BelgeHtmlGetir(e).contains(QLatin1String("<p id=")));
-    IdleriDuzelt(e);
-    EXPECT_TRUE(BelgeHtmlGetir(e).contains(QLatin1String("<p id=")));
-    EXPECT_EQ(BaslikIdleriGetir(e), idler);
+    EXPECT_FALSE(HaberIslem::BelgeHtmlGetir(e).contains(QLatin1String("<p id=")));
+    EditorIcerik::IdleriDuzelt(e);
+    EXPECT_TRUE(HaberIslem::BelgeHtmlGetir(e).contains(QLatin1String("<p id=")));
+    EXPECT_EQ(EditorIcerik::BaslikIdleriGetir(e), idler);
 }
 
 TEST(HaberYapiTest, IcIceBasliklarKalkar)
 {
     TBellekEditor e;
-    EditorHtmlAyarla(e, QStringLiteral("<div class=\"k\">once<h1 id=\"hhhh1111\">Baslik</h1>sonra</div>"
-                                       "<div><h1 id=\"tek11111\">Tek</h1></div>"));
-    HaberYapisiDuzelt(e);
-    EXPECT_EQ(BelgeHtmlGetir(e), QStringLiteral("<body><div class=\"k\">once</div><h1 id=\"hhhh1111\"><div class=\"k\">"
-                                                "Baslik</div></h1><div class=\"k\">sonra</div>"
-                                                "<h1 id=\"tek11111\"><div>Tek</div></h1></body>"));
-    EXPECT_EQ(BaslikIdleriGetir(e), (QStringList{"hhhh1111", "tek11111"}));
-    const QString duz = BelgeHtmlGetir(e);
+    EditorIcerik::EditorHtmlAyarla(e, QStringLiteral("<div class=\"k\">once<h1 id=\"hhhh1111\">Baslik</h1>sonra</div>"
+                                                     "<div><h1 id=\"tek11111\">Tek</h1></div>"));
+    HaberIslem::HaberYapisiDuzelt(e);
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(e),
+              QStringLiteral("<body><div class=\"k\">once</div><h1 id=\"hhhh1111\"><div class=\"k\">"
+                             "Baslik</div></h1><div class=\"k\">sonra</div>"
+                             "<h1 id=\"tek11111\"><div>Tek</div></h1></body>"));
+    EXPECT_EQ(EditorIcerik::BaslikIdleriGetir(e), (QStringList{"hhhh1111", "tek11111"}));
+    const QString duz = HaberIslem::BelgeHtmlGetir(e);
     e.Belge()->setModified(false);
-    HaberYapisiDuzelt(e); // nothing nested any more: the document is not touched
-    EXPECT_EQ(BelgeHtmlGetir(e), duz);
+    HaberIslem::HaberYapisiDuzelt(e); // nothing nested any more: the document is not touched
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(e), duz);
     EXPECT_FALSE(e.Belge()->isModified());
     e.Belge()->undo();
-    EXPECT_TRUE(BelgeHtmlGetir(e).startsWith(QLatin1String("<body><div class=\"k\">once<h1")));
+    EXPECT_TRUE(HaberIslem::BelgeHtmlGetir(e).startsWith(QLatin1String("<body><div class=\"k\">once<h1")));
 }
 
 TEST(HaberYapiTest, BaslikIcindeBaslikBiter)
@@ -186,31 +193,33 @@ TEST(HaberYapiTest, BaslikIcindeBaslikBiter)
     TBellekEditor e;
     const HtmlDom::TDoc d =
         HtmlDom::XmlOku(QStringLiteral("<body><h1 id=\"dis11111\"><h1 id=\"ic111111\">x</h1>y</h1></body>"));
-    TBelgeAktarim::DomYukle(e.Belge(), d.get(), e.Stil(), false);
-    HaberYapisiDuzelt(e);
-    EXPECT_EQ(BelgeHtmlGetir(e),
+    BelgeAktarim::DomYukle(e.Belge(), d.get(), e.Stil(), false);
+    HaberIslem::HaberYapisiDuzelt(e);
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(e),
               QStringLiteral("<body><h1 id=\"ic111111\">x</h1><h1 id=\"dis11111\">y</h1></body>"));
 }
 
 TEST(HaberYapiTest, ReddedilenBelgeDegismez)
 {
     TBellekEditor e;
-    EditorHtmlAyarla(e, QStringLiteral("<h1 id=\"aaaa1111\" .a=\"x\" _.a=\"y\">A</h1><h1 id=\"bbbb2222\">B</h1>"));
-    const QString once = EditorHtmlGetir(e);
-    EXPECT_THROW(HaberTasi(e, QStringLiteral("bbbb2222"), QStringLiteral("aaaa1111")), THata);
-    EXPECT_THROW(HaberGizle(e, QStringLiteral("aaaa1111"), 1), THata);
-    EXPECT_EQ(EditorHtmlGetir(e), once);
+    EditorIcerik::EditorHtmlAyarla(
+        e, QStringLiteral("<h1 id=\"aaaa1111\" .a=\"x\" _.a=\"y\">A</h1><h1 id=\"bbbb2222\">B</h1>"));
+    const QString once = EditorIcerik::EditorHtmlGetir(e);
+    EXPECT_THROW(HaberIslem::HaberTasi(e, QStringLiteral("bbbb2222"), QStringLiteral("aaaa1111")), THata);
+    EXPECT_THROW(HaberIslem::HaberGizle(e, QStringLiteral("aaaa1111"), 1), THata);
+    EXPECT_EQ(EditorIcerik::EditorHtmlGetir(e), once);
 }
 
 TEST(SatirIciStilTest, ListelenenlerSilinir)
 {
     TBellekEditor e;
-    EditorHtmlAyarla(e, QStringLiteral("<h1 id=\"aaaa1111\"><span style=\"font-size:20px;color:red\">a</span></h1>"
-                                       "<p><span style=\"font-size:20px;color:red\">b</span>"
-                                       "<span style=\"color:red; font-size:20px\">c</span>"
-                                       "<span style=\"white-space:pre;aria-hidden:x;\">d</span></p>"));
-    SatirIciStilTemizle(e);
-    EXPECT_EQ(BelgeHtmlGetir(e),
+    EditorIcerik::EditorHtmlAyarla(
+        e, QStringLiteral("<h1 id=\"aaaa1111\"><span style=\"font-size:20px;color:red\">a</span></h1>"
+                          "<p><span style=\"font-size:20px;color:red\">b</span>"
+                          "<span style=\"color:red; font-size:20px\">c</span>"
+                          "<span style=\"white-space:pre;aria-hidden:x;\">d</span></p>"));
+    HaberIslem::SatirIciStilTemizle(e);
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(e),
               QStringLiteral("<body><h1 id=\"aaaa1111\"><span style=\"color:red\">a</span></h1>"
                              "<p><span style=\"font-size:20px;color:red\">b</span>"
                              "<span style=\"color:red; font-size:20px\">c</span><span>d</span></p></body>"));
@@ -219,36 +228,37 @@ TEST(SatirIciStilTest, ListelenenlerSilinir)
 TEST(DugumTest, AramaVeAtalar)
 {
     TBellekEditor e;
-    EditorHtmlAyarla(e, QStringLiteral("<h1 id=\"aaaa1111\">ba<b>sl<i>ik</i></b></h1><p><b>a<b>b</b></b></p><b>c</b>"));
-    const auto b = EtiketDugumleriGetir(e, QStringLiteral("b"));
+    EditorIcerik::EditorHtmlAyarla(
+        e, QStringLiteral("<h1 id=\"aaaa1111\">ba<b>sl<i>ik</i></b></h1><p><b>a<b>b</b></b></p><b>c</b>"));
+    const auto b = EditorIcerik::EtiketDugumleriGetir(e, QStringLiteral("b"));
     ASSERT_EQ(b.size(), 3u); // the inner b of the paragraph is below a match
-    EXPECT_TRUE(BaslikIcindeMi(e, b[0]));
-    EXPECT_FALSE(BaslikIcindeMi(e, b[1]));
+    EXPECT_TRUE(EditorIcerik::BaslikIcindeMi(e, b[0]));
+    EXPECT_FALSE(EditorIcerik::BaslikIcindeMi(e, b[1]));
     EXPECT_EQ(BelgeDugum::Metin(e.Belge(), b[1]), QStringLiteral("ab"));
     QTextCursor c(e.Belge());
     c.setPosition(5); // inside "ik"
     e.ImlecAyarla(c);
-    ASSERT_TRUE(UstEtiketBul(e, QStringLiteral("h1")).has_value());
-    EXPECT_EQ(UstEtiketBul(e, QStringLiteral("i"))->Etiket, QStringLiteral("i"));
-    EXPECT_FALSE(UstEtiketBul(e, QStringLiteral("p")).has_value());
+    ASSERT_TRUE(EditorIcerik::UstEtiketBul(e, QStringLiteral("h1")).has_value());
+    EXPECT_EQ(EditorIcerik::UstEtiketBul(e, QStringLiteral("i"))->Etiket, QStringLiteral("i"));
+    EXPECT_FALSE(EditorIcerik::UstEtiketBul(e, QStringLiteral("p")).has_value());
     c.setPosition(e.Belge()->findBlockByNumber(1).position() + 1);
     e.ImlecAyarla(c);
-    EXPECT_FALSE(UstEtiketBul(e, QStringLiteral("h1")).has_value());
-    EXPECT_TRUE(UstEtiketBul(e, QStringLiteral("p")).has_value());
+    EXPECT_FALSE(EditorIcerik::UstEtiketBul(e, QStringLiteral("h1")).has_value());
+    EXPECT_TRUE(EditorIcerik::UstEtiketBul(e, QStringLiteral("p")).has_value());
 }
 
 TEST(DugumTest, ParcaEklemeBaslikAyirir)
 {
     TBellekEditor e;
-    EditorHtmlAyarla(e, QStringLiteral("<p id=\"pppp1111\">oncesonra</p>"));
+    EditorIcerik::EditorHtmlAyarla(e, QStringLiteral("<p id=\"pppp1111\">oncesonra</p>"));
     QTextCursor c(e.Belge());
     c.setPosition(4);
     e.ImlecAyarla(c);
-    EditorHtmlEkle(e, QStringLiteral("<h1> yeni</h1><br>"));
-    EXPECT_EQ(BelgeHtmlGetir(e), QStringLiteral("<body><p id=\"pppp1111\">once</p><h1>yeni</h1>"
-                                                "<p id=\"pppp1111\"><br/>sonra</p></body>"));
+    EditorIcerik::EditorHtmlEkle(e, QStringLiteral("<h1> yeni</h1><br>"));
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(e), QStringLiteral("<body><p id=\"pppp1111\">once</p><h1>yeni</h1>"
+                                                            "<p id=\"pppp1111\"><br/>sonra</p></body>"));
     e.Belge()->undo();
-    EXPECT_EQ(BelgeHtmlGetir(e), QStringLiteral("<body><p id=\"pppp1111\">oncesonra</p></body>"));
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(e), QStringLiteral("<body><p id=\"pppp1111\">oncesonra</p></body>"));
 }
 
 } // namespace
@@ -258,23 +268,27 @@ namespace {
 TEST(ElemanDuzenleTest, BaslikCozulurIcerikDegisir)
 {
     TBellekEditor e;
-    EditorHtmlAyarla(e, QStringLiteral("<h1 id=\"aaaa1111\" name=\"3\"><pagenum>[3]</pagenum>Bas<b>lik</b></h1>"
-                                       "<p>metin</p>"));
-    const QString ilk = BelgeHtmlGetir(e);
-    ElemanIcerikAyarla(e, BasliklariGetir(e).at(0), QStringLiteral("<pagenum>[12]</pagenum>Yeni &amp; baslik"));
-    EXPECT_EQ(BelgeHtmlGetir(e), QStringLiteral("<body><h1 id=\"aaaa1111\" name=\"3\"><pagenum>[12]</pagenum>"
-                                                "Yeni &amp; baslik</h1><p>metin</p></body>"));
+    EditorIcerik::EditorHtmlAyarla(
+        e, QStringLiteral("<h1 id=\"aaaa1111\" name=\"3\"><pagenum>[3]</pagenum>Bas<b>lik</b></h1>"
+                          "<p>metin</p>"));
+    const QString ilk = HaberIslem::BelgeHtmlGetir(e);
+    HaberIslem::ElemanIcerikAyarla(e, EditorIcerik::BasliklariGetir(e).at(0),
+                                   QStringLiteral("<pagenum>[12]</pagenum>Yeni &amp; baslik"));
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(e),
+              QStringLiteral("<body><h1 id=\"aaaa1111\" name=\"3\"><pagenum>[12]</pagenum>"
+                             "Yeni &amp; baslik</h1><p>metin</p></body>"));
     EXPECT_TRUE(e.Belge()->isModified());
     e.Belge()->undo();
-    EXPECT_EQ(BelgeHtmlGetir(e), ilk);
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(e), ilk);
 
-    ElemanCoz(e, BasliklariGetir(e).at(0));
-    EXPECT_EQ(BelgeHtmlGetir(e), QStringLiteral("<body><pagenum>[3]</pagenum>Bas<b>lik</b><p>metin</p></body>"));
-    EXPECT_TRUE(BasliklariGetir(e).empty());
+    HaberIslem::ElemanCoz(e, EditorIcerik::BasliklariGetir(e).at(0));
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(e),
+              QStringLiteral("<body><pagenum>[3]</pagenum>Bas<b>lik</b><p>metin</p></body>"));
+    EXPECT_TRUE(EditorIcerik::BasliklariGetir(e).empty());
     // The former heading's text now has the body's look, not the heading's.
-    EXPECT_EQ(EditorHtmlGetir(e).count(QLatin1String("style=")), 0);
+    EXPECT_EQ(EditorIcerik::EditorHtmlGetir(e).count(QLatin1String("style=")), 0);
     e.Belge()->undo();
-    EXPECT_EQ(BelgeHtmlGetir(e), ilk);
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(e), ilk);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "QStringYaz.h"
 
 #include <shared/document/BelgeGeometri.h>
-#include <shared/document/HtmlEditorYardimci.h>
+#include <shared/document/EditorIcerik.h>
+#include <shared/document/EditorStil.h>
+#include <shared/document/HaberIslem.h>
 #include <shared/document/MetinEditorAdaptor.h>
 
 #include <QScrollBar>
@@ -19,11 +21,11 @@ TEST(MetinEditorAdaptorTest, BantBoyanirKaydirmaCanlanir)
     TMetinEditorAdaptor a(edit);
     TEditorStilParametre p;
     p.FontBoyut = 40;
-    EditorStilUygula(a, EditorStilMetniOlustur(p));
+    EditorStil::EditorStilUygula(a, EditorStil::EditorStilMetniOlustur(p));
     QString html = QStringLiteral("<h1 id=\"aaaa1111\">Baslik</h1>");
     for (int i = 0; i < 60; ++i)
         html += QStringLiteral("<p>satir %1</p>").arg(i);
-    EditorHtmlAyarla(a, html);
+    EditorIcerik::EditorHtmlAyarla(a, html);
     edit.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
     ASSERT_GT(edit.verticalScrollBar()->maximum(), 400);
@@ -33,21 +35,22 @@ TEST(MetinEditorAdaptorTest, BantBoyanirKaydirmaCanlanir)
     EXPECT_EQ(resim.pixelColor(400, int(ust) + 3), QColor(Qt::white)); // band over the padding
     EXPECT_EQ(resim.pixelColor(400, int(ust) - 3), QColor(Qt::black));
 
-    DikeyKaydirmaAnimasyon(a, 300, 0.05);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return DikeyKaydirmaGetir(a) == 300; }, 5000));
-    DikeyKaydirmaAnimasyon(a, 100, 0.05); // the same animation again, from where it is
-    EXPECT_TRUE(QTest::qWaitFor([&] { return DikeyKaydirmaGetir(a) == 100; }, 5000));
-    DikeyKaydirmaAyarla(a, 20);
-    EXPECT_EQ(DikeyKaydirmaGetir(a), 20);
+    EditorIcerik::DikeyKaydirmaAnimasyon(a, 300, 0.05);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return EditorIcerik::DikeyKaydirmaGetir(a) == 300; }, 5000));
+    EditorIcerik::DikeyKaydirmaAnimasyon(a, 100, 0.05); // the same animation again, from where it is
+    EXPECT_TRUE(QTest::qWaitFor([&] { return EditorIcerik::DikeyKaydirmaGetir(a) == 100; }, 5000));
+    EditorIcerik::DikeyKaydirmaAyarla(a, 20);
+    EXPECT_EQ(EditorIcerik::DikeyKaydirmaGetir(a), 20);
 
     // Typing through the widget stays inside the heading's element.
     QTextCursor c(edit.document());
     c.setPosition(3);
     edit.setTextCursor(c);
     QTest::keyClicks(edit.viewport(), QStringLiteral("XY"));
-    EXPECT_TRUE(EditorHtmlGetir(a).contains(QLatin1String("<h1 id=\"aaaa1111\">BasXYlik</h1>")));
-    PrompterImlecEkle(a);
-    EXPECT_TRUE(BelgeHtmlGetir(a).contains(QLatin1String("<h1 id=\"aaaa1111\">BasXY<promptercursor/>lik</h1>")));
+    EXPECT_TRUE(EditorIcerik::EditorHtmlGetir(a).contains(QLatin1String("<h1 id=\"aaaa1111\">BasXYlik</h1>")));
+    EditorIcerik::PrompterImlecEkle(a);
+    EXPECT_TRUE(
+        HaberIslem::BelgeHtmlGetir(a).contains(QLatin1String("<h1 id=\"aaaa1111\">BasXY<promptercursor/>lik</h1>")));
 }
 
 } // namespace
