@@ -13,7 +13,6 @@ struct TElemanKaydi {
     int Uid = 0;
     QString Etiket;
     QStringList Oznitelik;
-
 };
 using TZincir = std::vector<TElemanKaydi>;
 
