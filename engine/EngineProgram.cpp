@@ -10,6 +10,7 @@
 #include <platform/runtime/SinyalYakalayici.h>
 #include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
+#include <shared/core/ProgramKimlik.h>
 #include <shared/forms/FormYardimci.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/sys/WinYardimci.h>
@@ -45,9 +46,9 @@ int EngineCalistir(int argc, char** argv)
     if (!tekOrnek)
         return IkinciOrnek(argc, argv);
 
-    QApplication::setApplicationName(kEngineSoketAdi);
+    QApplication::setApplicationName(kEngineSinif);
     QApplication uygulama(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Lumascrip Engine"));
+    QApplication::setApplicationDisplayName(kEngineBaslik);
     // The engine takes no paths from its command line; the program folder becomes the current folder.
     CalismaDiziniAyarla(QCoreApplication::arguments());
 
@@ -92,8 +93,7 @@ int EngineCalistir(int argc, char** argv)
         baglam.DecklinkSurucu = decklink.get();
         baglam.NdiMesaj = [](const QString& metin) {
             // Plain and not modal: the engine stays on air while it is shown.
-            auto* kutu = new QMessageBox(QMessageBox::Information, QStringLiteral("Lumascrip Engine"), metin,
-                                         QMessageBox::Ok);
+            auto* kutu = new QMessageBox(QMessageBox::Information, kEngineBaslik, metin, QMessageBox::Ok);
             kutu->setAttribute(Qt::WA_DeleteOnClose);
             kutu->setModal(false);
             kutu->show();

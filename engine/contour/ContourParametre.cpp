@@ -1,6 +1,7 @@
 #include "ContourParametre.h"
 
 #include <platform/contour/JogContourYardimci.h>
+#include <shared/core/ProgramKimlik.h>
 #include <shared/lang/Dil.h>
 
 #include <QApplication>
@@ -73,7 +74,6 @@ bool ParametreleriIsle(int argc, char** argv)
     } else {
         uygulama = std::make_unique<QCoreApplication>(argc, argv);
     }
-    return ParametreleriIsle(argumanlar, TContourOrtam::Varsayilan(), [](const QString& metin) {
-        ContourMesajGoster(QStringLiteral("Lumascrip Engine"), metin);
-    });
+    return ParametreleriIsle(argumanlar, TContourOrtam::Varsayilan(),
+                             [](const QString& metin) { ContourMesajGoster(kEngineBaslik, metin); });
 }

@@ -19,6 +19,7 @@
 #include <shared/core/Hata.h>
 #include <shared/controllers/KumandaYonetim.h>
 #include <shared/core/Koruma.h>
+#include <shared/core/ProgramKimlik.h>
 #include <shared/lang/Dil.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/ndi/NdiSunucu.h>
@@ -45,7 +46,6 @@
 
 namespace {
 
-const QString kBaslik = QStringLiteral("Lumascrip Engine");
 constexpr int kMenuBtnBoyut = 81;
 constexpr int kMenuBtnKenar = 16;
 constexpr int kNiceYuksek = -5; // the raised priority class
@@ -146,7 +146,7 @@ TLMEngine::TLMEngine(TBaglam baglam, QWidget* ust) : QWidget(ust), FBaglam(std::
 {
     if (!FBaglam.MesajKutusu || !FBaglam.Sayac)
         throw THata(QStringLiteral("TLMEngine needs a message box and a counter."));
-    setWindowTitle(kBaslik);
+    setWindowTitle(kEngineBaslik);
     QPalette renkler = palette();
     renkler.setColor(QPalette::Window, Qt::black);
     setPalette(renkler);
@@ -403,7 +403,7 @@ void TLMEngine::KapanisSor()
         return;
     FSoruAcik = true;
     QPointer<TLMEngine> form(this);
-    FBaglam.MesajKutusu->TamamIptalSor(this, kBaslik, QStringLiteral("Do you want to close Lumascrip Engine?"),
+    FBaglam.MesajKutusu->TamamIptalSor(this, kEngineBaslik, QStringLiteral("Do you want to close Lumascrip Engine?"),
                                        [form](bool tamam) {
                                            if (!form)
                                                return;

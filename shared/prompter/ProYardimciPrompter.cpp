@@ -1,6 +1,7 @@
 #include "ProYardimciPrompter.h"
 
 #include <shared/core/Hata.h>
+#include <shared/core/ProgramKimlik.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/forms/FormYardimci.h>
 #include <shared/settings/Ayar.h>
@@ -23,8 +24,6 @@
 namespace {
 
 const QString kEngineProgram = QStringLiteral("LumascripEngine");
-const QString kEngineSinif = QStringLiteral("FMTLMEngine");
-const QString kEngineBaslik = QStringLiteral("Lumascrip Engine");
 constexpr qint64 kYakalamaBoyutSinir = 16384; // a side beyond this is a scale no preview asks for
 constexpr qsizetype kAdresLogSinir = 200;
 

@@ -9,9 +9,6 @@ class IIsimliKilit;
 
 // System helpers: the engine instance lock, child processes, locale codes, opening files.
 
-// The engine instance lock; the studio probes the same name.
-inline constexpr QLatin1String kEngineKilitAdi("FMTLMEngine");
-
 // Locale item types understood by YerelAyarBilgiGetir.
 inline constexpr int kYerelDilIso639 = 0x59;
 inline constexpr int kYerelUlkeIso3166 = 0x5A;

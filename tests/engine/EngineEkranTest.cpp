@@ -99,7 +99,7 @@ TEST_F(EngineEkranTest, OkEkrandaGorunur)
     xcb_window_t pencere = XCB_WINDOW_NONE;
     ASSERT_TRUE(DonguyleBekle(
         [&] {
-            pencere = PencereBul(c, kok, "FMTLMEngine", "Lumascrip Engine");
+            pencere = PencereBul(c, kok, kEngineSinif.latin1(), kEngineBaslik.latin1());
             return pencere != XCB_WINDOW_NONE;
         },
         30000));

@@ -60,7 +60,7 @@ TEST_F(EngineProgramTest, IkinciBaslatmaCikarSigtermDuzenliKapatir)
 {
     Calistir(Birinci);
     ASSERT_TRUE(DonguyleBekle([this] { return Bildirimler.contains(kBildirimFormOlustu); }, 30000));
-    EXPECT_TRUE(QFileInfo::exists(Ortam.Yol(QStringLiteral("run/FMTLMEngine"))));
+    EXPECT_TRUE(QFileInfo::exists(Ortam.Yol(QStringLiteral("run/") + kEngineSoketAdi)));
 
     Calistir(Ikinci);
     ASSERT_TRUE(DonguyleBekle([this] { return Ikinci.state() == QProcess::NotRunning; }, 30000));
@@ -76,7 +76,7 @@ TEST_F(EngineProgramTest, IkinciBaslatmaCikarSigtermDuzenliKapatir)
     EXPECT_EQ(Birinci.exitCode(), 0);
     ASSERT_TRUE(DonguyleBekle([this] { return Bildirimler.size() == 3; }));
     EXPECT_EQ(Bildirimler, (QList<quint32>{kBildirimSunucuDinliyor, kBildirimFormOlustu, kBildirimKapaniyor}));
-    EXPECT_FALSE(QFileInfo::exists(Ortam.Yol(QStringLiteral("run/FMTLMEngine"))));
+    EXPECT_FALSE(QFileInfo::exists(Ortam.Yol(QStringLiteral("run/") + kEngineSoketAdi)));
     EXPECT_TRUE(QFileInfo::exists(Ortam.Yol(QStringLiteral("data/Lumascrip Studio/LM Engine Settings.ini"))));
 }
 
@@ -86,7 +86,7 @@ TEST_F(EngineProgramTest, CokmusMotorunSoketiTemizlenir)
     ASSERT_TRUE(DonguyleBekle([this] { return Bildirimler.contains(kBildirimFormOlustu); }, 30000));
     Birinci.kill(); // leaves its socket file behind
     ASSERT_TRUE(Birinci.waitForFinished(kUzunBeklemeMs));
-    EXPECT_TRUE(QFileInfo::exists(Ortam.Yol(QStringLiteral("run/FMTLMEngine"))));
+    EXPECT_TRUE(QFileInfo::exists(Ortam.Yol(QStringLiteral("run/") + kEngineSoketAdi)));
 
     Bildirimler.clear();
     Calistir(Ikinci);

@@ -25,7 +25,7 @@ QRgb Piksel(const QImage& r, double x, double y)
 TEST_F(EngineTest, BaslangicAdimlariVeBildirim)
 {
     TLMEngine& form = FormOlustur();
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Lumascrip Engine"));
+    EXPECT_EQ(form.windowTitle(), kEngineBaslik);
     const QStringList beklenen = {
         QStringLiteral("********************************"),     QStringLiteral("Engine Create"),
         QStringLiteral("Engine Create: Decklink Manager Init"), QStringLiteral("Engine Create: Decklink Manager OK"),
@@ -54,7 +54,7 @@ TEST_F(EngineTest, KapanisSorusuIptalEdilirseCalismayaDevam)
     ASSERT_TRUE(form.PrompterAktif());
     Kutu.Cevap = false;
     form.close();
-    ASSERT_EQ(Kutu.Sorulan, QStringList{QStringLiteral("Lumascrip Engine|Do you want to close Lumascrip Engine?")});
+    ASSERT_EQ(Kutu.Sorulan, QStringList{kEngineBaslik + QStringLiteral("|Do you want to close Lumascrip Engine?")});
     EXPECT_EQ(form.PrompterHiz(), 0); // scrolling stops before the question
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(Gunluk.contains(QStringLiteral("Engine Close")));

@@ -1,5 +1,6 @@
 #include <platform/localsocket/YerelSoket.h>
 #include <platform/localsocket/YerelSoketSunucu.h>
+#include <shared/core/ProgramKimlik.h>
 #include <tests/support/GeciciOrtam.h>
 
 #include "EngineTestOrtam.h"
@@ -75,7 +76,7 @@ class YerelSoketTest : public GeciciOrtamTest {};
 
 TEST_F(YerelSoketTest, DinleyenYoksaGonderimBasarisiz)
 {
-    EXPECT_FALSE(YerelSoketGonder(QStringLiteral("FMTAnaEkran"), TYerelMesaj::Goster(), 200));
+    EXPECT_FALSE(YerelSoketGonder(kStudioSoketAdi, TYerelMesaj::Goster(), 200));
 }
 
 TEST_F(YerelSoketTest, CerceveleriSirasylaAlirKullaniciyaOzel)
@@ -85,15 +86,15 @@ TEST_F(YerelSoketTest, CerceveleriSirasylaAlirKullaniciyaOzel)
     sunucu.OnBildirim = [&](quint32 w, quint32 l) { alinan.append(QStringLiteral("N%1/%2").arg(w).arg(l)); };
     sunucu.OnAc = [&](const QString& yol) { alinan.append(QStringLiteral("O") + yol); };
     sunucu.OnGoster = [&] { alinan.append(QStringLiteral("S")); };
-    ASSERT_TRUE(sunucu.Dinle(QStringLiteral("FMTAnaEkran"))) << sunucu.Hata().toStdString();
-    EXPECT_EQ(sunucu.Yol(), Ortam.Yol(QStringLiteral("run/FMTAnaEkran")));
+    ASSERT_TRUE(sunucu.Dinle(kStudioSoketAdi)) << sunucu.Hata().toStdString();
+    EXPECT_EQ(sunucu.Yol(), Ortam.Yol(QStringLiteral("run/") + kStudioSoketAdi));
     struct stat bilgi {};
     ASSERT_EQ(::stat(QFile::encodeName(sunucu.Yol()).constData(), &bilgi), 0);
     EXPECT_EQ(bilgi.st_mode & 077, 0u);
 
-    EXPECT_TRUE(YerelSoketGonder(QStringLiteral("FMTAnaEkran"), TYerelMesaj::Bildirim(10, 0)));
-    EXPECT_TRUE(YerelSoketGonder(QStringLiteral("FMTAnaEkran"), TYerelMesaj::Ac(QStringLiteral("/x/ş.lumascrip"))));
-    EXPECT_TRUE(YerelSoketGonder(QStringLiteral("FMTAnaEkran"), TYerelMesaj::Goster()));
+    EXPECT_TRUE(YerelSoketGonder(kStudioSoketAdi, TYerelMesaj::Bildirim(10, 0)));
+    EXPECT_TRUE(YerelSoketGonder(kStudioSoketAdi, TYerelMesaj::Ac(QStringLiteral("/x/ş.lumascrip"))));
+    EXPECT_TRUE(YerelSoketGonder(kStudioSoketAdi, TYerelMesaj::Goster()));
     ASSERT_TRUE(DonguyleBekle([&] { return alinan.size() == 3; }));
     EXPECT_EQ(alinan, (QStringList{QStringLiteral("N10/0"), QStringLiteral("O/x/ş.lumascrip"), QStringLiteral("S")}));
 }
@@ -101,16 +102,16 @@ TEST_F(YerelSoketTest, CerceveleriSirasylaAlirKullaniciyaOzel)
 TEST_F(YerelSoketTest, IkinciDinleyiciReddedilir)
 {
     TYerelSoketSunucu birinci;
-    ASSERT_TRUE(birinci.Dinle(QStringLiteral("FMTLMEngine")));
+    ASSERT_TRUE(birinci.Dinle(kEngineSoketAdi));
     TYerelSoketSunucu ikinci;
-    EXPECT_FALSE(ikinci.Dinle(QStringLiteral("FMTLMEngine")));
+    EXPECT_FALSE(ikinci.Dinle(kEngineSoketAdi));
     EXPECT_TRUE(birinci.Dinliyor());
 }
 
 TEST_F(YerelSoketTest, KalintiSoketSilinir)
 {
     // A socket bound and left without a listener, as a crashed program leaves it.
-    const QByteArray yol = QFile::encodeName(Ortam.Yol(QStringLiteral("run/FMTLMEngine")));
+    const QByteArray yol = QFile::encodeName(Ortam.Yol(QStringLiteral("run/") + kEngineSoketAdi));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     sockaddr_un adres{};
@@ -125,18 +126,18 @@ TEST_F(YerelSoketTest, KalintiSoketSilinir)
     sunucu.OnGunluk = [&](const QString& m) { gunluk.append(m); };
     bool goster = false;
     sunucu.OnGoster = [&] { goster = true; };
-    ASSERT_TRUE(sunucu.Dinle(QStringLiteral("FMTLMEngine"))) << sunucu.Hata().toStdString();
+    ASSERT_TRUE(sunucu.Dinle(kEngineSoketAdi)) << sunucu.Hata().toStdString();
     EXPECT_EQ(gunluk.size(), 1);
-    EXPECT_TRUE(YerelSoketGonder(QStringLiteral("FMTLMEngine"), TYerelMesaj::Goster()));
+    EXPECT_TRUE(YerelSoketGonder(kEngineSoketAdi, TYerelMesaj::Goster()));
     EXPECT_TRUE(DonguyleBekle([&] { return goster; }));
 }
 
 TEST_F(YerelSoketTest, SoketOlmayanDosyaSilinmez)
 {
-    DosyaYaz(Ortam.Yol(QStringLiteral("run/FMTLMEngine")), "data");
+    DosyaYaz(Ortam.Yol(QStringLiteral("run/") + kEngineSoketAdi), "data");
     TYerelSoketSunucu sunucu;
-    EXPECT_FALSE(sunucu.Dinle(QStringLiteral("FMTLMEngine")));
-    EXPECT_EQ(DosyaOku(Ortam.Yol(QStringLiteral("run/FMTLMEngine"))), QByteArray("data"));
+    EXPECT_FALSE(sunucu.Dinle(kEngineSoketAdi));
+    EXPECT_EQ(DosyaOku(Ortam.Yol(QStringLiteral("run/") + kEngineSoketAdi)), QByteArray("data"));
 }
 
 TEST_F(YerelSoketTest, UzunSatirBaglantiyiKeser)
@@ -146,7 +147,7 @@ TEST_F(YerelSoketTest, UzunSatirBaglantiyiKeser)
     sunucu.OnGunluk = [&](const QString& m) { gunluk.append(m); };
     int goster = 0;
     sunucu.OnGoster = [&] { ++goster; };
-    ASSERT_TRUE(sunucu.Dinle(QStringLiteral("FMTLMEngine")));
+    ASSERT_TRUE(sunucu.Dinle(kEngineSoketAdi));
 
     QLocalSocket istemci;
     istemci.connectToServer(sunucu.Yol());
@@ -158,7 +159,7 @@ TEST_F(YerelSoketTest, UzunSatirBaglantiyiKeser)
     EXPECT_FALSE(gunluk.isEmpty());
 
     // Others are still served.
-    EXPECT_TRUE(YerelSoketGonder(QStringLiteral("FMTLMEngine"), TYerelMesaj::Goster()));
+    EXPECT_TRUE(YerelSoketGonder(kEngineSoketAdi, TYerelMesaj::Goster()));
     EXPECT_TRUE(DonguyleBekle([&] { return goster == 1; }));
 }
 

@@ -77,8 +77,8 @@ xcb_window_t MotorPenceresi(xcb_connection_t* c, xcb_window_t ust, quint32 pid, 
         quint32 pencerePid = 0;
         if (pidBayt.size() == 4)
             std::memcpy(&pencerePid, pidBayt.constData(), 4);
-        if (sinif.size() >= 2 && sinif[1] == "FMTLMEngine" &&
-            Ozellik(c, cocuk[i], XCB_ATOM_WM_NAME) == "Lumascrip Engine" && pencerePid == pid)
+        if (sinif.size() >= 2 && sinif[1] == kEngineSinif.latin1() &&
+            Ozellik(c, cocuk[i], XCB_ATOM_WM_NAME) == kEngineBaslik.latin1() && pencerePid == pid)
             return cocuk[i];
     }
     for (int i = 0; i < adet; ++i)

@@ -1,3 +1,4 @@
+#include <shared/core/ProgramKimlik.h>
 #include <shared/prompter/ProYardimciPrompter.h>
 #include <platform/capture/XcbPencereYakalayici.h>
 #include <tests/support/GeciciOrtam.h>
@@ -109,15 +110,15 @@ protected:
 
 TEST_F(XcbPencereYakalayiciTest, SinifVeBaslikIleBulurVeYakalar)
 {
-    TDenemePencere baska(FBaglanti.get(), "FMTLMEngine", "Lumascrip Engine 2", false);
-    TDenemePencere motor(FBaglanti.get(), "FMTLMEngine", "Lumascrip Engine", true);
+    TDenemePencere baska(FBaglanti.get(), kEngineSinif.latin1(), QByteArray(kEngineBaslik.latin1()) + " 2", false);
+    TDenemePencere motor(FBaglanti.get(), kEngineSinif.latin1(), kEngineBaslik.latin1(), true);
     baska.Goster();
     motor.Goster();
     TXcbPencereYakalayici y(FEkran);
     // Class and caption both, ASCII letters without case.
     EXPECT_EQ(y.PencereBul(QStringLiteral("fmtlmengine"), QStringLiteral("LUMASCRIP ENGINE")), motor.Kimlik());
-    EXPECT_EQ(y.PencereBul(QStringLiteral("FMTLMEngine"), QStringLiteral("Lumascrip")), 0u);
-    EXPECT_EQ(y.PencereBul(QStringLiteral("FMTAnaEkran"), QStringLiteral("Lumascrip Engine")), 0u);
+    EXPECT_EQ(y.PencereBul(kEngineSinif, QStringLiteral("Lumascrip")), 0u);
+    EXPECT_EQ(y.PencereBul(kStudioSinif, kEngineBaslik), 0u);
 
     QImage resim;
     EXPECT_TRUE(QTest::qWaitFor([&] { return DesenVar(resim = y.IstemciYakala(motor.Kimlik())); }, kBeklemeMs));
@@ -126,7 +127,7 @@ TEST_F(XcbPencereYakalayiciTest, SinifVeBaslikIleBulurVeYakalar)
 
 TEST_F(XcbPencereYakalayiciTest, GizliPencereBos)
 {
-    TDenemePencere motor(FBaglanti.get(), "FMTLMEngine", "Lumascrip Engine", true);
+    TDenemePencere motor(FBaglanti.get(), kEngineSinif.latin1(), kEngineBaslik.latin1(), true);
     TXcbPencereYakalayici y(FEkran);
     EXPECT_TRUE(y.IstemciYakala(motor.Kimlik()).isNull()); // never shown
     motor.Goster();
@@ -141,7 +142,7 @@ TEST_F(XcbPencereYakalayiciTest, UstuOrtuluykenKendiResmi)
     TXcbPencereYakalayici y(FEkran);
     if (!y.CompositeVar())
         GTEST_SKIP() << "the display has no Composite extension";
-    TDenemePencere motor(FBaglanti.get(), "FMTLMEngine", "Lumascrip Engine", true);
+    TDenemePencere motor(FBaglanti.get(), kEngineSinif.latin1(), kEngineBaslik.latin1(), true);
     motor.Goster();
     ASSERT_TRUE(QTest::qWaitFor([&] { return DesenVar(y.IstemciYakala(motor.Kimlik())); }, kBeklemeMs));
     TDenemePencere ustteki(FBaglanti.get(), "Ortu", "Ortu", false);
@@ -153,7 +154,7 @@ TEST_F(XcbPencereYakalayiciTest, UstuOrtuluykenKendiResmi)
 
 TEST_F(XcbPencereYakalayiciTest, EngineEkranYakalaOlcekle)
 {
-    TDenemePencere motor(FBaglanti.get(), "FMTLMEngine", "Lumascrip Engine", true);
+    TDenemePencere motor(FBaglanti.get(), kEngineSinif.latin1(), kEngineBaslik.latin1(), true);
     motor.Goster();
     TXcbPencereYakalayici y(FEkran);
     QImage hedef;

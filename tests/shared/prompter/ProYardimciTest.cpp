@@ -1,4 +1,5 @@
 #include <shared/core/Hata.h>
+#include <shared/core/ProgramKimlik.h>
 #include <shared/prompter/ProYardimciPrompter.h>
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
@@ -187,9 +188,9 @@ class EngineEkranYakalaTest : public GeciciOrtamTest {
 protected:
     void SetUp() override
     {
-        Pencere.Pencereler.insert(7, {QStringLiteral("FMTLMEngine"), QStringLiteral("Lumascrip Engine"),
-                                      DeneResim(1920, 1080).convertToFormat(QImage::Format_RGB32)});
-        Pencere.Pencereler.insert(8, {QStringLiteral("FMTLMEngine"), QStringLiteral("Other"), QImage()});
+        Pencere.Pencereler.insert(
+            7, {kEngineSinif, kEngineBaslik, DeneResim(1920, 1080).convertToFormat(QImage::Format_RGB32)});
+        Pencere.Pencereler.insert(8, {kEngineSinif, QStringLiteral("Other"), QImage()});
         Onceki = QImage(3, 3, QImage::Format_ARGB32_Premultiplied);
         Onceki.fill(Qt::red);
         Hedef = Onceki;

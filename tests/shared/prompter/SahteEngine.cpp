@@ -1,5 +1,6 @@
 // Holds the engine's instance lock the way a running engine does, until its standard input closes.
 #include <platform/lock/OfdKilit.h>
+#include <shared/core/ProgramKimlik.h>
 
 #include <cstdio>
 #include <exception>
@@ -8,7 +9,7 @@ int main()
 {
     TOfdKilit kilit;
     try {
-        if (!kilit.Al(QStringLiteral("FMTLMEngine")))
+        if (!kilit.Al(kEngineKilitAdi))
             return 2;
     } catch (const std::exception&) {
         return 3;

@@ -1,4 +1,5 @@
 #include <shared/sys/WinYardimci.h>
+#include <shared/core/ProgramKimlik.h>
 #include <platform/dialogs/AciciSahte.h>
 #include <platform/dialogs/QtAcici.h>
 #include <tests/support/GeciciOrtam.h>
@@ -102,7 +103,7 @@ TEST_F(MutexTest, EngineKilidiBaskaSurecteGorunurVeCokmeIleKalkar)
 {
     auto sahip = std::make_unique<TKilitSahibi>(kEngineKilitAdi);
     ASSERT_EQ(sahip->Yanit(), QStringLiteral("ALINDI"));
-    EXPECT_TRUE(QFileInfo::exists(Ortam.Yol(QStringLiteral("run/FMTLMEngine.lock"))));
+    EXPECT_TRUE(QFileInfo::exists(Ortam.Yol(QStringLiteral("run/") + kEngineKilitAdi + QStringLiteral(".lock"))));
 
     EXPECT_TRUE(MutexVarmi(kEngineKilitAdi));
     // Probing twice must not have taken it: the holder still holds it and a third process is refused.
