@@ -16,13 +16,6 @@
 
 namespace {
 
-template <class... F> struct TZiyaret : F... {
-    using F::operator()...;
-};
-template <class... F> TZiyaret(F...) -> TZiyaret<F...>;
-
-#define LM_ALAN(alan) +[](TAyar& a) { return &a.alan; }
-
 const QLatin1String kDosyaEngine("LM Engine Settings.ini");
 const QLatin1String kYayinAdiVarsayilan("Lumascrip Studio");
 constexpr qint32 kNetPortVarsayilan = 6710;
@@ -34,22 +27,23 @@ constexpr qint32 kNdiBoyutMax = 2000;
 constexpr qint32 kNdiFpsMax = 1000; // keeps n x 1000 inside 32 bits
 constexpr qint32 kLogMetinSiniri = 64;
 
-using E = TAyarEngineAnahtar;
+constexpr TAyarKural Aralik = TAyarKural::Aralik;
+constexpr TAyarKural Yok = TAyarKural::Yok;
 
 // PromptLoop and PromptInfoPanel follow the Network keys; each key still lands in its own section.
-const E kEngine[] = {
+const TAyarAnahtar kEngine[] = {
     {"Prompt", "HighPerformance", LM_ALAN(PromptPerformansYuksek), 1},
     {"Prompt", "SpeedFactor", LM_ALAN(PromptHizCarpan)},
     {"Prompt", "SpeedBoost", LM_ALAN(PromptHizMakArtir), 0},
     {"Prompt", "HideMouse", LM_ALAN(PromptFareGizle), 0},
     {"Prompt", "BlankScreen", LM_ALAN(PromptBosEkran), 0, "Black"},
     {"Prompt", "Logging", LM_ALAN(LogAktif), 0},
-    {"Prompt", "PromptDisplay", LM_ALAN(PromptEkranSira), 0, "", true, 0, 32},
+    {"Prompt", "PromptDisplay", LM_ALAN(PromptEkranSira), 0, "", Aralik, 0, 32},
     {"Prompt", "ControlRevertKeys", LM_ALAN(KontrolTersTuslar), 0},
     {"Prompt", "ControlRevertMouse", LM_ALAN(KontrolTersFare), 0},
     {"Prompt", "ControlRevertJOG", LM_ALAN(KontrolTersJOG), 0},
     {"Prompt", "ControlRevertRF", LM_ALAN(KontrolTersRF), 0},
-    {"Prompt", "DisplayRes", LM_ALAN(YayinCozunurluk), 0, "", false, 0, 0, &TAyarEngine::YayinCozunurlukUygula},
+    {"Prompt", "DisplayRes", LM_ALAN(YayinCozunurluk), 0, "", Yok, 0, 0, &TAyarEngine::YayinCozunurlukUygula},
     {"Prompt", "OutputBoard", LM_ALAN(CikisKart)},
     {"Prompt", "OutputMode", LM_ALAN(CikisMod)},
     {"Prompt", "OutputFlip", LM_ALAN(YayinCihazFlip), 0},
@@ -59,14 +53,14 @@ const E kEngine[] = {
     {"Prompt", "HideDisplayWhenOutput", LM_ALAN(YayinCikistaEkranGizle), 0},
     {"Prompt", "PointerVisible", LM_ALAN(IsaretciGoster), 0},
     {"Prompt", "PointerOnRight", LM_ALAN(IsaretciSagda), 0},
-    {"Prompt", "PointerType", LM_ALAN(IsaretciTurSira), 0, "", true, 0, 1},
-    {"Prompt", "PointerArrowPos", LM_ALAN(IsaretciOkKonum), 0, "", true, 0, 100},
+    {"Prompt", "PointerType", LM_ALAN(IsaretciTurSira), 0, "", Aralik, 0, 1},
+    {"Prompt", "PointerArrowPos", LM_ALAN(IsaretciOkKonum), 0, "", Aralik, 0, 100},
     {"Prompt", "PointerArrowColor", LM_ALAN(IsaretciOkRenk), 0xFF778899},
-    {"Prompt", "PointerBarPos", LM_ALAN(IsaretciBarKonum), 0, "", true, 0, 100},
-    {"Prompt", "PointerBarLength", LM_ALAN(IsaretciBarBoyut), 0, "", true, 0, 100},
-    {"Prompt", "PointerBarAlpha", LM_ALAN(IsaretciBarAlfa), 0, "", true, 0, 100},
+    {"Prompt", "PointerBarPos", LM_ALAN(IsaretciBarKonum), 0, "", Aralik, 0, 100},
+    {"Prompt", "PointerBarLength", LM_ALAN(IsaretciBarBoyut), 0, "", Aralik, 0, 100},
+    {"Prompt", "PointerBarAlpha", LM_ALAN(IsaretciBarAlfa), 0, "", Aralik, 0, 100},
     {"Network", "NetPort", LM_ALAN(NetPort), kNetPortVarsayilan}, // as written; checked where used
-    {"Network", "NetActive", LM_ALAN(NetAktif), 0},              // remote peers refused until turned on
+    {"Network", "NetActive", LM_ALAN(NetAktif), 0},               // remote peers refused until turned on
     {"Network", "NetIPCheck", LM_ALAN(NetAdresKisitla), 0},
     {"Network", "NetIPList", LM_ALAN(NetAdresListe)},
     {"Prompt", "PromptLoop", LM_ALAN(PromptDongu), 0},
@@ -78,7 +72,7 @@ const E kEngine[] = {
     {"NDI", "FrameRate", LM_ALAN(NdiFps), 0, "60"},
     {"NDI", "Interleave", LM_ALAN(NdiInterlace), 0},
     {"NDI", "Flip", LM_ALAN(NdiFlip), 0},
-    {"NDI", "Mirror", LM_ALAN(NdiMirror), 0, "", false, 0, 0, &TAyarEngine::NdiCozunurlukUygula},
+    {"NDI", "Mirror", LM_ALAN(NdiMirror), 0, "", Yok, 0, 0, &TAyarEngine::NdiCozunurlukUygula},
     {"CC", "Active", LM_ALAN(CC.Aktif), 0},
     {"CC", "Lines", LM_ALAN(CC.Genel_SatirAdet), 2},
     {"CC", "TimeoutToBlack", LM_ALAN(CC.Genel_SureSiyah), 5},
@@ -90,8 +84,6 @@ const E kEngine[] = {
     {"CC", "Fab_RestResource", LM_ALAN(CC.Fab_RestSayfa)},
     {"CC", "File_Location", LM_ALAN(CC.Dosya_Konum)},
 };
-
-#undef LM_ALAN
 
 // Text from a file, made safe and short enough for one log line.
 QString LogIcin(const QString& metin)
@@ -117,32 +109,6 @@ void BoyutOku(const QString& metin, qint32& genislik, qint32& yukseklik)
     yukseklik = x >= 0 ? TamSayiOku(Kirp(m.mid(x + 1)), 0) : 0;
 }
 
-double HizCarpanCoz(const QString& metin)
-{
-    QString m = metin;
-    const qsizetype x = m.indexOf(QLatin1Char('x'));
-    if (x >= 0)
-        m.remove(x, 1);
-    m = Kirp(m);
-    const bool ters = m.startsWith(QLatin1String("1/"));
-    if (ters)
-        m = Kirp(m.mid(2));
-    qint32 n = TamSayiOku(m, 0);
-    if (n < 1 || n > 4)
-        n = 1;
-    return ters ? 1.0 / n : double(n);
-}
-
-QString HizCarpanMetni(double carpan)
-{
-    // A factor no reader produces (zero, negative, NaN) must not reach the division.
-    if (!(carpan > 0.0))
-        return QStringLiteral("1x");
-    if (carpan >= 1.0)
-        return QString::number(YuvarlaCift(carpan)) + QLatin1Char('x');
-    return QStringLiteral("1/") + QString::number(YuvarlaCift(1.0 / carpan)) + QLatin1Char('x');
-}
-
 // Dotted IPv4 as the allowed-peer check compares it; false for anything else.
 bool Ipv4Coz(const QString& metin, quint32& adres)
 {
@@ -165,52 +131,9 @@ void EngineDosyaAdi(TAyar& ayar)
         ayar.AyarDosyaEngine = ayar.DizinCalisma + kDosyaEngine;
 }
 
-template <class F> TAyarAnahtar TemelAnahtar(const E& e, F alan)
-{
-    return {e.Bolum, e.Anahtar, alan, e.Varsayilan, e.VarsayilanMetin,
-            e.Sinirli ? TAyarKural::Aralik : TAyarKural::Yok, e.Min, e.Max};
-}
-
-void AnahtarOku(TAyar& ayar, const TIniDosya& ini, const E& e)
-{
-    const QString bolum = QString::fromLatin1(e.Bolum);
-    const QString anahtar = QString::fromLatin1(e.Anahtar);
-    std::visit(TZiyaret{
-                   [&](E::TPaylasilan f) { *f(ayar) = ini.OkuMantiksal(bolum, anahtar, e.Varsayilan != 0); },
-                   [&](E::THizCarpan f) {
-                       *f(ayar) = HizCarpanCoz(ini.OkuMetin(bolum, anahtar, QString::fromUtf8(e.VarsayilanMetin)));
-                   },
-                   [&](E::TAdresListe f) {
-                       *f(ayar) = TAyarEngine::NetAdresListeDuzenle(
-                           ini.OkuMetin(bolum, anahtar, QString::fromUtf8(e.VarsayilanMetin)).split(QLatin1Char(';')));
-                   },
-                   [&](auto f) {
-                       const TAyarAnahtar a = TemelAnahtar(e, f);
-                       AyarTabloOku(ayar, ini, {&a, 1});
-                   },
-               },
-               e.Alan);
-}
-
-void AnahtarYaz(TAyar& ayar, TIniDosya& ini, const E& e)
-{
-    const QString bolum = QString::fromLatin1(e.Bolum);
-    const QString anahtar = QString::fromLatin1(e.Anahtar);
-    std::visit(TZiyaret{
-                   [&](E::TPaylasilan f) { ini.YazMantiksal(bolum, anahtar, *f(ayar)); },
-                   [&](E::THizCarpan f) { ini.YazMetin(bolum, anahtar, HizCarpanMetni(*f(ayar))); },
-                   [&](E::TAdresListe f) { ini.YazMetin(bolum, anahtar, DiziBirlestir(*f(ayar), QStringLiteral(";"))); },
-                   [&](auto f) {
-                       const TAyarAnahtar a = TemelAnahtar(e, f);
-                       AyarTabloYaz(ayar, ini, {&a, 1});
-                   },
-               },
-               e.Alan);
-}
-
 } // namespace
 
-std::span<const TAyarEngineAnahtar> AyarTabloEngine()
+std::span<const TAyarAnahtar> AyarTabloEngine()
 {
     return kEngine;
 }
@@ -291,6 +214,32 @@ QString TAyarEngine::HizCarpanMetinGetir() const
     return HizCarpanMetni(PromptHizCarpan);
 }
 
+double TAyarEngine::HizCarpanCoz(const QString& metin)
+{
+    QString m = metin;
+    const qsizetype x = m.indexOf(QLatin1Char('x'));
+    if (x >= 0)
+        m.remove(x, 1);
+    m = Kirp(m);
+    const bool ters = m.startsWith(QLatin1String("1/"));
+    if (ters)
+        m = Kirp(m.mid(2));
+    qint32 n = TamSayiOku(m, 0);
+    if (n < 1 || n > 4)
+        n = 1;
+    return ters ? 1.0 / n : double(n);
+}
+
+QString TAyarEngine::HizCarpanMetni(double carpan)
+{
+    // A factor no reader produces (zero, negative, NaN) must not reach the division.
+    if (!(carpan > 0.0))
+        return QStringLiteral("1x");
+    if (carpan >= 1.0)
+        return QString::number(YuvarlaCift(carpan)) + QLatin1Char('x');
+    return QStringLiteral("1/") + QString::number(YuvarlaCift(1.0 / carpan)) + QLatin1Char('x');
+}
+
 quint16 TAyarEngine::NetPortGecerli() const
 {
     return PortGecerli(NetPort, kNetPortVarsayilan, QStringLiteral("Network/NetPort"));
@@ -323,11 +272,7 @@ void AyarlariGetir_Engine(TAyar& ayar)
 {
     EngineDosyaAdi(ayar);
     const TIniDosya ini = TIniDosya::OkumakIcinAc(ayar.AyarDosyaEngine);
-    for (const TAyarEngineAnahtar& e : AyarTabloEngine()) {
-        AnahtarOku(ayar, ini, e);
-        if (e.Sonra)
-            (ayar.*e.Sonra)();
-    }
+    AyarTabloOku(ayar, ini, AyarTabloEngine());
 }
 
 void AyarlariKaydet_Engine(TAyar& ayar)
@@ -336,7 +281,6 @@ void AyarlariKaydet_Engine(TAyar& ayar)
     if (!QDir(ayar.DizinCalisma).exists() && !QDir().mkpath(ayar.DizinCalisma))
         throw THata(QStringLiteral("Cannot create the data folder %1.").arg(ayar.DizinCalisma));
     TIniDosya ini = TIniDosya::YazmakIcinAc(ayar.AyarDosyaEngine);
-    for (const TAyarEngineAnahtar& e : AyarTabloEngine())
-        AnahtarYaz(ayar, ini, e);
+    AyarTabloYaz(ayar, ini, AyarTabloEngine());
     ini.Kaydet(ayar.AyarDosyaEngine);
 }

@@ -4,8 +4,6 @@
 #include <QStringList>
 
 #include <atomic>
-#include <span>
-#include <variant>
 
 struct TAyar;
 
@@ -109,38 +107,14 @@ struct TAyarEngine {
     void NdiCozunurlukUygula();
     void HizCarpanUygula(const QString& Metin);
     QString HizCarpanMetinGetir() const;
+    static double HizCarpanCoz(const QString& metin); // "1/4x" .. "4x"; anything else is 1
+    static QString HizCarpanMetni(double carpan);
     quint16 NetPortGecerli() const; // outside 1..65535: logged, 6710
 
     // Keeps the valid IPv4 entries in dotted form ("010.0.0.1" and "10.0.0.1." give "10.0.0.1"),
     // logs and drops the others, and keeps at most kNetAdresSiniri.
     static QStringList NetAdresListeDuzenle(const QStringList& liste);
 };
-
-// One key of the engine file; the table is the single source for reading, writing and the tests.
-// The accessor's type gives the key's kind.
-struct TAyarEngineAnahtar {
-    using TMetin = QString* (*)(TAyar&);
-    using TMantiksal = bool* (*)(TAyar&);
-    using TTamsayi = qint32* (*)(TAyar&);
-    using TRenk = quint32* (*)(TAyar&);                   // the 32 bits in signed decimal
-    using TPaylasilan = TAtomikDeger<bool>* (*)(TAyar&);  // a Boolean the scrolling thread reads
-    using THizCarpan = TAtomikDeger<double>* (*)(TAyar&); // stored as its text ("1/4x" .. "4x")
-    using TAdresListe = QStringList* (*)(TAyar&);         // stored as items each followed by ";"
-    using TErisim = std::variant<TMetin, TMantiksal, TTamsayi, TRenk, TPaylasilan, THizCarpan, TAdresListe>;
-
-    const char* Bolum;
-    const char* Anahtar;
-    TErisim Alan;
-    qint64 Varsayilan = 0;            // numbers, Booleans (0/1) and colours
-    const char* VarsayilanMetin = ""; // texts
-    bool Sinirli = false;             // integers clamped to Min..Max
-    qint32 Min = 0;
-    qint32 Max = 0;
-    void (TAyarEngine::*Sonra)() = nullptr; // derivation run once this key is read
-};
-
-// In reading and writing order.
-std::span<const TAyarEngineAnahtar> AyarTabloEngine();
 
 // The engine build's file routines, called by TAyar::AyarlariGetir and TAyar::AyarlariKaydet.
 void AyarlariGetir_Engine(TAyar& ayar);

@@ -1,17 +1,11 @@
 #include "AyarTablo.h"
 
 #include <shared/settings/IniDosya.h>
+#include <shared/text/GenelYardimci.h>
 
 #include <algorithm>
 
 namespace {
-
-template <class... F> struct TZiyaret : F... {
-    using F::operator()...;
-};
-template <class... F> TZiyaret(F...) -> TZiyaret<F...>;
-
-#define LM_ALAN(alan) +[](TAyar& a) { return &a.alan; }
 
 constexpr TAyarKural Aralik = TAyarKural::Aralik;
 constexpr TAyarKural AltindaVarsayilan = TAyarKural::AltindaVarsayilan;
@@ -118,8 +112,6 @@ const TAyarAnahtar kKullanici[] = {
     {"Layout", "RunFtp", LM_ALAN(Yer_RunFtp), 1},
 };
 
-#undef LM_ALAN
-
 } // namespace
 
 std::span<const TAyarAnahtar> AyarTabloGlobal()
@@ -155,20 +147,26 @@ void AyarTabloOku(TAyar& ayar, const TIniDosya& ini, std::span<const TAyarAnahta
     for (const TAyarAnahtar& a : tablo) {
         const QString bolum = QString::fromLatin1(a.Bolum);
         const QString anahtar = QString::fromLatin1(a.Anahtar);
-        std::visit(TZiyaret{
-                       [&](TAlanMetin f) {
-                           *f(ayar) = ini.OkuMetin(bolum, anahtar, QString::fromUtf8(a.VarsayilanMetin));
-                       },
-                       [&](TAlanMantiksal f) { *f(ayar) = ini.OkuMantiksal(bolum, anahtar, a.Varsayilan != 0); },
-                       [&](TAlanTamsayi f) {
-                           *f(ayar) = AyarKuralUygula(a, ini.OkuTamsayi(bolum, anahtar, qint32(a.Varsayilan)));
-                       },
-                       [&](TAlanRenk f) { *f(ayar) = ini.OkuRenk(bolum, anahtar, quint32(a.Varsayilan)); },
-                       [&](TAlanKisayol f) {
-                           *f(ayar) = quint8(ini.OkuTamsayi(bolum, anahtar, qint32(a.Varsayilan)) & 0xFF);
-                       },
-                   },
-                   a.Alan);
+        const auto metin = [&] { return ini.OkuMetin(bolum, anahtar, QString::fromUtf8(a.VarsayilanMetin)); };
+        const auto mantiksal = [&] { return ini.OkuMantiksal(bolum, anahtar, a.Varsayilan != 0); };
+        std::visit(
+            TZiyaret{
+                [&](TAlanMetin f) { *f(ayar) = metin(); },
+                [&](TAlanMantiksal f) { *f(ayar) = mantiksal(); },
+                [&](TAlanTamsayi f) {
+                    *f(ayar) = AyarKuralUygula(a, ini.OkuTamsayi(bolum, anahtar, qint32(a.Varsayilan)));
+                },
+                [&](TAlanRenk f) { *f(ayar) = ini.OkuRenk(bolum, anahtar, quint32(a.Varsayilan)); },
+                [&](TAlanKisayol f) { *f(ayar) = quint8(ini.OkuTamsayi(bolum, anahtar, qint32(a.Varsayilan)) & 0xFF); },
+                [&](TAlanPaylasilan f) { *f(ayar) = mantiksal(); },
+                [&](TAlanHizCarpan f) { *f(ayar) = TAyarEngine::HizCarpanCoz(metin()); },
+                [&](TAlanAdresListe f) {
+                    *f(ayar) = TAyarEngine::NetAdresListeDuzenle(metin().split(QLatin1Char(';')));
+                },
+            },
+            a.Alan);
+        if (a.Sonra)
+            (ayar.*a.Sonra)();
     }
 }
 
@@ -177,13 +175,17 @@ void AyarTabloYaz(TAyar& ayar, TIniDosya& ini, std::span<const TAyarAnahtar> tab
     for (const TAyarAnahtar& a : tablo) {
         const QString bolum = QString::fromLatin1(a.Bolum);
         const QString anahtar = QString::fromLatin1(a.Anahtar);
-        std::visit(TZiyaret{
-                       [&](TAlanMetin f) { ini.YazMetin(bolum, anahtar, *f(ayar)); },
-                       [&](TAlanMantiksal f) { ini.YazMantiksal(bolum, anahtar, *f(ayar)); },
-                       [&](TAlanTamsayi f) { ini.YazTamsayi(bolum, anahtar, *f(ayar)); },
-                       [&](TAlanRenk f) { ini.YazRenk(bolum, anahtar, *f(ayar)); },
-                       [&](TAlanKisayol f) { ini.YazTamsayi(bolum, anahtar, *f(ayar)); },
-                   },
-                   a.Alan);
+        std::visit(
+            TZiyaret{
+                [&](TAlanMetin f) { ini.YazMetin(bolum, anahtar, *f(ayar)); },
+                [&](TAlanMantiksal f) { ini.YazMantiksal(bolum, anahtar, *f(ayar)); },
+                [&](TAlanTamsayi f) { ini.YazTamsayi(bolum, anahtar, *f(ayar)); },
+                [&](TAlanRenk f) { ini.YazRenk(bolum, anahtar, *f(ayar)); },
+                [&](TAlanKisayol f) { ini.YazTamsayi(bolum, anahtar, *f(ayar)); },
+                [&](TAlanPaylasilan f) { ini.YazMantiksal(bolum, anahtar, *f(ayar)); },
+                [&](TAlanHizCarpan f) { ini.YazMetin(bolum, anahtar, TAyarEngine::HizCarpanMetni(*f(ayar))); },
+                [&](TAlanAdresListe f) { ini.YazMetin(bolum, anahtar, DiziBirlestir(*f(ayar), QStringLiteral(";"))); },
+            },
+            a.Alan);
     }
 }

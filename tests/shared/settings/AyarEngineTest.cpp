@@ -3,8 +3,10 @@
 #include <shared/lang/Dil.h>
 #include <shared/settings/Ayar.h>
 #include <shared/settings/AyarEngine.h>
+#include <shared/settings/AyarTablo.h>
 #include <shared/settings/IniDosya.h>
 #include <shared/text/GenelYardimci.h>
+#include <tests/shared/settings/AyarTabloDeger.h>
 #include <tests/support/GeciciOrtam.h>
 
 #include <QDir>
@@ -18,12 +20,7 @@
 
 namespace {
 
-template <class... F> struct TZiyaret : F... {
-    using F::operator()...;
-};
-template <class... F> TZiyaret(F...) -> TZiyaret<F...>;
-
-using E = TAyarEngineAnahtar;
+using E = TAyarAnahtar;
 
 // Every test runs as the engine on fresh folders, with a record that has run Init.
 class AyarEngineTest : public GeciciOrtamTest {
@@ -345,10 +342,10 @@ INSTANTIATE_TEST_SUITE_P(, SinirTest, ::testing::ValuesIn(kSinirlar),
 TEST_F(AyarEngineTest, EveryClampedKeyHoldsItsRange)
 {
     for (const E& e : AyarTabloEngine()) {
-        if (!e.Sinirli)
+        if (e.Kural != TAyarKural::Aralik)
             continue;
         SCOPED_TRACE(std::string(e.Bolum) + "/" + e.Anahtar);
-        const auto alan = std::get<E::TTamsayi>(e.Alan);
+        const auto alan = std::get<TAlanTamsayi>(e.Alan);
         const auto oku = [&](qint64 deger) {
             TAyar b = DosyaIle(QByteArray("[") + e.Bolum + "]\n" + e.Anahtar + "=" + QByteArray::number(deger) + "\n");
             return *alan(b);
@@ -434,34 +431,14 @@ TEST_F(AyarEngineTest, TableRoundTrip)
 {
     A.AyarlariGetir();
     int sira = 0;
-    for (const E& e : AyarTabloEngine()) {
-        ++sira;
-        std::visit(TZiyaret{
-                       [&](E::TMetin f) { *f(A) = QStringLiteral("v %1 %2").arg(e.Anahtar).arg(sira); },
-                       [&](E::TMantiksal f) { *f(A) = e.Varsayilan == 0; },
-                       [&](E::TTamsayi f) {
-                           *f(A) = e.Sinirli ? e.Min + sira % (e.Max - e.Min + 1) : qint32(e.Varsayilan) + sira;
-                       },
-                       [&](E::TRenk f) { *f(A) = quint32(e.Varsayilan) ^ (0x01010101u * sira); },
-                       [&](E::TPaylasilan f) { *f(A) = e.Varsayilan == 0; },
-                       [&](E::THizCarpan f) { *f(A) = 0.5; },
-                       [&](E::TAdresListe f) { *f(A) = QStringList{"10.1.2.3", "172.16.0.40"}; },
-                   },
-                   e.Alan);
-    }
+    for (const E& e : AyarTabloEngine())
+        FarkliDegerVer(A, e, ++sira);
     A.AyarlariKaydet();
 
     TAyar b = Yeni();
     b.AyarlariGetir();
-    for (const E& e : AyarTabloEngine()) {
-        SCOPED_TRACE(std::string(e.Bolum) + "/" + e.Anahtar);
-        std::visit(TZiyaret{
-                       [&](E::TPaylasilan f) { EXPECT_EQ(bool(*f(b)), bool(*f(A))); },
-                       [&](E::THizCarpan f) { EXPECT_DOUBLE_EQ(*f(b), *f(A)); },
-                       [&](auto f) { EXPECT_EQ(*f(b), *f(A)); },
-                   },
-                   e.Alan);
-    }
+    for (const E& e : AyarTabloEngine())
+        AyniDegerBekle(A, b, e);
 
     const TIniDosya ini(A.AyarDosyaEngine);
     for (const QString& bolum : ini.Bolumler()) {

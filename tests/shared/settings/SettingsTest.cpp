@@ -5,6 +5,7 @@
 #include <shared/settings/AyarTablo.h>
 #include <shared/settings/IniDosya.h>
 #include <platform/secret/SirKorumaMakine.h>
+#include <tests/shared/settings/AyarTabloDeger.h>
 #include <tests/support/GeciciOrtam.h>
 
 #include <QCoreApplication>
@@ -17,11 +18,6 @@
 #include <variant>
 
 namespace {
-
-template <class... F> struct TZiyaret : F... {
-    using F::operator()...;
-};
-template <class... F> TZiyaret(F...) -> TZiyaret<F...>;
 
 // Every test gets fresh XDG folders, its own machine id and a record that has run Init.
 class AyarTest : public GeciciOrtamTest {
@@ -306,30 +302,16 @@ TEST_F(AyarTest, TablesRoundTrip)
     };
     for (const TTablo& t : tablolar) {
         int sira = 0;
-        for (const TAyarAnahtar& s : t.satirlar) {
-            ++sira;
-            std::visit(TZiyaret{
-                           [&](TAlanMetin f) { *f(A) = QStringLiteral("v %1 %2").arg(s.Anahtar).arg(sira); },
-                           [&](TAlanMantiksal f) { *f(A) = s.Varsayilan == 0; },
-                           [&](TAlanTamsayi f) {
-                               *f(A) = s.Kural == TAyarKural::Aralik ? s.Min + sira % (s.Max - s.Min + 1)
-                                                                     : qint32(s.Varsayilan) + sira;
-                           },
-                           [&](TAlanRenk f) { *f(A) = quint32(s.Varsayilan) ^ (0x01010101u * sira); },
-                           [&](TAlanKisayol f) { *f(A) = quint8(s.Varsayilan + sira); },
-                       },
-                       s.Alan);
-        }
+        for (const TAyarAnahtar& s : t.satirlar)
+            FarkliDegerVer(A, s, ++sira);
         // Keep the pairs in step with their count and the options with each other.
         A.Mos_ParGizleMetinDizi.resize(A.Mos_ParGizleMetinAdet);
         A.Editor_RtlOpsiyon = true;
         (A.*t.kaydet)();
         TAyar b = Yeni();
         (b.*t.getir)();
-        for (const TAyarAnahtar& s : t.satirlar) {
-            SCOPED_TRACE(std::string(s.Bolum) + "/" + s.Anahtar);
-            std::visit([&](auto f) { EXPECT_EQ(*f(b), *f(A)); }, s.Alan);
-        }
+        for (const TAyarAnahtar& s : t.satirlar)
+            AyniDegerBekle(A, b, s);
     }
 }
 
