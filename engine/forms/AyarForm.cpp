@@ -896,32 +896,10 @@ void TAyarEkran::PointerTipCmbChange()
 
 void TAyarEkran::CanliIsaretci()
 {
-    // The engine draws from the record: show the previewed values, then put the stored ones back, so that
-    // only Apply keeps them and Cancel's IsaretciAyarla restores the picture.
-    TAyar& a = Ayar;
-    const qint32 okKonum = a.IsaretciOkKonum;
-    const quint32 okRenk = a.IsaretciOkRenk;
-    const qint32 barKonum = a.IsaretciBarKonum, barBoyut = a.IsaretciBarBoyut, barAlfa = a.IsaretciBarAlfa;
-    a.IsaretciOkKonum = PointerOkKonum->value();
-    a.IsaretciOkRenk = FOkRenk;
-    a.IsaretciBarKonum = PointerBarKonum->value();
-    a.IsaretciBarBoyut = PointerBarBoyut->value();
-    a.IsaretciBarAlfa = PointerBarAlfa->value();
-    try {
-        FEngine.IsaretciAyarla();
-    } catch (...) {
-        a.IsaretciOkKonum = okKonum;
-        a.IsaretciOkRenk = okRenk;
-        a.IsaretciBarKonum = barKonum;
-        a.IsaretciBarBoyut = barBoyut;
-        a.IsaretciBarAlfa = barAlfa;
-        throw;
-    }
-    a.IsaretciOkKonum = okKonum;
-    a.IsaretciOkRenk = okRenk;
-    a.IsaretciBarKonum = barKonum;
-    a.IsaretciBarBoyut = barBoyut;
-    a.IsaretciBarAlfa = barAlfa;
+    // The previewed values go to the engine as they are, never into the record: only Apply stores them, and Cancel's
+    // IsaretciAyarla puts the stored ones back on the picture.
+    FEngine.IsaretciOnizle({PointerOkKonum->value(), FOkRenk, PointerBarKonum->value(), PointerBarBoyut->value(),
+                            PointerBarAlfa->value()});
 }
 
 void TAyarEkran::PointerOkKonumChange()

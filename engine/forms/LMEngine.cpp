@@ -596,17 +596,41 @@ void TLMEngine::IsaretciAyarla()
     FIsaretci = IsaretciYerlesimHesapla(ayar, FCerceve.width(), FCerceve.height());
     FKayanBlok.SetX(FIsaretci.BlokX);
     FKayanBelge->CerceveHazirla(FIsaretci.YerlesimGenislik);
-    if (FIsaretci.BarGorunur) {
-        const double opaklik = 1 - a.IsaretciBarAlfa / 100.0;
-        // Black without alpha, so the shade inside the frame takes the same opacity as the bands outside it.
-        FBarGradyan =
-            IsaretciGradyanHesapla(1 - a.IsaretciBarKonum / 100.0, 1 - a.IsaretciBarBoyut / 100.0, 0x00000000, opaklik);
-        FBantOpaklik = opaklik;
-    }
-    FOkRenk = a.IsaretciOkRenk;
+    IsaretciGorunumAyarla(
+        {a.IsaretciOkKonum, a.IsaretciOkRenk, a.IsaretciBarKonum, a.IsaretciBarBoyut, a.IsaretciBarAlfa});
     FKayanBelge->DoBelgeDegisti();
     SetPrompterKonum(PrompterKonum());
     FKatman->update();
+}
+
+void TLMEngine::IsaretciGorunumAyarla(const TIsaretciGorunum& gorunum)
+{
+    if (FIsaretci.BarGorunur) {
+        const double opaklik = 1 - gorunum.BarAlfa / 100.0;
+        // Black without alpha, so the shade inside the frame takes the same opacity as the bands outside it.
+        FBarGradyan =
+            IsaretciGradyanHesapla(1 - gorunum.BarKonum / 100.0, 1 - gorunum.BarBoyut / 100.0, 0x00000000, opaklik);
+        FBantOpaklik = opaklik;
+    }
+    FOkRenk = gorunum.OkRenk;
+}
+
+void TLMEngine::IsaretciOnizle(const TIsaretciGorunum& gorunum)
+{
+    // None of these values changes the layout width or the script's place: a re-layout here would make the page
+    // pictures again on every slider tick, on air.
+    if (FIsaretci.OkGorunur) {
+        const TAyarEngine& a = Ayar;
+        const TIsaretciAyar ayar{a.IsaretciGoster, a.IsaretciSagda, a.IsaretciMarjin, a.IsaretciTurSira,
+                                 gorunum.OkKonum};
+        FIsaretci.OkY = IsaretciYerlesimHesapla(ayar, FCerceve.width(), FCerceve.height()).OkY;
+    }
+    IsaretciGorunumAyarla(gorunum);
+    // A run's next step takes the new pointer to the outputs; a still picture needs them fed now.
+    if (isVisible() && !FKaydirKanal)
+        CikislariVer();
+    else
+        KatmanYenile();
 }
 
 void TLMEngine::BosEkranYukle()

@@ -57,6 +57,14 @@ public:
         IWmiSorgu* KumandaSorgu = nullptr; // controller device queries; null: udev's, with its notices
         std::function<void(const QString& metin)> NdiMesaj; // the runtime's own messages; empty: logged only
     };
+    // How the reading pointer looks: the arrow's place and colour and the highlight bar's shading.
+    struct TIsaretciGorunum {
+        qint32 OkKonum = 0; // percent of the free frame height
+        quint32 OkRenk = 0;
+        qint32 BarKonum = 0; // percent
+        qint32 BarBoyut = 0;
+        qint32 BarAlfa = 0;
+    };
 
     static constexpr double kHizSinir = 15.0;
     static constexpr quint32 kYayinGoruntuAralikMs = 10;
@@ -84,6 +92,9 @@ public:
     // Output layers.
     void YayinCikisHazirla();
     void IsaretciAyarla();
+    // The settings form's live preview: moves the arrow, colours it or shades the bar and repaints, leaving the
+    // stored settings, the layout and the page pictures as they are.
+    void IsaretciOnizle(const TIsaretciGorunum& gorunum);
     void BosEkranYukle();
     void EkranBosGir();
     void EkranBosCik();
@@ -170,6 +181,7 @@ private:
     void AyarlariKaydet();
     void Gunluk(const QString& satir);
     void AyarYayinla();
+    void IsaretciGorunumAyarla(const TIsaretciGorunum& gorunum);
     void FareGizle(bool gizle);
     void KanallariBitir();
     void BitenKanallariTopla();

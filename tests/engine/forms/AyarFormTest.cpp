@@ -4,6 +4,8 @@
 #include <engine/command/EngineKomut.h>
 #include <engine/decklink/DecklinkManager.h>
 #include <engine/forms/LMEngine.h>
+#include <engine/output/CikisGeometri.h>
+#include <engine/scroll/KayanBelgeYonetim.h>
 #include <platform/decklink/DecklinkSim.h>
 #include <shared/settings/Ayar.h>
 #include <tests/engine/EngineTestOrtam.h>
@@ -26,7 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -357,6 +362,144 @@ TEST_F(AyarFormDecklinkTest, EkranGizleCikisSurerken)
         EXPECT_EQ(Form->YayinGoruntu().pixel(nokta) & 0xFFFFFFu, 0x3060C0u); // the outputs keep the frame
     }
 }
+
+// The engine on its own scrolling document, with a script of several pages that a peer loaded as the studio does.
+class AyarFormBelgeTest : public EngineTest {
+protected:
+    static constexpr int kSayfa = 3;
+    static constexpr int kResimBeklemeMs = 6 * kUzunBeklemeMs; // page pictures on a loaded machine
+
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        TLMEngine::TBaglam baglam;
+        baglam.MesajKutusu = &Kutu;
+        baglam.Sayac = &Sayac;
+        baglam.Gunluk = [this](const QString& satir) { Gunluk.append(satir); };
+        Form = std::make_unique<TLMEngine>(std::move(baglam));
+        GercekBelge = dynamic_cast<TKayanBelgeYonetim*>(&Form->KayanBelgeYonetim());
+        ASSERT_NE(GercekBelge, nullptr);
+        // A small frame keeps the page pictures cheap on a busy machine.
+        Ayar.YayinCerceveGenislik = 960;
+        Ayar.YayinCerceveYukseklik = 540;
+        Form->YayinCikisHazirla();
+        ASSERT_TRUE(Form->Komut()->Baslat(0));
+        Peer.connectToHost(QHostAddress::LocalHost, Form->Komut()->Sunucu().Port());
+        ASSERT_TRUE(DonguyleBekle([&] { return Peer.state() == QAbstractSocket::ConnectedState; }));
+    }
+    void Yukle(int paragraf)
+    {
+        QString html;
+        for (int i = 0; i < paragraf; ++i) {
+            if (i % 30 == 0)
+                html +=
+                    QStringLiteral("<h1 id=\"STORY%1\">Story %2</h1>").arg(i, 7, 10, QLatin1Char('0')).arg(i / 30 + 1);
+            html += QStringLiteral("<p>Paragraph %1. ").arg(i) +
+                    QStringLiteral("The presenter reads the evening news while the camera follows. ").repeated(4) +
+                    QStringLiteral("</p>");
+        }
+        Peer.write("ICERIK YAZI " + html.toUtf8().toBase64() + "\r\nICERIK UYGULA\r\n");
+        const double eski = GercekBelge->BelgeYukseklik();
+        ASSERT_TRUE(DonguyleBekle([&] { return GercekBelge->BelgeYukseklik() != eski; }, kResimBeklemeMs));
+    }
+    // Grows the script until it fills kSayfa pages, then lets the pictures made ahead settle.
+    void SayfaliYukle()
+    {
+        int paragraf = 400;
+        for (int deneme = 0; deneme < 6 && GercekBelge->ToplamSayfalar() < kSayfa; ++deneme) {
+            Yukle(paragraf);
+            paragraf *= 2;
+        }
+        ASSERT_GE(GercekBelge->ToplamSayfalar(), kSayfa);
+        ASSERT_TRUE(GercekBelge->CizimBekle(kResimBeklemeMs));
+    }
+    // The identity of every page picture (0 for none): a picture made again has another.
+    std::vector<qint64> Resimler() const
+    {
+        std::vector<qint64> k;
+        for (const QImage& r : GercekBelge->Resimler())
+            k.push_back(r.isNull() ? 0 : r.cacheKey());
+        return k;
+    }
+
+    TKayanBelgeYonetim* GercekBelge = nullptr;
+    QTcpSocket Peer;
+};
+
+void Surukle(QSlider* s, int hedef)
+{
+    // As the operator's drag: one value change per step of the bar.
+    s->setSliderDown(true);
+    while (s->sliderPosition() != hedef)
+        s->setSliderPosition(s->sliderPosition() + (hedef > s->sliderPosition() ? 1 : -1) * s->singleStep());
+    s->setSliderDown(false);
+}
+
+bool GradyanEsit(const std::array<TGradyanDurak, 6>& a, const std::array<TGradyanDurak, 6>& b)
+{
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].Konum != b[i].Konum || a[i].Renk != b[i].Renk)
+            return false;
+    return true;
+}
+
+struct TCanliDurum {
+    const char* ad;
+    qint32 tur; // 0 arrow, 1 highlight bar
+    void (*degistir)(TAyarEkran& f);
+    bool (*gosterir)(TLMEngine& engine); // the engine's picture shows the new value
+};
+const TCanliDurum kCanliDurumlar[] = {
+    {"OkKonum", 0, [](TAyarEkran& f) { Surukle(f.PointerOkKonum, 80); },
+     [](TLMEngine& e) { return e.Isaretci().OkY == 80 / 100.0 * (e.CerceveBoyut().height() - kOkYukseklik); }},
+    {"OkRenk", 0, [](TAyarEkran& f) { f.PointerOkRenk[2]->click(); },
+     [](TLMEngine& e) {
+         e.YayinGoruntuAl();
+         const QPoint ic(int(e.Isaretci().OkX) + 30, int(e.Isaretci().OkY + kOkYukseklik / 2));
+         return (e.YayinGoruntu().pixel(ic) & 0xFFFFFFu) == 0xFF0000u;
+     }},
+    {"BarKonum", 1, [](TAyarEkran& f) { Surukle(f.PointerBarKonum, 60); },
+     [](TLMEngine& e) {
+         return GradyanEsit(e.BarGradyan(), IsaretciGradyanHesapla(1 - 60 / 100.0, 1 - 80 / 100.0, 0, 1 - 20 / 100.0));
+     }},
+};
+class AyarFormCanliTest : public AyarFormBelgeTest, public ::testing::WithParamInterface<TCanliDurum> {};
+
+// The live preview moves the pointer on air: the pictures of the script stay as they are, none is made again.
+TEST_P(AyarFormCanliTest, IsaretciOnizlemesiSayfalaraDokunmaz)
+{
+    const TCanliDurum& d = GetParam();
+    Ayar.IsaretciGoster = true;
+    Ayar.IsaretciTurSira = d.tur;
+    Ayar.IsaretciOkKonum = 20;
+    Ayar.IsaretciOkRenk = kOkVarsayilanRenk;
+    Ayar.IsaretciBarKonum = 40;
+    Ayar.IsaretciBarBoyut = 80;
+    Ayar.IsaretciBarAlfa = 20;
+    SayfaliYukle();
+    TAyarEkran& f = *AyarEkraniGoster(*Form);
+    ASSERT_TRUE(GercekBelge->CizimBekle(kResimBeklemeMs));
+    const std::vector<qint64> once = Resimler();
+    ASSERT_GE(std::count_if(once.begin(), once.end(), [](qint64 k) { return k != 0; }), 1);
+    const int anaCizim = GercekBelge->AnaIpliktekiCizimler();
+    const double yukseklik = GercekBelge->BelgeYukseklik();
+    Sayac.IlerleMs(100); // a fresh output picture for the check
+    ASSERT_FALSE(d.gosterir(*Form));
+
+    d.degistir(f);
+    Sayac.IlerleMs(100);
+    EXPECT_TRUE(d.gosterir(*Form));
+    ASSERT_TRUE(GercekBelge->CizimBekle(kResimBeklemeMs));
+    EXPECT_EQ(Resimler(), once);
+    EXPECT_EQ(GercekBelge->AnaIpliktekiCizimler(), anaCizim);
+    EXPECT_EQ(GercekBelge->BelgeYukseklik(), yukseklik);
+    EXPECT_EQ(Ayar.IsaretciOkKonum, 20); // a preview until Apply
+    EXPECT_EQ(Ayar.IsaretciOkRenk, kOkVarsayilanRenk);
+    EXPECT_EQ(Ayar.IsaretciBarKonum, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AyarFormCanliTest, ::testing::ValuesIn(kCanliDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
 
 TEST(AyarFormListe, IcerenBul)
 {
