@@ -8,6 +8,8 @@
 #include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
 #include <shared/forms/FormYardimci.h>
+#include <shared/forms/KorumaliBagla.h>
+#include <shared/forms/ListeYardimci.h>
 #include <shared/lang/Dil.h>
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
@@ -42,6 +44,7 @@
 
 namespace {
 
+const QString kOnEk = QStringLiteral("Settings Exception: ");
 const QString kFab = QStringLiteral("FAB Subtitler");
 const QString kDosya = QStringLiteral("Text File");
 const QString kFabSayfaOrnek = QStringLiteral("livesubtitling/esub-xf/displaysubtitle?sid=[COMPUTER_NAME]");
@@ -57,16 +60,6 @@ QString D(const char* anahtar, const QString& metin)
 QColor Renk(quint32 argb)
 {
     return QColor::fromRgba(argb);
-}
-
-QString ComboMetin(const QComboBox* c)
-{
-    return c->currentIndex() < 0 ? QString() : c->currentText();
-}
-
-void ComboSec(QComboBox* c, const QString& metin)
-{
-    c->setCurrentIndex(c->findText(metin, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 QSlider* Kaydirac(int min, int max)
@@ -182,10 +175,13 @@ QStringList TAyarEkran::NdiCozunurlukler()
 
 int TAyarEkran::ListedeIcerenBul(const QStringList& liste, const QString& metin)
 {
-    for (int i = 0; i < liste.size(); ++i)
-        if (liste[i].contains(metin, Qt::CaseSensitive))
-            return i;
-    return -1;
+    return ListeIndeksBul(liste, metin, true);
+}
+
+template <typename TGonderen, typename TSinyal, typename TIsleyici>
+void TAyarEkran::Bagla(TGonderen* gonderen, TSinyal sinyal, TIsleyici isleyici)
+{
+    KorumaliBagla(gonderen, sinyal, this, kOnEk, std::move(isleyici));
 }
 
 TAyarEkran::TAyarEkran(TLMEngine& engine, TBaglam baglam)
@@ -276,9 +272,7 @@ void TAyarEkran::FormCreate()
             auto* b = new QToolButton;
             b->setFixedSize(22, 22);
             b->setStyleSheet(QStringLiteral("background-color: %1").arg(Renk(renk).name()));
-            connect(b, &QToolButton::clicked, this, [this, renk] {
-                KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { PointerOkRenkItemClick(renk); });
-            });
+            Bagla(b, &QToolButton::clicked, [this, renk] { PointerOkRenkItemClick(renk); });
             palet->addWidget(b, i / 5, i % 5);
             PointerOkRenk.append(b);
             ++i;
@@ -302,9 +296,7 @@ void TAyarEkran::FormCreate()
             k->addWidget(new QLabel(baslik));
             k->addWidget(kaydirac);
             barF->addLayout(k);
-            connect(kaydirac, &QSlider::valueChanged, this, [this] {
-                KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { PointerBarKonumChange(); });
-            });
+            Bagla(kaydirac, &QSlider::valueChanged, &TAyarEkran::PointerBarKonumChange);
         }
         PointerSayfalar->addWidget(barSayfa);
 
@@ -314,19 +306,11 @@ void TAyarEkran::FormCreate()
         h->addWidget(PointerOnizleme, 0, Qt::AlignTop);
         Sayfalar->addTab(s, D("EngSettings_SettingReading", QStringLiteral(" Reading ")));
 
-        connect(PointerTipCmb, &QComboBox::currentIndexChanged, this, [this] {
-            KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { PointerTipCmbChange(); });
-        });
-        connect(PointerOkKonum, &QSlider::valueChanged, this, [this] {
-            KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { PointerOkKonumChange(); });
-        });
+        Bagla(PointerTipCmb, &QComboBox::currentIndexChanged, &TAyarEkran::PointerTipCmbChange);
+        Bagla(PointerOkKonum, &QSlider::valueChanged, &TAyarEkran::PointerOkKonumChange);
         for (QToolButton* b : {PointerOkYerSol, PointerOkYerSag})
-            connect(b, &QToolButton::clicked, this, [this] {
-                KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { PointerOkYerSolClick(); });
-            });
-        connect(PointerSifirla, &QPushButton::clicked, this, [this] {
-            KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { PointerSifirlaClick(); });
-        });
+            Bagla(b, &QToolButton::clicked, &TAyarEkran::PointerOkYerSolClick);
+        Bagla(PointerSifirla, &QPushButton::clicked, &TAyarEkran::PointerSifirlaClick);
     }
     // Controllers
     {
@@ -363,7 +347,7 @@ void TAyarEkran::FormCreate()
         PromptEkranSira = new QComboBox;
         PromptCozunurluk = new QComboBox;
         PromptCozunurluk->addItems(EkranCozunurlukler());
-        PromptCozunurluk->setItemData(1, QColor(Qt::red), Qt::ForegroundRole);
+        ComboOgeRenkAyarla(*PromptCozunurluk, 1, 0xFFFF0000);
         OutputEkranFlip = new QCheckBox;
         OutputEkranMirror = new QCheckBox;
         OutputEkranGizle = new QCheckBox;
@@ -387,15 +371,9 @@ void TAyarEkran::FormCreate()
         f->addRow(QStringLiteral("Mirror Output"), OutputCihazMirror);
         f->addRow(QString(), FCihazOnizleme);
         Sayfalar->addTab(s, D("EngSettings_SettingOutput", QStringLiteral(" Output ")));
-        connect(PromptCozunurluk, &QComboBox::currentIndexChanged, this, [this] {
-            KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { PromptCozunurlukChange(); });
-        });
-        connect(OutputDecklink, &QComboBox::currentIndexChanged, this, [this] {
-            KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { OutputDecklinkChange(); });
-        });
-        connect(OutputDecklinkMod, &QComboBox::currentIndexChanged, this, [this] {
-            KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { OutputDecklinkModChange(); });
-        });
+        Bagla(PromptCozunurluk, &QComboBox::currentIndexChanged, &TAyarEkran::PromptCozunurlukChange);
+        Bagla(OutputDecklink, &QComboBox::currentIndexChanged, &TAyarEkran::OutputDecklinkChange);
+        Bagla(OutputDecklinkMod, &QComboBox::currentIndexChanged, &TAyarEkran::OutputDecklinkModChange);
     }
     // NDI
     {
@@ -423,9 +401,7 @@ void TAyarEkran::FormCreate()
         for (int i = 0; i < 3; ++i) {
             NdiPreset[i] = new QPushButton(presetler[i]);
             NdiPreset[i]->setFlat(true);
-            connect(NdiPreset[i], &QPushButton::clicked, this, [this, i] {
-                KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { NdiPreset1Click(i + 1); });
-            });
+            Bagla(NdiPreset[i], &QPushButton::clicked, [this, i] { NdiPreset1Click(i + 1); });
             presetSatir->addWidget(NdiPreset[i]);
         }
         presetSatir->addStretch();
@@ -455,17 +431,11 @@ void TAyarEkran::FormCreate()
         v->addWidget(NdiAyarPanel);
         v->addStretch();
         Sayfalar->addTab(s, D("EngSettings_IPStream", QStringLiteral(" IP Stream ")));
-        connect(NdiAktif, &QCheckBox::toggled, this, [this] {
-            KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { NdiAktifChange(); });
-        });
-        connect(NdiCozunurluk, &QComboBox::currentIndexChanged, this, [this] {
-            KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { NdiCozunurlukChange(); });
-        });
+        Bagla(NdiAktif, &QCheckBox::toggled, &TAyarEkran::NdiAktifChange);
+        Bagla(NdiCozunurluk, &QComboBox::currentIndexChanged, &TAyarEkran::NdiCozunurlukChange);
         for (QCheckBox* c : {OutputEkranFlip, OutputEkranMirror, OutputEkranGizle, OutputCihazFlip, OutputCihazMirror,
                              NdiFlip, NdiMirror})
-            connect(c, &QCheckBox::toggled, this, [this] {
-                KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { NdiFlipChange(); });
-            });
+            Bagla(c, &QCheckBox::toggled, &TAyarEkran::NdiFlipChange);
     }
     // Network
     {
@@ -535,21 +505,11 @@ void TAyarEkran::FormCreate()
         NetAktifListe = new QListWidget;
         v->addWidget(NetAktifListe);
         Sayfalar->addTab(s, D("Main_Network", QStringLiteral(" Network ")));
-        connect(NetAktif, &QCheckBox::toggled, this, [this] {
-            KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { NetAktifChange(); });
-        });
-        connect(NetAdresKisitla, &QRadioButton::toggled, this, [this] {
-            KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { NetAdresKisitlaChange(); });
-        });
-        connect(NetAdresEkle, &QToolButton::clicked, this, [this] {
-            KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { NetAdresEkleClick(); });
-        });
-        connect(NetAdresGir, &QLineEdit::returnPressed, this, [this] {
-            KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { NetAdresEkleClick(); });
-        });
-        connect(NetAdresSil, &QToolButton::clicked, this, [this] {
-            KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { NetAdresSilClick(); });
-        });
+        Bagla(NetAktif, &QCheckBox::toggled, &TAyarEkran::NetAktifChange);
+        Bagla(NetAdresKisitla, &QRadioButton::toggled, &TAyarEkran::NetAdresKisitlaChange);
+        Bagla(NetAdresEkle, &QToolButton::clicked, &TAyarEkran::NetAdresEkleClick);
+        Bagla(NetAdresGir, &QLineEdit::returnPressed, &TAyarEkran::NetAdresEkleClick);
+        Bagla(NetAdresSil, &QToolButton::clicked, &TAyarEkran::NetAdresSilClick);
     }
     // Captions: hidden, yet loaded and stored.
     {
@@ -597,18 +557,10 @@ void TAyarEkran::FormCreate()
         CCSayfalar->addTab(dosya, kDosya);
         v->addWidget(CCSayfalar);
         FSayfaCc = Sayfalar->addTab(s, D("Main_ClosedCaption", QStringLiteral("Closed Caption")));
-        connect(varsayilan, &QPushButton::clicked, this, [this] {
-            KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { CCFab_DefClick(); });
-        });
-        connect(CCFab_IP, &QLineEdit::textChanged, this, [this] {
-            KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { CCFab_IPTyping(); });
-        });
-        connect(CCFab_Port, &QSpinBox::valueChanged, this, [this] {
-            KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { CCFab_IPTyping(); });
-        });
-        connect(CCGenel_CikisListe, &QListWidget::itemChanged, this, [this] {
-            KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { CCGenel_CikisListeChangeCheck(); });
-        });
+        Bagla(varsayilan, &QPushButton::clicked, &TAyarEkran::CCFab_DefClick);
+        Bagla(CCFab_IP, &QLineEdit::textChanged, &TAyarEkran::CCFab_IPTyping);
+        Bagla(CCFab_Port, &QSpinBox::valueChanged, &TAyarEkran::CCFab_IPTyping);
+        Bagla(CCGenel_CikisListe, &QListWidget::itemChanged, &TAyarEkran::CCGenel_CikisListeChangeCheck);
     }
 
     auto* dugmeler = new QHBoxLayout;
@@ -621,18 +573,10 @@ void TAyarEkran::FormCreate()
     dugmeler->addWidget(KomutVazgec);
     dugmeler->addWidget(KomutUygula);
     ana->addLayout(dugmeler);
-    connect(KomutTamam, &QPushButton::clicked, this, [this] {
-        KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { KomutTamamClick(); });
-    });
-    connect(KomutVazgec, &QPushButton::clicked, this, [this] {
-        KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { KomutVazgecClick(); });
-    });
-    connect(KomutUygula, &QPushButton::clicked, this, [this] {
-        KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { KomutUygulaClick(); });
-    });
-    connect(Sayfalar, &QTabWidget::currentChanged, this, [this] {
-        KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { SayfalarChange(); });
-    });
+    Bagla(KomutTamam, &QPushButton::clicked, &TAyarEkran::KomutTamamClick);
+    Bagla(KomutVazgec, &QPushButton::clicked, &TAyarEkran::KomutVazgecClick);
+    Bagla(KomutUygula, &QPushButton::clicked, &TAyarEkran::KomutUygulaClick);
+    Bagla(Sayfalar, &QTabWidget::currentChanged, &TAyarEkran::SayfalarChange);
 
     // The server calls back whenever a client comes or goes; an earlier handler keeps running.
     if (TEngineKomut* komut = FEngine.Komut()) {
@@ -640,7 +584,7 @@ void TAyarEkran::FormCreate()
         komut->Sunucu().OnIstemcilerDegisti = [this, onceki] {
             if (onceki)
                 onceki();
-            KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { NetAktifListeDoldur(); });
+            KorumaliCalistir(kOnEk, [&] { NetAktifListeDoldur(); });
         };
     }
     DilUygula_EngineAyarlar();
@@ -656,7 +600,7 @@ void TAyarEkran::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous())
-        KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { FormShow(); });
+        KorumaliCalistir(kOnEk, [&] { FormShow(); });
 }
 
 void TAyarEkran::hideEvent(QHideEvent* e)
@@ -668,12 +612,18 @@ void TAyarEkran::hideEvent(QHideEvent* e)
 
 void TAyarEkran::reject()
 {
-    KorumaliCalistir(QStringLiteral("Settings Exception: "), [&] { KomutVazgecClick(); });
+    KorumaliCalistir(kOnEk, [&] { KomutVazgecClick(); });
+}
+
+TAyarEkran::TDeger TAyarEkran::AyarKopyala()
+{
+    return {Ayar, Ayar.LogAktif};
 }
 
 void TAyarEkran::FormShow()
 {
-    const TAyar& a = Ayar;
+    const TDeger kopya = AyarKopyala();
+    const TAyarEngine& a = kopya.Engine;
     FYukleniyor = true;
     for (int i = 0; i < Sayfalar->count(); ++i)
         Sayfalar->setTabVisible(i, i != FSayfaCc);
@@ -689,17 +639,17 @@ void TAyarEkran::FormShow()
     PromptEkranSira->setCurrentIndex(std::clamp(a.PromptEkranSira, 0, PromptEkranSira->count() - 1));
 
     PromptPerformansYuksek->setChecked(a.PromptPerformansYuksek);
-    PromptLog->setChecked(a.LogAktif);
+    PromptLog->setChecked(kopya.LogAktif);
     PromptLoop->setChecked(a.PromptDongu);
     PromptInfoPanel->setChecked(a.PromptInfoPanel);
     PromptFareGizle->setChecked(a.PromptFareGizle);
-    ComboSec(PromptBosEkran, a.PromptBosEkran);
-    ComboSec(PromptCozunurluk, a.YayinCozunurluk);
+    MetinSec(*PromptBosEkran, a.PromptBosEkran);
+    MetinSec(*PromptCozunurluk, a.YayinCozunurluk);
     KontrolTersTuslar->setChecked(a.KontrolTersTuslar);
     KontrolTersFare->setChecked(a.KontrolTersFare);
     KontrolTersJOG->setChecked(a.KontrolTersJOG);
     KontrolTersRF->setChecked(a.KontrolTersRF);
-    ComboSec(PromptHizFaktor, a.HizCarpanMetinGetir());
+    MetinSec(*PromptHizFaktor, a.HizCarpanMetinGetir());
     PromptHizMakArtir->setChecked(a.PromptHizMakArtir);
 
     PointerTipCmb->setCurrentIndex(std::clamp(a.IsaretciTurSira, 0, 1));
@@ -743,10 +693,10 @@ void TAyarEkran::FormShow()
 
     NdiAktif->setChecked(a.NdiAktif);
     NdiYayinAdi->setText(a.NdiYayinAdi);
-    ComboSec(NdiCozunurluk, a.NdiCozunurluk);
+    MetinSec(*NdiCozunurluk, a.NdiCozunurluk);
     if (NdiCozunurluk->currentIndex() < 0)
         NdiCozunurluk->setCurrentIndex(0);
-    ComboSec(NdiFps, a.NdiFps);
+    MetinSec(*NdiFps, a.NdiFps);
     if (NdiFps->currentIndex() < 0)
         NdiFps->setCurrentIndex(0);
     NdiInterlace->setChecked(a.NdiInterlace);
@@ -791,28 +741,33 @@ void TAyarEkran::FormClose()
 
 void TAyarEkran::KomutUygulaClick()
 {
-    TAyar& a = Ayar;
+    // Copied now rather than at showing: what the studio changed meanwhile that this form does not show (the
+    // pointer margin) stays as it is.
+    TDeger yeni = AyarKopyala();
+    FormdanAl(yeni);
+    Uygula(yeni);
+}
+
+void TAyarEkran::FormdanAl(TDeger& deger) const
+{
+    TAyarEngine& a = deger.Engine;
     a.PromptPerformansYuksek = PromptPerformansYuksek->isChecked();
-    FEngine.ProsesOncelikAyarla();
-    a.YayinCozunurluk = ComboMetin(PromptCozunurluk);
+    a.YayinCozunurluk = SeciliMetinGetir(*PromptCozunurluk);
     a.YayinCozunurlukUygula();
-    a.LogAktif = PromptLog->isChecked();
+    deger.LogAktif = PromptLog->isChecked();
     a.PromptDongu = PromptLoop->isChecked();
     a.PromptInfoPanel = PromptInfoPanel->isChecked();
-    if (TBilgiPanel* panel = FEngine.BilgiPanel())
-        panel->SetGorunur(a.PromptInfoPanel);
-    a.HizCarpanUygula(ComboMetin(PromptHizFaktor));
+    a.HizCarpanUygula(SeciliMetinGetir(*PromptHizFaktor));
     a.PromptHizMakArtir = PromptHizMakArtir->isChecked();
     a.PromptFareGizle = PromptFareGizle->isChecked();
-    a.PromptBosEkran = ComboMetin(PromptBosEkran);
+    a.PromptBosEkran = SeciliMetinGetir(*PromptBosEkran);
     a.PromptEkranSira = std::max(0, PromptEkranSira->currentIndex());
-    FEngine.BosEkranYukle();
     a.KontrolTersTuslar = KontrolTersTuslar->isChecked();
     a.KontrolTersFare = KontrolTersFare->isChecked();
     a.KontrolTersJOG = KontrolTersJOG->isChecked();
     a.KontrolTersRF = KontrolTersRF->isChecked();
-    a.CikisKart = ComboMetin(OutputDecklink);
-    a.CikisMod = ComboMetin(OutputDecklinkMod);
+    a.CikisKart = SeciliMetinGetir(*OutputDecklink);
+    a.CikisMod = SeciliMetinGetir(*OutputDecklinkMod);
     a.YayinCihazFlip = OutputCihazFlip->isChecked();
     a.YayinCihazMirror = OutputCihazMirror->isChecked();
     a.YayinEkranFlip = OutputEkranFlip->isChecked();
@@ -826,21 +781,10 @@ void TAyarEkran::KomutUygulaClick()
     a.IsaretciBarAlfa = PointerBarAlfa->value();
     a.IsaretciGoster = PointerGoster->isChecked();
     a.IsaretciSagda = PointerOkYerSag->isChecked();
-    FEngine.YayinCikisHazirla();
-    if (DecklinkVar()) {
-        TDecklinkManager& dl = *Dl();
-        dl.OutputStop();
-        dl.SetActiveDeviceIndex(OutputDecklink->currentIndex() - 1);
-        if (OutputDecklinkMod->currentIndex() > 0 && dl.ActiveDevice()) {
-            dl.ActiveDevice()->OutputStart(OutputDecklinkMod->currentIndex() - 1);
-            FEngine.DecklinkVer();
-        }
-    }
-    FEngine.SetCerceveGorunur(!a.YayinCikistaEkranGizle);
     a.NdiAktif = NdiAktif->isChecked();
     a.NdiYayinAdi = NdiYayinAdi->text();
-    a.NdiCozunurluk = ComboMetin(NdiCozunurluk);
-    a.NdiFps = ComboMetin(NdiFps);
+    a.NdiCozunurluk = SeciliMetinGetir(*NdiCozunurluk);
+    a.NdiFps = SeciliMetinGetir(*NdiFps);
     a.NdiInterlace = NdiInterlace->isChecked();
     a.NdiFlip = NdiFlip->isChecked();
     a.NdiMirror = NdiMirror->isChecked();
@@ -861,6 +805,29 @@ void TAyarEkran::KomutUygulaClick()
     a.CC.Fab_RestUrl = CCFab_RestUrl->text();
     a.CC.Fab_RestSayfa = CCFab_RestSayfa->text();
     a.CC.Dosya_Konum = CCDosya_Konum->text();
+}
+
+void TAyarEkran::Uygula(const TDeger& deger)
+{
+    static_cast<TAyarEngine&>(Ayar) = deger.Engine;
+    Ayar.LogAktif = deger.LogAktif;
+    const TAyarEngine& a = Ayar;
+    FEngine.ProsesOncelikAyarla();
+    if (TBilgiPanel* panel = FEngine.BilgiPanel())
+        panel->SetGorunur(a.PromptInfoPanel);
+    FEngine.BosEkranYukle();
+    FEngine.YayinCikisHazirla();
+    if (DecklinkVar()) {
+        TDecklinkManager& dl = *Dl();
+        dl.OutputStop();
+        dl.SetActiveDeviceIndex(OutputDecklink->currentIndex() - 1);
+        if (OutputDecklinkMod->currentIndex() > 0 && dl.ActiveDevice()) {
+            dl.ActiveDevice()->OutputStart(OutputDecklinkMod->currentIndex() - 1);
+            FEngine.DecklinkVer();
+        }
+    }
+    FEngine.SetCerceveGorunur(!a.YayinCikistaEkranGizle);
+    // The stream, the network admission and the captions take the rest at their next start or connection.
 }
 
 void TAyarEkran::KomutTamamClick()
@@ -983,7 +950,7 @@ void TAyarEkran::NdiPreset1Click(int tag)
     for (int i = 0; i < NdiCozunurluk->count(); ++i)
         girdiler.append(NdiCozunurluk->itemText(i));
     NdiCozunurluk->setCurrentIndex(ListedeIcerenBul(girdiler, cozunurluk));
-    ComboSec(NdiFps, hiz);
+    MetinSec(*NdiFps, hiz);
     NdiInterlace->setChecked(interlace);
 }
 
@@ -1060,7 +1027,7 @@ void TAyarEkran::OutputDecklinkChange()
             OutputDecklinkMod->addItem(m.Title);
     OutputDecklinkMod->setCurrentIndex(0);
     if (!mod.isEmpty())
-        ComboSec(OutputDecklinkMod, mod);
+        MetinSec(*OutputDecklinkMod, mod);
     if (OutputDecklinkMod->currentIndex() < 0)
         OutputDecklinkMod->setCurrentIndex(0);
     OutputDecklinkModChange();

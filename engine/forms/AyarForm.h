@@ -1,5 +1,7 @@
 #pragma once
 
+#include <shared/settings/AyarEngine.h>
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -24,8 +26,8 @@ class TLMEngine;
 class TAyarOnizleme;
 class TAbcOnizleme;
 
-// The engine's settings window: moves values between its controls and the settings record; Apply changes the
-// running engine, OK also saves the engine file, Cancel puts the live pointer back.
+// The engine's settings window: moves values between its controls and a copy of the settings, which Apply hands back
+// to the running engine; OK also saves the engine file, Cancel puts the live pointer back.
 class TAyarEkran final : public QDialog {
 public:
     struct TBaglam {
@@ -136,6 +138,17 @@ protected:
     void reject() override;
 
 private:
+    // What the form edits: the engine's settings and the common head's logging switch.
+    struct TDeger {
+        TAyarEngine Engine;
+        bool LogAktif = false;
+    };
+    static TDeger AyarKopyala(); // of the settings record as it stands
+    void FormdanAl(TDeger& deger) const;
+    void Uygula(const TDeger& deger);
+    template <typename TGonderen, typename TSinyal, typename TIsleyici>
+    void Bagla(TGonderen* gonderen, TSinyal sinyal, TIsleyici isleyici);
+
     void FormCreate();
     void FormShow();
     void FormClose();

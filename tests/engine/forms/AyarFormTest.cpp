@@ -116,6 +116,24 @@ TEST_F(AyarFormTest, UygulaCalisaniDegistirirTamamKaydeder)
     EXPECT_TRUE(DosyaIcerik(Ayar.AyarDosyaEngine).contains("DisplayRes=1280x720  (16:9)"));
 }
 
+// Apply hands back what the form shows and keeps what the studio set meanwhile that the form does not show.
+TEST_F(AyarFormTest, UygulaGostermediginiKorur)
+{
+    Ayar.LogAktif = false;
+    TAyarEkran& f = Ac();
+    Peer.write("GORUNUM MARJIN 40\r\n");
+    ASSERT_TRUE(DonguyleBekle([] { return Ayar.IsaretciMarjin == 40; }));
+    f.PromptLog->setChecked(true);
+    f.PromptHizFaktor->setCurrentIndex(f.PromptHizFaktor->findText(QStringLiteral("1/2x")));
+    EXPECT_FALSE(Ayar.LogAktif); // the controls only, until Apply
+    EXPECT_EQ(double(Ayar.PromptHizCarpan), 1.0);
+    QTest::mouseClick(f.KomutUygula, Qt::LeftButton);
+    EXPECT_TRUE(Ayar.LogAktif);
+    EXPECT_EQ(double(Ayar.PromptHizCarpan), 0.5);
+    EXPECT_EQ(Ayar.IsaretciMarjin, 40);
+    Ayar.LogAktif = false;
+}
+
 struct TIsaretciDurum {
     const char* ad;
     bool uygula; // Apply before Cancel
