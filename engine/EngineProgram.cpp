@@ -3,7 +3,6 @@
 #include <engine/Bildirim.h>
 #include <engine/forms/LMEngine.h>
 #include <engine/forms/MesajKutusu.h>
-#include <engine/scroll/Sayac.h>
 #include <platform/decklink/DecklinkSurucu.h>
 #include <platform/localsocket/YerelSoket.h>
 #include <platform/localsocket/YerelSoketSunucu.h>
@@ -11,6 +10,7 @@
 #include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
 #include <shared/core/ProgramKimlik.h>
+#include <shared/core/Sayac.h>
 #include <shared/forms/FormYardimci.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/sys/WinYardimci.h>

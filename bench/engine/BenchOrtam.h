@@ -3,7 +3,7 @@
 #include <engine/forms/LMEngine.h>
 #include <engine/forms/MesajKutusuSahte.h>
 #include <engine/scroll/KayanBelgeYonetim.h>
-#include <engine/scroll/Sayac.h>
+#include <shared/core/Sayac.h>
 
 #include <QApplication>
 #include <QString>

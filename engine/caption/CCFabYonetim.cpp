@@ -1,6 +1,7 @@
 #include "CCFabYonetim.h"
 
 #include <shared/core/Koruma.h>
+#include <shared/core/Sayac.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/text/GenelYardimci.h>
 
@@ -9,19 +10,11 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
-#include <chrono>
-
 namespace {
 
 const QString kBas = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                                     "<esub-xf xmlns=\"urn:esub-xf\" framerate=\"25\" timebase=\"msec\">"
                                     " <subtitlelist language=\"eng\" type=\"hardofhearing\"");
-
-quint32 SimdiMs()
-{
-    using namespace std::chrono;
-    return static_cast<quint32>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 QString Birlestir(const QString& taban, const QString& kaynak)
 {
@@ -157,7 +150,7 @@ void TCCFabYonetim::Yanit_OnBitti()
         yanit->deleteLater();
         if (yanit->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200) {
             SonXml = FYanitXml;
-            SonXmlZaman = SimdiMs();
+            SonXmlZaman = SistemSayac().Ms();
         }
         FYanitXml.clear();
         Sonraki();

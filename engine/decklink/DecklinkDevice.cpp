@@ -1,6 +1,6 @@
 #include "DecklinkDevice.h"
 
-#include <engine/scroll/Sayac.h>
+#include <shared/core/Sayac.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/text/GenelYardimci.h>
 

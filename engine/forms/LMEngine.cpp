@@ -14,12 +14,12 @@
 #include <engine/picture/SpotKatman.h>
 #include <engine/picture/YayinGoruntu.h>
 #include <engine/scroll/KayanBelgeYonetim.h>
-#include <engine/scroll/Sayac.h>
 #include <platform/udev/IWmiSorgu.h>
 #include <shared/core/Hata.h>
 #include <shared/controllers/KumandaYonetim.h>
 #include <shared/core/Koruma.h>
 #include <shared/core/ProgramKimlik.h>
+#include <shared/core/Sayac.h>
 #include <shared/lang/Dil.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/ndi/NdiSunucu.h>
@@ -157,7 +157,7 @@ TLMEngine::TLMEngine(TBaglam baglam, QWidget* ust) : QWidget(ust), FBaglam(std::
     FYenileZamanlayici.setSingleShot(true);
     FYenileZamanlayici.setTimerType(Qt::PreciseTimer);
     connect(&FYenileZamanlayici, &QTimer::timeout, this, [this] {
-        FSonYenileme = std::chrono::steady_clock::now();
+        FSonYenilemeTik = FBaglam.Sayac->Tik();
         FKatman->update();
     });
     FMenuBtn = new QToolButton(this);
@@ -740,16 +740,16 @@ void TLMEngine::KatmanYenile()
         FKatman->update();
         return;
     }
-    const auto simdi = std::chrono::steady_clock::now();
-    const auto gecen = simdi - FSonYenileme;
-    if (gecen >= FYenilemeAralik) {
-        FSonYenileme = simdi;
+    const qint64 simdi = FBaglam.Sayac->Tik();
+    const qint64 gecen = simdi - FSonYenilemeTik;
+    if (gecen >= FYenilemeAralikTik) {
+        FSonYenilemeTik = simdi;
         FKatman->update();
         return;
     }
     if (!FYenileZamanlayici.isActive()) {
-        const auto kalan = std::chrono::ceil<std::chrono::milliseconds>(FYenilemeAralik - gecen);
-        FYenileZamanlayici.start(int(kalan.count()));
+        const qint64 kalanMs = (FYenilemeAralikTik - gecen + ISayac::kMilisaniyeTik - 1) / ISayac::kMilisaniyeTik;
+        FYenileZamanlayici.start(int(kalanMs));
     }
 }
 
@@ -757,8 +757,7 @@ void TLMEngine::YenilemeAraligiAyarla()
 {
     const QScreen* ekran = screen();
     const double hz = ekran && ekran->refreshRate() > 1 ? std::clamp(ekran->refreshRate(), 24.0, 240.0) : 60.0;
-    FYenilemeAralik = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(1.0 / hz));
+    FYenilemeAralikTik = qint64(double(ISayac::kSaniyeTik) / hz);
 }
 
 bool TLMEngine::NDIVer_Kontrol() const

@@ -4,6 +4,7 @@
 #include <engine/scroll/IKayanBelge.h>
 #include <engine/scroll/KayanBlok.h>
 #include <engine/scroll/KaydirKanal.h>
+#include <shared/core/Sayac.h>
 
 #include <QImage>
 #include <QSize>
@@ -12,7 +13,6 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,7 +20,6 @@
 class IDlSurucu;
 class IWmiSorgu;
 class IMesajKutusu;
-class ISayac;
 class QKeyEvent;
 class QMouseEvent;
 class QPainter;
@@ -215,8 +214,8 @@ private:
     std::atomic<bool> FPrompterAktif{false};
     TKaydirKanal* FKaydirKanal = nullptr;                 // the run in progress
     QTimer FYenileZamanlayici;                            // the repaint a run's paced step put off
-    std::chrono::steady_clock::time_point FSonYenileme;
-    std::chrono::steady_clock::duration FYenilemeAralik = std::chrono::milliseconds(16);
+    qint64 FSonYenilemeTik = 0;                           // on the form's counter
+    qint64 FYenilemeAralikTik = 16 * ISayac::kMilisaniyeTik;
     std::vector<std::unique_ptr<TKaydirKanal>> FKanallar; // runs not joined yet
     std::atomic<bool> FSonlaniyor{false};
     std::atomic<bool> FPerformansYuksek{true};

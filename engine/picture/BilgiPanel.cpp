@@ -1,7 +1,7 @@
 #include "BilgiPanel.h"
 
-#include <engine/scroll/Sayac.h>
 #include <shared/core/Hata.h>
+#include <shared/core/Sayac.h>
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
 

@@ -1,8 +1,8 @@
 #include "SpotKatman.h"
 
-#include <engine/scroll/Sayac.h>
 #include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
+#include <shared/core/Sayac.h>
 #include <shared/text/GenelYardimci.h>
 
 #include <QFont>

@@ -2,6 +2,7 @@
 
 #include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
+#include <shared/core/Sayac.h>
 #include <shared/document/BelgeAktarim.h>
 #include <shared/document/BelgeDugum.h>
 #include <shared/document/BelgeGeometri.h>
@@ -9,7 +10,6 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace {
@@ -22,12 +22,6 @@ const QString kSonCizgi = QStringLiteral("\r\n<hr>\r\n");
 const QString kEngineKurallar =
     QStringLiteral("\r\n[disabled]{display: none;}\r\nhidden, .hidden {  display: none; }\r\n");
 constexpr quint32 kCCOmurMs = 20000;
-
-quint32 TikGetir()
-{
-    using namespace std::chrono;
-    return quint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 QString HataMetni(const std::exception& e)
 {
@@ -580,5 +574,5 @@ QString TKayanBelgeYonetim::CCAktifSatirlariGetir() const
 
 QString TKayanBelgeYonetim::CCAktifSatirlar() const
 {
-    return quint32(TikGetir() - FCCAktifSatirlarZaman) <= kCCOmurMs ? FCCAktifSatirlar : QString();
+    return quint32(SistemSayac().Ms() - FCCAktifSatirlarZaman) <= kCCOmurMs ? FCCAktifSatirlar : QString();
 }

@@ -1,8 +1,8 @@
 #include "KaydirKanal.h"
 
 #include <engine/output/CikisGeometri.h>
-#include <engine/scroll/Sayac.h>
 #include <shared/core/Koruma.h>
+#include <shared/core/Sayac.h>
 #include <shared/text/GenelYardimci.h>
 
 #include <algorithm>

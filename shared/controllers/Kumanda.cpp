@@ -1,6 +1,7 @@
 #include "Kumanda.h"
 
 #include <shared/core/Koruma.h>
+#include <shared/core/Sayac.h>
 #include <shared/lang/Dil.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/settings/Ayar.h>
@@ -9,8 +10,6 @@
 #include <QList>
 #include <QSerialPort>
 #include <QTimer>
-
-#include <chrono>
 
 namespace {
 
@@ -127,10 +126,7 @@ bool TKumanda::KumandalarStudyoda()
 
 quint32 TKumanda::TikGetir()
 {
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    const quint32 tik = quint32(quint64(ms));
+    const quint32 tik = SistemSayac().Ms();
     return tik == 0 ? 1 : tik;
 }
 

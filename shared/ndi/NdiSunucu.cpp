@@ -32,8 +32,9 @@ TNdiSunucu::TNdiSunucu(const QString& AYayinAdi, const TMesajGoster& mesaj)
 {
 }
 
-TNdiSunucu::TNdiSunucu(INdiKutuphane& kutuphane, const QString& AYayinAdi, const TMesajGoster& mesaj, TMsSaat saat)
-    : TNdiTemel(kutuphane, mesaj), FSaat(std::move(saat)), FUrunMeta(UrunMetaMetni())
+TNdiSunucu::TNdiSunucu(INdiKutuphane& kutuphane, const QString& AYayinAdi, const TMesajGoster& mesaj,
+                       const ISayac& sayac)
+    : TNdiTemel(kutuphane, mesaj), FSayac(sayac), FUrunMeta(UrunMetaMetni())
 {
     if (!NdiYuklendi())
         return;
@@ -161,14 +162,14 @@ void TNdiSunucu::FrameGonder()
     FGonderilen.fetch_add(1);
     {
         std::lock_guard k(FKilit);
-        const qint64 simdi = SimdiMs();
+        const quint32 simdi = FSayac.Ms();
         if (!FFpsPencere) {
             FFpsPencere = true; // this frame opens the window and is not counted
             FpsBaslangicZaman = simdi;
             FpsSayac = 0;
         } else {
             ++FpsSayac;
-            const qint64 gecen = simdi - FpsBaslangicZaman;
+            const quint32 gecen = simdi - FpsBaslangicZaman;
             if (gecen >= 1000) {
                 FpsDeger = double(FpsSayac) * 1000.0 / double(gecen);
                 FFpsPencere = false;
@@ -333,12 +334,4 @@ QString TNdiSunucu::DurumXml() const
     return QStringLiteral("<NDI Aktif=\"%1\" Kanal=\"%2\" Fps=\"%3\" YayinAdi=\"%4\" YayinAdres=\"%5\" />")
         .arg(YayinAktif() ? QStringLiteral("1") : QStringLiteral("0"), OzellikMetni(YayinAdi()),
              QString::number(YuvarlaCift(YayinFPS())), OzellikMetni(BilgiYayinAdi()), OzellikMetni(BilgiYayinAdres()));
-}
-
-qint64 TNdiSunucu::SimdiMs() const
-{
-    if (FSaat)
-        return FSaat();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <shared/core/Sayac.h>
 #include <shared/ndi/NdiTemel.h>
 #include <shared/thread/Devir.h>
 #include <platform/ndi/NdiArayuz.h>
@@ -20,15 +21,15 @@ class QImage;
 // connection metadata, one BGRA frame, and a watch thread that asks for a frame while a receiver is connected.
 class TNdiSunucu : public TNdiTemel {
 public:
-    using TMsSaat = std::function<qint64()>; // milliseconds of a monotonic clock
-
     static constexpr uint32_t kBaglantiBeklemeMs = 500;
     static constexpr int kKareBeklemeMs = 500; // a frame asked for and not sent is asked for again
     static constexpr int kKenarSiniri = 8192;  // px per side of the frame buffer
 
     // The process's runtime (LUMASCRIP_NDI_LIBRARY or the standard names).
     explicit TNdiSunucu(const QString& AYayinAdi, const TMesajGoster& mesaj = {});
-    TNdiSunucu(INdiKutuphane& kutuphane, const QString& AYayinAdi, const TMesajGoster& mesaj = {}, TMsSaat saat = {});
+    // The frame rate is measured on sayac (any thread).
+    TNdiSunucu(INdiKutuphane& kutuphane, const QString& AYayinAdi, const TMesajGoster& mesaj = {},
+               const ISayac& sayac = SistemSayac());
     ~TNdiSunucu() override; // ends the watch loop before the send instance goes
 
     // All of these run on the main thread.
@@ -63,9 +64,8 @@ private:
     void YayinDongusu();
     void YayinDurdur(); // under FKilit
     void SahipBirak();  // under FKilit
-    qint64 SimdiMs() const;
 
-    TMsSaat FSaat;
+    const ISayac& FSayac;
     QString FYayinAdi;
     NDIlib_send_instance_t NSend = nullptr;
     NDIlib_video_frame_v2_t NVideoFrame{};
@@ -79,7 +79,7 @@ private:
     bool FDongudenCik = false;
     TDevir::TSahip FSahip = 0; // hand-overs of the running loop; cancelled when it is asked to end
     bool FFpsPencere = false;
-    qint64 FpsBaslangicZaman = 0;
+    quint32 FpsBaslangicZaman = 0;
     qint64 FpsSayac = 0;
     double FpsDeger = 0;
     QString FBilgiYayinAdi;

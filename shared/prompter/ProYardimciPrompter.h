@@ -22,7 +22,7 @@ bool EngineEkranYakala(QImage& hedef, double dpiOlcek); // the engine window, by
 bool EngineEkranYakala(IPencereYakalayici& yakalayici, quint32 pencere, QImage& hedef, double dpiOlcek);
 bool EngineEkranYakala(IPencereYakalayici& yakalayici, QImage& hedef, double dpiOlcek);
 
-QString EditorHtmlDuzelt(const QString& html); // scripts, styles, links, images, divs ... removed
+QString EditorHtmlDuzelt(const QString& html);  // scripts, styles, links, images, divs ... removed
 bool DosyaUzantiKontrol(const QString& uzanti); // ".lumascrip", ".txt", ... with the dot
 // Opens a web page (http and https only); komut and parametre are accepted and not used.
 void AdreseGit(const QString& adres, const QString& komut, const QString& parametre);

@@ -4,8 +4,8 @@
 #include <engine/forms/MesajKutusuSahte.h>
 #include <engine/scroll/IKayanBelge.h>
 #include <engine/scroll/KayanBlok.h>
-#include <engine/scroll/Sayac.h>
 #include <platform/localsocket/YerelSoketSunucu.h>
+#include <shared/core/SayacSahte.h>
 #include <tests/support/Bekle.h>
 #include <tests/support/GeciciOrtam.h>
 
@@ -18,14 +18,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-
-// A counter the test moves by hand.
-class TSahteSayac final : public ISayac {
-public:
-    std::atomic<qint64> Deger{5'000'000'000};
-    qint64 Tik() const override { return Deger.load(); }
-    void IlerleMs(qint64 ms) { Deger += ms * kMilisaniyeTik; }
-};
 
 // A script of a given height without pages; records the layout width it was given.
 class TKayanBelgeSahte final : public IKayanBelge {
@@ -58,7 +50,7 @@ protected:
     void FormKapat(); // closes without the question and waits for the close steps
 
     TGeciciOrtam Ortam;
-    TSahteSayac Sayac;
+    TSayacSahte Sayac;
     TSteadySayac GercekSayac;
     const ISayac* FormSayac = &Sayac;  // the counter the next form is made with
     IWmiSorgu* KumandaSorgu = nullptr; // the controller device query the next form is made with

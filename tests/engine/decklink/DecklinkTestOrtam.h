@@ -1,8 +1,8 @@
 #pragma once
 
 #include <engine/decklink/DecklinkManager.h>
-#include <engine/scroll/Sayac.h>
 #include <platform/decklink/DecklinkSim.h>
+#include <shared/core/Sayac.h>
 
 #include <QImage>
 #include <QString>

@@ -1,7 +1,6 @@
-#include "ResimTestOrtam.h"
-
 #include <engine/picture/BilgiPanel.h>
 #include <shared/core/Hata.h>
+#include <shared/core/SayacSahte.h>
 #include <shared/settings/Ayar.h>
 #include <tests/support/GeciciOrtam.h>
 
@@ -51,7 +50,7 @@ protected:
         return *FPanel;
     }
 
-    TElSayac Sayac;
+    TSayacSahte Sayac;
     TBilgiDeger Deger;
     std::atomic<int> Guncelleme{0};
 

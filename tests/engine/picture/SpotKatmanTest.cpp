@@ -1,8 +1,7 @@
-#include "ResimTestOrtam.h"
-
 #include <engine/picture/SpotKatman.h>
 #include <engine/picture/YayinGoruntu.h>
 #include <shared/core/Hata.h>
+#include <shared/core/SayacSahte.h>
 #include <tests/support/GeciciOrtam.h>
 
 #include <QImage>
@@ -28,7 +27,7 @@ protected:
         return *FSpot;
     }
 
-    TElSayac Sayac;
+    TSayacSahte Sayac;
     double Hiz = 0;
     int Besleme = 0;
     QDateTime Simdi{QDate(2026, 12, 16), QTime(9, 5, 7)};

@@ -1,3 +1,4 @@
+#include <shared/core/SayacSahte.h>
 #include <shared/ndi/NdiSunucu.h>
 #include <platform/ndi/NdiKutuphaneSahte.h>
 
@@ -18,7 +19,7 @@ namespace {
 class NdiSunucuTest : public GeciciOrtamTest {
 protected:
     TNdiKutuphaneSahte K;
-    qint64 Saat = 1000;
+    TSayacSahte Sayac;
 };
 
 TEST_F(NdiSunucuTest, GondericiAdiVeAyarlari)
@@ -159,19 +160,19 @@ TEST_F(NdiSunucuTest, OnCarpimliResimDuzAlfaGider)
 
 TEST_F(NdiSunucuTest, KareHiziPencereyleOlculur)
 {
-    TNdiSunucu s(K, QStringLiteral("A"), {}, [this] { return Saat; });
+    TNdiSunucu s(K, QStringLiteral("A"), {}, Sayac);
     s.FrameOlustur(4, 4, false, 25000, 1000);
     const QImage r = IkiRenk(4, 4, 0xFF000000, 0xFFFFFFFF);
     s.NdiBitmapFmxYukle(r, false); // opens the window, not counted
     for (int i = 1; i <= 24; ++i) {
-        Saat += 40;
+        Sayac.IlerleMs(40);
         s.NdiBitmapFmxYukle(r, false);
         EXPECT_EQ(s.YayinFPS(), 0.0);
     }
-    Saat += 40; // 1000 ms after the opening frame
+    Sayac.IlerleMs(40); // 1000 ms after the opening frame
     s.NdiBitmapFmxYukle(r, false);
     EXPECT_DOUBLE_EQ(s.YayinFPS(), 25.0);
-    Saat += 40; // opens the next window; the last value stands
+    Sayac.IlerleMs(40); // opens the next window; the last value stands
     s.NdiBitmapFmxYukle(r, false);
     EXPECT_DOUBLE_EQ(s.YayinFPS(), 25.0);
     s.YayinSifirla(); // stopping resets the rate
@@ -268,17 +269,17 @@ TEST_F(NdiSunucuTest, DurdurunceDonguBiterBayrakIner)
 TEST_F(NdiSunucuTest, DurumXmlDegerleriKacisli)
 {
     K.KaynakAd = "M (A&B \"1\")";
-    TNdiSunucu s(K, QStringLiteral("A"), {}, [this] { return Saat; });
+    TNdiSunucu s(K, QStringLiteral("A"), {}, Sayac);
     s.FrameOlustur(2, 2, false, 60000, 1000);
     s.SetYayinAktif(true);
     ASSERT_TRUE(DonguyleBekle([&] { return !s.BilgiYayinAdres().isEmpty(); }));
     const QImage r = IkiRenk(2, 2, 0xFF000000, 0xFF000000);
     s.NdiBitmapFmxYukle(r, false);
     for (int i = 0; i < 59; ++i) {
-        Saat += 16;
+        Sayac.IlerleMs(16);
         s.NdiBitmapFmxYukle(r, false);
     }
-    Saat += 56; // 60 frames counted in 1000 ms
+    Sayac.IlerleMs(56); // 60 frames counted in 1000 ms
     s.NdiBitmapFmxYukle(r, false);
     EXPECT_EQ(s.DurumXml(), QStringLiteral("<NDI Aktif=\"1\" Kanal=\"M (A&amp;B &quot;1&quot;)\" Fps=\"60\" "
                                            "YayinAdi=\"M (A&amp;B &quot;1&quot;)\" YayinAdres=\"127.0.0.1:5961\" />"));

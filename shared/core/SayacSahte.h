@@ -1,11 +1,11 @@
 #pragma once
 
-#include <engine/scroll/Sayac.h>
+#include <shared/core/Sayac.h>
 
 #include <atomic>
 
-// A millisecond clock the test moves by hand.
-class TElSayac final : public ISayac {
+// A counter the test moves by hand, so time is stepped instead of slept; readable from any thread.
+class TSayacSahte final : public ISayac {
 public:
     std::atomic<qint64> Deger{5'000'000'000};
     qint64 Tik() const override { return Deger.load(); }
