@@ -1,9 +1,20 @@
 #include "Eylem.h"
 
 #include <engine/actions/IEylemHedef.h>
+#include <shared/hotkeys/TusEslem.h>
 #include <shared/settings/Ayar.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
+
+// The keys the table reads by their code; every other key reaches it as a character, or not at all.
+constexpr TEylem::TSanalTus kKodluTuslar[] = {
+    TEylem::vkPause, TEylem::vkEscape, TEylem::vkSpace, TEylem::vkPrior, TEylem::vkNext, TEylem::vkEnd,
+    TEylem::vkHome,  TEylem::vkLeft,   TEylem::vkUp,    TEylem::vkRight, TEylem::vkDown, TEylem::vkInsert,
+    TEylem::vkF1,    TEylem::vkF5,     TEylem::vkF11,   TEylem::vkF12,
+};
 
 double Isaret(int deger)
 {
@@ -312,55 +323,12 @@ std::optional<TEylem::TTus> TEylem::QtTusCevir(int qtTus, Qt::KeyboardModifiers 
         tus.SanalTus = static_cast<quint16>(vk0 + (taramaKodu == 19 ? 0 : taramaKodu - 9));
         return tus;
     }
+    const int sanalTus = QtTusSanalTus(qtTus, degistirici.testFlag(Qt::KeypadModifier));
+    if (std::find(std::begin(kKodluTuslar), std::end(kKodluTuslar), sanalTus) != std::end(kKodluTuslar)) {
+        tus.SanalTus = static_cast<quint16>(sanalTus);
+        return tus;
+    }
     switch (qtTus) {
-    case Qt::Key_Pause:
-        tus.SanalTus = vkPause;
-        break;
-    case Qt::Key_Escape:
-        tus.SanalTus = vkEscape;
-        break;
-    case Qt::Key_Space:
-        tus.SanalTus = vkSpace;
-        break;
-    case Qt::Key_PageUp:
-        tus.SanalTus = vkPrior;
-        break;
-    case Qt::Key_PageDown:
-        tus.SanalTus = vkNext;
-        break;
-    case Qt::Key_End:
-        tus.SanalTus = vkEnd;
-        break;
-    case Qt::Key_Home:
-        tus.SanalTus = vkHome;
-        break;
-    case Qt::Key_Left:
-        tus.SanalTus = vkLeft;
-        break;
-    case Qt::Key_Up:
-        tus.SanalTus = vkUp;
-        break;
-    case Qt::Key_Right:
-        tus.SanalTus = vkRight;
-        break;
-    case Qt::Key_Down:
-        tus.SanalTus = vkDown;
-        break;
-    case Qt::Key_Insert:
-        tus.SanalTus = vkInsert;
-        break;
-    case Qt::Key_F1:
-        tus.SanalTus = vkF1;
-        break;
-    case Qt::Key_F5:
-        tus.SanalTus = vkF5;
-        break;
-    case Qt::Key_F11:
-        tus.SanalTus = vkF11;
-        break;
-    case Qt::Key_F12:
-        tus.SanalTus = vkF12;
-        break;
     // The letters a, b and c arrive as characters, whatever the modifiers make of their text.
     case Qt::Key_A:
         tus.Karakter = tus.Shift ? u'A' : u'a';
