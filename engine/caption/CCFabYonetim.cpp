@@ -2,6 +2,7 @@
 
 #include <shared/core/Koruma.h>
 #include <shared/core/Sayac.h>
+#include <shared/log/GunlukMetin.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/text/GenelYardimci.h>
 
@@ -83,7 +84,7 @@ bool TCCFabYonetim::XmlGonder(const QString& Xml)
     const QString url = Birlestir(ParamFabURL, ParamFabApiResource);
     const QUrl adres(url, QUrl::StrictMode);
     if (!adres.isValid() || (adres.scheme() != QLatin1String("http") && adres.scheme() != QLatin1String("https"))) {
-        TProYardimci::GunlukYaz(QStringLiteral("CC: not an http address: %1").arg(url.left(200)));
+        TProYardimci::GunlukYaz(QStringLiteral("CC: not an http address: %1").arg(GunlukMetin(url)));
         return false;
     }
     if (FKuyruk.size() >= kKuyrukSinir) {

@@ -4,6 +4,7 @@
 #include <shared/controllers/Kumanda.h>
 #include <shared/controllers/KumandaYonetim.h>
 #include <shared/core/Hata.h>
+#include <shared/log/GunlukMetin.h>
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
 
@@ -11,28 +12,16 @@
 
 namespace {
 
-constexpr qsizetype kHataMetinSinir = 80;
-
 QString Sayi(double deger)
 {
     return QString::number(YuvarlaCift(deger));
-}
-
-// A payload as it may appear in a log line: printable and short.
-QString Gunluklenebilir(const QString& metin)
-{
-    QString s = metin.left(kHataMetinSinir);
-    for (QChar& c : s)
-        if (!c.isPrint())
-            c = u'?';
-    return metin.size() > kHataMetinSinir ? s + QStringLiteral("...") : s;
 }
 
 qint32 KatiTamSayi(const QString& veri)
 {
     qint32 sonuc = 0;
     if (!TamSayiOkuKati(veri, sonuc))
-        throw THata(QStringLiteral("'%1' is not a valid integer value").arg(Gunluklenebilir(veri)));
+        throw THata(QStringLiteral("'%1' is not a valid integer value").arg(GunlukMetin(veri)));
     return sonuc;
 }
 

@@ -1,6 +1,7 @@
 #include "DecklinkDevice.h"
 
 #include <shared/core/Sayac.h>
+#include <shared/log/GunlukMetin.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/text/GenelYardimci.h>
 
@@ -15,16 +16,6 @@ bool SdMod(quint32 kod)
 }
 
 } // namespace
-
-QString DecklinkGunlukMetin(const QString& metin)
-{
-    constexpr qsizetype kSinir = 80;
-    QString s = metin.left(kSinir);
-    for (QChar& c : s)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char('?');
-    return metin.size() > kSinir ? s + QStringLiteral("...") : s;
-}
 
 TDecklinkDevice::TDecklinkDevice(std::unique_ptr<IDlCihaz> decklink, const ISayac& sayac)
     : FDecklink(std::move(decklink)), FSayac(sayac)
@@ -67,7 +58,7 @@ TDecklinkDevice::~TDecklinkDevice()
 
 QString TDecklinkDevice::Tanim() const
 {
-    return QStringLiteral("DeckLink[%1]").arg(DecklinkGunlukMetin(Baslik));
+    return QStringLiteral("DeckLink[%1]").arg(GunlukMetin(Baslik));
 }
 
 void TDecklinkDevice::SetActiveModeIndex(qint32 sira)
@@ -143,14 +134,14 @@ bool TDecklinkDevice::OutputStart(int modeIndex)
     FTotalFrames = 0;
     FSonrakiZaman = mod.FrameDuration;
     if (!FOutput->EnableVideoOutput(mod.DisplayMode, 0)) {
-        BaslatmaHatasi(QStringLiteral("EnableVideoOutput failed for mode %1; the output stays off.")
-                           .arg(DecklinkGunlukMetin(mod.Title)));
+        BaslatmaHatasi(
+            QStringLiteral("EnableVideoOutput failed for mode %1; the output stays off.").arg(GunlukMetin(mod.Title)));
         return false;
     }
     if (!FOutput->StartScheduledPlayback(0, mod.FrameTimeScale, 1.0)) {
         FOutput->DisableVideoOutput();
         BaslatmaHatasi(QStringLiteral("StartScheduledPlayback failed for mode %1; the output stays off.")
-                           .arg(DecklinkGunlukMetin(mod.Title)));
+                           .arg(GunlukMetin(mod.Title)));
         return false;
     }
     FBaslatmaHata = false;

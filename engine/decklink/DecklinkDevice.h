@@ -9,9 +9,6 @@
 
 class ISayac;
 
-// A driver or settings text fit for a log line: control characters replaced, at most 80 characters.
-QString DecklinkGunlukMetin(const QString& metin);
-
 // One display mode of a card's output, as the driver lists it.
 struct TDecklinkDisplayMode {
     QString Title;

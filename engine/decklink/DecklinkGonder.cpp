@@ -2,6 +2,7 @@
 
 #include <engine/decklink/DecklinkDevice.h>
 #include <engine/decklink/DecklinkManager.h>
+#include <shared/log/GunlukMetin.h>
 #include <shared/log/ProYardimci.h>
 
 #include <algorithm>
@@ -29,14 +30,13 @@ void DecklinkManagerHazirla(TDecklinkManager& manager, const QString& kart, cons
         TProYardimci::GunlukYaz(QStringLiteral("DeckLink: API %1, %2 device(s), none of model \"%3\".")
                                     .arg(manager.Version())
                                     .arg(manager.DeviceCount())
-                                    .arg(DecklinkGunlukMetin(kart)));
+                                    .arg(GunlukMetin(kart)));
     else if (cihaz->ActiveModeIndex() < 0)
         TProYardimci::GunlukYaz(QStringLiteral("%1: API %2, no mode \"%3\"; the output stays off.")
-                                    .arg(cihaz->Tanim(), manager.Version(), DecklinkGunlukMetin(mod)));
+                                    .arg(cihaz->Tanim(), manager.Version(), GunlukMetin(mod)));
     else
-        TProYardimci::GunlukYaz(
-            QStringLiteral("%1: API %2, mode %3.")
-                .arg(cihaz->Tanim(), manager.Version(), DecklinkGunlukMetin(cihaz->ActiveMode().Title)));
+        TProYardimci::GunlukYaz(QStringLiteral("%1: API %2, mode %3.")
+                                    .arg(cihaz->Tanim(), manager.Version(), GunlukMetin(cihaz->ActiveMode().Title)));
 }
 
 bool DecklinkVer_Kontrol(const TDecklinkManager& manager)

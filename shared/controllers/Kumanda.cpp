@@ -3,6 +3,7 @@
 #include <shared/core/Koruma.h>
 #include <shared/core/Sayac.h>
 #include <shared/lang/Dil.h>
+#include <shared/log/GunlukMetin.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
@@ -63,14 +64,6 @@ public:
 private:
     QList<std::pair<QString, QString>> FSatirlar;
 };
-
-QString GorunurMetin(const QByteArray& veri, int sinir)
-{
-    QString sonuc;
-    for (char c : veri.left(sinir))
-        sonuc += (quint8(c) < 0x20 || quint8(c) > 0x7E) ? QChar(u'.') : QChar(QLatin1Char(c));
-    return sonuc;
-}
 
 } // namespace
 
@@ -232,11 +225,12 @@ void TKumanda::VeriAl(const QByteArray& veri)
         else
             FVeriHavuz.clear();
         if (!FHavuzTasti)
-            TProYardimci::GunlukYaz(QStringLiteral("%1: %2 bytes without a frame end, %3 dropped: %4")
-                                        .arg(Tanim())
-                                        .arg(eski)
-                                        .arg(eski - FVeriHavuz.size())
-                                        .arg(GorunurMetin(FVeriHavuz.isEmpty() ? veri : FVeriHavuz, 64)));
+            TProYardimci::GunlukYaz(
+                QStringLiteral("%1: %2 bytes without a frame end, %3 dropped: %4")
+                    .arg(Tanim())
+                    .arg(eski)
+                    .arg(eski - FVeriHavuz.size())
+                    .arg(GunlukMetin(QString::fromLatin1(FVeriHavuz.isEmpty() ? veri : FVeriHavuz))));
         FHavuzTasti = true;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
+#include <shared/log/GunlukMetin.h>
 
 #include <QNetworkProxy>
 #include <QPointer>
@@ -16,7 +17,6 @@ constexpr qint64 kOkumaParcaBayt = 64 * 1024;
 // Bounds what the socket itself buffers; the pool cap bounds the rest.
 constexpr qint64 kSoketTamponBayt = 1024 * 1024;
 constexpr int kKapanisBeklemeMs = 1000;
-constexpr qsizetype kLogParcaSiniri = 40;
 
 // The engine splits at the first two blanks and ends the line at CR LF: a word with a blank or any part
 // with a line break would hand it a different command than the caller meant.
@@ -27,16 +27,6 @@ bool SatirGuvenli(const QString& komut, const QString& par1, const QString& par2
     };
     return !komut.contains(QLatin1Char(' ')) && !par1.contains(QLatin1Char(' ')) && !satirSonuVar(komut) &&
            !satirSonuVar(par1) && !satirSonuVar(par2);
-}
-
-QString LogParcasi(const QString& metin)
-{
-    QString s = metin.left(kLogParcaSiniri);
-    for (QChar& c : s) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char('?');
-    }
-    return s;
 }
 
 } // namespace
@@ -122,7 +112,7 @@ bool TIstemciYonetim::KomutGonder(const QString& komut, const QString& par1, con
         return false;
     if (!SatirGuvenli(komut, par1, par2)) {
         KorumaHataYaz(QStringLiteral("%1: command line with a line break or a blank in its words refused: %2 %3")
-                          .arg(Tanim(), LogParcasi(komut), LogParcasi(par1)));
+                          .arg(Tanim(), GunlukMetin(komut), GunlukMetin(par1)));
         return false;
     }
     QString metin;
@@ -137,7 +127,7 @@ bool TIstemciYonetim::KomutGonder(const QString& komut, const QString& par1, con
     if (FIstemci->bytesToWrite() + satir.size() > kYazmaSinirBayt) {
         // An engine that stopped reading must not grow the studio without bound.
         KorumaHataYaz(QStringLiteral("%1: the engine does not read; command %2 %3 dropped")
-                          .arg(Tanim(), LogParcasi(komut), LogParcasi(par1)));
+                          .arg(Tanim(), GunlukMetin(komut), GunlukMetin(par1)));
         return false;
     }
     if (FIstemci->write(satir) != satir.size())

@@ -2,6 +2,7 @@
 
 #include <shared/core/Hata.h>
 #include <shared/core/ProgramKimlik.h>
+#include <shared/log/GunlukMetin.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/forms/FormYardimci.h>
 #include <shared/settings/Ayar.h>
@@ -25,7 +26,6 @@ namespace {
 
 const QString kEngineProgram = QStringLiteral("LumascripEngine");
 constexpr qint64 kYakalamaBoyutSinir = 16384; // a side beyond this is a scale no preview asks for
-constexpr qsizetype kAdresLogSinir = 200;
 
 void Yaz(const QString& mesaj)
 {
@@ -61,15 +61,6 @@ QString AsciiDegistir(const QString& metin, const QString& eski, const QString& 
     }
     sonuc += QStringView(metin).mid(bas);
     return sonuc;
-}
-
-QString LogIcin(const QString& metin)
-{
-    QString s = metin.left(kAdresLogSinir);
-    for (QChar& c : s)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QChar(u'?');
-    return s;
 }
 
 QString Aralik(const QString& metin, const QString& bas, const QString& son, const QString& yeni = {})
@@ -211,7 +202,7 @@ void TProYardimci::AdreseGit(IAcici& acici, const QString& adres, const QString&
     const QString sema = url.scheme();
     if (!url.isValid() || url.host().isEmpty() || (sema != QLatin1String("http") && sema != QLatin1String("https"))) {
         Yaz(QStringLiteral("AdreseGit: refused to open \"%1\" (only http and https pages are opened)")
-                .arg(LogIcin(adres)));
+                .arg(GunlukMetin(adres)));
         return;
     }
     acici.Ac(url);

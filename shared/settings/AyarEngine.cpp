@@ -2,6 +2,7 @@
 
 #include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
+#include <shared/log/GunlukMetin.h>
 #include <shared/settings/Ayar.h>
 #include <shared/settings/AyarTablo.h>
 #include <shared/settings/IniDosya.h>
@@ -25,7 +26,6 @@ constexpr qint32 kCerceveMax = 4000;
 constexpr qint32 kNdiBoyutMin = 10;
 constexpr qint32 kNdiBoyutMax = 2000;
 constexpr qint32 kNdiFpsMax = 1000; // keeps n x 1000 inside 32 bits
-constexpr qint32 kLogMetinSiniri = 64;
 
 constexpr TAyarKural Aralik = TAyarKural::Aralik;
 constexpr TAyarKural Yok = TAyarKural::Yok;
@@ -84,17 +84,6 @@ const TAyarAnahtar kEngine[] = {
     {"CC", "Fab_RestResource", LM_ALAN(CC.Fab_RestSayfa)},
     {"CC", "File_Location", LM_ALAN(CC.Dosya_Konum)},
 };
-
-// Text from a file, made safe and short enough for one log line.
-QString LogIcin(const QString& metin)
-{
-    QString s = metin.left(kLogMetinSiniri);
-    for (QChar& c : s) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char('?');
-    }
-    return metin.size() > kLogMetinSiniri ? s + QStringLiteral("...") : s;
-}
 
 // The part before the first blank, split at its first lower-case "x"; unreadable numbers count as 0.
 void BoyutOku(const QString& metin, qint32& genislik, qint32& yukseklik)
@@ -255,7 +244,7 @@ QStringList TAyarEngine::NetAdresListeDuzenle(const QStringList& liste)
         quint32 adres = 0;
         if (!Ipv4Coz(oge, adres)) {
             KorumaHataYaz(QStringLiteral("Settings: NetIPList entry \"%1\" is not an IPv4 address; dropped.")
-                              .arg(LogIcin(oge)));
+                              .arg(GunlukMetin(oge)));
             continue;
         }
         if (sonuc.size() >= kNetAdresSiniri) {
