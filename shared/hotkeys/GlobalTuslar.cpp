@@ -2,10 +2,10 @@
 
 #include <shared/core/Koruma.h>
 #include <shared/hotkeys/TusEslem.h>
+#include <shared/thread/Isci.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QMetaObject>
 #include <QSet>
 #include <QStringList>
 
@@ -14,19 +14,16 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <poll.h>
-#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -42,15 +39,6 @@ void Gunluk(const QString& metin)
 {
     KorumaHataYaz(QStringLiteral("GlobalTuslar: ") + metin);
 }
-
-// One grabbed press waiting for the main thread's decision; shared, so either side may outlive the other.
-struct TIstek {
-    enum class TDurum { Bekliyor, Calisiyor, Bitti, Birakildi };
-    std::mutex kilit;
-    std::condition_variable kosul;
-    TDurum durum = TDurum::Bekliyor;
-    bool kullanildi = false;
-};
 
 template <typename T> using TXcbYanit = std::unique_ptr<T, decltype(&std::free)>;
 template <typename T> TXcbYanit<T> Sahiplen(T* p)
@@ -74,14 +62,12 @@ struct TGlobalTuslar::TIc {
 
     TGlobalTuslar& FSahip;
     const QByteArray FEkran;
-    std::thread FIplik;
-    std::atomic<bool> FDur{false};
     std::atomic<bool> FSolCtrl{false};
     int FUyandir = -1; // eventfd that wakes the hook thread's poll
+    TIsci FIsci;
 
-    mutable std::mutex FKilit; // guards FTutulan and FBekleyen
+    mutable std::mutex FKilit; // guards FTutulan
     QList<int> FTutulan;
-    std::shared_ptr<TIstek> FBekleyen;
 };
 
 namespace {
@@ -352,7 +338,7 @@ void TXKanca::Isle(const xcb_generic_event_t* olay)
 void TXKanca::Dongu()
 {
     const int xFd = xcb_get_file_descriptor(FBag);
-    while (!FIc.FDur) {
+    while (!FIc.FIsci.DurMu()) {
         xcb_generic_event_t* ham = xcb_poll_for_event(FBag);
         if (!ham) {
             xcb_flush(FBag);
@@ -378,7 +364,11 @@ void TXKanca::Dongu()
 } // namespace
 
 TGlobalTuslar::TIc::TIc(TGlobalTuslar& sahip, const QByteArray& ekran)
-    : FSahip(sahip), FEkran(ekran), FUyandir(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    : FSahip(sahip), FEkran(ekran), FUyandir(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      FIsci(QByteArrayLiteral("global-tus"), [this] {
+          const quint64 bir = 1;
+          [[maybe_unused]] const ssize_t yazilan = write(FUyandir, &bir, sizeof bir);
+      })
 {
 }
 
@@ -391,7 +381,7 @@ TGlobalTuslar::TIc::~TIc()
 
 void TGlobalTuslar::TIc::Baslat(const QList<int>& tuslar)
 {
-    if (FIplik.joinable())
+    if (FIsci.Calisiyor())
         return;
     if (!QCoreApplication::instance()) {
         Gunluk(QStringLiteral("no application object; system-wide hot keys are off."));
@@ -421,38 +411,22 @@ void TGlobalTuslar::TIc::Baslat(const QList<int>& tuslar)
     quint64 sayac = 0;
     while (read(FUyandir, &sayac, sizeof sayac) > 0) {
     }
-    FDur = false;
-    try {
-        FIplik = std::thread([this, ekran, tuslar] { Calis(ekran, tuslar); });
-    } catch (const std::system_error& e) {
-        Gunluk(QStringLiteral("cannot start the hot-key thread: %1").arg(QString::fromLocal8Bit(e.what())));
-    }
+    FIsci.Baslat([this, ekran, tuslar] { Calis(ekran, tuslar); });
 }
 
 void TGlobalTuslar::TIc::Durdur()
 {
-    if (!FIplik.joinable())
+    if (!FIsci.Calisiyor())
         return;
-    FDur = true;
-    const quint64 bir = 1;
-    [[maybe_unused]] const ssize_t yazilan = write(FUyandir, &bir, sizeof bir);
-    {
-        std::lock_guard kilit(FKilit);
-        if (FBekleyen) {
-            // Taking the request's lock first means the waiter cannot miss the wake-up.
-            std::lock_guard istekKilit(FBekleyen->kilit);
-            FBekleyen->kosul.notify_all();
-        }
-    }
-    // The hook thread never waits for the main thread without a bound, so joining here cannot hang.
-    FIplik.join();
+    // The cancel lets a press waiting for its decision go even while its handler runs (the handler may
+    // be the one switching the keys off), so the join cannot hang.
+    FIsci.Durdur();
     std::lock_guard kilit(FKilit);
     FTutulan.clear();
 }
 
 void TGlobalTuslar::TIc::Calis(const QByteArray& ekran, const QList<int>& tuslar)
 {
-    pthread_setname_np(pthread_self(), "global-tus");
     KorumaliCalistir(QStringLiteral("GlobalTuslar Exception: "), [&] {
         TXKanca kanca(*this, ekran, tuslar);
         if (kanca.Bagla())
@@ -470,63 +444,25 @@ void TGlobalTuslar::TIc::Yayinla(const QList<int>& tutulan)
 
 bool TGlobalTuslar::TIc::AnaIpligeSor(int tus)
 {
-    QCoreApplication* uygulama = QCoreApplication::instance();
-    if (!uygulama)
+    if (!QCoreApplication::instance())
         return false;
-    auto istek = std::make_shared<TIstek>();
-    {
-        std::lock_guard kilit(FKilit);
-        FBekleyen = istek;
-    }
+    // Owned by the step, which may outlive this wait.
+    auto kullanildi = std::make_shared<std::atomic<bool>>(false);
     TGlobalTuslar* sahip = &FSahip;
-    QMetaObject::invokeMethod(
-        uygulama,
-        [istek, sahip, tus] {
-            {
-                std::lock_guard kilit(istek->kilit);
-                // The hook thread gave up and passed the key on; the owner may be gone by now.
-                if (istek->durum != TIstek::TDurum::Bekliyor)
-                    return;
-                istek->durum = TIstek::TDurum::Calisiyor;
-            }
-            bool kullanildi = false;
+    const bool yanitli = FIsci.Devri().Calistir(
+        FIsci.Sahip(),
+        [kullanildi, sahip, tus] {
+            bool k = false;
             KorumaliCalistir(QStringLiteral("GlobalTuslar Exception: "),
-                             [&] { sahip->DoGlobalTus(tus, true, true, kullanildi); });
-            {
-                std::lock_guard kilit(istek->kilit);
-                istek->kullanildi = kullanildi;
-                istek->durum = TIstek::TDurum::Bitti;
-            }
-            istek->kosul.notify_all();
+                             [&] { sahip->DoGlobalTus(tus, true, true, k); });
+            *kullanildi = k;
         },
-        Qt::QueuedConnection);
-
-    bool sonuc = false;
-    bool yanitsiz = false;
-    {
-        std::unique_lock kilit(istek->kilit);
-        const auto son = std::chrono::steady_clock::now() + kKararBekleme;
-        istek->kosul.wait_until(kilit, son, [&] { return istek->durum != TIstek::TDurum::Bekliyor || FDur; });
-        if (istek->durum == TIstek::TDurum::Calisiyor) {
-            istek->kosul.wait_until(kilit, son + kCalisanKararBekleme,
-                                    [&] { return istek->durum == TIstek::TDurum::Bitti || FDur; });
-        }
-        if (istek->durum == TIstek::TDurum::Bitti) {
-            sonuc = istek->kullanildi;
-        } else {
-            yanitsiz = true;
-            istek->durum = TIstek::TDurum::Birakildi;
-        }
-    }
-    {
-        std::lock_guard kilit(FKilit);
-        FBekleyen.reset();
-    }
-    if (yanitsiz && !FDur) {
+        kKararBekleme, kKararBekleme + kCalisanKararBekleme);
+    if (!yanitli && !FIsci.DurMu()) {
         Gunluk(QStringLiteral("no decision from the main thread in time; Ctrl+Alt+%1 passed on.")
                    .arg(SanalTusTanim(tus)));
     }
-    return sonuc;
+    return yanitli && *kullanildi;
 }
 
 TGlobalTuslar::TGlobalTuslar(const QByteArray& ekran) : FIc(std::make_unique<TIc>(*this, ekran)) {}

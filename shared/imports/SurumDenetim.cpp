@@ -7,14 +7,12 @@
 #include <shared/text/GenelYardimci.h>
 
 #include <QHostAddress>
-#include <QMetaObject>
 #include <QPointer>
 #include <QUrl>
 
 #include <curl/curl.h>
 
 #include <mutex>
-#include <pthread.h>
 
 namespace {
 
@@ -114,14 +112,7 @@ TSurumDenetim::TSurumDenetim(const TSurumDenetimAyar& ayar, QObject* ust) : QObj
 
 TSurumDenetim::~TSurumDenetim()
 {
-    FIptal = true;
-    IsBekle();
-}
-
-void TSurumDenetim::IsBekle()
-{
-    if (FIs.joinable())
-        FIs.join();
+    FIsci.Durdur();
 }
 
 QString TSurumDenetim::NetGetir(const QString& adres, const QString& metot, const QString& parametre,
@@ -217,37 +208,42 @@ bool TSurumDenetim::SonSurumDenetle(bool sessiz)
 {
     if (FCalisiyor)
         return false;
-    IsBekle();
     FCalisiyor = true;
-    FIptal = false;
     if (!sessiz)
         DoImlec(true);
     // The random tail is drawn here: the text helpers' generator belongs to the main thread.
     const QString adres = IstekAdresGetir(FAyar.SunucuAdres);
     const TSurumDenetimAyar ayar = FAyar;
-    FIs = std::thread([this, adres, ayar, sessiz] {
-        pthread_setname_np(pthread_self(), "surum-denetim");
+    const bool basladi = FIsci.Baslat([this, adres, ayar, sessiz] {
         TSurumBilgi bilgi;
         try {
-            bilgi = SurumDegerlendir(SiteSurumVeriGetir(adres, ayar, &FIptal));
+            bilgi = SurumDegerlendir(SiteSurumVeriGetir(adres, ayar, &FIsci.DurBayragi()));
         } catch (const THata& hata) {
             bilgi.Hata = hata.Mesaj();
         } catch (const std::exception& hata) {
             bilgi.Hata = QString::fromLocal8Bit(hata.what());
         }
-        if (FIptal)
+        if (FIsci.DurMu())
             return;
-        // Queued to this object: dropped unopened if it is destroyed first, and the destructor joins us.
-        QMetaObject::invokeMethod(
-            this, [this, bilgi, sessiz] { KorumaliCalistir(QStringLiteral("Version check: "), [&] { Bitti(bilgi, sessiz); }); },
-            Qt::QueuedConnection);
+        // The bounded form without a limit: stopping this object, also from its own handlers or by a new
+        // check started there, lets this wait go, so the step works on its own copies.
+        FIsci.Devri().Calistir(
+            FIsci.Sahip(),
+            [this, bilgi, sessiz] {
+                KorumaliCalistir(QStringLiteral("Version check: "), [&] { Bitti(bilgi, sessiz); });
+            },
+            TDevir::kSinirsiz);
     });
-    return true;
+    if (!basladi) {
+        FCalisiyor = false;
+        if (!sessiz)
+            DoImlec(false);
+    }
+    return basladi;
 }
 
 void TSurumDenetim::Bitti(const TSurumBilgi& bilgi, bool sessiz)
 {
-    IsBekle();
     FCalisiyor = false;
     if (!bilgi.Hata.isEmpty())
         KorumaHataYaz(bilgi.Hata);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <shared/thread/Isci.h>
+
 #include <QObject>
 #include <QString>
 
 #include <atomic>
 #include <functional>
-#include <thread>
 
 // The maker's update server; requests always go to its fixed release path.
 inline constexpr char kGuncellemeSunucu[] = "https://update.lumascrip.com";
@@ -28,8 +29,8 @@ struct TSurumBilgi {
     QString Hata;         // the request failed; empty when it got an answer
 };
 
-// Asks the update server whether a newer release exists. The request runs on a thread of its own;
-// the result, the messages and the product-page question all come on the main thread through the events.
+// Asks the update server whether a newer release exists. The request runs on a thread of its own, which
+// hands the result over, so the messages and the product-page question come on the main thread.
 class TSurumDenetim : public QObject {
 public:
     explicit TSurumDenetim(const TSurumDenetimAyar& ayar = {}, QObject* ust = nullptr);
@@ -64,10 +65,8 @@ private:
     void DoMesaj(const QString& metin);
     void DoSoru(const QString& metin, std::function<void(bool)> cevap);
     void DoAdresAc(const QString& adres);
-    void IsBekle();
 
     TSurumDenetimAyar FAyar;
-    std::thread FIs;
-    std::atomic<bool> FIptal{false};
+    TIsci FIsci{QByteArrayLiteral("surum-denetim")}; // the request looks at the stop flag
     bool FCalisiyor = false;
 };

@@ -6,12 +6,13 @@
 #include <QMetaObject>
 #include <QThread>
 
-#include <chrono>
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <future>
+#include <exception>
 #include <mutex>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,11 +20,49 @@ namespace {
 // Short enough that a finished worker is noticed at once, long enough not to spin.
 constexpr std::chrono::milliseconds kBosaltBeklemeMs{10};
 
+// What a waiter and the main thread share about one step; either side may outlive the other.
+struct TBekleme {
+    enum class TDurum { Sirada, Calisiyor, Bitti, Birakildi };
+    std::mutex Kilit;
+    std::condition_variable Kosul;
+    TDurum Durum = TDurum::Sirada;
+    std::exception_ptr Hata;
+    bool Sinirli = false; // a bounded wait: a cancel lets it go even while its step runs
+
+    // Lets the waiter go without a result: a step not started never runs.
+    void Birak(bool calisaniDa)
+    {
+        {
+            std::lock_guard kilit(Kilit);
+            const bool calisiyor = Durum == TDurum::Calisiyor && calisaniDa && Sinirli;
+            if (Durum != TDurum::Sirada && !calisiyor)
+                return;
+            Durum = TDurum::Birakildi;
+        }
+        Kosul.notify_all();
+    }
+
+    // Under Kilit, once the wait is over.
+    bool Sonuc() const
+    {
+        if (Durum != TDurum::Bitti)
+            return false;
+        if (Hata)
+            std::rethrow_exception(Hata);
+        return true;
+    }
+};
+
 struct TAdim {
     TDevir::TSahip Sahip = 0;
     std::function<void()> Is;
-    std::shared_ptr<std::promise<bool>> Sonuc; // empty for steps nobody waits for
+    std::shared_ptr<TBekleme> Bekleme; // empty for steps nobody waits for
 };
+
+bool Sinirsiz(std::chrono::milliseconds sure)
+{
+    return sure == TDevir::kSinirsiz;
+}
 
 } // namespace
 
@@ -32,6 +71,7 @@ struct TDevir::TIc {
     std::condition_variable Geldi;
     std::deque<TAdim> Kuyruk;
     std::unordered_set<TSahip> Iptaller;
+    std::vector<std::pair<TSahip, std::shared_ptr<TBekleme>>> Calisanlar; // bounded steps running now
     TSahip SonSahip = 0;
     QThread* AnaIplik = nullptr;
 
@@ -46,18 +86,51 @@ struct TDevir::TIc {
     }
 
     // Runs outside the lock, so a step may hand over, cancel or queue again.
-    static void Yurut(TAdim& adim)
+    void Yurut(TAdim& adim)
     {
-        if (!adim.Sonuc) {
+        if (!adim.Bekleme) {
             KorumaliCalistir(QStringLiteral("Devir: "), adim.Is);
             return;
         }
+        TBekleme& b = *adim.Bekleme;
+        {
+            std::lock_guard kilit(b.Kilit);
+            if (b.Durum != TBekleme::TDurum::Sirada)
+                return; // its waiter gave up before the step started
+            b.Durum = TBekleme::TDurum::Calisiyor;
+        }
+        b.Kosul.notify_all(); // a bounded waiter now counts to the finishing limit
+        if (b.Sinirli) {
+            std::lock_guard kilit(Kilit);
+            Calisanlar.emplace_back(adim.Sahip, adim.Bekleme);
+        }
+        std::exception_ptr hata;
         try {
             adim.Is();
-            adim.Sonuc->set_value(true);
         } catch (...) {
-            adim.Sonuc->set_exception(std::current_exception());
+            hata = std::current_exception();
         }
+        if (b.Sinirli) {
+            std::lock_guard kilit(Kilit);
+            const auto i = std::find_if(Calisanlar.begin(), Calisanlar.end(),
+                                        [&](const auto& c) { return c.second == adim.Bekleme; });
+            if (i != Calisanlar.end())
+                Calisanlar.erase(i);
+        }
+        bool birakildi = false;
+        {
+            std::lock_guard kilit(b.Kilit);
+            if (b.Durum == TBekleme::TDurum::Calisiyor) {
+                b.Durum = TBekleme::TDurum::Bitti;
+                b.Hata = hata;
+            } else {
+                birakildi = true;
+            }
+        }
+        b.Kosul.notify_all();
+        // Nobody waits for this failure any more.
+        if (birakildi && hata)
+            KorumaliCalistir(QStringLiteral("Devir: "), [&] { std::rethrow_exception(hata); });
     }
 
     void Bosalt()
@@ -77,6 +150,14 @@ struct TDevir::TIc {
         }
         Geldi.notify_all();
         return true;
+    }
+
+    void Cikar(const std::shared_ptr<TBekleme>& bekleme)
+    {
+        std::lock_guard kilit(Kilit);
+        const auto i = std::find_if(Kuyruk.begin(), Kuyruk.end(), [&](const TAdim& a) { return a.Bekleme == bekleme; });
+        if (i != Kuyruk.end())
+            Kuyruk.erase(i);
     }
 };
 
@@ -114,8 +195,8 @@ TDevir::~TDevir()
         kalan.swap(FIc->Kuyruk);
     }
     for (TAdim& adim : kalan) {
-        if (adim.Sonuc)
-            adim.Sonuc->set_value(false);
+        if (adim.Bekleme)
+            adim.Bekleme->Birak(false);
     }
 }
 
@@ -138,6 +219,18 @@ int TDevir::BekleyenSayisi() const
 
 bool TDevir::Calistir(TSahip sahip, std::function<void()> adim)
 {
+    return Bekle(sahip, std::move(adim), kSinirsiz, kSinirsiz, false);
+}
+
+bool TDevir::Calistir(TSahip sahip, std::function<void()> adim, std::chrono::milliseconds baslamaMs,
+                      std::chrono::milliseconds bitisMs)
+{
+    return Bekle(sahip, std::move(adim), baslamaMs, bitisMs, true);
+}
+
+bool TDevir::Bekle(TSahip sahip, std::function<void()> adim, std::chrono::milliseconds baslamaMs,
+                   std::chrono::milliseconds bitisMs, bool sinirli)
+{
     if (AnaIplikte()) {
         {
             std::lock_guard kilit(FIc->Kilit);
@@ -147,14 +240,34 @@ bool TDevir::Calistir(TSahip sahip, std::function<void()> adim)
         adim();
         return true;
     }
+    const auto bas = std::chrono::steady_clock::now();
     // Once queued, the step may release this waiter while the helper itself is being destroyed.
     const std::shared_ptr<TIc> ic = FIc;
-    auto sonuc = std::make_shared<std::promise<bool>>();
-    std::future<bool> bekle = sonuc->get_future();
-    if (!ic->Ekle(TAdim{sahip, std::move(adim), sonuc}))
+    auto bekleme = std::make_shared<TBekleme>();
+    bekleme->Sinirli = sinirli;
+    if (!ic->Ekle(TAdim{sahip, std::move(adim), bekleme}))
         return false;
     AnaIplikUyandir(ic);
-    return bekle.get();
+
+    std::unique_lock kilit(bekleme->Kilit);
+    using TDurum = TBekleme::TDurum;
+    const auto basladi = [&] { return bekleme->Durum != TDurum::Sirada; };
+    if (!Sinirsiz(baslamaMs) && !bekleme->Kosul.wait_until(kilit, bas + baslamaMs, basladi)) {
+        bekleme->Durum = TDurum::Birakildi;
+        kilit.unlock();
+        ic->Cikar(bekleme);
+        return false;
+    }
+    const auto bitti = [&] { return bekleme->Durum == TDurum::Bitti || bekleme->Durum == TDurum::Birakildi; };
+    if (Sinirsiz(bitisMs)) {
+        bekleme->Kosul.wait(kilit, bitti);
+    } else if (!bekleme->Kosul.wait_until(kilit, bas + bitisMs, bitti)) {
+        bekleme->Durum = TDurum::Birakildi; // the step runs on; its result is dropped
+        kilit.unlock();
+        ic->Cikar(bekleme);
+        return false;
+    }
+    return bekleme->Sonuc();
 }
 
 void TDevir::Birak(TSahip sahip, std::function<void()> adim)
@@ -166,22 +279,26 @@ void TDevir::Birak(TSahip sahip, std::function<void()> adim)
 
 void TDevir::Iptal(TSahip sahip)
 {
-    std::vector<std::shared_ptr<std::promise<bool>>> birakilan;
+    std::vector<std::shared_ptr<TBekleme>> birakilan;
     {
         std::lock_guard kilit(FIc->Kilit);
         FIc->Iptaller.insert(sahip);
         for (auto i = FIc->Kuyruk.begin(); i != FIc->Kuyruk.end();) {
             if (i->Sahip == sahip) {
-                if (i->Sonuc)
-                    birakilan.push_back(i->Sonuc);
+                if (i->Bekleme)
+                    birakilan.push_back(i->Bekleme);
                 i = FIc->Kuyruk.erase(i);
             } else {
                 ++i;
             }
         }
+        for (const auto& [s, bekleme] : FIc->Calisanlar) {
+            if (s == sahip)
+                birakilan.push_back(bekleme);
+        }
     }
-    for (auto& sonuc : birakilan)
-        sonuc->set_value(false);
+    for (auto& bekleme : birakilan)
+        bekleme->Birak(true);
 }
 
 void TDevir::BekleyerekBosalt(const std::function<bool()>& bitti)
@@ -196,7 +313,7 @@ void TDevir::BekleyerekBosalt(const std::function<bool()>& bitti)
             adim = std::move(FIc->Kuyruk.front());
             FIc->Kuyruk.pop_front();
         }
-        TIc::Yurut(adim);
+        FIc->Yurut(adim);
     }
 }
 

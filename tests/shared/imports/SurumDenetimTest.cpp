@@ -265,6 +265,25 @@ TEST_F(SurumDenetimTest, CevapSonraGelebilir)
     EXPECT_EQ(acilan.size(), 1);
 }
 
+// A result's handler may start the next check while the request's thread still waits for the hand-over
+// of that result.
+TEST_F(SurumDenetimTest, SonuctaYenidenDenetlenebilir)
+{
+    THttpSunucu sunucu;
+    sunucu.Yanit = R"(<Release Version="3.8" Date="2025-07-01"></Release>)";
+    TSurumDenetim denetim(TestAyar(sunucu));
+    int sonuclar = 0;
+    bool yenidenBasladi = false;
+    denetim.OnSonuc = [&](const TSurumBilgi&) {
+        if (++sonuclar == 1)
+            yenidenBasladi = denetim.SonSurumDenetle(true);
+    };
+    ASSERT_TRUE(denetim.SonSurumDenetle(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sonuclar == 2; }, kBeklemeMs));
+    EXPECT_TRUE(yenidenBasladi);
+    EXPECT_EQ(sunucu.Istekler.size(), 2);
+}
+
 TEST(SurumDegerlendirTest, IlkOzellikDegerleriAlinir)
 {
     const TSurumBilgi b = TSurumDenetim::SurumDegerlendir(

@@ -8,13 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <string>
 #include <thread>
 
 namespace {
 
 constexpr int kUzunBeklemeMs = 20000;
+constexpr int kBaslamaSiniriMs = 20000; // a limit the main thread always meets
 
 bool UyuyarakBekle(const std::function<bool()>& kosul)
 {
@@ -196,6 +201,140 @@ TEST(DevirTest, YokEdilinceBekleyenBirakilir)
     EXPECT_FALSE(sonuc);
     EXPECT_FALSE(calisti);
 }
+
+enum class TAnaDavranis { Bosaltir, Bosaltmaz, OnceIptal, KendisiCagirir };
+
+struct TSinirDurum {
+    const char* ad;
+    TAnaDavranis ana;
+    int baslamaMs;
+    bool sonuc;
+    bool calisir;
+};
+const TSinirDurum kSinirDurumlar[] = {
+    {"ZamanindaCalisir", TAnaDavranis::Bosaltir, kBaslamaSiniriMs, true, true},
+    {"ZamanAsimindaHicCalismaz", TAnaDavranis::Bosaltmaz, 20, false, false},
+    {"IptalEdilenSahip", TAnaDavranis::OnceIptal, kBaslamaSiniriMs, false, false},
+    {"AnaIplikteHemenCalisir", TAnaDavranis::KendisiCagirir, 0, true, true},
+};
+class SinirliBeklemeTest : public ::testing::TestWithParam<TSinirDurum> {};
+
+TEST_P(SinirliBeklemeTest, Sonuc)
+{
+    const TSinirDurum& d = GetParam();
+    TDevir devir;
+    const TDevir::TSahip sahip = devir.YeniSahip();
+    std::atomic<bool> calisti{false}, bitti{false};
+    bool sonuc = !d.sonuc;
+    const auto cagir = [&] {
+        sonuc = devir.Calistir(
+            sahip, [&] { calisti = true; }, std::chrono::milliseconds(d.baslamaMs));
+        bitti = true;
+    };
+    if (d.ana == TAnaDavranis::KendisiCagirir) {
+        cagir();
+    } else {
+        if (d.ana == TAnaDavranis::OnceIptal)
+            devir.Iptal(sahip);
+        std::thread isci(cagir);
+        if (d.ana == TAnaDavranis::Bosaltir)
+            devir.BekleyerekBosalt([&] { return bitti.load(); });
+        else
+            ASSERT_TRUE(UyuyarakBekle([&] { return bitti.load(); })); // the main thread hands nothing out
+        isci.join();
+    }
+    // A step given up on is not run later either.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sonuc, d.sonuc);
+    EXPECT_EQ(calisti.load(), d.calisir);
+    EXPECT_EQ(devir.BekleyenSayisi(), 0);
+}
+INSTANTIATE_TEST_SUITE_P(, SinirliBeklemeTest, ::testing::ValuesIn(kSinirDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+// Limits that run out while the main thread takes the steps: true exactly when the step ran.
+TEST(DevirTest, SinirliBeklemeSonucuAdimlaUyusur)
+{
+    TDevir devir;
+    const TDevir::TSahip sahip = devir.YeniSahip();
+    constexpr int kAdet = 300;
+    auto calisti = std::make_shared<std::array<std::atomic<bool>, kAdet>>();
+    std::array<bool, kAdet> sonuc{};
+    std::atomic<bool> bitti{false};
+    std::thread isci([&] {
+        for (int i = 0; i < kAdet; ++i) {
+            sonuc[size_t(i)] = devir.Calistir(
+                sahip, [calisti, i] { (*calisti)[size_t(i)] = true; }, std::chrono::milliseconds(i % 3));
+        }
+        bitti = true;
+    });
+    devir.BekleyerekBosalt([&] { return bitti.load(); });
+    isci.join();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < kAdet; ++i)
+        EXPECT_EQ(sonuc[size_t(i)], (*calisti)[size_t(i)].load()) << i;
+    EXPECT_EQ(devir.BekleyenSayisi(), 0);
+}
+
+// A started step that outlasts its limit: the waiter leaves, the step finishes on its own.
+TEST(DevirTest, CalisanAdimSureyiAsarsaBekleyenAyrilir)
+{
+    TDevir devir;
+    const TDevir::TSahip sahip = devir.YeniSahip();
+    std::atomic<bool> bitti{false}, adimBitti{false}, adimdaAyrildiGordu{false};
+    bool sonuc = true;
+    std::thread isci([&] {
+        sonuc = devir.Calistir(
+            sahip,
+            [&] {
+                adimdaAyrildiGordu = UyuyarakBekle([&] { return bitti.load(); });
+                adimBitti = true;
+            },
+            std::chrono::milliseconds(kBaslamaSiniriMs), std::chrono::milliseconds(20));
+        bitti = true;
+    });
+    devir.BekleyerekBosalt([&] { return adimBitti.load(); });
+    isci.join();
+    EXPECT_FALSE(sonuc);
+    EXPECT_TRUE(adimdaAyrildiGordu);
+}
+
+struct TCalisanIptalDurum {
+    const char* ad;
+    bool sinirli;
+    bool sonuc;
+};
+const TCalisanIptalDurum kCalisanIptaller[] = {
+    {"SinirliBekleyenBirakilir", true, false},
+    {"SinirsizBekleyenAdiminSonunuBekler", false, true},
+};
+class CalisanIptalTest : public ::testing::TestWithParam<TCalisanIptalDurum> {};
+
+// A step that cancels its own owner, as a handler that stops its worker does.
+TEST_P(CalisanIptalTest, KendiSahibiniIptalEden)
+{
+    TDevir devir;
+    const TDevir::TSahip sahip = devir.YeniSahip();
+    std::atomic<bool> bitti{false}, adimBitti{false}, adimdaAyrildiGordu{false};
+    bool sonuc = !GetParam().sonuc;
+    std::thread isci([&] {
+        const auto adim = [&] {
+            devir.Iptal(sahip);
+            // Only a bounded waiter may leave before its step has ended.
+            if (GetParam().sinirli)
+                adimdaAyrildiGordu = UyuyarakBekle([&] { return bitti.load(); });
+            adimBitti = true;
+        };
+        sonuc = GetParam().sinirli ? devir.Calistir(sahip, adim, TDevir::kSinirsiz) : devir.Calistir(sahip, adim);
+        bitti = true;
+    });
+    devir.BekleyerekBosalt([&] { return bitti.load() && adimBitti.load(); });
+    isci.join();
+    EXPECT_EQ(sonuc, GetParam().sonuc);
+    EXPECT_EQ(adimdaAyrildiGordu.load(), GetParam().sinirli);
+}
+INSTANTIATE_TEST_SUITE_P(, CalisanIptalTest, ::testing::ValuesIn(kCalisanIptaller),
+                         [](const auto& i) { return std::string(i.param.ad); });
 
 TEST(DevirTest, SahipNumaralariTekil)
 {
