@@ -2,8 +2,8 @@
 
 #include <engine/Bildirim.h>
 #include <engine/forms/LMEngine.h>
-#include <engine/forms/MesajKutusu.h>
 #include <platform/decklink/DecklinkSurucu.h>
+#include <platform/dialogs/QtDiyalog.h>
 #include <platform/localsocket/YerelSoket.h>
 #include <platform/localsocket/YerelSoketSunucu.h>
 #include <platform/runtime/SinyalYakalayici.h>
@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -54,7 +53,8 @@ int EngineCalistir(int argc, char** argv)
 
     TSinyalYakalayici sinyal;
     TSteadySayac sayac;
-    TQtMesajKutusu mesajKutusu;
+    TQtDiyalog diyalog;
+    diyalog.OnGunluk = [](const QString& mesaj) { KorumaHataYaz(QStringLiteral("Engine Exception: ") + mesaj); };
     TYerelSoketSunucu soket;
     // Made before the form and kept after it: the card manager holds the driver.
     QString decklinkDurum;
@@ -87,16 +87,13 @@ int EngineCalistir(int argc, char** argv)
 
     try {
         TLMEngine::TBaglam baglam;
-        baglam.MesajKutusu = &mesajKutusu;
+        baglam.Diyalog = &diyalog;
         baglam.Sayac = &sayac;
         baglam.KomutSunucu = true;
         baglam.DecklinkSurucu = decklink.get();
-        baglam.NdiMesaj = [](const QString& metin) {
-            // Plain and not modal: the engine stays on air while it is shown.
-            auto* kutu = new QMessageBox(QMessageBox::Information, kEngineBaslik, metin, QMessageBox::Ok);
-            kutu->setAttribute(Qt::WA_DeleteOnClose);
-            kutu->setModal(false);
-            kutu->show();
+        baglam.NdiMesaj = [&diyalog](const QString& metin) {
+            // Without an owner, so it blocks nothing: the engine stays on air while it is shown.
+            diyalog.Mesaj(nullptr, TDiyalogTur::Bilgi, kEngineBaslik, metin, {});
         };
         form = std::make_unique<TLMEngine>(std::move(baglam));
     } catch (const std::exception& e) {

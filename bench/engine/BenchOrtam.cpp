@@ -227,7 +227,7 @@ void TOlcenBelge::KayitBitir()
 TForm::TForm(bool olcen)
 {
     TLMEngine::TBaglam baglam;
-    baglam.MesajKutusu = &FKutu;
+    baglam.Diyalog = &FDiyalog;
     baglam.Sayac = &FSayac;
     if (olcen) {
         baglam.KayanBelgeFabrika = [this](const TKayanBelgeOrtam& ortam) {

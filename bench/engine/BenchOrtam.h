@@ -1,9 +1,9 @@
 #pragma once
 
 #include <engine/forms/LMEngine.h>
-#include <engine/forms/MesajKutusuSahte.h>
 #include <engine/scroll/KayanBelgeYonetim.h>
 #include <shared/core/Sayac.h>
+#include <platform/dialogs/DiyalogSahte.h>
 
 #include <QApplication>
 #include <QString>
@@ -112,7 +112,7 @@ public:
     void Kapat();
 
 private:
-    TMesajKutusuSahte FKutu;
+    TDiyalogSahte FDiyalog;
     TSteadySayac FSayac;
     TOlcenBelge* FOlcen = nullptr;
     std::unique_ptr<TLMEngine> FForm;

@@ -5,6 +5,7 @@
 #include <engine/forms/LMEngine.h>
 #include <engine/picture/BilgiPanel.h>
 #include <engine/output/CikisGeometri.h>
+#include <platform/dialogs/IDiyalog.h>
 #include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
 #include <shared/forms/FormYardimci.h>
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -140,11 +140,11 @@ protected:
     }
 };
 
-TAyarEkran* AyarEkraniGoster(TLMEngine& engine, TAyarEkran::TBaglam baglam)
+TAyarEkran* AyarEkraniGoster(TLMEngine& engine)
 {
     auto* form = engine.findChild<TAyarEkran*>(QString(), Qt::FindDirectChildrenOnly);
     if (!form)
-        form = new TAyarEkran(engine, std::move(baglam));
+        form = new TAyarEkran(engine);
     form->show();
     form->raise();
     form->activateWindow();
@@ -184,9 +184,9 @@ void TAyarEkran::Bagla(TGonderen* gonderen, TSinyal sinyal, TIsleyici isleyici)
     KorumaliBagla(gonderen, sinyal, this, kOnEk, std::move(isleyici));
 }
 
-TAyarEkran::TAyarEkran(TLMEngine& engine, TBaglam baglam)
+TAyarEkran::TAyarEkran(TLMEngine& engine)
     : QDialog(&engine, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      FEngine(engine), FBaglam(std::move(baglam))
+      FEngine(engine)
 {
     FormCreate();
 }
@@ -1085,11 +1085,5 @@ void TAyarEkran::CCGenel_CikisListeChangeCheck()
 
 void TAyarEkran::Mesaj(const QString& metin)
 {
-    if (FBaglam.Mesaj) {
-        FBaglam.Mesaj(metin);
-        return;
-    }
-    auto* kutu = new QMessageBox(QMessageBox::Warning, windowTitle(), metin, QMessageBox::Ok, this);
-    kutu->setAttribute(Qt::WA_DeleteOnClose);
-    kutu->open();
+    FEngine.Diyalog().Mesaj(this, TDiyalogTur::Uyari, windowTitle(), metin, {});
 }

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -30,15 +28,11 @@ class TAbcOnizleme;
 // to the running engine; OK also saves the engine file, Cancel puts the live pointer back.
 class TAyarEkran final : public QDialog {
 public:
-    struct TBaglam {
-        std::function<void(const QString& metin)> Mesaj; // empty: a window-modal message box
-    };
-
     static constexpr int kAdresSinir = 50;
     static constexpr int kPortMin = 1000;
     static constexpr int kPortMax = 65535;
 
-    TAyarEkran(TLMEngine& engine, TBaglam baglam);
+    explicit TAyarEkran(TLMEngine& engine);
 
     // The texts of the two resolution lists, separators empty.
     static QStringList EkranCozunurlukler();
@@ -174,10 +168,9 @@ private:
     void CCGenel_CikisListeChangeCheck();
     bool DecklinkVar() const;
     TDecklinkManager* Dl() const; // the engine's, asked each time: it goes before this form at close
-    void Mesaj(const QString& metin);
+    void Mesaj(const QString& metin); // through the engine's dialog service, window-modal to this form
 
     TLMEngine& FEngine;
-    TBaglam FBaglam;
     int FSonSayfa = 0;  // the page shown when the form last closed
     int FSayfaCc = -1;  // index of the hidden caption page
     quint32 FOkRenk = 0;
@@ -189,4 +182,4 @@ private:
 
 // The engine's settings action: makes the form on first use (a child of the engine window) and shows it without
 // blocking; later calls show the same form.
-TAyarEkran* AyarEkraniGoster(TLMEngine& engine, TAyarEkran::TBaglam baglam = {});
+TAyarEkran* AyarEkraniGoster(TLMEngine& engine);

@@ -8,12 +8,12 @@
 #include <engine/contour/JogContour.h>
 #include <engine/contour/JogContourEylem.h>
 #include <engine/forms/AyarForm.h>
-#include <engine/forms/MesajKutusu.h>
 #include <engine/kumanda/EngineKumanda.h>
 #include <engine/picture/BilgiPanel.h>
 #include <engine/picture/SpotKatman.h>
 #include <engine/picture/YayinGoruntu.h>
 #include <engine/scroll/KayanBelgeYonetim.h>
+#include <platform/dialogs/IDiyalog.h>
 #include <platform/udev/IWmiSorgu.h>
 #include <shared/core/Hata.h>
 #include <shared/controllers/KumandaYonetim.h>
@@ -144,8 +144,8 @@ private:
 
 TLMEngine::TLMEngine(TBaglam baglam, QWidget* ust) : QWidget(ust), FBaglam(std::move(baglam))
 {
-    if (!FBaglam.MesajKutusu || !FBaglam.Sayac)
-        throw THata(QStringLiteral("TLMEngine needs a message box and a counter."));
+    if (!FBaglam.Diyalog || !FBaglam.Sayac)
+        throw THata(QStringLiteral("TLMEngine needs a dialog service and a counter."));
     setWindowTitle(kEngineBaslik);
     QPalette renkler = palette();
     renkler.setColor(QPalette::Window, Qt::black);
@@ -403,20 +403,23 @@ void TLMEngine::KapanisSor()
         return;
     FSoruAcik = true;
     QPointer<TLMEngine> form(this);
-    FBaglam.MesajKutusu->TamamIptalSor(this, kEngineBaslik, QStringLiteral("Do you want to close Lumascrip Engine?"),
-                                       [form](bool tamam) {
-                                           if (!form)
-                                               return;
-                                           form->FSoruAcik = false;
-                                           if (!tamam)
-                                               return;
-                                           form->FKapanisOnaylandi = true;
-                                           // Not inside the close event that asked.
-                                           QTimer::singleShot(0, form, [form] {
-                                               if (form)
-                                                   form->close();
-                                           });
-                                       });
+    const TDiyalogSoru soru{.Tur = TDiyalogTur::Uyari,
+                            .Dugmeler = TDiyalogDugme::TamamIptal,
+                            .Baslik = kEngineBaslik,
+                            .Metin = QStringLiteral("Do you want to close Lumascrip Engine?")};
+    FBaglam.Diyalog->Sor(this, soru, [form](TDiyalogCevap cevap) {
+        if (!form)
+            return;
+        form->FSoruAcik = false;
+        if (cevap != TDiyalogCevap::Tamam)
+            return;
+        form->FKapanisOnaylandi = true;
+        // Not inside the close event that asked.
+        QTimer::singleShot(0, form, [form] {
+            if (form)
+                form->close();
+        });
+    });
 }
 
 void TLMEngine::SorusuzKapat()

@@ -17,9 +17,9 @@
 #include <memory>
 #include <vector>
 
+class IDiyalog;
 class IDlSurucu;
 class IWmiSorgu;
-class IMesajKutusu;
 class QKeyEvent;
 class QMouseEvent;
 class QPainter;
@@ -47,7 +47,7 @@ class TLMEngine : public QWidget, private IKaydirHedef {
 public:
     using TKayanBelgeFabrika = std::function<std::unique_ptr<IKayanBelge>(const TKayanBelgeOrtam&)>;
     struct TBaglam {
-        IMesajKutusu* MesajKutusu = nullptr;              // required
+        IDiyalog* Diyalog = nullptr;                      // required: every question the engine asks
         const ISayac* Sayac = nullptr;                    // required: the 10 MHz counter of scrolling and captures
         TKayanBelgeFabrika KayanBelgeFabrika;             // empty: KayanBelgeOlustur
         std::function<void(const QString& satir)> Gunluk; // also sees every log line of the form, from the first
@@ -117,6 +117,7 @@ public:
     bool NdiKullanilabilir() const { return FNdiKullanilabilir; }
     TNdiSunucu* NdiSunucu() const { return FNdiSunucu.get(); } // null until the window was first shown
     TDecklinkManager* Decklink() const { return FDecklink.get(); }
+    IDiyalog& Diyalog() const { return *FBaglam.Diyalog; }
     // The overlays and input devices; made in the start steps, null before and after.
     TSpotKatman* Spot() const { return FSpot.get(); }
     TBilgiPanel* BilgiPanel() const { return FBilgi.get(); }

@@ -1,5 +1,6 @@
 #include "JogContourYardimci.h"
 
+#include <platform/dialogs/QtDiyalog.h>
 #include <platform/registry/KayitDefteri.h>
 #include <shared/sys/WinYardimci.h>
 
@@ -7,7 +8,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMessageBox>
 
 #include <xcb/xcb.h>
 
@@ -112,6 +112,8 @@ void ContourMesajGoster(const QString& baslik, const QString& metin)
         std::fprintf(stderr, "%s: %s\n", baslik.toLocal8Bit().constData(), metin.toLocal8Bit().constData());
         return;
     }
-    QMessageBox mesaj(QMessageBox::NoIcon, baslik, metin, QMessageBox::Ok);
-    mesaj.exec();
+    // The program's own event loop runs until the box is closed; the caller then ends the process.
+    TQtDiyalog diyalog;
+    diyalog.Mesaj(nullptr, TDiyalogTur::Duz, baslik, metin, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
 }

@@ -43,5 +43,6 @@ bool ContourDestekVar(const TContourOrtam& ortam = TContourOrtam::Varsayilan());
 
 // An X display answers, so a message can be shown in a box (the caller then makes a QApplication).
 bool ContourEkranVar();
-// A plain box with an OK button and no icon under a running QApplication on X, else the text on standard error.
+// A plain box with an OK button and no icon under a QApplication on X, returning once it has been closed; else the
+// text on standard error. Runs the application's event loop, so it is the program's last step.
 void ContourMesajGoster(const QString& baslik, const QString& metin);

@@ -26,7 +26,7 @@ void EngineTest::TearDown()
 TLMEngine& EngineTest::FormOlustur(double blokYukseklik)
 {
     TLMEngine::TBaglam baglam;
-    baglam.MesajKutusu = &Kutu;
+    baglam.Diyalog = &Diyalog;
     baglam.Sayac = FormSayac;
     baglam.KumandaSorgu = KumandaSorgu;
     baglam.KayanBelgeFabrika = [this, blokYukseklik](const TKayanBelgeOrtam& ortam) {

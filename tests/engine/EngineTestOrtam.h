@@ -1,9 +1,9 @@
 #pragma once
 
 #include <engine/forms/LMEngine.h>
-#include <engine/forms/MesajKutusuSahte.h>
 #include <engine/scroll/IKayanBelge.h>
 #include <engine/scroll/KayanBlok.h>
+#include <platform/dialogs/DiyalogSahte.h>
 #include <platform/localsocket/YerelSoketSunucu.h>
 #include <shared/core/SayacSahte.h>
 #include <tests/support/Bekle.h>
@@ -54,7 +54,7 @@ protected:
     TSteadySayac GercekSayac;
     const ISayac* FormSayac = &Sayac;  // the counter the next form is made with
     IWmiSorgu* KumandaSorgu = nullptr; // the controller device query the next form is made with
-    TMesajKutusuSahte Kutu;
+    TDiyalogSahte Diyalog;             // answers only what a test scripts
     TYerelSoketSunucu Studio;
     QList<quint32> Bildirimler;
     QStringList Gunluk;

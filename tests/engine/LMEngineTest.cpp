@@ -52,9 +52,15 @@ TEST_F(EngineTest, KapanisSorusuIptalEdilirseCalismayaDevam)
     form.show();
     form.SetPrompterHiz(3);
     ASSERT_TRUE(form.PrompterAktif());
-    Kutu.Cevap = false;
+    Diyalog.Cevaplar.append(TDiyalogCevap::Iptal);
     form.close();
-    ASSERT_EQ(Kutu.Sorulan, QStringList{kEngineBaslik + QStringLiteral("|Do you want to close Lumascrip Engine?")});
+    const TDiyalogSahte::TKayit soru{.Tur = TDiyalogSahte::TTur::Soru,
+                                     .Sahip = &form,
+                                     .Simge = TDiyalogTur::Uyari,
+                                     .Dugmeler = TDiyalogDugme::TamamIptal,
+                                     .Baslik = kEngineBaslik,
+                                     .Metin = QStringLiteral("Do you want to close Lumascrip Engine?")};
+    ASSERT_EQ(Diyalog.Sorulan, QList<TDiyalogSahte::TKayit>{soru});
     EXPECT_EQ(form.PrompterHiz(), 0); // scrolling stops before the question
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(Gunluk.contains(QStringLiteral("Engine Close")));
@@ -75,11 +81,11 @@ TEST_F(EngineTest, KapanisSirasi)
     bool kapandi = false;
     form.OnKapandi = [&] { kapandi = true; };
     form.SetPrompterHiz(2);
-    Kutu.Cevap = true;
+    Diyalog.Cevaplar.append(TDiyalogCevap::Tamam);
     Gunluk.clear();
     form.close();
     ASSERT_TRUE(DonguyleBekle([&] { return kapandi; }));
-    EXPECT_EQ(Kutu.Sorulan.size(), 1);
+    EXPECT_EQ(Diyalog.Sorulan.size(), 1);
     EXPECT_EQ(Gunluk, (QStringList{QStringLiteral("Engine Close"), QStringLiteral("Engine Close: NDI Stop"),
                                    QStringLiteral("NDI stop"), QStringLiteral("NDI reset"),
                                    QStringLiteral("Engine Close: Prompter Stop"),
@@ -103,7 +109,7 @@ TEST_F(EngineTest, SorusuzKapanis)
     TLMEngine& form = FormOlustur();
     form.show();
     form.SorusuzKapat();
-    EXPECT_TRUE(Kutu.Sorulan.isEmpty());
+    EXPECT_TRUE(Diyalog.Sorulan.isEmpty());
     EXPECT_TRUE(Gunluk.contains(QStringLiteral("Engine Closed")));
     EXPECT_FALSE(form.isVisible());
 }

@@ -41,7 +41,7 @@ protected:
     TLMEngine& FormYap(IDlSurucu* surucu)
     {
         TLMEngine::TBaglam baglam;
-        baglam.MesajKutusu = &Kutu;
+        baglam.Diyalog = &Diyalog;
         baglam.Sayac = FormSayac;
         baglam.KayanBelgeFabrika = [this](const TKayanBelgeOrtam& ortam) {
             auto belge = std::make_unique<TKayanBelgeSahte>(ortam.Blok, 100000);

@@ -24,7 +24,7 @@ protected:
         TLMEngine* form = nullptr;
         if (gercekBelge) {
             TLMEngine::TBaglam baglam;
-            baglam.MesajKutusu = &Kutu;
+            baglam.Diyalog = &Diyalog;
             baglam.Sayac = &GercekSayac;
             baglam.Gunluk = [this](const QString& satir) { Gunluk.append(satir); };
             Form = std::make_unique<TLMEngine>(std::move(baglam));

@@ -66,9 +66,7 @@ protected:
     }
     TAyarEkran& Ac()
     {
-        TAyarEkran::TBaglam baglam;
-        baglam.Mesaj = [this](const QString& m) { Mesajlar.append(m); };
-        TAyarEkran* f = AyarEkraniGoster(*Motor, std::move(baglam));
+        TAyarEkran* f = AyarEkraniGoster(*Motor);
         EXPECT_TRUE(f->isVisible());
         return *f;
     }
@@ -89,9 +87,18 @@ protected:
         QTest::mouseClick(f.NetAdresEkle, Qt::LeftButton);
     }
 
+    // The texts of the message boxes shown so far.
+    QStringList Mesajlar() const
+    {
+        QStringList metinler;
+        for (const TDiyalogSahte::TKayit& k : Diyalog.Sorulan)
+            if (k.Tur == TDiyalogSahte::TTur::Mesaj)
+                metinler.append(k.Metin);
+        return metinler;
+    }
+
     TLMEngine* Motor = nullptr;
     QTcpSocket Peer;
-    QStringList Mesajlar;
 };
 
 TEST_F(AyarFormTest, UygulaCalisaniDegistirirTamamKaydeder)
@@ -188,7 +195,14 @@ TEST_F(AyarFormTest, AdresListesi)
     EXPECT_EQ(f.NetAdresListe->currentRow(), 0);
 
     Gir(f, QStringLiteral("300.1.1.1"));
-    EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Invalid IP address!")});
+    EXPECT_EQ(Mesajlar(), QStringList{QStringLiteral("Invalid IP address!")});
+    // A warning owned by the settings form, so only the form waits for it.
+    const TDiyalogSahte::TKayit kutu{.Tur = TDiyalogSahte::TTur::Mesaj,
+                                     .Sahip = &f,
+                                     .Simge = TDiyalogTur::Uyari,
+                                     .Baslik = QStringLiteral("Settings"),
+                                     .Metin = QStringLiteral("Invalid IP address!")};
+    EXPECT_EQ(Diyalog.Sorulan, QList<TDiyalogSahte::TKayit>{kutu});
     EXPECT_EQ(f.NetAdresGir->text(), QStringLiteral("300.1.1.1"));
     EXPECT_EQ(f.NetAdresListe->count(), 2);
     Gir(f, QStringLiteral("a1.2.3.4")); // letters never reach the entry
@@ -197,9 +211,9 @@ TEST_F(AyarFormTest, AdresListesi)
     for (int i = 4; i <= 50; ++i)
         Gir(f, QStringLiteral("192.168.1.%1").arg(i));
     ASSERT_EQ(f.NetAdresListe->count(), 50);
-    Mesajlar.clear();
+    Diyalog.Sorulan.clear();
     Gir(f, QStringLiteral("192.168.2.1"));
-    EXPECT_EQ(Mesajlar, QStringList{QStringLiteral("Only 50 items can be added!")});
+    EXPECT_EQ(Mesajlar(), QStringList{QStringLiteral("Only 50 items can be added!")});
     EXPECT_EQ(f.NetAdresListe->count(), 50);
 
     f.NetAdresListe->setCurrentRow(1);
@@ -300,7 +314,7 @@ protected:
             std::make_shared<TDlSimElleSaat>());
         ASSERT_NE(Sim, nullptr);
         TLMEngine::TBaglam baglam;
-        baglam.MesajKutusu = &Kutu;
+        baglam.Diyalog = &Diyalog;
         baglam.Sayac = &Sayac;
         baglam.DecklinkSurucu = Sim.get();
         baglam.KayanBelgeFabrika = [this](const TKayanBelgeOrtam& ortam) {
@@ -391,7 +405,7 @@ protected:
     {
         EngineTest::SetUp();
         TLMEngine::TBaglam baglam;
-        baglam.MesajKutusu = &Kutu;
+        baglam.Diyalog = &Diyalog;
         baglam.Sayac = &Sayac;
         baglam.Gunluk = [this](const QString& satir) { Gunluk.append(satir); };
         Form = std::make_unique<TLMEngine>(std::move(baglam));

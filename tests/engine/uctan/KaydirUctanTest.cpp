@@ -43,7 +43,7 @@ protected:
     TLMEngine& GercekBelgeyleOlustur()
     {
         TLMEngine::TBaglam baglam;
-        baglam.MesajKutusu = &Kutu;
+        baglam.Diyalog = &Diyalog;
         baglam.Sayac = &Sayac;
         baglam.Gunluk = [this](const QString& satir) { Gunluk.append(satir); };
         Form = std::make_unique<TLMEngine>(std::move(baglam));
