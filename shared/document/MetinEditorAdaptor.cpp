@@ -11,9 +11,11 @@
 
 #include <cmath>
 
-TMetinEditorAdaptor::TMetinEditorAdaptor(QTextEdit& editor, QObject* ust) : QObject(ust), FEditor(editor)
+TMetinEditorAdaptor::TMetinEditorAdaptor(QTextEdit& editor, QObject* ust, bool bantCiz)
+    : QObject(ust), FEditor(editor), FBantCiz(bantCiz)
 {
-    FEditor.viewport()->installEventFilter(this);
+    if (FBantCiz)
+        FEditor.viewport()->installEventFilter(this);
     StilAyarla(FStil);
 }
 

@@ -9,11 +9,12 @@ class QPropertyAnimation;
 class QTextEdit;
 
 // The studio's QTextEdit as a script editor: page colours on the viewport, heading bands painted under
-// the text, and one scroll animation on the vertical scroll bar.
+// the text (unless the editor paints them itself), and one scroll animation on the vertical scroll bar.
 class TMetinEditorAdaptor final : public QObject, public IBelgeEditor {
     Q_OBJECT
 public:
-    explicit TMetinEditorAdaptor(QTextEdit& editor, QObject* ust = nullptr);
+    // bantCiz false: the editor paints the heading bands itself (a scaled view).
+    explicit TMetinEditorAdaptor(QTextEdit& editor, QObject* ust = nullptr, bool bantCiz = true);
 
     QTextDocument* Belge() override;
     QTextCursor Imlec() const override;
@@ -31,5 +32,6 @@ protected:
 private:
     QTextEdit& FEditor;
     TStilModel FStil;
+    bool FBantCiz = true;
     QPointer<QPropertyAnimation> FAnimasyon;
 };

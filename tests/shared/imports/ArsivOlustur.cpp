@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -24,6 +27,24 @@ void ZipYaz(const QString& yol, const QList<QPair<QString, QByteArray>>& girdile
         ASSERT_GE(zip_file_add(arsiv, ad.toUtf8().constData(), kaynak, ZIP_FL_ENC_UTF_8), 0) << zip_strerror(arsiv);
     }
     ASSERT_EQ(zip_close(arsiv), 0);
+}
+
+void PdfYaz(const QString& yol, const QStringList& sayfalar)
+{
+    QPdfWriter yazici(yol);
+    yazici.setResolution(72);
+    QPainter boya(&yazici);
+    boya.setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+    for (int i = 0; i < sayfalar.size(); ++i) {
+        if (i > 0)
+            yazici.newPage();
+        int y = 80;
+        for (const QString& satir : sayfalar[i].split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            boya.drawText(60, y, satir);
+            y += 40;
+        }
+    }
+    boya.end();
 }
 
 QString HtmlGovde(const QString& html)

@@ -5,32 +5,9 @@
 
 #include <tests/support/GeciciOrtam.h>
 
-#include <QFont>
-#include <QPainter>
-#include <QPdfWriter>
-
 #include <gtest/gtest.h>
 
 namespace {
-
-// One text per page, lines separated by LF; an empty text leaves the page blank.
-void PdfYaz(const QString& yol, const QStringList& sayfalar)
-{
-    QPdfWriter yazici(yol);
-    yazici.setResolution(72);
-    QPainter boya(&yazici);
-    boya.setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
-    for (int i = 0; i < sayfalar.size(); ++i) {
-        if (i > 0)
-            yazici.newPage();
-        int y = 80;
-        for (const QString& satir : sayfalar[i].split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            boya.drawText(60, y, satir);
-            y += 40;
-        }
-    }
-    boya.end();
-}
 
 class PdfMetinTest : public GeciciOrtamTest {};
 
@@ -75,10 +52,8 @@ struct TSatirDurum {
     const char* br;
 };
 const TSatirDurum kSatirDurumlar[] = {
-    {"YalnizLf", "a\nb", "a<br>\r\nb"},
-    {"CrLf", "a\r\nb", "a<br>\r\nb"},
-    {"YalnizCr", "a\rb", "a<br>\r\nb"},
-    {"Karisik", "a\r\n\nb\r", "a<br>\r\n<br>\r\nb<br>\r\n"},
+    {"YalnizLf", "a\nb", "a<br>\r\nb"},       {"CrLf", "a\r\nb", "a<br>\r\nb"},
+    {"YalnizCr", "a\rb", "a<br>\r\nb"},       {"Karisik", "a\r\n\nb\r", "a<br>\r\n<br>\r\nb<br>\r\n"},
     {"SatirSonuYok", "<b>a</b>", "<b>a</b>"},
 };
 class SatirSonuTest : public ::testing::TestWithParam<TSatirDurum> {};

@@ -1,0 +1,513 @@
+#include "EditorDosya.h"
+
+#include "EditorGorunum.h"
+
+#include <platform/dialogs/IAcici.h>
+#include <platform/dialogs/IDiyalog.h>
+#include <shared/core/Hata.h>
+#include <shared/core/Koruma.h>
+#include <shared/document/BelgeAktarim.h>
+#include <shared/document/HtmlEditorYardimci.h>
+#include <shared/document/HtmlYardimci.h>
+#include <shared/document/StilModel.h>
+#include <shared/imports/DocxHtml.h>
+#include <shared/imports/PptxBelge.h>
+#include <shared/imports/RtfHtml.h>
+#include <shared/imports/Studio.h>
+#include <shared/lang/Dil.h>
+#include <shared/log/ProYardimci.h>
+#include <shared/settings/Ayar.h>
+#include <shared/sys/WinYardimci.h>
+#include <shared/text/GenelYardimci.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+const QString kBetikUzanti = QStringLiteral("lumascrip");
+const QString kKoruma = QStringLiteral("Studio Exception: ");
+
+QByteArray DosyaOku(const QString& yol)
+{
+    QFile f(yol);
+    if (!f.open(QIODevice::ReadOnly))
+        throw THata(QStringLiteral("Cannot read %1: %2").arg(yol, f.errorString()));
+    QByteArray veri = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw THata(QStringLiteral("Cannot read %1: %2").arg(yol, f.errorString()));
+    return veri;
+}
+
+void DosyaYaz(const QString& yol, const QByteArray& veri)
+{
+    QSaveFile f(yol);
+    if (!f.open(QIODevice::WriteOnly) || f.write(veri) != veri.size() || !f.commit())
+        throw THata(QStringLiteral("Cannot write %1: %2").arg(yol, f.errorString()));
+}
+
+// A page's bytes: a byte-order mark wins, then its declared charset, else UTF-8.
+QString HtmlCoz(const QByteArray& bayt)
+{
+    QStringDecoder cozucu = QStringDecoder::decoderForHtml(bayt);
+    if (!cozucu.isValid())
+        cozucu = QStringDecoder(QStringDecoder::Utf8);
+    return cozucu.decode(bayt);
+}
+
+// A text file's bytes: a byte-order mark wins, else UTF-8.
+QString MetinCoz(const QByteArray& bayt)
+{
+    const auto kod = QStringConverter::encodingForData(bayt);
+    QStringDecoder cozucu(kod.value_or(QStringConverter::Utf8));
+    return cozucu.decode(bayt);
+}
+
+// Text meant as text: escaped, its line ends made one kind, and each a line break.
+QString MetinHtml(const QString& metin)
+{
+    return SatirSonlariniBrYap(HtmlKarakterKodla(metin));
+}
+
+} // namespace
+
+TEditorDosya::TEditorDosya(TBaglam baglam) : FBaglam(std::move(baglam))
+{
+    FBaglam.Editor->OnYapistir = [this](const QMimeData* kaynak) { return Yapistir(kaynak); };
+    FBaglam.Editor->OnKopyala = [this] { return Kopyala(); };
+}
+
+TEditorDosya::~TEditorDosya()
+{
+    FBaglam.Editor->OnYapistir = nullptr;
+    FBaglam.Editor->OnKopyala = nullptr;
+}
+
+QStringList TEditorDosya::AcFiltreler()
+{
+    return {QStringLiteral("Lumascrip Script (*.lumascrip)"),
+            QStringLiteral("Text (*.txt)"),
+            QStringLiteral("HTML (*.htm *.html)"),
+            QStringLiteral("MS Word (*.docx)"),
+            QStringLiteral("MS Powerpoint (*.pptx)"),
+            QStringLiteral("Rich Text (*.rtf)"),
+            QStringLiteral("PDF (*.pdf)"),
+            QStringLiteral("All files (*)")};
+}
+
+QStringList TEditorDosya::KaydetFiltreler()
+{
+    return {QStringLiteral("Lumascrip script (*.lumascrip)"), QStringLiteral("All files (*)")};
+}
+
+QStringList TEditorDosya::PdfFiltreler()
+{
+    return {QStringLiteral("PDF (*.pdf)"), QStringLiteral("All files (*)")};
+}
+
+QByteArray TEditorDosya::BelgeBaytlari(const QString& html)
+{
+    QString metin = html;
+    if (!metin.contains(QLatin1String("<html"), Qt::CaseInsensitive))
+        metin = QStringLiteral("<html>") + metin + QStringLiteral("</html>");
+    return kBom + metin.toUtf8();
+}
+
+bool TEditorDosya::Degisti() const
+{
+    return FBaglam.Editor->document()->isModified();
+}
+
+QString TEditorDosya::Baslik() const
+{
+    return QStringLiteral("Lumascrip Studio");
+}
+
+void TEditorDosya::Mesaj(const QString& metin)
+{
+    FBaglam.Diyalog->Mesaj(FBaglam.Sahip, TDiyalogTur::Duz, Baslik(), metin, {});
+}
+
+void TEditorDosya::EditorDosyaDegistiKontrol(std::function<void(TCevap)> sonuc)
+{
+    if (!Degisti()) {
+        sonuc(TCevap::Yok);
+        return;
+    }
+    TDiyalogSoru soru;
+    soru.Tur = TDiyalogTur::Bilgi;
+    soru.Dugmeler = TDiyalogDugme::EvetHayirIptal;
+    soru.Baslik = Baslik();
+    soru.Metin = TDil::Dil(QStringLiteral("StdMain_EditorSaveChanges"), QStringLiteral("Save changes?"));
+    FBaglam.Diyalog->Sor(FBaglam.Sahip, soru, [sonuc = std::move(sonuc)](TDiyalogCevap cevap) {
+        KorumaliCalistir(kKoruma, [&] {
+            switch (cevap) {
+            case TDiyalogCevap::Evet:
+                sonuc(TCevap::Evet);
+                return;
+            case TDiyalogCevap::Hayir:
+                sonuc(TCevap::Hayir);
+                return;
+            case TDiyalogCevap::Tamam:
+            case TDiyalogCevap::Iptal:
+                sonuc(TCevap::Iptal);
+                return;
+            }
+        });
+    });
+}
+
+void TEditorDosya::KaydedipDevam(TCevap cevap, std::function<void()> devam)
+{
+    if (cevap != TCevap::Evet) {
+        devam();
+        return;
+    }
+    MenuDosyaKaydetClick([devam = std::move(devam)](bool kaydedildi) {
+        if (kaydedildi)
+            devam();
+    });
+}
+
+QString TEditorDosya::IceAktar(const QString& dosya, bool& betik) const
+{
+    const QString uzanti = AsciiKucuk(QFileInfo(dosya).suffix());
+    betik = uzanti == kBetikUzanti;
+    if (betik)
+        return HtmlCoz(DosyaOku(dosya));
+    if (uzanti == u"txt")
+        return MetinHtml(MetinCoz(DosyaOku(dosya)));
+    if (uzanti == u"rtf")
+        return TProYardimci::EditorHtmlDuzelt(TRtfHtml::DosyaHtmlGetir(dosya));
+    if (uzanti == u"docx")
+        return TProYardimci::EditorHtmlDuzelt(TDocxHtml::DosyaHtmlGetir(dosya));
+    if (uzanti == u"pptx") {
+        TPptxBelge belge;
+        if (!belge.DosyaYukle(dosya))
+            throw THata(QStringLiteral("%1 is no presentation package.").arg(dosya));
+        return belge.MetinGetir();
+    }
+    if (uzanti == u"pdf") {
+        if (!QFileInfo(dosya).isFile())
+            throw THata(QStringLiteral("%1 does not exist.").arg(dosya));
+        return MetinHtml(TStudio::DosyaPdfMetinGetir(dosya));
+    }
+    // .htm, .html and every other extension: a page, tidied.
+    return TProYardimci::EditorHtmlDuzelt(HtmlCoz(DosyaOku(dosya)));
+}
+
+bool TEditorDosya::EditorDosyaAc(const QString& dosya)
+{
+    TProYardimci::GunlukYaz(QStringLiteral("Studio Open: ") + dosya);
+    if (DosyaBoyutGetir(dosya) > kEnBuyukBoyut) {
+        Mesaj(TDil::Dil(QStringLiteral("StdMain_FileTooBig"), QStringLiteral("File too big!")) +
+              QStringLiteral("\n\n") +
+              TDil::Dil(QStringLiteral("StdMain_FileLessThan"), QStringLiteral("File size must be less than %d MB."))
+                  .replace(QLatin1String("%d"), QStringLiteral("1024")));
+        return false;
+    }
+    // Read and convert before anything is cleared: a file that fails leaves the script in the editor.
+    bool betik = false;
+    QString html;
+    try {
+        html = IceAktar(dosya, betik);
+    } catch (const THata& h) {
+        TProYardimci::GunlukYaz(QStringLiteral("Studio Open: ") + h.Mesaj());
+        Mesaj(TDil::Dil(QStringLiteral("StdMain_FileCannotOpen"), QStringLiteral("The file could not be opened!")));
+        return false;
+    }
+
+    DoBaglamTemizle(false);
+    EditorHtmlAyarla(*FBaglam.Belge, html);
+    FDosya = betik ? dosya : QString();
+    SatirIciStilTemizle(*FBaglam.Belge);
+    FBaglam.Editor->document()->setModified(!betik);
+    DoYuklendi();
+    DoDosyaDegisti();
+    return true;
+}
+
+void TEditorDosya::EditorDosyaAc_Harici(const QString& dosya)
+{
+    DoOneGetir();
+    EditorDosyaDegistiKontrol([this, dosya](TCevap cevap) {
+        if (cevap == TCevap::Iptal || !QFileInfo(dosya).isFile())
+            return;
+        KaydedipDevam(cevap, [this, dosya] { EditorDosyaAc(dosya); });
+    });
+}
+
+void TEditorDosya::EditorDosyaYeni()
+{
+    DoTakipBirak();
+    DoBaglamTemizle(true);
+    EditorHtmlAyarla(*FBaglam.Belge, QString());
+    FDosya.clear();
+    FBaglam.Editor->document()->setModified(false);
+    DoDosyaDegisti();
+}
+
+void TEditorDosya::MenuDosyaAcClick()
+{
+    EditorDosyaDegistiKontrol([this](TCevap cevap) {
+        if (cevap == TCevap::Iptal)
+            return;
+        const QString yol = FDosya.isEmpty() ? QDir::homePath() : QFileInfo(FDosya).absolutePath();
+        FBaglam.Diyalog->DosyaAcSor(FBaglam.Sahip,
+                                    TDil::Dil(QStringLiteral("StdMain_FileOpen"), QStringLiteral("Open")), yol,
+                                    AcFiltreler(), kBetikUzanti, [this, cevap](const QString& dosya) {
+                                        KorumaliCalistir(kKoruma, [&] {
+                                            if (dosya.isEmpty())
+                                                return;
+                                            DoTakipBirak();
+                                            KaydedipDevam(cevap, [this, dosya] { EditorDosyaAc(dosya); });
+                                        });
+                                    });
+    });
+}
+
+void TEditorDosya::MenuDosyaYeniClick()
+{
+    EditorDosyaDegistiKontrol([this](TCevap cevap) {
+        if (cevap == TCevap::Iptal)
+            return;
+        KaydedipDevam(cevap, [this] { EditorDosyaYeni(); });
+    });
+}
+
+void TEditorDosya::MenuDosyaKaydetClick(std::function<void(bool)> sonuc)
+{
+    if (!FDosya.isEmpty() && QFileInfo(FDosya).absoluteDir().exists()) {
+        bool kaydedildi = false;
+        try {
+            BelgeYaz(FDosya);
+            kaydedildi = true;
+        } catch (const THata& h) {
+            Mesaj(h.Mesaj());
+        }
+        if (sonuc)
+            sonuc(kaydedildi);
+        return;
+    }
+    MenuDosyaYeniAdlaKaydetClick(std::move(sonuc));
+}
+
+void TEditorDosya::MenuDosyaYeniAdlaKaydetClick(std::function<void(bool)> sonuc)
+{
+    const QString yol = FDosya.isEmpty() ? QDir::homePath() : FDosya;
+    FBaglam.Diyalog->DosyaKaydetSor(
+        FBaglam.Sahip, TDil::Dil(QStringLiteral("StdMain_FileSaveAs"), QStringLiteral("Save as")), yol,
+        KaydetFiltreler(), kBetikUzanti, [this, sonuc = std::move(sonuc)](const QString& dosya) {
+            bool kaydedildi = false;
+            KorumaliCalistir(kKoruma, [&] {
+                if (dosya.isEmpty())
+                    return;
+                static const QStringList kYalnizAlinan = {QStringLiteral("doc"), QStringLiteral("docx"),
+                                                          QStringLiteral("ppt"), QStringLiteral("pptx"),
+                                                          QStringLiteral("rtf"), QStringLiteral("pdf")};
+                if (kYalnizAlinan.contains(AsciiKucuk(QFileInfo(dosya).suffix()))) {
+                    Mesaj(QStringLiteral("Invalid file extension!"));
+                    return;
+                }
+                try {
+                    BelgeYaz(dosya);
+                } catch (const THata& h) {
+                    Mesaj(h.Mesaj());
+                    return;
+                }
+                FDosya = dosya;
+                kaydedildi = true;
+                DoDosyaDegisti();
+            });
+            if (sonuc)
+                sonuc(kaydedildi);
+        });
+}
+
+void TEditorDosya::BelgeYaz(const QString& yol)
+{
+    DosyaYaz(yol, BelgeBaytlari(EditorHtmlGetir(*FBaglam.Belge)));
+    FBaglam.Editor->document()->setModified(false);
+}
+
+void TEditorDosya::BelgeYazdir(QPagedPaintDevice& cihaz)
+{
+    // Printed and exported without the studio's sheet: the page's own HTML, font sizes left out.
+    const QString html = HtmlYardimci::HtmlFontBoyutTemizle(EditorHtmlGetir(*FBaglam.Belge));
+    QTextDocument belge;
+    TBelgeAktarim::Yukle(&belge, html, TStilModel());
+    belge.print(&cihaz);
+}
+
+void TEditorDosya::PdfYaz(const QString& dosya)
+{
+    QPdfWriter yazici(dosya);
+    yazici.setCreator(QStringLiteral("Lumascrip Studio"));
+    yazici.setTitle(QFileInfo(dosya).completeBaseName());
+    BelgeYazdir(yazici);
+}
+
+void TEditorDosya::MenuDosyaYazdirClick()
+{
+    FYazici = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrinter* yazici = FYazici.get();
+    const auto yazdir = [this, yazici](bool tamam) {
+        KorumaliCalistir(kKoruma, [&] {
+            if (tamam && FYazici.get() == yazici)
+                BelgeYazdir(*yazici);
+        });
+    };
+    if (FBaglam.YaziciSor) {
+        FBaglam.YaziciSor(*yazici, yazdir);
+        return;
+    }
+    auto* pencere = new QPrintDialog(yazici, FBaglam.Sahip);
+    pencere->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(pencere, &QDialog::finished, pencere, [yazdir](int sonuc) { yazdir(sonuc == QDialog::Accepted); });
+    pencere->open();
+}
+
+void TEditorDosya::PopMenuPrintPdfClick()
+{
+    const QString yol = FDosya.isEmpty() ? QDir::homePath() : QFileInfo(FDosya).absolutePath();
+    FBaglam.Diyalog->DosyaKaydetSor(FBaglam.Sahip,
+                                    TDil::Dil(QStringLiteral("StdMain_ExportPdf"), QStringLiteral("Export to PDF")),
+                                    yol, PdfFiltreler(), QStringLiteral("pdf"), [this](const QString& dosya) {
+                                        KorumaliCalistir(kKoruma, [&] {
+                                            if (dosya.isEmpty())
+                                                return;
+                                            PdfYaz(dosya);
+                                            if (FBaglam.Acici)
+                                                DosyaKonumAc(*FBaglam.Acici, dosya);
+                                            else
+                                                DosyaKonumAc(dosya);
+                                        });
+                                    });
+}
+
+void TEditorDosya::PopMenuYapistirTemizClick()
+{
+    AyarDurum.YapistirBicim = TYapistirBicim::Temiz;
+    FBaglam.Editor->paste();
+}
+
+QString TEditorDosya::EditorPrepareClipboardText(const QString& clipboardHtml)
+{
+    QString html;
+    if (AyarDurum.YapistirBicim == TYapistirBicim::Temiz) {
+        QString metin = HtmlKarakterKodla(HtmlYardimci::HtmlDuzMetinGetir(clipboardHtml));
+        html = SatirSonlariniDuzelt(metin).replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+    } else {
+        html = TProYardimci::EditorHtmlDuzelt(clipboardHtml);
+    }
+    AyarDurum.YapistirBicim = TYapistirBicim::Normal;
+    return html;
+}
+
+bool TEditorDosya::Yapistir(const QMimeData* kaynak)
+{
+    if (!kaynak)
+        return true;
+    QString html;
+    if (kaynak->hasHtml())
+        html = kaynak->html();
+    else if (kaynak->hasText())
+        html = MetinHtml(kaynak->text());
+    else
+        return true;
+    html = EditorPrepareClipboardText(html);
+    if (html.isEmpty())
+        return true;
+    // The HTML reader puts a fragment that starts with text into a paragraph of its own; inside a body it stays
+    // inline and joins the paragraph at the caret.
+    if (!html.contains(QLatin1String("<body"), Qt::CaseInsensitive))
+        html = QStringLiteral("<body>") + html + QStringLiteral("</body>");
+    EditorHtmlEkle(*FBaglam.Belge, html);
+    return true;
+}
+
+QMimeData* TEditorDosya::Kopyala() const
+{
+    const QTextCursor secim = FBaglam.Editor->textCursor();
+    if (!secim.hasSelection())
+        return nullptr;
+    // The selection as the script layer writes it, so ids, custom elements and the look survive a paste.
+    QTextDocument parca;
+    QTextCursor c(&parca);
+    c.insertFragment(secim.selection());
+    auto* veri = new QMimeData;
+    veri->setHtml(TBelgeAktarim::HtmlGetir(&parca, FBaglam.Belge->Stil()));
+    veri->setText(TBelgeAktarim::DuzMetin(&parca));
+    return veri;
+}
+
+void TEditorDosya::SonBelgeYaz(const QString& stilMetni)
+{
+    const QString dizin = QFileInfo(Ayar.SonBelgeYazi).absolutePath();
+    if (!QDir(dizin).exists())
+        QDir().mkpath(dizin);
+    if (!QDir(dizin).exists())
+        return;
+    DosyaYaz(Ayar.SonBelgeYazi, BelgeBaytlari(EditorHtmlGetir(*FBaglam.Belge)));
+    // One line per entry of the style list, each ended by CR LF.
+    QString stil = SatirSonlariniDuzelt(stilMetni);
+    if (!stil.isEmpty() && !stil.endsWith(QLatin1String("\r\n")))
+        stil += QLatin1String("\r\n");
+    DosyaYaz(Ayar.SonBelgeStil, kBom + stil.toUtf8());
+}
+
+bool TEditorDosya::SonBelgeOku()
+{
+    if (!Ayar.SonBelgeDosya.isEmpty() && QFileInfo(Ayar.SonBelgeDosya).isFile())
+        return false;
+    if (!QFileInfo(Ayar.SonBelgeYazi).isFile() || !QFileInfo(Ayar.SonBelgeStil).isFile())
+        return false;
+    QByteArray bayt = DosyaOku(Ayar.SonBelgeYazi);
+    if (bayt.startsWith(kBom))
+        bayt.remove(0, kBom.size());
+    // The sheet is built again from the settings and the tool bands; the saved one is not read back into them.
+    EditorHtmlAyarla(*FBaglam.Belge, QString::fromUtf8(bayt));
+    FDosya.clear();
+    return true;
+}
+
+void TEditorDosya::DoBaglamTemizle(bool yeni)
+{
+    if (OnBaglamTemizle)
+        OnBaglamTemizle(yeni);
+}
+
+void TEditorDosya::DoYuklendi()
+{
+    if (OnYuklendi)
+        OnYuklendi();
+}
+
+void TEditorDosya::DoDosyaDegisti()
+{
+    if (OnDosyaDegisti)
+        OnDosyaDegisti();
+}
+
+void TEditorDosya::DoTakipBirak()
+{
+    if (OnTakipBirak)
+        OnTakipBirak();
+}
+
+void TEditorDosya::DoOneGetir()
+{
+    if (OnOneGetir)
+        OnOneGetir();
+}

@@ -1,0 +1,356 @@
+#include "EditorGorunum.h"
+
+#include <shared/core/Koruma.h>
+#include <shared/document/BelgeGeometri.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTextBlock>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// On screen, one wheel step and one arrow of the bar move as far as at 100 %.
+constexpr int kAdimPx = 20;
+
+template <typename TGovde> void OlcekliFare(QMouseEvent* e, double olcek, TGovde&& govde)
+{
+    if (olcek == 1.0) {
+        govde(e);
+        return;
+    }
+    QMouseEvent m(e->type(), e->position() / olcek, e->scenePosition(), e->globalPosition(), e->button(), e->buttons(),
+                  e->modifiers(), e->pointingDevice());
+    govde(&m);
+    e->setAccepted(m.isAccepted());
+}
+
+} // namespace
+
+TEditorGorunum::TEditorGorunum(QWidget* ust) : QTextEdit(ust)
+{
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
+    setTabChangesFocus(false);
+    setAcceptRichText(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A bar that comes and goes would change the layout width and so the line breaks.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    KontrolBagla();
+
+    const int yarim = QGuiApplication::styleHints()->cursorFlashTime() / 2;
+    FYanipSonme.setInterval(yarim > 0 ? yarim : 500);
+    connect(&FYanipSonme, &QTimer::timeout, this, [this] { ImlecYanipSon(); });
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { ImlecGoster(); });
+    connect(this, &QTextEdit::textChanged, this, [this] { ImlecGoster(); });
+    YerlesimAyarla();
+}
+
+void TEditorGorunum::KontrolBagla()
+{
+    QObject* kontrol = nullptr;
+    for (QObject* c : children())
+        if (c->inherits("QWidgetTextControl")) {
+            kontrol = c;
+            break;
+        }
+    LM_ASSERT(kontrol, return );
+    // The text control asks for repaints, for a rectangle to be brought into view and for new scroll ranges in
+    // document pixels; QTextEdit would apply them unscaled.
+    const bool a = disconnect(kontrol, SIGNAL(updateRequest(QRectF)), this, SLOT(_q_repaintContents(QRectF)));
+    const bool b = disconnect(kontrol, SIGNAL(visibilityRequest(QRectF)), this, SLOT(_q_ensureVisible(QRectF)));
+    const bool c = disconnect(kontrol, SIGNAL(documentSizeChanged(QSizeF)), this, SLOT(_q_adjustScrollbars()));
+    LM_ASSERT(a && b && c, {});
+    connect(kontrol, SIGNAL(updateRequest(QRectF)), this, SLOT(IcerikGuncelle(QRectF)));
+    connect(kontrol, SIGNAL(visibilityRequest(QRectF)), this, SLOT(GorunurYap(QRectF)));
+    connect(kontrol, SIGNAL(documentSizeChanged(QSizeF)), this, SLOT(BelgeBoyutDegisti()));
+}
+
+void TEditorGorunum::OlcekAyarla(double olcek)
+{
+    olcek = std::clamp(olcek, kEnKucukOlcek, kEnBuyukOlcek);
+    if (olcek == FOlcek)
+        return;
+    // The text at the top of the view stays at the top.
+    QAbstractTextDocumentLayout* yer = document()->documentLayout();
+    const int ustKonum =
+        yer->hitTest(QPointF(document()->documentMargin(), verticalScrollBar()->value()), Qt::FuzzyHit);
+    FOlcek = olcek;
+    YerlesimAyarla();
+    if (ustKonum > 0) {
+        QTextCursor c(document());
+        c.setPosition(std::min(ustKonum, document()->characterCount() - 1));
+        verticalScrollBar()->setValue(int(std::floor(cursorRect(c).top() + verticalScrollBar()->value())));
+    }
+    viewport()->update();
+}
+
+double TEditorGorunum::YerlesimGenislik() const
+{
+    return lineWrapColumnOrWidth();
+}
+
+QPointF TEditorGorunum::BelgeNoktasi(const QPointF& gorunum) const
+{
+    return {gorunum.x() / FOlcek, gorunum.y() / FOlcek + verticalScrollBar()->value()};
+}
+
+QRectF TEditorGorunum::GorunumDikdortgen(const QRectF& belge) const
+{
+    const double v = verticalScrollBar()->value();
+    return {belge.x() * FOlcek, (belge.y() - v) * FOlcek, belge.width() * FOlcek, belge.height() * FOlcek};
+}
+
+QRectF TEditorGorunum::ImlecGorunumDikdortgen() const
+{
+    // cursorRect is in document pixels less the scroll offset.
+    const QRectF r = QRectF(cursorRect()).translated(0, verticalScrollBar()->value());
+    return GorunumDikdortgen(r);
+}
+
+void TEditorGorunum::YerlesimAyarla()
+{
+    if (FAyarlaniyor)
+        return;
+    FAyarlaniyor = true;
+    const int genislik = std::max(1, int(std::lround(viewport()->width() / FOlcek)));
+    if (lineWrapColumnOrWidth() != genislik)
+        setLineWrapColumnOrWidth(genislik);
+    KaydirmaAraligiAyarla();
+    FAyarlaniyor = false;
+}
+
+void TEditorGorunum::KaydirmaAraligiAyarla()
+{
+    const double gorunur = viewport()->height() / FOlcek;
+    const double yukseklik = document()->documentLayout()->documentSize().height();
+    QScrollBar* dikey = verticalScrollBar();
+    dikey->setPageStep(std::max(1, int(gorunur)));
+    dikey->setSingleStep(std::max(1, int(std::lround(kAdimPx / FOlcek))));
+    dikey->setRange(0, std::max(0, int(std::ceil(yukseklik - gorunur))));
+    horizontalScrollBar()->setRange(0, 0);
+}
+
+void TEditorGorunum::IcerikGuncelle(const QRectF& belgeAlan)
+{
+    if (!belgeAlan.isValid()) {
+        viewport()->update();
+        return;
+    }
+    viewport()->update(GorunumDikdortgen(belgeAlan).toAlignedRect().adjusted(-2, -2, 2, 2));
+}
+
+void TEditorGorunum::GorunurYap(const QRectF& belgeAlan)
+{
+    const double gorunur = viewport()->height() / FOlcek;
+    QScrollBar* dikey = verticalScrollBar();
+    if (dikey->maximum() < belgeAlan.bottom() - gorunur)
+        KaydirmaAraligiAyarla();
+    const double v = dikey->value();
+    if (belgeAlan.top() < v)
+        dikey->setValue(int(std::floor(belgeAlan.top())));
+    else if (belgeAlan.bottom() > v + gorunur)
+        dikey->setValue(int(std::ceil(belgeAlan.bottom() - gorunur)));
+}
+
+void TEditorGorunum::BelgeBoyutDegisti()
+{
+    KaydirmaAraligiAyarla();
+}
+
+void TEditorGorunum::ImlecYanipSon()
+{
+    FImlecAcik = !FImlecAcik;
+    viewport()->update(ImlecGorunumDikdortgen().toAlignedRect().adjusted(-2, -2, 2, 2));
+}
+
+void TEditorGorunum::ImlecGoster()
+{
+    FImlecAcik = true;
+    if (hasFocus())
+        FYanipSonme.start();
+    viewport()->update(ImlecGorunumDikdortgen().toAlignedRect().adjusted(-2, -2, 2, 2));
+}
+
+void TEditorGorunum::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & Qt::AltModifier)) {
+        // The text control's own soft break is Shift+Enter.
+        QKeyEvent yumusak(e->type(), e->key(), (e->modifiers() & ~Qt::ControlModifier) | Qt::ShiftModifier, e->text(),
+                          e->isAutoRepeat(), ushort(e->count()));
+        QTextEdit::keyPressEvent(&yumusak);
+        e->setAccepted(yumusak.isAccepted());
+        return;
+    }
+    QTextEdit::keyPressEvent(e);
+}
+
+void TEditorGorunum::paintEvent(QPaintEvent* e)
+{
+    QPainter ressam(viewport());
+    const double v = verticalScrollBar()->value();
+    const QRect r = e->rect();
+    const QRectF alan(r.x() / FOlcek, r.y() / FOlcek + v, r.width() / FOlcek, r.height() / FOlcek);
+    ressam.scale(FOlcek, FOlcek);
+    ressam.translate(0, -v);
+    ressam.setClipRect(alan);
+    BelgeGeometri::BantlariCiz(ressam, document(), alan);
+
+    QAbstractTextDocumentLayout* yer = document()->documentLayout();
+    // A caret of one pixel would fade at small scales.
+    yer->setProperty("cursorWidth", std::max(1, int(std::ceil(1.0 / FOlcek))));
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = alan;
+    ctx.palette = viewport()->palette();
+    const QTextCursor imlec = textCursor();
+    const bool yazilir = textInteractionFlags() & Qt::TextEditable;
+    ctx.cursorPosition = hasFocus() && yazilir && FImlecAcik ? imlec.position() : -1;
+    if (imlec.hasSelection()) {
+        const QPalette::ColorGroup grup = hasFocus() ? QPalette::Active : QPalette::Inactive;
+        QAbstractTextDocumentLayout::Selection secim;
+        secim.cursor = imlec;
+        secim.format.setBackground(palette().brush(grup, QPalette::Highlight));
+        secim.format.setForeground(palette().brush(grup, QPalette::HighlightedText));
+        ctx.selections.append(secim);
+    }
+    for (const QTextEdit::ExtraSelection& ek : extraSelections())
+        ctx.selections.append({ek.cursor, ek.format});
+    yer->draw(&ressam, ctx);
+}
+
+void TEditorGorunum::resizeEvent(QResizeEvent* e)
+{
+    // QTextEdit's own handler lays the document out at the old width first.
+    QAbstractScrollArea::resizeEvent(e);
+    YerlesimAyarla();
+}
+
+void TEditorGorunum::showEvent(QShowEvent* e)
+{
+    QTextEdit::showEvent(e);
+    YerlesimAyarla();
+    KaydirmaAraligiAyarla();
+}
+
+void TEditorGorunum::changeEvent(QEvent* e)
+{
+    QTextEdit::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
+        e->type() == QEvent::LayoutDirectionChange)
+        KaydirmaAraligiAyarla();
+}
+
+void TEditorGorunum::scrollContentsBy(int dx, int dy)
+{
+    if (FOlcek == 1.0) {
+        QTextEdit::scrollContentsBy(dx, dy);
+        return;
+    }
+    viewport()->update();
+    updateMicroFocus();
+}
+
+void TEditorGorunum::focusInEvent(QFocusEvent* e)
+{
+    QTextEdit::focusInEvent(e);
+    ImlecGoster();
+}
+
+void TEditorGorunum::focusOutEvent(QFocusEvent* e)
+{
+    QTextEdit::focusOutEvent(e);
+    FYanipSonme.stop();
+    FImlecAcik = false;
+    viewport()->update();
+}
+
+void TEditorGorunum::mousePressEvent(QMouseEvent* e)
+{
+    OlcekliFare(e, FOlcek, [this](QMouseEvent* m) { QTextEdit::mousePressEvent(m); });
+}
+
+void TEditorGorunum::mouseMoveEvent(QMouseEvent* e)
+{
+    OlcekliFare(e, FOlcek, [this](QMouseEvent* m) { QTextEdit::mouseMoveEvent(m); });
+}
+
+void TEditorGorunum::mouseReleaseEvent(QMouseEvent* e)
+{
+    OlcekliFare(e, FOlcek, [this](QMouseEvent* m) { QTextEdit::mouseReleaseEvent(m); });
+}
+
+void TEditorGorunum::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    OlcekliFare(e, FOlcek, [this](QMouseEvent* m) { QTextEdit::mouseDoubleClickEvent(m); });
+}
+
+void TEditorGorunum::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (FOlcek == 1.0) {
+        QTextEdit::dragMoveEvent(e);
+        return;
+    }
+    QDragMoveEvent m((e->position() / FOlcek).toPoint(), e->possibleActions(), e->mimeData(), e->buttons(),
+                     e->modifiers());
+    QTextEdit::dragMoveEvent(&m);
+    e->setDropAction(m.dropAction());
+    e->setAccepted(m.isAccepted());
+}
+
+void TEditorGorunum::dropEvent(QDropEvent* e)
+{
+    if (FOlcek == 1.0) {
+        QTextEdit::dropEvent(e);
+        return;
+    }
+    QDropEvent m(e->position() / FOlcek, e->possibleActions(), e->mimeData(), e->buttons(), e->modifiers());
+    QTextEdit::dropEvent(&m);
+    e->setDropAction(m.dropAction());
+    e->setAccepted(m.isAccepted());
+}
+
+QVariant TEditorGorunum::inputMethodQuery(Qt::InputMethodQuery sorgu) const
+{
+    QVariant v = QTextEdit::inputMethodQuery(sorgu);
+    if (FOlcek == 1.0)
+        return v;
+    // Viewport co-ordinates of the unscaled page become those of the scaled one.
+    if (v.userType() == QMetaType::QRectF) {
+        const QRectF r = v.toRectF();
+        return QRectF(r.topLeft() * FOlcek, r.size() * FOlcek);
+    }
+    if (v.userType() == QMetaType::QRect) {
+        const QRectF r = v.toRect();
+        return QRectF(r.topLeft() * FOlcek, r.size() * FOlcek).toAlignedRect();
+    }
+    if (v.userType() == QMetaType::QPointF)
+        return v.toPointF() * FOlcek;
+    return v;
+}
+
+void TEditorGorunum::insertFromMimeData(const QMimeData* kaynak)
+{
+    bool eklendi = false;
+    if (OnYapistir)
+        KorumaliCalistir(QStringLiteral("Editor Exception: "), [&] { eklendi = OnYapistir(kaynak); });
+    if (!OnYapistir)
+        QTextEdit::insertFromMimeData(kaynak);
+    if (eklendi)
+        ensureCursorVisible();
+}
+
+QMimeData* TEditorGorunum::createMimeDataFromSelection() const
+{
+    QMimeData* veri = nullptr;
+    if (OnKopyala)
+        KorumaliCalistir(QStringLiteral("Editor Exception: "), [&] { veri = OnKopyala(); });
+    return veri ? veri : QTextEdit::createMimeDataFromSelection();
+}

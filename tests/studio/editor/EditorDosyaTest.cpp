@@ -1,0 +1,468 @@
+#include "EditorOrtam.h"
+
+#include "../../shared/imports/ArsivOlustur.h"
+#include "../../shared/imports/PptxOrnek.h"
+
+#include <shared/imports/Studio.h>
+#include <shared/settings/Ayar.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QPrinter>
+#include <QTest>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <functional>
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+QByteArray Betik(const QString& govde)
+{
+    return kBom + QStringLiteral("<html><body>%1</body></html>").arg(govde).toUtf8();
+}
+
+QByteArray DocxBelge(const QString& govde)
+{
+    return QByteArray(
+               R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+               R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)") +
+           govde.toUtf8() + "</w:body></w:document>";
+}
+
+const QByteArray kDocxStiller = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">
+<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>
+<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/></w:style>
+</w:styles>)";
+
+// One sample of each format the studio opens.
+struct TBicimDurum {
+    const char* ad;
+    const char* dosya;
+    std::function<void(const QString& yol)> yaz;
+    QStringList basliklar;
+    QStringList metinler; // what the reader sees holds each
+    bool betik;           // the studio's own format: becomes the current file
+};
+
+const TBicimDurum kBicimler[] = {
+    {"Betik",
+     "haber.lumascrip",
+     [](const QString& yol) {
+         DosyaYaz(yol, Betik(QStringLiteral("<h1 id=\"haber000001\">Flood warning</h1>"
+                                            "<p>Rivers rise in the north.</p>")));
+     },
+     {QStringLiteral("Flood warning")},
+     {QStringLiteral("Rivers rise in the north.")},
+     true},
+    {"MetinLf",
+     "notlar.txt",
+     [](const QString& yol) { DosyaYaz(yol, "Rivers rise <north> & fall\nSecond line\n"); },
+     {},
+     {QStringLiteral("Rivers rise <north> & fall\r\nSecond line")},
+     false},
+    {"MetinCrLf",
+     "notlar.txt",
+     [](const QString& yol) { DosyaYaz(yol, "Rivers rise <north> & fall\r\nSecond line\r\n"); },
+     {},
+     {QStringLiteral("Rivers rise <north> & fall\r\nSecond line")},
+     false},
+    {"Html",
+     "sayfa.HTM",
+     [](const QString& yol) {
+         DosyaYaz(yol, "<html><head><meta charset=\"utf-8\"><style>p{color:red}</style></head><body>"
+                       "<h1>Weather</h1><p>Sunny spells, 24\xC2\xB0</p><script>alert(1)</script></body></html>");
+     },
+     {QStringLiteral("Weather")},
+     {QStringLiteral("Sunny spells, 24°")},
+     false},
+    {"Rtf",
+     "belge.rtf",
+     [](const QString& yol) { DosyaYaz(yol, R"({\rtf1\ansi\outlinelevel0 Sports\par\pard Home team wins\par})"); },
+     {QStringLiteral("Sports")},
+     {QStringLiteral("Home team wins")},
+     false},
+    {"Docx",
+     "belge.docx",
+     [](const QString& yol) {
+         ZipYaz(yol, {{QStringLiteral("[Content_Types].xml"), "<Types/>"},
+                      {QStringLiteral("word/document.xml"),
+                       DocxBelge(QStringLiteral(R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/></w:pPr>)"
+                                                R"(<w:r><w:t>Markets</w:t></w:r></w:p>)"
+                                                R"(<w:p><w:r><w:t>Shares rose</w:t></w:r></w:p>)"))},
+                      {QStringLiteral("word/styles.xml"), kDocxStiller}});
+     },
+     {QStringLiteral("Markets")},
+     {QStringLiteral("Shares rose")},
+     false},
+    {"Pptx",
+     "sunum.pptx",
+     [](const QString& yol) {
+         ZipYaz(yol,
+                {{QStringLiteral("ppt/slides/slide1.xml"),
+                  SlaytXml(Sekil(QStringLiteral("title"),
+                                 QStringLiteral("<a:p><a:r><a:t>Election night</a:t></a:r></a:p>")) +
+                           Sekil(QString(), QStringLiteral("<a:p><a:r><a:t>Polls close at ten</a:t></a:r></a:p>")))}});
+     },
+     {QStringLiteral("Election night")},
+     {QStringLiteral("Polls close at ten")},
+     false},
+    {"Pdf",
+     "rapor.pdf",
+     [](const QString& yol) {
+         PdfYaz(yol, {QStringLiteral("Night report\nRoads are clear"), QStringLiteral("Page two")});
+     },
+     {},
+     {QStringLiteral("Night report\r\nRoads are clear"), QStringLiteral("Page two")},
+     false},
+};
+
+class EditorDosyaBicimTest : public EditorOrtamTest, public ::testing::WithParamInterface<TBicimDurum> {};
+
+TEST_P(EditorDosyaBicimTest, AcilirHaberlerVeMetinGorunur)
+{
+    const TBicimDurum& d = GetParam();
+    const QString yol = Ortam.Yol(QLatin1String(d.dosya));
+    d.yaz(yol);
+    ASSERT_TRUE(Dosya->EditorDosyaAc(yol));
+    EXPECT_EQ(Basliklar(), d.basliklar);
+    for (const QString& m : d.metinler)
+        EXPECT_TRUE(Metin().contains(m)) << Metin().toStdString();
+    EXPECT_FALSE(Metin().contains(QLatin1String("\r\n\r\n\r\nSecond"))) << "one line break per line end";
+    EXPECT_FALSE(Metin().contains(QLatin1String("alert")));
+    EXPECT_EQ(Dosya->Dosya(), d.betik ? yol : QString());
+    EXPECT_EQ(Dosya->Degisti(), !d.betik);
+    EXPECT_EQ(Olaylar, (QStringList{"dosya", "yuklendi", "baslik"}));
+    EXPECT_TRUE(Diyalog.Sorulan.isEmpty());
+}
+INSTANTIATE_TEST_SUITE_P(, EditorDosyaBicimTest, ::testing::ValuesIn(kBicimler),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+class EditorDosyaTest : public EditorOrtamTest {
+protected:
+    // A script that is the current file, saved.
+    QString BetikAc(const QString& govde, const QString& ad = QStringLiteral("acik.lumascrip"))
+    {
+        const QString yol = DosyaYaz(Ortam.Yol(ad), Betik(govde));
+        EXPECT_TRUE(Dosya->EditorDosyaAc(yol));
+        Olaylar.clear();
+        return yol;
+    }
+    TDiyalogSahte::TKayit Son() const
+    {
+        return Diyalog.Sorulan.isEmpty() ? TDiyalogSahte::TKayit{} : Diyalog.Sorulan.last();
+    }
+};
+
+TEST_F(EditorDosyaTest, BozukDocxAcikBetigeDokunmaz)
+{
+    const QString acik = BetikAc(QStringLiteral("<h1 id=\"haber000001\">Kept</h1><p>Our script</p>"));
+    const QString once = EditorHtmlGetir(*Belge);
+    const QString bozuk = DosyaYaz(Ortam.Yol(QStringLiteral("bozuk.docx")), "PK\x03\x04 not really a package");
+
+    EXPECT_FALSE(Dosya->EditorDosyaAc(bozuk));
+    ASSERT_EQ(Diyalog.Sorulan.size(), 1);
+    EXPECT_EQ(Son().Tur, TDiyalogSahte::TTur::Mesaj);
+    EXPECT_EQ(Son().Metin, QStringLiteral("The file could not be opened!"));
+    EXPECT_EQ(EditorHtmlGetir(*Belge), once);
+    EXPECT_EQ(Dosya->Dosya(), acik);
+    EXPECT_FALSE(Dosya->Degisti());
+    EXPECT_TRUE(Olaylar.isEmpty());
+}
+
+TEST_F(EditorDosyaTest, BirBaytFazlasiCokBuyuk)
+{
+    BetikAc(QStringLiteral("<p>Our script</p>"));
+    QFile f(Ortam.Yol(QStringLiteral("dev.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(TEditorDosya::kEnBuyukBoyut + 1)); // sparse: nothing is read
+    f.close();
+    EXPECT_FALSE(Dosya->EditorDosyaAc(f.fileName()));
+    EXPECT_EQ(Son().Metin, QStringLiteral("File too big!\n\nFile size must be less than 1024 MB."));
+    EXPECT_TRUE(Metin().contains(QLatin1String("Our script")));
+}
+
+TEST_F(EditorDosyaTest, KalinVe25PxKaydedilipAcilincaAyniKalir)
+{
+    BetikAc(QStringLiteral("<p>one two three</p>"));
+    QTextCursor c(Editor->document());
+    c.setPosition(4);
+    c.setPosition(7, QTextCursor::KeepAnchor);
+    ASSERT_EQ(c.selectedText(), QStringLiteral("two"));
+    QTextCharFormat f;
+    f.setFontWeight(QFont::Bold);
+    f.setProperty(QTextFormat::FontPixelSize, 25);
+    c.mergeCharFormat(f);
+
+    const QString a = Ortam.Yol(QStringLiteral("a.lumascrip"));
+    Diyalog.KaydetDosyalar << a;
+    Dosya->MenuDosyaYeniAdlaKaydetClick();
+    const QByteArray ilk = DosyaOku(a);
+    EXPECT_TRUE(ilk.startsWith(kBom));
+    EXPECT_TRUE(ilk.contains("font-size:25px")) << ilk.toStdString();
+
+    ASSERT_TRUE(Dosya->EditorDosyaAc(a));
+    const QString b = Ortam.Yol(QStringLiteral("b.lumascrip"));
+    Diyalog.KaydetDosyalar << b;
+    Dosya->MenuDosyaYeniAdlaKaydetClick();
+    EXPECT_EQ(DosyaOku(b), ilk);
+
+    // The rest of the text follows the sheet's size; the word keeps its own.
+    StilUygula(70);
+    const QTextBlock blok = Editor->document()->begin();
+    QTextCursor bir(Editor->document());
+    bir.setPosition(blok.position() + 1);
+    QTextCursor iki(Editor->document());
+    iki.setPosition(blok.position() + 5);
+    EXPECT_EQ(bir.charFormat().font().pixelSize(), 70);
+    EXPECT_EQ(iki.charFormat().font().pixelSize(), 25);
+    EXPECT_EQ(iki.charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(EditorDosyaTest, BaslikSonundaEnterIkinciHaberYapmaz)
+{
+    Yukle(QStringLiteral("<h1 id=\"baslik00001\">Headline</h1><p>Body</p>"));
+    Pencere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Pencere));
+    Editor->setFocus();
+    QTextCursor c(Editor->document()->begin());
+    c.movePosition(QTextCursor::EndOfBlock);
+    Editor->setTextCursor(c);
+    QTest::keyClick(Editor, Qt::Key_Return);
+    QTest::keyClicks(Editor, QStringLiteral("more"));
+    QTest::keyClick(Editor, Qt::Key_Enter);
+    BaslikIdleriDuzelt(*Belge);
+    EXPECT_EQ(BaslikIdleri(), QStringList{QStringLiteral("baslik00001")});
+    EXPECT_EQ(EditorHtmlGetir(*Belge).count(QLatin1String("baslik00001")), 1);
+    EXPECT_TRUE(Metin().contains(QLatin1String("Headline\r\nmore")));
+}
+
+struct TSoruDurum {
+    const char* ad;
+    bool degisik;
+    std::optional<TDiyalogCevap> cevap;
+    QString kayit; // the save dialog's answer when it is asked
+    bool acilir;
+    bool kaydedilir;
+};
+const TSoruDurum kSorular[] = {
+    {"DegismemisSormaz", false, std::nullopt, {}, true, false},
+    {"Iptal", true, TDiyalogCevap::Iptal, {}, false, false},
+    {"Hayir", true, TDiyalogCevap::Hayir, {}, true, false},
+    {"EvetAdsizKaydeder", true, TDiyalogCevap::Evet, QStringLiteral("kayit.lumascrip"), true, true},
+    {"EvetKaydetmeVazgecilir", true, TDiyalogCevap::Evet, QStringLiteral(""), false, false},
+};
+class EditorSoruTest : public EditorOrtamTest, public ::testing::WithParamInterface<TSoruDurum> {};
+
+TEST_P(EditorSoruTest, AcmadanOnceSorar)
+{
+    const TSoruDurum& d = GetParam();
+    Yukle(QStringLiteral("<p>Unsaved work</p>"));
+    Editor->document()->setModified(d.degisik);
+    const QString yeni = DosyaYaz(Ortam.Yol(QStringLiteral("yeni.lumascrip")), Betik(QStringLiteral("<p>Other</p>")));
+    if (d.cevap)
+        Diyalog.Cevaplar << *d.cevap;
+    if (d.cevap != TDiyalogCevap::Iptal)
+        Diyalog.AcDosyalar << yeni;
+    if (d.cevap == TDiyalogCevap::Evet)
+        Diyalog.KaydetDosyalar << (d.kayit.isEmpty() ? QString() : Ortam.Yol(d.kayit));
+
+    Dosya->MenuDosyaAcClick();
+
+    if (d.cevap) {
+        ASSERT_FALSE(Diyalog.Sorulan.isEmpty());
+        const auto& soru = Diyalog.Sorulan.first();
+        EXPECT_EQ(soru.Tur, TDiyalogSahte::TTur::Soru);
+        EXPECT_EQ(soru.Metin, QStringLiteral("Save changes?"));
+        EXPECT_EQ(soru.Dugmeler, TDiyalogDugme::EvetHayirIptal);
+    }
+    for (const auto& k : Diyalog.Sorulan)
+        if (k.Tur == TDiyalogSahte::TTur::DosyaAc) {
+            EXPECT_EQ(k.Filtreler, TEditorDosya::AcFiltreler());
+            EXPECT_EQ(k.Uzanti, QStringLiteral("lumascrip"));
+        }
+    EXPECT_EQ(Metin().contains(QLatin1String("Other")), d.acilir);
+    EXPECT_EQ(QFileInfo::exists(Ortam.Yol(QStringLiteral("kayit.lumascrip"))), d.kaydedilir);
+    if (d.kaydedilir)
+        EXPECT_TRUE(DosyaOku(Ortam.Yol(QStringLiteral("kayit.lumascrip"))).contains("Unsaved work"));
+}
+INSTANTIATE_TEST_SUITE_P(, EditorSoruTest, ::testing::ValuesIn(kSorular),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+TEST_F(EditorDosyaTest, YalnizAlinanUzantiylaKaydedilmez)
+{
+    Yukle(QStringLiteral("<p>Script</p>"));
+    Diyalog.KaydetDosyalar << Ortam.Yol(QStringLiteral("x.PDF"));
+    bool sonuc = true;
+    Dosya->MenuDosyaKaydetClick([&](bool k) { sonuc = k; });
+    EXPECT_FALSE(sonuc);
+    EXPECT_EQ(Son().Metin, QStringLiteral("Invalid file extension!"));
+    EXPECT_FALSE(QFileInfo::exists(Ortam.Yol(QStringLiteral("x.PDF"))));
+
+    // Any other name holds the script format; opened again it is a page to import.
+    const QString htm = Ortam.Yol(QStringLiteral("x.htm"));
+    Diyalog.KaydetDosyalar << htm;
+    Dosya->MenuDosyaKaydetClick();
+    EXPECT_EQ(Dosya->Dosya(), htm);
+    EXPECT_TRUE(DosyaOku(htm).startsWith(kBom + "<html"));
+    ASSERT_TRUE(Dosya->EditorDosyaAc(htm));
+    EXPECT_EQ(Dosya->Dosya(), QString());
+    EXPECT_TRUE(Metin().contains(QLatin1String("Script")));
+    const auto kaydet = Diyalog.Sorulan[0];
+    EXPECT_EQ(kaydet.Filtreler, TEditorDosya::KaydetFiltreler());
+    EXPECT_EQ(kaydet.Uzanti, QStringLiteral("lumascrip"));
+}
+
+TEST_F(EditorDosyaTest, YeniBosVeAdsiz)
+{
+    BetikAc(QStringLiteral("<h1 id=\"haber000001\">Old</h1>"));
+    Dosya->MenuDosyaYeniClick();
+    EXPECT_TRUE(Basliklar().isEmpty());
+    EXPECT_EQ(Dosya->Dosya(), QString());
+    EXPECT_FALSE(Dosya->Degisti());
+    EXPECT_EQ(Olaylar, (QStringList{"takip", "yeni", "baslik"}));
+}
+
+TEST_F(EditorDosyaTest, DisaridanGelenDosyaIcinOnceKaydeder)
+{
+    const QString acik = BetikAc(QStringLiteral("<p>Mine</p>"));
+    Editor->textCursor().insertText(QStringLiteral("edited "));
+    const QString gelen =
+        DosyaYaz(Ortam.Yol(QStringLiteral("gelen.lumascrip")), Betik(QStringLiteral("<p>Theirs</p>")));
+    Diyalog.Cevaplar << TDiyalogCevap::Evet;
+    Dosya->EditorDosyaAc_Harici(gelen);
+    EXPECT_TRUE(DosyaOku(acik).contains("edited Mine"));
+    EXPECT_EQ(Dosya->Dosya(), gelen);
+    EXPECT_EQ(Olaylar.first(), QStringLiteral("one"));
+
+    // A path that is not there opens nothing.
+    Editor->textCursor().insertText(QStringLiteral("x"));
+    Diyalog.Cevaplar << TDiyalogCevap::Hayir;
+    Dosya->EditorDosyaAc_Harici(Ortam.Yol(QStringLiteral("yok.lumascrip")));
+    EXPECT_EQ(Dosya->Dosya(), gelen);
+}
+
+TEST_F(EditorDosyaTest, DuzYapistirmaBirKezlik)
+{
+    Yukle(QStringLiteral("<p>X</p>"));
+    auto* veri = new QMimeData;
+    veri->setHtml(QStringLiteral("<b>bold</b> &lt;tag&gt;<br>next"));
+    veri->setText(QStringLiteral("bold <tag>\nnext"));
+    QApplication::clipboard()->setMimeData(veri);
+
+    QTextCursor c(Editor->document());
+    c.movePosition(QTextCursor::End);
+    Editor->setTextCursor(c);
+    Dosya->PopMenuYapistirTemizClick();
+    EXPECT_EQ(AyarDurum.YapistirBicim, TYapistirBicim::Normal);
+    const QString duz = EditorHtmlGetir(*Belge);
+    EXPECT_TRUE(duz.contains(QLatin1String("Xbold &lt;tag&gt;<br>next"))) << duz.toStdString();
+    EXPECT_FALSE(duz.contains(QLatin1String("bold</")));
+
+    Editor->paste();
+    EXPECT_TRUE(EditorHtmlGetir(*Belge).contains(QLatin1String("next<b>bold</b>")))
+        << EditorHtmlGetir(*Belge).toStdString();
+}
+
+TEST_F(EditorDosyaTest, KopyaBetikHtmliTasir)
+{
+    Yukle(QStringLiteral("<h1 id=\"haber000001\">Story</h1><p>Body <b>bold</b></p>"));
+    Editor->selectAll();
+    std::unique_ptr<QMimeData> veri(Dosya->Kopyala());
+    ASSERT_TRUE(veri);
+    EXPECT_TRUE(veri->html().contains(QLatin1String("<h1 id=\"haber000001\">Story</h1>")));
+    EXPECT_TRUE(veri->text().contains(QLatin1String("Body bold")));
+}
+
+QString UcHaber()
+{
+    return QStringLiteral("<h1 id=\"haber000001\">Morning headlines</h1><p style=\"font-size:90px\">Big text</p>"
+                          "<h1 id=\"haber000002\">Sport round-up</h1><p>Results</p>"
+                          "<h1 id=\"haber000003\">Weather outlook</h1><p>Sunny</p>");
+}
+
+TEST_F(EditorDosyaTest, PdfHerHaberBasliginiTutar)
+{
+    Yukle(UcHaber());
+    const QString pdf = Ortam.Yol(QStringLiteral("cikti.pdf"));
+    Diyalog.KaydetDosyalar << pdf;
+    Dosya->PopMenuPrintPdfClick();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QString metin = TStudio::DosyaPdfMetinGetir(pdf);
+    for (const QString& b : {"Morning headlines", "Sport round-up", "Weather outlook", "Big text"})
+        EXPECT_TRUE(metin.contains(b)) << metin.toStdString();
+    EXPECT_EQ(Acici.Gosterilen, QStringList{pdf});
+    EXPECT_EQ(Son().Filtreler, TEditorDosya::PdfFiltreler());
+    EXPECT_EQ(Son().Uzanti, QStringLiteral("pdf"));
+}
+
+std::atomic<int> gCocukBitti{0};
+
+TEST_F(EditorDosyaTest, YazdirmaSurecAcmaz)
+{
+    Yukle(UcHaber());
+    const QString pdf = Ortam.Yol(QStringLiteral("baski.pdf"));
+    int soruldu = 0;
+    // Re-made with the print dialog seam: the printer is set to a PDF file and confirmed.
+    TEditorDosya::TBaglam b;
+    b.Editor = Editor;
+    b.Belge = Belge.get();
+    b.Diyalog = &Diyalog;
+    b.YaziciSor = [&](QPrinter& yazici, std::function<void(bool)> sonuc) {
+        ++soruldu;
+        yazici.setOutputFormat(QPrinter::PdfFormat);
+        yazici.setOutputFileName(pdf);
+        sonuc(true);
+    };
+    TEditorDosya dosya(b);
+
+    // No program to start and every ended child counted: printing must need neither.
+    const QByteArray yol = qgetenv("PATH");
+    qputenv("PATH", Ortam.Yol(QStringLiteral("bos")).toUtf8());
+    struct sigaction yeni = {}, eski = {};
+    yeni.sa_handler = [](int) { ++gCocukBitti; };
+    sigemptyset(&yeni.sa_mask);
+    sigaction(SIGCHLD, &yeni, &eski);
+    dosya.MenuDosyaYazdirClick();
+    sigaction(SIGCHLD, &eski, nullptr);
+    qputenv("PATH", yol);
+
+    EXPECT_EQ(soruldu, 1);
+    EXPECT_EQ(gCocukBitti.load(), 0);
+    QFile cocuklar(QStringLiteral("/proc/self/task/%1/children").arg(gettid()));
+    if (cocuklar.open(QIODevice::ReadOnly))
+        EXPECT_TRUE(cocuklar.readAll().trimmed().isEmpty());
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QString metin = TStudio::DosyaPdfMetinGetir(pdf);
+    for (const QString& b : {"Morning headlines", "Sport round-up", "Weather outlook"})
+        EXPECT_TRUE(metin.contains(b)) << metin.toStdString();
+}
+
+TEST_F(EditorDosyaTest, SonBelgeCiftiYazilirOkunur)
+{
+    Yukle(QStringLiteral("<h1 id=\"haber000001\">Last</h1><p>Kept for the next start</p>"));
+    const QString html = EditorHtmlGetir(*Belge);
+    Dosya->SonBelgeYaz(QStringLiteral("body { color: red; }\nh1 { }\r\n"));
+    EXPECT_EQ(DosyaOku(Ayar.SonBelgeYazi), TEditorDosya::BelgeBaytlari(html));
+    EXPECT_EQ(DosyaOku(Ayar.SonBelgeStil), kBom + "body { color: red; }\r\nh1 { }\r\n");
+
+    Yukle(QString());
+    ASSERT_TRUE(Dosya->SonBelgeOku());
+    EXPECT_EQ(EditorHtmlGetir(*Belge), html);
+
+    // A last file that exists is opened instead, by the caller.
+    Ayar.SonBelgeDosya = DosyaYaz(Ortam.Yol(QStringLiteral("son.lumascrip")), Betik(QStringLiteral("<p>x</p>")));
+    EXPECT_FALSE(Dosya->SonBelgeOku());
+    Ayar.SonBelgeDosya.clear();
+}
+
+} // namespace

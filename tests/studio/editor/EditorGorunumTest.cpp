@@ -1,0 +1,137 @@
+#include "EditorOrtam.h"
+
+#include <shared/document/BelgeGeometri.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+QString Senaryo()
+{
+    QString html = QStringLiteral("<h1 id=\"acilis00001\">Opening story of the evening</h1>");
+    for (int i = 0; i < 12; ++i)
+        html += QStringLiteral("<p>Paragraph %1: the minister said the bridge would open in spring, and the "
+                               "crowd at the river bank cheered as the first lorries rolled across it.</p>")
+                    .arg(i);
+    html += QStringLiteral("<h1 id=\"ikinci00002\">Second story</h1><p>Weather: rain later.</p>");
+    return html;
+}
+
+// Where each line of the document begins: block number and offset in the block.
+std::vector<std::pair<int, int>> SatirBaslari(QTextDocument* belge)
+{
+    std::vector<std::pair<int, int>> s;
+    belge->documentLayout()->documentSize(); // laid out to the end
+    for (QTextBlock b = belge->begin(); b.isValid(); b = b.next())
+        for (int i = 0; i < b.layout()->lineCount(); ++i)
+            s.emplace_back(b.blockNumber(), b.layout()->lineAt(i).textStart());
+    return s;
+}
+
+// The viewport gets exactly this width.
+void GorunumGenislik(QWidget& pencere, TEditorGorunum& e, int genislik)
+{
+    pencere.resize(pencere.width() + genislik - e.viewport()->width(), pencere.height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e.viewport()->width() == genislik; }, 5000));
+}
+
+class EditorGorunumTest : public EditorOrtamTest {
+protected:
+    void SetUp() override
+    {
+        EditorOrtamTest::SetUp();
+        Yukle(Senaryo());
+        Pencere.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Pencere));
+    }
+};
+
+TEST_F(EditorGorunumTest, YarimOlcekTamOlcegiIkiKatGenisGibiKirar)
+{
+    GorunumGenislik(Pencere, *Editor, 1800);
+    const auto tam = SatirBaslari(Editor->document());
+    EXPECT_DOUBLE_EQ(Editor->YerlesimGenislik(), 1800);
+
+    GorunumGenislik(Pencere, *Editor, 900);
+    const auto dar = SatirBaslari(Editor->document());
+    EXPECT_GT(dar.size(), tam.size()); // at 100 % a narrower editor breaks more often
+
+    Editor->OlcekAyarla(0.5);
+    EXPECT_DOUBLE_EQ(Editor->YerlesimGenislik(), 1800);
+    EXPECT_EQ(SatirBaslari(Editor->document()), tam);
+
+    // The text is drawn at half its size: the caret is half as tall on screen as in the document.
+    const QRectF belgeImlec = QRectF(Editor->cursorRect()).translated(0, Editor->verticalScrollBar()->value());
+    EXPECT_NEAR(Editor->ImlecGorunumDikdortgen().height(), belgeImlec.height() / 2, 1);
+}
+
+TEST_F(EditorGorunumTest, OlcekSinirlarinda)
+{
+    Editor->OlcekAyarla(0.01);
+    EXPECT_DOUBLE_EQ(Editor->Olcek(), 0.1);
+    Editor->OlcekAyarla(3);
+    EXPECT_DOUBLE_EQ(Editor->Olcek(), 1.0);
+}
+
+TEST_F(EditorGorunumTest, TiklamaOlcekliNoktayiBulur)
+{
+    GorunumGenislik(Pencere, *Editor, 900);
+    Editor->OlcekAyarla(0.4);
+    // The first character of the second heading, wherever it lands on screen.
+    QTextCursor c(Editor->document());
+    const QTextBlock ikinci = Editor->document()->findBlockByNumber(13);
+    ASSERT_EQ(ikinci.text(), QStringLiteral("Second story"));
+    c.setPosition(ikinci.position() + 3);
+    const QRectF belge = QRectF(Editor->cursorRect(c)).translated(0, Editor->verticalScrollBar()->value());
+    const QPointF ekran = Editor->GorunumDikdortgen(belge).center() + QPointF(1, 0);
+    ASSERT_TRUE(Editor->viewport()->rect().contains(ekran.toPoint()))
+        << ekran.x() << "," << ekran.y() << " v=" << Editor->verticalScrollBar()->value() << " belge " << belge.y();
+    QTest::mouseClick(Editor->viewport(), Qt::LeftButton, {}, ekran.toPoint());
+    EXPECT_EQ(Editor->textCursor().position(), ikinci.position() + 3);
+}
+
+TEST_F(EditorGorunumTest, KaydirmaBelgePikseliyle)
+{
+    GorunumGenislik(Pencere, *Editor, 900);
+    Editor->OlcekAyarla(0.5);
+    const double yukseklik = BelgeGeometri::Yukseklik(Editor->document());
+    const double gorunur = Editor->viewport()->height() / 0.5;
+    QScrollBar* bar = Editor->verticalScrollBar();
+    ASSERT_GT(yukseklik, gorunur);
+    EXPECT_EQ(bar->maximum(), int(std::ceil(yukseklik - gorunur)));
+    EXPECT_EQ(bar->pageStep(), int(gorunur));
+
+    // The caret at the end is brought into view: its document line lies in the scaled view.
+    Editor->moveCursor(QTextCursor::End);
+    Editor->ensureCursorVisible();
+    const QRectF imlec = Editor->ImlecGorunumDikdortgen();
+    EXPECT_GE(imlec.top(), 0);
+    EXPECT_LE(imlec.bottom(), Editor->viewport()->height());
+    EXPECT_GT(bar->value(), 0);
+}
+
+TEST_F(EditorGorunumTest, BantOlcekliBoyanir)
+{
+    GorunumGenislik(Pencere, *Editor, 900);
+    Editor->OlcekAyarla(0.5);
+    Editor->verticalScrollBar()->setValue(0);
+    const QImage resim = Editor->viewport()->grab().toImage();
+    resim.save(QStringLiteral("/tmp/s22-bant.png"));
+    // The first heading's band: white on the black page, at half its height and over the scaled width.
+    const QRectF bant =
+        Editor->GorunumDikdortgen(BelgeGeometri::DugumDikdortgen(Editor->document(), BasliklariGetir(*Belge)[0]));
+    ASSERT_GT(bant.height(), 10);
+    EXPECT_EQ(resim.pixelColor(880, int(bant.center().y())), QColor(Qt::white));
+    EXPECT_EQ(resim.pixelColor(880, int(bant.bottom()) + 3), QColor(Qt::black));
+}
+
+} // namespace
