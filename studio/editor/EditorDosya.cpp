@@ -6,8 +6,11 @@
 #include <platform/dialogs/IDiyalog.h>
 #include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
+#include <shared/core/ProgramKimlik.h>
 #include <shared/document/BelgeAktarim.h>
-#include <shared/document/HtmlEditorYardimci.h>
+#include <shared/document/EditorIcerik.h>
+#include <shared/document/EditorStil.h>
+#include <shared/document/HaberIslem.h>
 #include <shared/document/HtmlYardimci.h>
 #include <shared/document/StilModel.h>
 #include <shared/imports/DocxHtml.h>
@@ -16,6 +19,7 @@
 #include <shared/imports/Studio.h>
 #include <shared/lang/Dil.h>
 #include <shared/log/ProYardimci.h>
+#include <shared/prompter/ProYardimciPrompter.h>
 #include <shared/settings/Ayar.h>
 #include <shared/sys/WinYardimci.h>
 #include <shared/text/GenelYardimci.h>
@@ -131,7 +135,7 @@ bool TEditorDosya::Degisti() const
 
 QString TEditorDosya::Baslik() const
 {
-    return QStringLiteral("Lumascrip Studio");
+    return kStudioBaslik;
 }
 
 void TEditorDosya::Mesaj(const QString& metin)
@@ -229,9 +233,9 @@ bool TEditorDosya::EditorDosyaAc(const QString& dosya)
     }
 
     DoBaglamTemizle(false);
-    EditorHtmlAyarla(*FBaglam.Belge, html);
+    EditorIcerik::EditorHtmlAyarla(*FBaglam.Belge, html);
     FDosya = betik ? dosya : QString();
-    SatirIciStilTemizle(*FBaglam.Belge);
+    HaberIslem::SatirIciStilTemizle(*FBaglam.Belge);
     FBaglam.Editor->document()->setModified(!betik);
     DoYuklendi();
     DoDosyaDegisti();
@@ -252,7 +256,7 @@ void TEditorDosya::EditorDosyaYeni()
 {
     DoTakipBirak();
     DoBaglamTemizle(true);
-    EditorHtmlAyarla(*FBaglam.Belge, QString());
+    EditorIcerik::EditorHtmlAyarla(*FBaglam.Belge, QString());
     FDosya.clear();
     FBaglam.Editor->document()->setModified(false);
     DoDosyaDegisti();
@@ -337,23 +341,23 @@ void TEditorDosya::MenuDosyaYeniAdlaKaydetClick(std::function<void(bool)> sonuc)
 
 void TEditorDosya::BelgeYaz(const QString& yol)
 {
-    DosyaYaz(yol, BelgeBaytlari(EditorHtmlGetir(*FBaglam.Belge)));
+    DosyaYaz(yol, BelgeBaytlari(EditorIcerik::EditorHtmlGetir(*FBaglam.Belge)));
     FBaglam.Editor->document()->setModified(false);
 }
 
 void TEditorDosya::BelgeYazdir(QPagedPaintDevice& cihaz)
 {
     // Printed and exported without the studio's sheet: the page's own HTML, font sizes left out.
-    const QString html = HtmlYardimci::HtmlFontBoyutTemizle(EditorHtmlGetir(*FBaglam.Belge));
+    const QString html = HtmlYardimci::HtmlFontBoyutTemizle(EditorIcerik::EditorHtmlGetir(*FBaglam.Belge));
     QTextDocument belge;
-    TBelgeAktarim::Yukle(&belge, html, TStilModel());
+    BelgeAktarim::Yukle(&belge, html, TStilModel());
     belge.print(&cihaz);
 }
 
 void TEditorDosya::PdfYaz(const QString& dosya)
 {
     QPdfWriter yazici(dosya);
-    yazici.setCreator(QStringLiteral("Lumascrip Studio"));
+    yazici.setCreator(kStudioBaslik);
     yazici.setTitle(QFileInfo(dosya).completeBaseName());
     BelgeYazdir(yazici);
 }
@@ -433,7 +437,7 @@ bool TEditorDosya::Yapistir(const QMimeData* kaynak)
     // inline and joins the paragraph at the caret.
     if (!html.contains(QLatin1String("<body"), Qt::CaseInsensitive))
         html = QStringLiteral("<body>") + html + QStringLiteral("</body>");
-    EditorHtmlEkle(*FBaglam.Belge, html);
+    EditorIcerik::EditorHtmlEkle(*FBaglam.Belge, html);
     return true;
 }
 
@@ -447,8 +451,8 @@ QMimeData* TEditorDosya::Kopyala() const
     QTextCursor c(&parca);
     c.insertFragment(secim.selection());
     auto* veri = new QMimeData;
-    veri->setHtml(TBelgeAktarim::HtmlGetir(&parca, FBaglam.Belge->Stil()));
-    veri->setText(TBelgeAktarim::DuzMetin(&parca));
+    veri->setHtml(BelgeAktarim::HtmlGetir(&parca, FBaglam.Belge->Stil()));
+    veri->setText(BelgeAktarim::DuzMetin(&parca));
     return veri;
 }
 
@@ -459,7 +463,7 @@ void TEditorDosya::SonBelgeYaz(const QString& stilMetni)
         QDir().mkpath(dizin);
     if (!QDir(dizin).exists())
         return;
-    DosyaYaz(Ayar.SonBelgeYazi, BelgeBaytlari(EditorHtmlGetir(*FBaglam.Belge)));
+    DosyaYaz(Ayar.SonBelgeYazi, BelgeBaytlari(EditorIcerik::EditorHtmlGetir(*FBaglam.Belge)));
     // One line per entry of the style list, each ended by CR LF.
     QString stil = SatirSonlariniDuzelt(stilMetni);
     if (!stil.isEmpty() && !stil.endsWith(QLatin1String("\r\n")))
@@ -477,7 +481,7 @@ bool TEditorDosya::SonBelgeOku()
     if (bayt.startsWith(kBom))
         bayt.remove(0, kBom.size());
     // The sheet is built again from the settings and the tool bands; the saved one is not read back into them.
-    EditorHtmlAyarla(*FBaglam.Belge, QString::fromUtf8(bayt));
+    EditorIcerik::EditorHtmlAyarla(*FBaglam.Belge, QString::fromUtf8(bayt));
     FDosya.clear();
     return true;
 }

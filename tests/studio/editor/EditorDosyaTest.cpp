@@ -166,14 +166,14 @@ protected:
 TEST_F(EditorDosyaTest, BozukDocxAcikBetigeDokunmaz)
 {
     const QString acik = BetikAc(QStringLiteral("<h1 id=\"haber000001\">Kept</h1><p>Our script</p>"));
-    const QString once = EditorHtmlGetir(*Belge);
+    const QString once = EditorIcerik::EditorHtmlGetir(*Belge);
     const QString bozuk = DosyaYaz(Ortam.Yol(QStringLiteral("bozuk.docx")), "PK\x03\x04 not really a package");
 
     EXPECT_FALSE(Dosya->EditorDosyaAc(bozuk));
     ASSERT_EQ(Diyalog.Sorulan.size(), 1);
     EXPECT_EQ(Son().Tur, TDiyalogSahte::TTur::Mesaj);
     EXPECT_EQ(Son().Metin, QStringLiteral("The file could not be opened!"));
-    EXPECT_EQ(EditorHtmlGetir(*Belge), once);
+    EXPECT_EQ(EditorIcerik::EditorHtmlGetir(*Belge), once);
     EXPECT_EQ(Dosya->Dosya(), acik);
     EXPECT_FALSE(Dosya->Degisti());
     EXPECT_TRUE(Olaylar.isEmpty());
@@ -240,9 +240,9 @@ TEST_F(EditorDosyaTest, BaslikSonundaEnterIkinciHaberYapmaz)
     QTest::keyClick(Editor, Qt::Key_Return);
     QTest::keyClicks(Editor, QStringLiteral("more"));
     QTest::keyClick(Editor, Qt::Key_Enter);
-    BaslikIdleriDuzelt(*Belge);
+    EditorIcerik::BaslikIdleriDuzelt(*Belge);
     EXPECT_EQ(BaslikIdleri(), QStringList{QStringLiteral("baslik00001")});
-    EXPECT_EQ(EditorHtmlGetir(*Belge).count(QLatin1String("baslik00001")), 1);
+    EXPECT_EQ(EditorIcerik::EditorHtmlGetir(*Belge).count(QLatin1String("baslik00001")), 1);
     EXPECT_TRUE(Metin().contains(QLatin1String("Headline\r\nmore")));
 }
 
@@ -364,13 +364,13 @@ TEST_F(EditorDosyaTest, DuzYapistirmaBirKezlik)
     Editor->setTextCursor(c);
     Dosya->PopMenuYapistirTemizClick();
     EXPECT_EQ(AyarDurum.YapistirBicim, TYapistirBicim::Normal);
-    const QString duz = EditorHtmlGetir(*Belge);
+    const QString duz = EditorIcerik::EditorHtmlGetir(*Belge);
     EXPECT_TRUE(duz.contains(QLatin1String("Xbold &lt;tag&gt;<br>next"))) << duz.toStdString();
     EXPECT_FALSE(duz.contains(QLatin1String("bold</")));
 
     Editor->paste();
-    EXPECT_TRUE(EditorHtmlGetir(*Belge).contains(QLatin1String("next<b>bold</b>")))
-        << EditorHtmlGetir(*Belge).toStdString();
+    EXPECT_TRUE(EditorIcerik::EditorHtmlGetir(*Belge).contains(QLatin1String("next<b>bold</b>")))
+        << EditorIcerik::EditorHtmlGetir(*Belge).toStdString();
 }
 
 TEST_F(EditorDosyaTest, KopyaBetikHtmliTasir)
@@ -450,14 +450,14 @@ TEST_F(EditorDosyaTest, YazdirmaSurecAcmaz)
 TEST_F(EditorDosyaTest, SonBelgeCiftiYazilirOkunur)
 {
     Yukle(QStringLiteral("<h1 id=\"haber000001\">Last</h1><p>Kept for the next start</p>"));
-    const QString html = EditorHtmlGetir(*Belge);
+    const QString html = EditorIcerik::EditorHtmlGetir(*Belge);
     Dosya->SonBelgeYaz(QStringLiteral("body { color: red; }\nh1 { }\r\n"));
     EXPECT_EQ(DosyaOku(Ayar.SonBelgeYazi), TEditorDosya::BelgeBaytlari(html));
     EXPECT_EQ(DosyaOku(Ayar.SonBelgeStil), kBom + "body { color: red; }\r\nh1 { }\r\n");
 
     Yukle(QString());
     ASSERT_TRUE(Dosya->SonBelgeOku());
-    EXPECT_EQ(EditorHtmlGetir(*Belge), html);
+    EXPECT_EQ(EditorIcerik::EditorHtmlGetir(*Belge), html);
 
     // A last file that exists is opened instead, by the caller.
     Ayar.SonBelgeDosya = DosyaYaz(Ortam.Yol(QStringLiteral("son.lumascrip")), Betik(QStringLiteral("<p>x</p>")));

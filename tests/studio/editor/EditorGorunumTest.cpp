@@ -127,8 +127,8 @@ TEST_F(EditorGorunumTest, BantOlcekliBoyanir)
     const QImage resim = Editor->viewport()->grab().toImage();
     resim.save(QStringLiteral("/tmp/s22-bant.png"));
     // The first heading's band: white on the black page, at half its height and over the scaled width.
-    const QRectF bant =
-        Editor->GorunumDikdortgen(BelgeGeometri::DugumDikdortgen(Editor->document(), BasliklariGetir(*Belge)[0]));
+    const QRectF bant = Editor->GorunumDikdortgen(
+        BelgeGeometri::DugumDikdortgen(Editor->document(), EditorIcerik::BasliklariGetir(*Belge)[0]));
     ASSERT_GT(bant.height(), 10);
     EXPECT_EQ(resim.pixelColor(880, int(bant.center().y())), QColor(Qt::white));
     EXPECT_EQ(resim.pixelColor(880, int(bant.bottom()) + 3), QColor(Qt::black));

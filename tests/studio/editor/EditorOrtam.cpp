@@ -45,30 +45,30 @@ void EditorOrtamTest::TearDown()
 void EditorOrtamTest::StilUygula(int fontBoyut)
 {
     TEditorStilParametre p;
-    EditorStilAyarlariOku(Ayar, p);
+    EditorStil::EditorStilAyarlariOku(Ayar, p);
     p.FontBoyut = fontBoyut;
-    EditorStilUygula(*Belge, EditorStilMetniOlustur(p));
+    EditorStil::EditorStilUygula(*Belge, EditorStil::EditorStilMetniOlustur(p));
 }
 
 void EditorOrtamTest::Yukle(const QString& html)
 {
-    EditorHtmlAyarla(*Belge, html);
+    EditorIcerik::EditorHtmlAyarla(*Belge, html);
 }
 
 QStringList EditorOrtamTest::Basliklar()
 {
     QStringList s;
-    for (const TBelgeDugum& d : BasliklariGetir(*Belge))
+    for (const TBelgeDugum& d : EditorIcerik::BasliklariGetir(*Belge))
         s << BelgeDugum::Metin(Editor->document(), d).trimmed();
     return s;
 }
 
 QStringList EditorOrtamTest::BaslikIdleri()
 {
-    return BaslikIdleriGetir(*Belge);
+    return EditorIcerik::BaslikIdleriGetir(*Belge);
 }
 
 QString EditorOrtamTest::Metin()
 {
-    return TBelgeAktarim::DuzMetin(Editor->document());
+    return BelgeAktarim::DuzMetin(Editor->document());
 }

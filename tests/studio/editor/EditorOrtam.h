@@ -2,7 +2,9 @@
 
 #include <platform/dialogs/AciciSahte.h>
 #include <platform/dialogs/DiyalogSahte.h>
-#include <shared/document/HtmlEditorYardimci.h>
+#include <shared/document/EditorIcerik.h>
+#include <shared/document/EditorStil.h>
+#include <shared/document/HaberIslem.h>
 #include <shared/document/MetinEditorAdaptor.h>
 #include <studio/editor/EditorDosya.h>
 #include <studio/editor/EditorGorunum.h>
