@@ -81,7 +81,7 @@ int main(int argc, char** argv)
     EditorStil::EditorStilUygula(belge, EditorStil::EditorStilMetniOlustur(p));
     TDiyalogSahte diyalog;
     TEditorDosya dosya({.Editor = editor, .Belge = &belge, .Diyalog = &diyalog});
-    editor->OlcekAyarla(0.55);
+    editor->OlcekAyarla(0.55); // an editor of 1100 px as the window shows it at start
 
     std::vector<double> acma;
     for (int i = 0; i < 5; ++i) {
@@ -91,17 +91,19 @@ int main(int argc, char** argv)
         editor->viewport()->repaint();
         acma.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("open 1 MB script (%lld bytes, %d blocks): median %.0f ms, max %.0f ms\n", qlonglong(bayt.size()),
+    std::printf("open a 1 MB script (%lld bytes, %d blocks): median %.0f ms, max %.0f ms\n", qlonglong(bayt.size()),
                 editor->document()->blockCount(), Medyan(acma), *std::max_element(acma.begin(), acma.end()));
 
     editor->setFocus();
     editor->moveCursor(QTextCursor::End);
+
     QCoreApplication::processEvents();
     std::vector<double> yazma;
     for (int i = 0; i < 200; ++i) {
         QElapsedTimer t;
         t.start();
-        QTest::keyClick(editor, Qt::Key_A);
+        // Words, so the line wraps and every character lands in view.
+        QTest::keyClick(editor, i % 6 == 5 ? Qt::Key_Space : Qt::Key_A);
         QCoreApplication::processEvents(); // the repaint the keystroke asked for
         yazma.push_back(t.nsecsElapsed() / 1e6);
     }

@@ -2,6 +2,7 @@
 
 #include <shared/core/Koruma.h>
 #include <shared/document/BelgeGeometri.h>
+#include <shared/document/BelgeOzellik.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QDropEvent>
@@ -13,14 +14,20 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <climits>
+#include <utility>
 #include <cmath>
 
 namespace {
 
 // On screen, one wheel step and one arrow of the bar move as far as at 100 %.
 constexpr int kAdimPx = 20;
+// Qt lays a document without a page height out in pages of 8 388 607 px (its fixed-point limit over 256), and a
+// script taller than that stalls the layout; one page just under the fixed-point limit holds every script.
+constexpr double kSayfaYukseklikPx = 33'000'000;
 
 template <typename TGovde> void OlcekliFare(QMouseEvent* e, double olcek, TGovde&& govde)
 {
@@ -51,6 +58,7 @@ TEditorGorunum::TEditorGorunum(QWidget* ust) : QTextEdit(ust)
     connect(&FYanipSonme, &QTimer::timeout, this, [this] { ImlecYanipSon(); });
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { ImlecGoster(); });
     connect(this, &QTextEdit::textChanged, this, [this] { ImlecGoster(); });
+    connect(document(), &QTextDocument::contentsChange, this, [this](int konum, int, int) { DegisimUst(konum); });
     YerlesimAyarla();
 }
 
@@ -71,7 +79,7 @@ void TEditorGorunum::KontrolBagla()
     LM_ASSERT(a && b && c, {});
     connect(kontrol, SIGNAL(updateRequest(QRectF)), this, SLOT(IcerikGuncelle(QRectF)));
     connect(kontrol, SIGNAL(visibilityRequest(QRectF)), this, SLOT(GorunurYap(QRectF)));
-    connect(kontrol, SIGNAL(documentSizeChanged(QSizeF)), this, SLOT(BelgeBoyutDegisti()));
+    connect(kontrol, SIGNAL(documentSizeChanged(QSizeF)), this, SLOT(BelgeBoyutDegisti(QSizeF)));
 }
 
 void TEditorGorunum::OlcekAyarla(double olcek)
@@ -124,19 +132,49 @@ void TEditorGorunum::YerlesimAyarla()
     const int genislik = std::max(1, int(std::lround(viewport()->width() / FOlcek)));
     if (lineWrapColumnOrWidth() != genislik)
         setLineWrapColumnOrWidth(genislik);
+    SayfaAyarla();
     KaydirmaAraligiAyarla();
     FAyarlaniyor = false;
 }
 
-void TEditorGorunum::KaydirmaAraligiAyarla()
+void TEditorGorunum::SayfaAyarla()
+{
+    // QTextEdit sets a page without height whenever it lays the document out again.
+    const QSizeF sayfa(lineWrapColumnOrWidth(), kSayfaYukseklikPx);
+    if (document()->pageSize() != sayfa)
+        document()->setPageSize(sayfa);
+}
+
+void TEditorGorunum::KaydirmaAraligiAyarla(double yukseklik)
 {
     const double gorunur = viewport()->height() / FOlcek;
-    const double yukseklik = document()->documentLayout()->documentSize().height();
+    if (yukseklik < 0)
+        yukseklik = document()->documentLayout()->documentSize().height();
     QScrollBar* dikey = verticalScrollBar();
     dikey->setPageStep(std::max(1, int(gorunur)));
     dikey->setSingleStep(std::max(1, int(std::lround(kAdimPx / FOlcek))));
     dikey->setRange(0, std::max(0, int(std::ceil(yukseklik - gorunur))));
     horizontalScrollBar()->setRange(0, 0);
+}
+
+void TEditorGorunum::DegisimUst(int konum)
+{
+    // Told before the layout moves anything: what lies above the line before the change stays where it is (a
+    // change can pull a word up into that line, never further).
+    const QTextBlock b = document()->findBlock(konum);
+    if (!b.isValid()) {
+        FDegisimUst = 0;
+        return;
+    }
+    const double ust = document()->documentLayout()->blockBoundingRect(b).top();
+    const QTextLayout* yer = b.layout();
+    int satir = -1;
+    if (yer && yer->lineCount() > 0) {
+        const QTextLine l = yer->lineForTextPosition(konum - b.position());
+        satir = l.isValid() ? l.lineNumber() : yer->lineCount() - 1; // the end of the block has no line of its own
+    }
+    FDegisimUst =
+        satir >= 1 ? ust + yer->lineAt(satir - 1).y() : ust - b.blockFormat().doubleProperty(BelgeOzellik::BantUst);
 }
 
 void TEditorGorunum::IcerikGuncelle(const QRectF& belgeAlan)
@@ -145,7 +183,16 @@ void TEditorGorunum::IcerikGuncelle(const QRectF& belgeAlan)
         viewport()->update();
         return;
     }
-    viewport()->update(GorunumDikdortgen(belgeAlan).toAlignedRect().adjusted(-2, -2, 2, 2));
+    // After an edit the layout asks for everything; only the changed block and what follows it can differ.
+    if (belgeAlan.width() >= INT_MAX / 2 && belgeAlan.top() <= 0 && FDegisimUst > 0) {
+        const double ust = std::exchange(FDegisimUst, -1.0);
+        IcerikGuncelle(QRectF(0, ust, INT_MAX, INT_MAX));
+        return;
+    }
+    // The control asks for "everything" with a rectangle of INT_MAX sides: clipped first, so nothing overflows.
+    const QRectF alan = GorunumDikdortgen(belgeAlan).adjusted(-2, -2, 2, 2).intersected(QRectF(viewport()->rect()));
+    if (!alan.isEmpty())
+        viewport()->update(alan.toAlignedRect());
 }
 
 void TEditorGorunum::GorunurYap(const QRectF& belgeAlan)
@@ -161,15 +208,16 @@ void TEditorGorunum::GorunurYap(const QRectF& belgeAlan)
         dikey->setValue(int(std::ceil(belgeAlan.bottom() - gorunur)));
 }
 
-void TEditorGorunum::BelgeBoyutDegisti()
+void TEditorGorunum::BelgeBoyutDegisti(const QSizeF& boyut)
 {
-    KaydirmaAraligiAyarla();
+    // The size the layout has reached so far: asking for the whole would lay a long script out at every step.
+    KaydirmaAraligiAyarla(boyut.height());
 }
 
 void TEditorGorunum::ImlecYanipSon()
 {
     FImlecAcik = !FImlecAcik;
-    viewport()->update(ImlecGorunumDikdortgen().toAlignedRect().adjusted(-2, -2, 2, 2));
+    IcerikGuncelle(QRectF(cursorRect()).translated(0, verticalScrollBar()->value()));
 }
 
 void TEditorGorunum::ImlecGoster()
@@ -177,7 +225,7 @@ void TEditorGorunum::ImlecGoster()
     FImlecAcik = true;
     if (hasFocus())
         FYanipSonme.start();
-    viewport()->update(ImlecGorunumDikdortgen().toAlignedRect().adjusted(-2, -2, 2, 2));
+    IcerikGuncelle(QRectF(cursorRect()).translated(0, verticalScrollBar()->value()));
 }
 
 void TEditorGorunum::keyPressEvent(QKeyEvent* e)
@@ -205,14 +253,10 @@ void TEditorGorunum::paintEvent(QPaintEvent* e)
     BelgeGeometri::BantlariCiz(ressam, document(), alan);
 
     QAbstractTextDocumentLayout* yer = document()->documentLayout();
-    // A caret of one pixel would fade at small scales.
-    yer->setProperty("cursorWidth", std::max(1, int(std::ceil(1.0 / FOlcek))));
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.clip = alan;
     ctx.palette = viewport()->palette();
     const QTextCursor imlec = textCursor();
-    const bool yazilir = textInteractionFlags() & Qt::TextEditable;
-    ctx.cursorPosition = hasFocus() && yazilir && FImlecAcik ? imlec.position() : -1;
     if (imlec.hasSelection()) {
         const QPalette::ColorGroup grup = hasFocus() ? QPalette::Active : QPalette::Inactive;
         QAbstractTextDocumentLayout::Selection secim;
@@ -224,6 +268,14 @@ void TEditorGorunum::paintEvent(QPaintEvent* e)
     for (const QTextEdit::ExtraSelection& ek : extraSelections())
         ctx.selections.append({ek.cursor, ek.format});
     yer->draw(&ressam, ctx);
+
+    // The caret is drawn here, one screen pixel wide or more: the layout's own would fade at small scales.
+    const bool yazilir = textInteractionFlags() & Qt::TextEditable;
+    if (hasFocus() && yazilir && FImlecAcik) {
+        const QRectF r = QRectF(cursorRect(imlec)).translated(0, v);
+        ressam.fillRect(QRectF(r.x(), r.y(), std::max(1.0, 1.0 / FOlcek), r.height()),
+                        viewport()->palette().color(QPalette::Text));
+    }
 }
 
 void TEditorGorunum::resizeEvent(QResizeEvent* e)
@@ -244,8 +296,10 @@ void TEditorGorunum::changeEvent(QEvent* e)
 {
     QTextEdit::changeEvent(e);
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
-        e->type() == QEvent::LayoutDirectionChange)
+        e->type() == QEvent::LayoutDirectionChange) {
+        SayfaAyarla();
         KaydirmaAraligiAyarla();
+    }
 }
 
 void TEditorGorunum::scrollContentsBy(int dx, int dy)

@@ -54,12 +54,14 @@ private Q_SLOTS:
     // In place of the QTextEdit's own handlers of its text control's requests, which know no scale.
     void IcerikGuncelle(const QRectF& belgeAlan);
     void GorunurYap(const QRectF& belgeAlan);
-    void BelgeBoyutDegisti();
+    void BelgeBoyutDegisti(const QSizeF& boyut);
 
 private:
     void KontrolBagla();
     void YerlesimAyarla(); // layout width and scroll range after a size or scale change
-    void KaydirmaAraligiAyarla();
+    void SayfaAyarla();
+    void DegisimUst(int konum);
+    void KaydirmaAraligiAyarla(double yukseklik = -1); // -1: the laid-out height, asked for
     void ImlecYanipSon();
     void ImlecGoster();
     template <typename TOlay> void Olcekle(TOlay* e, void (QTextEdit::*isle)(TOlay*));
@@ -67,5 +69,6 @@ private:
     double FOlcek = 1.0;
     bool FAyarlaniyor = false;
     bool FImlecAcik = true;
+    double FDegisimUst = -1; // top of the block the last edit began in, document pixels
     QTimer FYanipSonme;
 };

@@ -3,6 +3,7 @@
 #include <shared/document/BelgeGeometri.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -117,6 +118,56 @@ TEST_F(EditorGorunumTest, KaydirmaBelgePikseliyle)
     EXPECT_GE(imlec.top(), 0);
     EXPECT_LE(imlec.bottom(), Editor->viewport()->height());
     EXPECT_GT(bar->value(), 0);
+}
+
+// Records the region every paint of a widget covered.
+struct TBoyamaKaydi : QObject {
+    QRegion Bolge;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            Bolge += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+TEST_F(EditorGorunumTest, YazinceDegisenHerYerBoyanir)
+{
+    GorunumGenislik(Pencere, *Editor, 900);
+    Editor->OlcekAyarla(0.5);
+    Editor->setFocus();
+    // In the middle of a paragraph in view, so the lines below it wrap anew.
+    QTextCursor c(Editor->document()->findBlockByNumber(3));
+    c.movePosition(QTextCursor::NextWord, QTextCursor::MoveAnchor, 5);
+    Editor->setTextCursor(c);
+    QCoreApplication::processEvents();
+    const auto resim = [&] {
+        QImage r = Editor->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QPainter p(&r); // the caret blinks on its own
+        p.fillRect(Editor->ImlecGorunumDikdortgen().adjusted(-4, -4, 4, 4), Qt::magenta);
+        return r;
+    };
+    const QImage once = resim();
+    TBoyamaKaydi kayit;
+    Editor->viewport()->installEventFilter(&kayit);
+    // Long enough for a line more, so the paragraphs below move down.
+    QTest::keyClicks(Editor, QStringLiteral("a longer text that moves every word after it ").repeated(4));
+    QTest::keyClick(Editor, Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    Editor->viewport()->removeEventFilter(&kayit);
+    const QImage sonra = resim();
+
+    int degisen = 0, boyanmamis = 0;
+    for (int y = 0; y < once.height(); ++y)
+        for (int x = 0; x < once.width(); ++x)
+            if (once.pixel(x, y) != sonra.pixel(x, y)) {
+                ++degisen;
+                boyanmamis += !kayit.Bolge.contains(QPoint(x, y));
+            }
+    EXPECT_GT(degisen, 1000);
+    EXPECT_EQ(boyanmamis, 0);
+    // Not everything: the lines above the change were left alone.
+    EXPECT_FALSE(kayit.Bolge.contains(QPoint(450, 2)));
 }
 
 TEST_F(EditorGorunumTest, BantOlcekliBoyanir)
