@@ -811,6 +811,7 @@ void TAyarEkran::Uygula(const TDeger& deger)
 {
     static_cast<TAyarEngine&>(Ayar) = deger.Engine;
     Ayar.LogAktif = deger.LogAktif;
+    Ayar.GunlukAyarla();
     const TAyarEngine& a = Ayar;
     FEngine.ProsesOncelikAyarla();
     if (TBilgiPanel* panel = FEngine.BilgiPanel())

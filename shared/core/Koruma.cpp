@@ -1,7 +1,7 @@
 #include "Koruma.h"
 
+#include <shared/core/Gunluk.h>
 #include <shared/core/Hata.h>
-#include <shared/log/ProYardimci.h>
 
 #include <QDebug>
 
@@ -10,7 +10,7 @@
 void KorumaHataYaz(const QString& mesaj)
 {
     try {
-        TProYardimci::GunlukYaz(mesaj);
+        TGunluk::Yaz(mesaj);
     } catch (const std::exception& e) {
         // The log itself failed: stderr is the last place left to say it.
         qWarning().noquote() << mesaj << "(log failed:" << e.what() << ")";

@@ -6,7 +6,7 @@
 // and probe, capture, HTML tidying, address opening and image coding in shared/prompter/ProYardimciPrompter.h.
 namespace TProYardimci {
 
-// Program log: Ayar.DizinLog + "Studio/" or "Engine/" + "LM yyyy-mm.log"; silent when logging is off.
+// Program log, written through the log sink (shared/core/Gunluk.h); silent when logging is off.
 // Throws THata when the folder or file cannot be written.
 void GunlukYaz(const QString& mesaj);
 QString LogKodGetir(); // process-wide running number, at least five digits

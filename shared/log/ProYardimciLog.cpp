@@ -1,46 +1,19 @@
 #include "ProYardimci.h"
 
+#include <shared/core/Gunluk.h>
 #include <shared/core/Hata.h>
-#include <shared/core/ProgramKimlik.h>
-#include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QMutex>
 #include <QSaveFile>
 
 #include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
-QMutex GLogKilit;
 std::atomic<quint32> GLogKod{0};
 
 constexpr int kAdParcaSiniriBayt = 80; // two parts and the fixed text stay well under the 255-byte name limit
-
-// Creates a log folder and its missing parents; the log root is private to the user from its first moment.
-void LogDizinOlustur(const QString& dizin)
-{
-    if (QDir(dizin).exists())
-        return;
-    const QString kok = QDir::cleanPath(Ayar.DizinLog);
-    if (!QDir(kok).exists()) {
-        const QString ust = QFileInfo(kok).absolutePath();
-        if (!QDir().mkpath(ust))
-            throw THata(QStringLiteral("Cannot create the log folder %1.").arg(ust));
-        if (::mkdir(QFile::encodeName(kok).constData(), 0700) != 0 && errno != EEXIST)
-            throw THata(QStringLiteral("Cannot create the log folder %1: %2")
-                            .arg(kok, QString::fromLocal8Bit(std::strerror(errno))));
-    }
-    if (!QDir().mkpath(dizin))
-        throw THata(QStringLiteral("Cannot create the log folder %1.").arg(dizin));
-}
 
 // A file-name part from outside text: no path separators, no "..", no control characters, bounded length,
 // so no peer can place a copy outside the log folder.
@@ -78,7 +51,7 @@ void KopyaYaz(const QString& yol, const QString& icerik)
 
 QString GunDizini(const QString& tur, const QDateTime& simdi)
 {
-    return Ayar.DizinLog + tur + QLatin1Char('/') + simdi.toString(QStringLiteral("yyyy-MM")) + QLatin1Char('/') +
+    return TGunluk::Dizin() + tur + QLatin1Char('/') + simdi.toString(QStringLiteral("yyyy-MM")) + QLatin1Char('/') +
            simdi.toString(QStringLiteral("dd")) + QLatin1Char('/');
 }
 
@@ -86,24 +59,7 @@ QString GunDizini(const QString& tur, const QDateTime& simdi)
 
 void TProYardimci::GunlukYaz(const QString& mesaj)
 {
-    if (!Ayar.LogAktif || Ayar.DizinLog.isEmpty())
-        return;
-    const QDateTime simdi = QDateTime::currentDateTime();
-    QByteArray satir;
-    if (!mesaj.isEmpty())
-        satir = (simdi.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QLatin1Char('\t') + mesaj).toLocal8Bit();
-    satir += "\r\n";
-
-    const QString dizin = Ayar.DizinLog + (EngineMi() ? QStringLiteral("Engine/") : QStringLiteral("Studio/"));
-    const QString dosya = dizin + QStringLiteral("LM ") + simdi.toString(QStringLiteral("yyyy-MM")) +
-                          QStringLiteral(".log");
-    QMutexLocker kilit(&GLogKilit);
-    LogDizinOlustur(dizin);
-    QFile f(dosya);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw THata(QStringLiteral("Cannot open the log file %1: %2").arg(dosya, f.errorString()));
-    if (f.write(satir) != satir.size())
-        throw THata(QStringLiteral("Cannot write the log file %1: %2").arg(dosya, f.errorString()));
+    TGunluk::Yaz(mesaj);
 }
 
 QString TProYardimci::LogKodGetir()
@@ -116,7 +72,7 @@ void TProYardimci::LogMos(const QString& ip, const QString& baslik, const QStrin
 {
     const QDateTime simdi = QDateTime::currentDateTime();
     const QString dizin = GunDizini(QStringLiteral("Mos"), simdi);
-    LogDizinOlustur(dizin);
+    TGunluk::DizinOlustur(dizin);
     const QString ad = simdi.toString(QStringLiteral("HHmmss")) + QStringLiteral(" - ") + AdParcasi(ip) +
                        QStringLiteral(" - ") + LogKodGetir() + QLatin1Char(' ') +
                        AdParcasi(SonParcaGetir(baslik)) + QStringLiteral(".xml");
@@ -127,7 +83,7 @@ void TProYardimci::LogInews(const QString& ip, const QString& /*baslik*/, const 
 {
     const QDateTime simdi = QDateTime::currentDateTime();
     const QString dizin = GunDizini(QStringLiteral("Ftp"), simdi);
-    LogDizinOlustur(dizin);
+    TGunluk::DizinOlustur(dizin);
     const QString ad = simdi.toString(QStringLiteral("HHmmss")) + QStringLiteral(" - ") + AdParcasi(ip) +
                        QStringLiteral(" - ") + LogKodGetir() + QStringLiteral(".txt");
     KopyaYaz(dizin + ad, metin);

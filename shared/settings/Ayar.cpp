@@ -1,5 +1,6 @@
 #include "Ayar.h"
 
+#include <shared/core/Gunluk.h>
 #include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
 #include <shared/core/ProgramKimlik.h>
@@ -67,6 +68,12 @@ quint16 PortGecerli(qint32 deger, qint32 varsayilan, const QString& anahtar)
     return quint16(varsayilan);
 }
 
+void TAyar::GunlukAyarla() const
+{
+    if (this == &Ayar)
+        TGunluk::Ayarla(DizinLog, LogAktif);
+}
+
 QString TAyar::DizinCalismaKokGetir() const
 {
     const QString kok = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -89,6 +96,7 @@ void TAyar::Init()
     if (gecici.isEmpty())
         gecici = QDir::tempPath();
     DizinLog = BoluEkle(gecici) + kVeriDizinAdi + QStringLiteral("Logs/");
+    GunlukAyarla();
     if (EngineMi()) {
         InitEngine(DizinCalisma);
         return;

@@ -150,6 +150,9 @@ struct TAyar : TAyarEngine {
     void AyarlariGetir_Kullanici();
     void AyarlariKaydet_Kullanici();
     void AyarlariGetir_EngineStudio(); // the engine's two flags from the studio file
+    // Pushes DizinLog and LogAktif into the log sink; only the process-wide record drives the log. Every read
+    // pushes as it goes, so a key read after the logging switch already logs; whoever sets either field pushes.
+    void GunlukAyarla() const;
     void Free();
 
 private:

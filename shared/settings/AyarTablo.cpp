@@ -165,6 +165,7 @@ void AyarTabloOku(TAyar& ayar, const TIniDosya& ini, std::span<const TAyarAnahta
                 },
             },
             a.Alan);
+        ayar.GunlukAyarla();
         if (a.Sonra)
             (ayar.*a.Sonra)();
     }

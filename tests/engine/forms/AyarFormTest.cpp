@@ -127,6 +127,7 @@ TEST_F(AyarFormTest, UygulaCalisaniDegistirirTamamKaydeder)
 TEST_F(AyarFormTest, UygulaGostermediginiKorur)
 {
     Ayar.LogAktif = false;
+    Ayar.GunlukAyarla();
     TAyarEkran& f = Ac();
     Peer.write("GORUNUM MARJIN 40\r\n");
     ASSERT_TRUE(DonguyleBekle([] { return Ayar.IsaretciMarjin == 40; }));
@@ -139,6 +140,7 @@ TEST_F(AyarFormTest, UygulaGostermediginiKorur)
     EXPECT_EQ(double(Ayar.PromptHizCarpan), 0.5);
     EXPECT_EQ(Ayar.IsaretciMarjin, 40);
     Ayar.LogAktif = false;
+    Ayar.GunlukAyarla();
 }
 
 struct TIsaretciDurum {

@@ -324,11 +324,13 @@ TEST_F(KumandaPortTest, OlmayanPortAcilmazKayitlanir)
     const QString logDizin = Ayar.DizinLog;
     Ayar.LogAktif = true;
     Ayar.DizinLog = Ortam.Yol("Log/");
+    Ayar.GunlukAyarla();
     K.KumandaPort.Port = Ortam.Yol("yok/ttyACM9");
     EXPECT_FALSE(K.PortAc());
     EXPECT_FALSE(K.PortAktif());
     Ayar.LogAktif = logAktif;
     Ayar.DizinLog = logDizin;
+    Ayar.GunlukAyarla();
     QByteArray log;
     QDirIterator it(Ortam.Yol("Log"), {"*.log"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())

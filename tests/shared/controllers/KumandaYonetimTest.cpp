@@ -57,6 +57,7 @@ public:
         Ayar.Editor_Engine_UzakKumanda = FUzak;
         Ayar.LogAktif = FLog;
         Ayar.DizinLog = FLogDizin;
+        Ayar.GunlukAyarla();
         qunsetenv("LUMASCRIP_SERIAL_PORTS");
     }
 
@@ -234,6 +235,7 @@ TEST_F(KumandaYonetimTest, SorguHatasiKayitlanirDigerYariSurer)
 {
     Ayar.LogAktif = true;
     Ayar.DizinLog = Ortam.Yol("Log/");
+    Ayar.GunlukAyarla();
     TKumandaYonetim y(Sorgu, nullptr);
     y.Guncelle();
     ASSERT_EQ(y.ListeKumandalar().size(), 1);

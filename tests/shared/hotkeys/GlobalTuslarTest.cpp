@@ -53,11 +53,13 @@ protected:
         FEskiDizinLog = Ayar.DizinLog;
         Ayar.LogAktif = true;
         Ayar.DizinLog = Ortam.Yol(QStringLiteral("log/"));
+        Ayar.GunlukAyarla();
     }
     void TearDown() override
     {
         Ayar.LogAktif = FEskiLogAktif;
         Ayar.DizinLog = FEskiDizinLog;
+        Ayar.GunlukAyarla();
     }
 
 private:

@@ -45,12 +45,14 @@ protected:
     {
         Ayar.DizinLog = Ortam.Yol(QStringLiteral("cache/Lumascrip Studio/Logs/"));
         Ayar.LogAktif = true;
+        Ayar.GunlukAyarla();
         ProgramKimlikAyarla(TProgramTur::Studio);
     }
     void TearDown() override
     {
         Ayar.LogAktif = false;
         Ayar.DizinLog.clear();
+        Ayar.GunlukAyarla();
         ProgramKimlikAyarla(TProgramTur::Studio);
     }
 };
@@ -58,11 +60,13 @@ protected:
 TEST_F(LogTest, KapaliykenHicbirSeyYazmaz)
 {
     Ayar.LogAktif = false;
+    Ayar.GunlukAyarla();
     TProYardimci::GunlukYaz(QStringLiteral("Studio Create: Init"));
     EXPECT_FALSE(QFileInfo::exists(Ortam.Yol(QStringLiteral("cache/Lumascrip Studio"))));
 
     Ayar.LogAktif = true;
     Ayar.DizinLog.clear();
+    Ayar.GunlukAyarla();
     TProYardimci::GunlukYaz(QStringLiteral("Studio Create: Init"));
     EXPECT_TRUE(TumDosyalar(Ortam.Kok()).isEmpty());
 }
@@ -104,6 +108,7 @@ TEST_F(LogTest, YazilamayanKlasorHataVerir)
 {
     const QString dosya = DosyaYaz(Ortam.Yol(QStringLiteral("cache/dosya")), "x");
     Ayar.DizinLog = dosya + QStringLiteral("/");
+    Ayar.GunlukAyarla();
     EXPECT_THROW(TProYardimci::GunlukYaz(QStringLiteral("x")), THata);
     EXPECT_THROW(TProYardimci::LogMos(QStringLiteral("10.0.0.1"), QStringLiteral("roCreate"), QStringLiteral("<a/>")),
                  THata);

@@ -276,6 +276,7 @@ TEST_F(AyarEngineTest, DroppedAddressesAndBadPortsAreLogged)
     while (it.hasNext())
         log += DosyaOku(it.next());
     Ayar = TAyar();
+    Ayar.GunlukAyarla();
     EXPECT_TRUE(log.contains("NetIPList entry \"bad?host\"")) << log.toStdString();
     EXPECT_TRUE(log.contains("99999")) << log.toStdString();
 }
