@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -18,7 +17,8 @@ constexpr int kYuksekNice = -10;
 TEszamansizSaat::TEszamansizSaat(QString ad, int aralikMs, bool yuksekOncelik, QString logOnEk,
                                  std::function<void()> olay, TDevir& devir)
     : FAd(std::move(ad)), FAralikMs(std::max(1, aralikMs)), FYuksekOncelik(yuksekOncelik), FLogOnEk(std::move(logOnEk)),
-      FOlay(std::move(olay)), FDevir(devir)
+      FOlay(std::move(olay)), FDevir(devir), FIsci(
+                                                 FAd.toLatin1(), [this] { Uyandir(); }, devir)
 {
 }
 
@@ -29,35 +29,29 @@ TEszamansizSaat::~TEszamansizSaat()
 
 void TEszamansizSaat::Baslat()
 {
-    if (FIplik.joinable())
+    if (FIsci.Calisiyor())
         return;
-    {
-        std::lock_guard kilit(FKilit);
-        FDur = false;
-    }
-    FSahip = FDevir.YeniSahip(); // a cancelled owner refuses every later step, so each run has its own
-    FBitti.store(false);
-    FIplik = std::thread([this, sahip = FSahip] { Dongu(sahip); });
+    FIsci.Baslat([this] { Dongu(); });
 }
 
 void TEszamansizSaat::Durdur()
 {
-    if (!FIplik.joinable())
-        return;
-    {
-        std::lock_guard kilit(FKilit);
-        FDur = true;
-    }
-    FUyandir.notify_all();
-    FDevir.Iptal(FSahip);
-    FDevir.BekleyerekBosalt([this] { return FBitti.load(); });
-    FIplik.join();
+    FIsci.Durdur();
 }
 
-void TEszamansizSaat::Dongu(TDevir::TSahip sahip)
+void TEszamansizSaat::Uyandir()
 {
+    // Taken once, so the thread is either before its wait and sees the flag or inside it and is woken.
+    {
+        std::lock_guard kilit(FKilit);
+    }
+    FUyandir.notify_all();
+}
+
+void TEszamansizSaat::Dongu()
+{
+    const TDevir::TSahip sahip = FIsci.Sahip();
     KorumaliCalistir(FLogOnEk, [&] {
-        pthread_setname_np(pthread_self(), FAd.left(15).toLatin1().constData());
         if (FYuksekOncelik && setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kYuksekNice) != 0)
             TProYardimci::GunlukYaz(
                 QStringLiteral("%1: raised priority refused; the timer runs at normal priority").arg(FAd));
@@ -67,7 +61,7 @@ void TEszamansizSaat::Dongu(TDevir::TSahip sahip)
         for (;;) {
             {
                 std::unique_lock kilit(FKilit);
-                if (FUyandir.wait_until(kilit, sonraki, [this] { return FDur; }))
+                if (FUyandir.wait_until(kilit, sonraki, [this] { return FIsci.DurMu(); }))
                     break;
             }
             if (FAktif.load()) {
@@ -84,5 +78,4 @@ void TEszamansizSaat::Dongu(TDevir::TSahip sahip)
                 sonraki = simdi + aralik;
         }
     });
-    FBitti.store(true);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <shared/thread/Devir.h>
+#include <shared/thread/Isci.h>
 
 #include <QString>
 
@@ -8,7 +8,6 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 // A timer that keeps its time on its own named thread and runs each event on the main thread, waiting
 // until it has run. An event that is still running when the next one is due delays it; none pile up.
@@ -24,7 +23,7 @@ public:
     void Baslat();
     // Main thread: ends the thread and joins it; an event waiting for the main thread is released unrun.
     void Durdur();
-    bool Calisiyor() const { return FIplik.joinable(); }
+    bool Calisiyor() const { return FIsci.Calisiyor(); }
 
     // Enabled: the events fire. A disabled timer keeps its thread and its time.
     bool Aktif() const { return FAktif.load(); }
@@ -33,7 +32,8 @@ public:
     quint64 OlaySayisi() const { return FOlaySayisi.load(); } // events that have run
 
 private:
-    void Dongu(TDevir::TSahip sahip);
+    void Dongu();
+    void Uyandir();
 
     const QString FAd;
     const int FAralikMs;
@@ -42,12 +42,9 @@ private:
     const std::function<void()> FOlay;
     TDevir& FDevir;
 
-    std::mutex FKilit;
+    std::mutex FKilit; // orders the stop flag with the thread's wait
     std::condition_variable FUyandir;
-    bool FDur = false; // guarded by FKilit
     std::atomic<bool> FAktif{true};
-    std::atomic<bool> FBitti{true};
     std::atomic<quint64> FOlaySayisi{0};
-    TDevir::TSahip FSahip = 0;
-    std::thread FIplik;
+    TIsci FIsci;
 };

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <pthread.h>
+#include <thread>
 
 namespace {
 
@@ -21,37 +21,23 @@ constexpr auto kYuksekAdimAralik = std::chrono::microseconds(500);
 
 } // namespace
 
-TKaydirKanal::TKaydirKanal(IKaydirHedef& hedef, const ISayac& sayac)
-    : FHedef(hedef), FSayac(sayac), FSahip(Devir().YeniSahip())
-{
-}
+TKaydirKanal::TKaydirKanal(IKaydirHedef& hedef, const ISayac& sayac) : FHedef(hedef), FSayac(sayac) {}
 
 TKaydirKanal::~TKaydirKanal()
 {
-    FDurdur.store(true);
-    Katil();
+    FIsci.Durdur();
 }
 
 void TKaydirKanal::Baslat()
 {
-    if (FIplik.joinable())
+    if (FIsci.Calisiyor())
         return;
-    FIplik = std::thread([this] {
-        pthread_setname_np(pthread_self(), "kayan");
-        KorumaliCalistir(QStringLiteral("Scroll Exception: "), [this] { Kos(); });
-        FBitti.store(true);
-    });
-}
-
-void TKaydirKanal::Katil()
-{
-    if (FIplik.joinable() && FIplik.get_id() != std::this_thread::get_id())
-        FIplik.join();
+    FIsci.Baslat([this] { KorumaliCalistir(QStringLiteral("Scroll Exception: "), [this] { Kos(); }); });
 }
 
 bool TKaydirKanal::AnaIpliktenCalistir(const std::function<void()>& adim)
 {
-    return Devir().Calistir(FSahip, adim);
+    return FIsci.Devri().Calistir(FIsci.Sahip(), adim);
 }
 
 bool TKaydirKanal::AdimCalistir(const std::function<void()>& adim)
@@ -83,7 +69,7 @@ void TKaydirKanal::Calis(qint64 zamanOnceki)
         if (FHedef.Kaydir_Sonlaniyor())
             return;
         const double hiz = FHedef.Kaydir_Hiz();
-        if (FDurdur.load() || hiz == 0 || !FHedef.Kaydir_Aktif()) {
+        if (FIsci.DurMu() || hiz == 0 || !FHedef.Kaydir_Aktif()) {
             // The end of the run must come whatever the last pictures did, or the run would stay active.
             if (AdimCalistir([this] { FHedef.Kaydir_Durdu(); }))
                 AnaIpliktenCalistir([this] { FHedef.Kaydir_Bitti(this); });

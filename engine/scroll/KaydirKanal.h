@@ -1,9 +1,6 @@
 #pragma once
 
-#include <shared/thread/Devir.h>
-
-#include <atomic>
-#include <thread>
+#include <shared/thread/Isci.h>
 
 class ISayac;
 class TKaydirKanal;
@@ -42,15 +39,14 @@ public:
 class TKaydirKanal {
 public:
     TKaydirKanal(IKaydirHedef& hedef, const ISayac& sayac);
-    ~TKaydirKanal(); // joins; the owner has stopped the run and served its hand-overs first
+    ~TKaydirKanal(); // the whole stop order; the owner has normally stopped the run and served it already
     TKaydirKanal(const TKaydirKanal&) = delete;
     TKaydirKanal& operator=(const TKaydirKanal&) = delete;
 
     void Baslat();
-    void Durdur() { FDurdur.store(true); }
-    bool Bitti() const { return FBitti.load(); } // the thread has left its loop and touches nothing more
-    void Katil();
-    TDevir::TSahip Sahip() const { return FSahip; }
+    void Durdur() { FIsci.DurIste(); }           // the run ends by itself, handing over its last pictures
+    bool Bitti() const { return FIsci.Bitti(); } // the thread has left its loop and touches nothing more
+    TDevir::TSahip Sahip() const { return FIsci.Sahip(); }
 
 private:
     void Calis(qint64 zamanOnceki);
@@ -60,9 +56,6 @@ private:
 
     IKaydirHedef& FHedef;
     const ISayac& FSayac;
-    TDevir::TSahip FSahip;
-    std::thread FIplik;
-    std::atomic<bool> FDurdur{false};
-    std::atomic<bool> FBitti{false};
     double FAktifKonum = 0; // main thread only: the last position the run applied
+    TIsci FIsci{QByteArrayLiteral("kayan")};
 };

@@ -10,7 +10,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <pthread.h>
 
 namespace {
 
@@ -135,7 +134,6 @@ TKumandaYonetim::TKumandaYonetim(IWmiSorgu& sorgu, IDonanimIzleyici* izleyici, T
 
 void TKumandaYonetim::Baslat(IDonanimIzleyici* izleyici)
 {
-    FSahip = FDevir.YeniSahip();
     FEkPortlar = EkPortlarOku();
     FDonanimGuncelleSaat = std::make_unique<QTimer>();
     FDonanimGuncelleSaat->setInterval(kGuncelleGecikmeMs);
@@ -154,11 +152,7 @@ TKumandaYonetim::~TKumandaYonetim()
         FIzleyici->OnDegisti = nullptr;
     FDonanimGuncelleSaat->stop();
     // A refresh worker may wait in a hand-over: release it, then serve whatever it still queues.
-    FDevir.Iptal(FSahip);
-    if (FIsci.joinable()) {
-        FDevir.BekleyerekBosalt([this] { return FIsciBitti.load(); });
-        FIsci.join();
-    }
+    FIsci.Durdur();
     KumandalariTemizle();
     FListePortlar.clear();
     FListeElcikler.clear();
@@ -189,25 +183,18 @@ void TKumandaYonetim::DonanimGuncelleSaat_OnTimer()
         return;
     // A refresh still running would ignore a new one, and the notice behind this tick would be lost:
     // look again once it has finished.
-    if (FGuncelleniyor || (FIsci.joinable() && !FIsciBitti)) {
+    if (FGuncelleniyor || (FIsci.Calisiyor() && !FIsci.Bitti())) {
         FDonanimGuncelleSaat->start();
         return;
     }
-    if (FIsci.joinable())
-        FIsci.join();
-    FIsciBitti = false;
-    FIsci = std::thread([this] {
-        pthread_setname_np(pthread_self(), "kumanda-tara");
-        KorumaliCalistir(kHataOnEk, [this] { Guncelle(); });
-        FIsciBitti = true;
-    });
+    FIsci.Baslat([this] { KorumaliCalistir(kHataOnEk, [this] { Guncelle(); }); });
 }
 
 bool TKumandaYonetim::AnaIplikte(std::function<void()> adim)
 {
     if (FKapaniyor)
         return false;
-    return FDevir.Calistir(FSahip, std::move(adim));
+    return FDevir.Calistir(FIsci.Sahip(), std::move(adim));
 }
 
 void TKumandaYonetim::Guncelle()

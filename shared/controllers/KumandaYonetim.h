@@ -1,14 +1,13 @@
 #pragma once
 
 #include <shared/controllers/Kumanda.h>
-#include <shared/thread/Devir.h>
+#include <shared/thread/Isci.h>
 
 #include <QList>
 #include <QStringList>
 
 #include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
 class IDonanimIzleyici;
@@ -68,13 +67,11 @@ private:
     IWmiSorgu& FSorgu;
     IDonanimIzleyici* FIzleyici = nullptr;
     TDevir& FDevir;
-    TDevir::TSahip FSahip = 0;
 
     std::unique_ptr<QTimer> FDonanimGuncelleSaat;
     std::atomic<bool> FGuncelleniyor{false};
     std::atomic<bool> FKapaniyor{false};
-    std::atomic<bool> FIsciBitti{true};
-    std::thread FIsci;
+    TIsci FIsci{QByteArrayLiteral("kumanda-tara"), {}, FDevir}; // the refresh polls FKapaniyor
 
     QList<TKumandaPort> FListePortlar;
     std::vector<std::unique_ptr<TKumanda>> FListeKumandalar;

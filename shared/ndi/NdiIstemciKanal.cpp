@@ -3,9 +3,10 @@
 #include <shared/core/Koruma.h>
 #include <shared/ndi/NdiIstemci.h>
 
-#include <pthread.h>
-
-TNdiIstemciKanal::TNdiIstemciKanal(INdiKutuphane& kutuphane) : FKutuphane(kutuphane) {}
+TNdiIstemciKanal::TNdiIstemciKanal(INdiKutuphane& kutuphane)
+    : FKutuphane(kutuphane), FIsci(QByteArrayLiteral("ndi-istemci"), [this] { FNdiIstemci->Durdur(); })
+{
+}
 
 TNdiIstemciKanal::~TNdiIstemciKanal()
 {
@@ -27,20 +28,14 @@ void TNdiIstemciKanal::YayinHazirla(const QString& AYayinAdi, const QString& AYa
 
 void TNdiIstemciKanal::Baslat()
 {
-    if (FIplik.joinable() || !FNdiIstemci)
+    if (FIsci.Calisiyor() || !FNdiIstemci)
         return;
-    FIplik = std::thread([this] {
-        pthread_setname_np(pthread_self(), "ndi-istemci");
-        KorumaliCalistir(QStringLiteral("NDI Receiver Exception: "), [this] { Execute(); });
-    });
+    FIsci.Baslat([this] { KorumaliCalistir(QStringLiteral("NDI Receiver Exception: "), [this] { Execute(); }); });
 }
 
 void TNdiIstemciKanal::Durdur()
 {
-    if (!FIplik.joinable())
-        return;
-    FNdiIstemci->Durdur();
-    FIplik.join();
+    FIsci.Durdur();
 }
 
 void TNdiIstemciKanal::Execute()

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <shared/thread/Isci.h>
+
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 class INdiKutuphane;
 class QImage;
@@ -37,5 +38,5 @@ private:
     QString FYayinAdi;
     QString FYayinAdres;
     std::unique_ptr<TNdiIstemci> FNdiIstemci;
-    std::thread FIplik;
+    TIsci FIsci; // woken by ending the receiver's loop
 };
