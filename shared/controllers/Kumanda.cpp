@@ -9,6 +9,7 @@
 #include <shared/text/GenelYardimci.h>
 
 #include <QList>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QTimer>
 
@@ -34,8 +35,10 @@ class TCerceveDegerler {
 public:
     explicit TCerceveDegerler(const QByteArray& govde)
     {
+        // Devices end their lines with CR LF, LF or CR alone.
+        static const QRegularExpression kSatirSonu(QStringLiteral("\r\n|\n|\r"));
         const QString metin = QString::fromLatin1(govde);
-        for (const QString& satir : metin.split(u'\n')) {
+        for (const QString& satir : metin.split(kSatirSonu)) {
             const qsizetype esit = satir.indexOf(u'=');
             if (esit < 0)
                 continue;

@@ -109,6 +109,13 @@ const TCozumDurum kCozumler[] = {
      "Mirandel ", "Mirandel "},
     {"TurMetniHarfDuyarli", "ATur=lm jog\r\nKomHizF=1", ktYok, ktYok, 0, -1, false, -1, -1, "", "Mirandel ",
      "Mirandel "},
+    // Lines end at CR LF, LF or CR alone, mixed within one frame too.
+    {"SatirSonuYalnizCR", "Veri=Komut\rATur=LM JOG\rAMdl=J5\rKomHizF=5\rKomBtn=3", ktJog, ktYok, 0, -5, false, -1, -1,
+     "LRB", "Mirandel J5", "Mirandel "},
+    {"SatirSonuYalnizLF", "Veri=Komut\nATur=LM JOG\nAMdl=J5\nKomHizF=5\nKomBtn=3", ktJog, ktYok, 0, -5, false, -1, -1,
+     "LRB", "Mirandel J5", "Mirandel "},
+    {"SatirSonuKarisik", "ATur=LM RFR\rKTur=LM RFC\nKMdl=C2\r\nKBat=80\rKomHiz=16", ktRfAlici, ktRfElcik, 0, 0, true,
+     80, -1, "", "Mirandel ", "Mirandel C2"},
 };
 
 void PrintTo(const TCozumDurum& d, std::ostream* os)
