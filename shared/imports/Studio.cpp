@@ -78,5 +78,6 @@ QString SatirSonlariniDuzelt(const QString& metin)
 
 QString SatirSonlariniBrYap(const QString& metin)
 {
-    return SatirSonlariniDuzelt(metin).replace(QStringLiteral("\r\n"), QStringLiteral("<br>\r\n"));
+    // Escaped before the breaks go in, so the text's own "<" and "&" stay text.
+    return SatirSonlariniDuzelt(metin).toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>\r\n"));
 }

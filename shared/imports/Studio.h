@@ -14,5 +14,5 @@ public:
 
 // CR LF, lone CR and lone LF all become CR LF.
 QString SatirSonlariniDuzelt(const QString& metin);
-// Plain text for the editor: every line end becomes "<br>" CR LF (the text itself is not escaped).
+// Plain text for the editor: HTML-escaped, then every line end becomes "<br>" CR LF.
 QString SatirSonlariniBrYap(const QString& metin);

@@ -54,7 +54,9 @@ struct TSatirDurum {
 const TSatirDurum kSatirDurumlar[] = {
     {"YalnizLf", "a\nb", "a<br>\r\nb"},       {"CrLf", "a\r\nb", "a<br>\r\nb"},
     {"YalnizCr", "a\rb", "a<br>\r\nb"},       {"Karisik", "a\r\n\nb\r", "a<br>\r\n<br>\r\nb<br>\r\n"},
-    {"SatirSonuYok", "<b>a</b>", "<b>a</b>"},
+    // Plain text stays text: escaped first, then the line breaks.
+    {"SatirSonuYok", "<b>a</b>", "&lt;b&gt;a&lt;/b&gt;"},
+    {"KacisSonraBr", "a <b> c\r\nx & \"y\"", "a &lt;b&gt; c<br>\r\nx &amp; &quot;y&quot;"},
 };
 class SatirSonuTest : public ::testing::TestWithParam<TSatirDurum> {};
 
