@@ -112,7 +112,7 @@ void TIniDosya::MetindenYukle(const QString& metin)
         }
         TOge oge;
         oge.Ham = satir;
-        if (!sol.isEmpty() && !sol.startsWith(u';') && !sol.startsWith(u'#')) {
+        if (!sol.isEmpty() && !sol.startsWith(u';')) {
             oge.Yorum = false;
             const qsizetype esit = satir.indexOf(u'=');
             if (esit < 0) {
@@ -137,30 +137,36 @@ TIniDosya::TBolum* TIniDosya::BolumBul(const QString& bolum)
     return nullptr;
 }
 
-const TIniDosya::TBolum* TIniDosya::BolumBul(const QString& bolum) const
+// A header that comes again continues its section, so every occurrence counts, in file order.
+QList<const TIniDosya::TBolum*> TIniDosya::BolumParcalari(const QString& bolum) const
 {
+    QList<const TBolum*> sonuc;
     for (qsizetype i = 1; i < FBolumler.size(); ++i) {
         if (AsciiEsit(FBolumler[i].Ad, bolum))
-            return &FBolumler[i];
+            sonuc.append(&FBolumler[i]);
+    }
+    return sonuc;
+}
+
+const TIniDosya::TOge* TIniDosya::AnahtarBul(const QString& bolum, const QString& anahtar) const
+{
+    for (const TBolum* b : BolumParcalari(bolum)) {
+        for (const TOge& o : b->Ogeler) {
+            if (!o.Yorum && o.Esittir && AsciiEsit(o.Anahtar, anahtar))
+                return &o;
+        }
     }
     return nullptr;
 }
 
 bool TIniDosya::BolumVar(const QString& bolum) const
 {
-    return BolumBul(bolum) != nullptr;
+    return !BolumParcalari(bolum).isEmpty();
 }
 
 bool TIniDosya::AnahtarVar(const QString& bolum, const QString& anahtar) const
 {
-    const TBolum* b = BolumBul(bolum);
-    if (!b)
-        return false;
-    for (const TOge& o : b->Ogeler) {
-        if (!o.Yorum && o.Esittir && AsciiEsit(o.Anahtar, anahtar))
-            return true;
-    }
-    return false;
+    return AnahtarBul(bolum, anahtar) != nullptr;
 }
 
 QStringList TIniDosya::Bolumler() const
@@ -178,26 +184,19 @@ QStringList TIniDosya::Bolumler() const
 QList<TIniDosya::TSatir> TIniDosya::BolumSatirlari(const QString& bolum) const
 {
     QList<TSatir> sonuc;
-    const TBolum* b = BolumBul(bolum);
-    if (!b)
-        return sonuc;
-    for (const TOge& o : b->Ogeler) {
-        if (!o.Yorum)
-            sonuc.append(TSatir{o.Anahtar, o.Deger, o.Esittir});
+    for (const TBolum* b : BolumParcalari(bolum)) {
+        for (const TOge& o : b->Ogeler) {
+            if (!o.Yorum)
+                sonuc.append(TSatir{o.Anahtar, o.Deger, o.Esittir});
+        }
     }
     return sonuc;
 }
 
 QString TIniDosya::OkuMetin(const QString& bolum, const QString& anahtar, const QString& varsayilan) const
 {
-    const TBolum* b = BolumBul(bolum);
-    if (!b)
-        return varsayilan;
-    for (const TOge& o : b->Ogeler) {
-        if (!o.Yorum && o.Esittir && AsciiEsit(o.Anahtar, anahtar))
-            return Kirp(o.Deger);
-    }
-    return varsayilan;
+    const TOge* o = AnahtarBul(bolum, anahtar);
+    return o ? Kirp(o->Deger) : varsayilan;
 }
 
 qint32 TIniDosya::OkuTamsayi(const QString& bolum, const QString& anahtar, qint32 varsayilan) const
@@ -235,6 +234,12 @@ void TIniDosya::YazMetin(const QString& bolum, const QString& anahtar, const QSt
     if (FBolumler.isEmpty())
         FBolumler.append(TBolum{});
     const QString d = TekSatir(deger);
+    if (const TOge* bulunan = AnahtarBul(bolum, anahtar)) {
+        TOge& o = const_cast<TOge&>(*bulunan);
+        o.Deger = d;
+        o.Ham = o.Anahtar + QLatin1Char('=') + d; // keeps the key as the file spells it
+        return;
+    }
     TBolum* b = BolumBul(bolum);
     if (!b) {
         TBolum yeni;
@@ -245,15 +250,8 @@ void TIniDosya::YazMetin(const QString& bolum, const QString& anahtar, const QSt
     }
     qsizetype sonAnahtar = -1;
     for (qsizetype i = 0; i < b->Ogeler.size(); ++i) {
-        TOge& o = b->Ogeler[i];
-        if (o.Yorum)
-            continue;
-        sonAnahtar = i;
-        if (o.Esittir && AsciiEsit(o.Anahtar, anahtar)) {
-            o.Deger = d;
-            o.Ham = o.Anahtar + QLatin1Char('=') + d; // keeps the key as the file spells it
-            return;
-        }
+        if (!b->Ogeler[i].Yorum)
+            sonAnahtar = i;
     }
     TOge oge;
     oge.Anahtar = TekSatir(anahtar);

@@ -6,8 +6,9 @@
 #include <QStringList>
 
 // An INI file read whole into memory and written back atomically. Sections and keys are matched
-// ASCII-case-insensitively, values are kept as written (no quote or escape processing), and
-// unknown sections, keys and comments survive a save. Never QSettings.
+// ASCII-case-insensitively, a repeated section header continues its section, only lines starting with ";"
+// are comments, values are kept as written (no quote or escape processing), and unknown sections, keys and
+// comments survive a save. Never QSettings.
 class TIniDosya {
 public:
     // One line of a section in file order; Anahtar is the name as written, without surrounding blanks.
@@ -67,8 +68,9 @@ private:
         QString Ham;
         QList<TOge> Ogeler;
     };
-    TBolum* BolumBul(const QString& bolum);
-    const TBolum* BolumBul(const QString& bolum) const;
+    TBolum* BolumBul(const QString& bolum); // the first occurrence
+    QList<const TBolum*> BolumParcalari(const QString& bolum) const;
+    const TOge* AnahtarBul(const QString& bolum, const QString& anahtar) const;
 
     QString FYol;
     QList<TBolum> FBolumler;

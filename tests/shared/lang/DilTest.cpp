@@ -20,6 +20,7 @@ const QByteArray kTurkce = "\xEF\xBB\xBF"
                            "About=\r\n"
                            "Close=Kapat\r\n"
                            "Bosluk= \t \r\n"
+                           "Ust=Ilk\r\n"
                            "[stdmain]\r\n"
                            "  AlignCenter  =   Ortala   \r\n"
                            "ALIGNLEFT=Sola\r\n"
@@ -29,12 +30,16 @@ const QByteArray kTurkce = "\xEF\xBB\xBF"
                            "Tekrar=Son\r\n"
                            "esitsiz satir\r\n"
                            "; Yorum=yorum\r\n"
+                           "#Diyez=Diyez yorum degil\r\n"
                            "[StdAbout]\r\n"
                            "AboutCheckNewVer=Yeni s\xC3\xBCr\xC3\xBCm\r\n"
                            "[EngMain]\r\n"
                            "Start=Ba\xC5\x9Flat\r\n"
                            "[Baska]\r\n"
-                           "X=Y\r\n";
+                           "X=Y\r\n"
+                           "[MAIN]\r\n"
+                           "IkinciBolum=Tekrar okunur\r\n"
+                           "Ust=Sonraki\r\n";
 
 const QByteArray kArapca = "[language]\nrtl=1\n[Main]\nClose=Agla\n[EngSettings]\nPort=Manfaz\n";
 
@@ -91,6 +96,9 @@ const TAramaDurum kStudyoAramalari[] = {
     {"SonSatirKazanir", "StdMain_Tekrar", "", "Son"},
     {"EsittirsizSatirBos", "StdMain_", "Bare", "Bare"},
     {"YorumOkunmaz", "StdMain_; Yorum", "Comment", "Comment"},
+    {"DiyezYorumDegil", "StdMain_#Diyez", "Hash", "Diyez yorum degil"},
+    {"TekrarBolumOkunur", "Main_IkinciBolum", "Again", "Tekrar okunur"},
+    {"TekrarBolumSonrakiKazanir", "Main_Ust", "", "Sonraki"},
     {"Utf8", "StdAbout_AboutCheckNewVer", "Check", "Yeni s\xC3\xBCr\xC3\xBCm"},
     {"AnahtarBuyukKucukDuyarli", "main_Close", "Close", "Close"},
     {"StudyoMotorBolumunuOkumaz", "EngMain_Start", "Start", "Start"},

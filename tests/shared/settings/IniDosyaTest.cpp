@@ -46,7 +46,7 @@ TEST_F(IniDosyaTest, BuyukKucukHarfeBakmadanBulur)
     EXPECT_EQ(ini.OkuMetin(M("Genel"), M("Bilinmeyen")), M("x=y"));
     EXPECT_EQ(ini.OkuMetin(M("Genel"), M("Yok"), M("vars")), M("vars"));
     EXPECT_EQ(ini.OkuMetin(M("Yok"), M("Dil"), M("vars")), M("vars"));
-    EXPECT_FALSE(ini.AnahtarVar(M("Genel"), M("# hash comment")));
+    EXPECT_FALSE(ini.AnahtarVar(M("Genel"), M("# hash comment"))); // no "=": a key without a value
     EXPECT_FALSE(ini.AnahtarVar(M("Genel"), M("satir olmadan esittir")));
     EXPECT_TRUE(ini.AnahtarVar(M("GENEL"), M("dil")));
     // Only ASCII letters fold: a Turkish dotted capital I is another key.
@@ -60,16 +60,38 @@ TEST_F(IniDosyaTest, BolumSatirlari)
     TIniDosya ini;
     ini.MetindenYukle(QString::fromUtf8(kOrnek));
     const QList<TIniDosya::TSatir> satirlar = ini.BolumSatirlari(M("genel"));
-    ASSERT_EQ(satirlar.size(), 5);
+    ASSERT_EQ(satirlar.size(), 6);
     EXPECT_EQ(satirlar[0].Anahtar, M("Dil"));
     EXPECT_EQ(satirlar[0].Deger, M(" TR ")); // as written
     EXPECT_TRUE(satirlar[0].Esittir);
-    EXPECT_EQ(satirlar[2].Anahtar, M("Bilinmeyen"));
-    EXPECT_EQ(satirlar[2].Deger, M("x=y"));
-    EXPECT_EQ(satirlar[3].Anahtar, M("satir olmadan esittir"));
-    EXPECT_FALSE(satirlar[3].Esittir);
-    EXPECT_EQ(satirlar[4].Deger, M("99"));
+    EXPECT_EQ(satirlar[2].Anahtar, M("# hash comment")); // only ";" starts a comment
+    EXPECT_FALSE(satirlar[2].Esittir);
+    EXPECT_EQ(satirlar[3].Anahtar, M("Bilinmeyen"));
+    EXPECT_EQ(satirlar[3].Deger, M("x=y"));
+    EXPECT_EQ(satirlar[4].Anahtar, M("satir olmadan esittir"));
+    EXPECT_FALSE(satirlar[4].Esittir);
+    EXPECT_EQ(satirlar[5].Deger, M("99"));
     EXPECT_TRUE(ini.BolumSatirlari(M("Yok")).isEmpty());
+}
+
+// A header that comes again continues its section: its keys are read, the first occurrence of a key wins,
+// a changed key is written where it stands and a new one goes to the section's first occurrence.
+TEST_F(IniDosyaTest, TekrarlananBolum)
+{
+    TIniDosya ini;
+    ini.MetindenYukle(M("[A]\nk=1\n[B]\nx=2\n[a]\nk=9\nm=3\n#d=4\n"));
+    EXPECT_EQ(ini.Bolumler(), (QStringList{M("A"), M("B")}));
+    EXPECT_EQ(ini.OkuMetin(M("A"), M("m")), M("3"));
+    EXPECT_EQ(ini.OkuMetin(M("A"), M("k")), M("1"));
+    EXPECT_EQ(ini.OkuMetin(M("A"), M("#d")), M("4"));
+    EXPECT_TRUE(ini.AnahtarVar(M("A"), M("m")));
+    QStringList anahtarlar;
+    for (const TIniDosya::TSatir& s : ini.BolumSatirlari(M("a")))
+        anahtarlar.append(s.Anahtar + u'=' + s.Deger);
+    EXPECT_EQ(anahtarlar, (QStringList{M("k=1"), M("k=9"), M("m=3"), M("#d=4")}));
+    ini.YazMetin(M("A"), M("m"), M("5"));
+    ini.YazMetin(M("A"), M("yeni"), M("6"));
+    EXPECT_EQ(ini.Metin(), M("[A]\r\nk=1\r\nyeni=6\r\n[B]\r\nx=2\r\n[a]\r\nk=9\r\nm=5\r\n#d=4\r\n"));
 }
 
 TEST_F(IniDosyaTest, SayiMantikRenkOkur)
