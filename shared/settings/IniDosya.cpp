@@ -75,8 +75,13 @@ QString TIniDosya::Coz(const QByteArray& veri)
 
 QString TIniDosya::Coz(const QByteArray& veri, QLocale::Language dil)
 {
+    // A byte-order mark decides, as editors on other systems save these files in UTF-16 too.
     if (veri.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(veri.constData() + 3, veri.size() - 3);
+    if (veri.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(veri.sliced(2));
+    if (veri.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(veri.sliced(2));
     {
         QStringDecoder utf8(QStringDecoder::Utf8);
         QString metin = utf8.decode(veri);

@@ -25,7 +25,8 @@ public:
     bool Yukle(const QString& yol);
     // Parses text already decoded; used for language files and tests.
     void MetindenYukle(const QString& metin);
-    // UTF-8 with or without BOM; otherwise windows-1254 for a Turkish or Azerbaijani locale, else windows-1252.
+    // A byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE; without one UTF-8 when valid, otherwise
+    // windows-1254 for a Turkish or Azerbaijani locale, else windows-1252.
     static QString Coz(const QByteArray& veri);
     // A file to read: missing or unreadable gives an empty document (logged), so every key takes its default.
     static TIniDosya OkumakIcinAc(const QString& yol);

@@ -220,7 +220,12 @@ INSTANTIATE_TEST_SUITE_P(
         TCozum{"Windows1252", QLocale::English, "caf\xE9 \x80", "café €"},
         TCozum{"Windows1252Almanca", QLocale::German, "Gr\xFC\xDF", "Grüß"},
         TCozum{"Windows1254", QLocale::Turkish, "\xFE\xF0\xFD\xDD", "şğıİ"},
-        TCozum{"Windows1254Azerice", QLocale::Azerbaijani, "\xFE\xE7", "şç"}),
+        TCozum{"Windows1254Azerice", QLocale::Azerbaijani, "\xFE\xE7", "şç"},
+        // A byte-order mark selects the encoding whatever the locale.
+        TCozum{"Utf16LeBom", QLocale::English, QByteArray("\xFF\xFE[\0A\0]\0\n\0\x5F\x01=\0\xAC\x20", 16), "[A]\nş=€"},
+        TCozum{"Utf16BeBom", QLocale::Turkish, QByteArray("\xFE\xFF\0[\0A\0]\0\n\x01\x5F\0=\x20\xAC", 16), "[A]\nş=€"},
+        TCozum{"Utf16LeBomYalniz", QLocale::English, "\xFF\xFE", ""},
+        TCozum{"Utf8BomTurkceYerel", QLocale::Turkish, "\xEF\xBB\xBF\xC5\x9F", "ş"}),
     [](const auto& i) { return std::string(i.param.ad); });
 
 TEST_F(IniDosyaTest, Windows1252DosyaOkunur)

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
@@ -396,6 +397,49 @@ TEST_F(AyarTest, ProtectionUsesFreshNonce)
     TSirKorumaMakine yedekli({Ortam.Yol("missing"), FMakine});
     EXPECT_EQ(yedekli.Coz(a), "aynı");
 }
+
+struct TKodlamaDurum {
+    const char* ad;
+    QByteArray bom;
+    QStringConverter::Encoding kodlama;
+};
+
+const TKodlamaDurum kKodlamalar[] = {
+    {"Utf8Bom", "\xEF\xBB\xBF", QStringConverter::Utf8},
+    {"Utf16Le", "\xFF\xFE", QStringConverter::Utf16LE},
+    {"Utf16Be", "\xFE\xFF", QStringConverter::Utf16BE},
+};
+
+class AyarKodlamaTest : public AyarTest, public ::testing::WithParamInterface<TKodlamaDurum> {};
+
+// A file another editor saved with a byte-order mark is read in its encoding and written back as UTF-8
+// with every key, the unknown ones too.
+TEST_P(AyarKodlamaTest, OkunurVeUtf8Yazilir)
+{
+    const QString metin = QStringLiteral("[Editor]\r\nDefaultFontSize=222\r\nDefaultFont=Çizgi Şans\r\n"
+                                         "FutureKey=ğ €\r\n[Mos]\r\nMosID=Stüdyo 1\r\n");
+    QStringEncoder kodla(GetParam().kodlama);
+    DosyaYaz(A.AyarDosyaStudio, GetParam().bom + QByteArray(kodla.encode(metin)));
+    A.AyarlariGetir_Studio();
+    EXPECT_EQ(A.Editor_DefaultFontSize, 222);
+    EXPECT_EQ(A.Editor_DefaultFont, QStringLiteral("Çizgi Şans"));
+    EXPECT_EQ(A.Mos_MosID, QStringLiteral("Stüdyo 1"));
+    A.AyarlariKaydet_Studio();
+
+    const QByteArray yazilan = DosyaOku(A.AyarDosyaStudio);
+    EXPECT_FALSE(yazilan.startsWith("\xEF\xBB\xBF"));
+    EXPECT_FALSE(yazilan.contains('\0'));
+    EXPECT_TRUE(yazilan.startsWith("[Editor]\r\nDefaultFontSize=222\r\n"));
+    EXPECT_TRUE(yazilan.contains(QStringLiteral("\r\nFutureKey=ğ €\r\n").toUtf8()));
+    EXPECT_TRUE(yazilan.contains(QStringLiteral("\r\nMosID=Stüdyo 1\r\n").toUtf8()));
+    TAyar b = Yeni();
+    b.AyarlariGetir_Studio();
+    EXPECT_EQ(b.Editor_DefaultFont, QStringLiteral("Çizgi Şans"));
+    EXPECT_EQ(b.Editor_DefaultFontSize, 222);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AyarKodlamaTest, ::testing::ValuesIn(kKodlamalar),
+                         [](const auto& i) { return std::string(i.param.ad); });
 
 TEST_F(AyarTest, UnknownKeysSurviveSave)
 {
