@@ -274,22 +274,18 @@ TEST_F(IniDosyaTest, KayitReddedilinceHataAtar)
     }
 }
 
-TEST_F(IniDosyaTest, SaltOkunurKlasordeKayitAtomik)
+// A regular file where the folder should be refuses the save for every account, root too.
+TEST_F(IniDosyaTest, YazilamayanKlasordeKayitAtomik)
 {
-    const QString klasor = Ortam.Yol(QStringLiteral("salt"));
-    const QString yol = DosyaYaz(klasor + QStringLiteral("/a.ini"), "[A]\r\nk=eski\r\n");
-    QFile::setPermissions(klasor, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    QFile deneme(klasor + QStringLiteral("/deneme"));
-    if (deneme.open(QIODevice::WriteOnly)) {
-        deneme.close();
-        deneme.remove();
-        QFile::setPermissions(klasor, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        GTEST_SKIP() << "permissions do not bind this user (root)";
-    }
+    const QString yol = DosyaYaz(Ortam.Yol(QStringLiteral("eski/a.ini")), "[A]\r\nk=eski\r\n");
+    const QString engel = DosyaYaz(Ortam.Yol(QStringLiteral("salt")), "not a folder");
     TIniDosya ini(yol);
     ini.YazMetin(M("A"), M("k"), M("yeni"));
-    EXPECT_THROW(ini.Kaydet(), THata);
-    QFile::setPermissions(klasor, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(DosyaOku(yol), QByteArray("[A]\r\nk=eski\r\n")); // the old file is untouched
-    EXPECT_EQ(QDir(klasor).entryList(QDir::Files), QStringList{M("a.ini")}); // no temporary file left
+    EXPECT_THROW(ini.Kaydet(engel + QStringLiteral("/a.ini")), THata);
+    EXPECT_EQ(ini.Yol(), yol); // a refused save does not move the document
+    EXPECT_EQ(DosyaOku(engel), QByteArray("not a folder"));
+    EXPECT_EQ(DosyaOku(yol), QByteArray("[A]\r\nk=eski\r\n"));
+    EXPECT_EQ(QDir(Ortam.Kok()).entryList(QDir::Files | QDir::Hidden), QStringList{M("salt")}); // no temporary file
+    ini.Kaydet();
+    EXPECT_EQ(DosyaOku(yol), QByteArray("[A]\r\nk=yeni\r\n"));
 }

@@ -642,3 +642,195 @@ TEST_F(AyarTest, LayoutKeysWrittenToUserFile)
     b.AyarlariGetir();
     EXPECT_EQ(YerlesimMetin(b), "101011110");
 }
+
+namespace {
+
+// The fields as the file writes them, so a table row can name its field's value in INI text.
+QString IniMetin(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+QString IniMetin(qint32 i) { return QString::number(i); }
+QString IniMetin(quint32 renk) { return QString::number(qint32(renk)); }
+QString IniMetin(quint8 tus) { return QString::number(tus); }
+QString IniMetin(const QString& s) { return s; }
+
+// Every key of every studio file with its first-start value and another value, written out literally here
+// (not taken from the code's table), so a misspelt key, a wrong default or a key read into the wrong field fails.
+struct TLiteralDurum {
+    TDosya dosya;
+    const char* bolum;
+    const char* anahtar;
+    const char* varsayilan; // as the first save writes it
+    const char* baska;      // another value; nullptr: the key is not a plain field
+    QString (*alan)(const TAyar&);
+    const char* ek = "";    // further lines of the section that the other value needs
+};
+
+#define LM_LITERAL(alan) +[](const TAyar& a) { return IniMetin(a.alan); }
+
+const TLiteralDurum kLiteraller[] = {
+    {TDosya::Studio, "Prompt", "Logging", "0", "1", LM_LITERAL(LogAktif)},
+    {TDosya::Studio, "Editor", "DefaultFont", "", "Liberation Serif", LM_LITERAL(Editor_DefaultFont)},
+    {TDosya::Studio, "Editor", "DefaultFontBold", "0", "1", LM_LITERAL(Editor_DefaultFontBold)},
+    {TDosya::Studio, "Editor", "DefaultFontSize", "170", "171", LM_LITERAL(Editor_DefaultFontSize)},
+    {TDosya::Studio, "Editor", "DefaultFontAlign", "", "center", LM_LITERAL(Editor_DefaultFontAlign)},
+    {TDosya::Studio, "Editor", "ParagraphGap", "0.1", "0.5", LM_LITERAL(Editor_ParaBosluk)},
+    {TDosya::Studio, "Editor", "DefaultMargin", "80", "81", LM_LITERAL(Editor_DefaultMarjin)},
+    {TDosya::Studio, "Editor", "MarginEnabled", "0", "1", LM_LITERAL(Editor_MarjinAktif)},
+    {TDosya::Studio, "Editor", "RtlOption", "0", "1", LM_LITERAL(Editor_RtlOpsiyon)},
+    {TDosya::Studio, "Editor", "RtlActive", "0", "1", LM_LITERAL(Editor_RtlAktif), "RtlOption=1\n"},
+    {TDosya::Studio, "Editor", "WordBreak", "0", "1", LM_LITERAL(Editor_KelimeBol)},
+    {TDosya::Studio, "Editor", "HeaderScale", "100", "150", LM_LITERAL(Editor_BaslikOran)},
+    {TDosya::Studio, "Editor", "HeaderColorAuto", "1", "0", LM_LITERAL(Editor_BaslikRenkOto)},
+    {TDosya::Studio, "Editor", "HeaderColor", "-16777216", "-65536", LM_LITERAL(Editor_BaslikRenk)},
+    {TDosya::Studio, "Editor", "HeaderColor2", "-1", "-256", LM_LITERAL(Editor_BaslikRenk2)},
+    {TDosya::Studio, "Editor", "FollowPrompterContinuous", "0", "1", LM_LITERAL(Editor_TakipSurekli)},
+    {TDosya::Studio, "Editor", "ReadingMarker", "0", "1", LM_LITERAL(Screen_Isaretci)},
+    {TDosya::Studio, "Editor", "PreviewFlip", "0", "1", LM_LITERAL(Screen_Flip)},
+    {TDosya::Studio, "Editor", "AutoLoadLastScript", "1", "0", LM_LITERAL(SonBelgeKaydet)},
+    {TDosya::Studio, "Editor", "AutoLoadLastScriptFile", "", "/tmp/son.lms", LM_LITERAL(SonBelgeDosya)},
+    {TDosya::Studio, "Engine", "RemoteController", "0", "1", LM_LITERAL(Engine_UzakKumanda)},
+    {TDosya::Studio, "Engine", "Local", "1", "0", LM_LITERAL(Engine_Lokal)},
+    {TDosya::Studio, "Engine", "LocalPort", "6710", "6711", LM_LITERAL(Engine_LokalPort)},
+    {TDosya::Studio, "Engine", "RemoteAddress", "", "10.1.2.3", LM_LITERAL(Engine_UzakAdres)},
+    {TDosya::Studio, "Engine", "RemotePort", "6710", "6712", LM_LITERAL(Engine_UzakPort)},
+    {TDosya::Studio, "Mos", "PortLower", "10540", "10600", LM_LITERAL(Mos_PortLower)},
+    {TDosya::Studio, "Mos", "PortUpper", "10541", "10601", LM_LITERAL(Mos_PortUpper)},
+    {TDosya::Studio, "Mos", "NcsAddress", "", "ncs.local", LM_LITERAL(Mos_NcsAdres)},
+    {TDosya::Studio, "Mos", "NcsID", "", "NCS1", LM_LITERAL(Mos_NcsID)},
+    {TDosya::Studio, "Mos", "MosID", "", "prompt.mos", LM_LITERAL(Mos_MosID)},
+    {TDosya::Studio, "Mos", "Logging", "0", "1", LM_LITERAL(Mos_Logging)},
+    {TDosya::Studio, "Mos", "HideCharsCount", "0", "1", LM_LITERAL(Mos_ParGizleMetinAdet)},
+    {TDosya::Studio, "Mos", "HideChars", "0", "1", LM_LITERAL(Mos_ParGizle), "HideCharsCount=1\n"},
+    {TDosya::Studio, "Mos", "HeaderWithPageNumber", "1", "0", LM_LITERAL(Mos_BasliktaSayfaGoster)},
+    {TDosya::Studio, "Mos", "HeaderWithPageID", "1", "0", LM_LITERAL(Mos_BaslikNodaSayfaGoster)},
+    {TDosya::Studio, "Mos", "AdditionalTexts", "0", "1", LM_LITERAL(Mos_EkMetinler)},
+    {TDosya::Studio, "Mos", "ShowPresenterName", "1", "0", LM_LITERAL(Mos_HaberciGoster)},
+    {TDosya::Studio, "Mos", "ListCount", "0", "1", +[](const TAyar& a) { return IniMetin(qint32(a.Mos_Liste.size())); }},
+    {TDosya::Studio, "Mos", "AutoSelectAutoUpdate", "0", "1", LM_LITERAL(Mos_OtoGuncelOtoSec)},
+    {TDosya::Studio, "Mos", "KeepRundowns", "1", "0", LM_LITERAL(Mos_AkislariTut)},
+    {TDosya::Studio, "Mos", "AutoLoadRundowns", "1", "0", LM_LITERAL(Mos_AkislariBastaYukle)},
+    {TDosya::Studio, "Mos", "CommentBrackets", "0", "1", LM_LITERAL(Mos_YorumAyiraclar)},
+    {TDosya::Studio, "Mos", "CommentBracketA", "[[", "((", LM_LITERAL(Mos_YorumAyiracA)},
+    {TDosya::Studio, "Mos", "CommentBracketB", "]]", "))", LM_LITERAL(Mos_YorumAyiracB)},
+    {TDosya::Studio, "Mos", "CommentBracketColorA", "-1303516", "-2", LM_LITERAL(Mos_YorumAyiracRenkA)},
+    {TDosya::Studio, "Mos", "CommentBracketColorB", "-3947581", "-3", LM_LITERAL(Mos_YorumAyiracRenkB)},
+    {TDosya::Studio, "INews", "Logging", "0", "1", LM_LITERAL(INews_Logging)},
+    {TDosya::Studio, "INews", "CCHide", "0", "1", LM_LITERAL(INews_CCGizle)},
+    {TDosya::Studio, "INews", "CCColored", "1", "0", LM_LITERAL(INews_CCRenkli)},
+    {TDosya::Studio, "Hotkeys", "Active", "0", "1", LM_LITERAL(Kisayol_Aktif)},
+    {TDosya::Studio, "Hotkeys", "PlayStop", "116", "65", LM_LITERAL(Kisayol_BaslatDurdur)},
+    {TDosya::Studio, "Hotkeys", "SpeedUp", "117", "66", LM_LITERAL(Kisayol_HizYukari)},
+    {TDosya::Studio, "Hotkeys", "SpeedDown", "118", "67", LM_LITERAL(Kisayol_HizAsagi)},
+    {TDosya::Studio, "Hotkeys", "BlankScreen", "119", "68", LM_LITERAL(Kisayol_BosEkran)},
+    {TDosya::Studio, "Hotkeys", "FtpUpdate", "120", "69", LM_LITERAL(Kisayol_FtpGuncelle)},
+    {TDosya::Studio, "Hotkeys", "JumpToCursor", "123", "70", LM_LITERAL(Kisayol_ImleceGit)},
+    {TDosya::Studio, "INews", "Address", "", "inews.local", LM_LITERAL(INews.Adres)},
+    {TDosya::Studio, "INews", "Port", "21", "990", LM_LITERAL(INews.Port)},
+    {TDosya::Studio, "INews", "User", "", "prompter", LM_LITERAL(INews.Kullanici)},
+    {TDosya::Studio, "INews", "Pass", "", "plain", LM_LITERAL(INews.Parola)},
+    {TDosya::Studio, "INews", "FtpSecure", "0", "1", LM_LITERAL(INews.FtpSecure)},
+    {TDosya::Studio, "INews", "FtpPassive", "1", "0", LM_LITERAL(INews.FtpPassive)},
+    {TDosya::Studio, "INews", "FtpBinary", "1", "0", LM_LITERAL(INews.FtpBinary)},
+    {TDosya::Studio, "INews", "RundownList", "", "SHOW.RUNDOWNS", LM_LITERAL(INews.RundownListe)},
+    {TDosya::Studio, "INews", "InitialDir", "", "SYSTEM", LM_LITERAL(INews.AnaDizin)},
+    {TDosya::Kullanici, "Main", "Version", "3.8", nullptr, nullptr},
+    {TDosya::Kullanici, "Main", "RundownListPage", "0", nullptr, nullptr},
+    {TDosya::Kullanici, "Main", "LastOpened", "", "rundown 1", LM_LITERAL(Main_LastOpened)},
+    {TDosya::Kullanici, "Preview", "NDIPreview", "0", "1", LM_LITERAL(Onizle_NDI)},
+    {TDosya::Kullanici, "Preview", "PreviewFlip", "0", "1", LM_LITERAL(Onizle_Flip)},
+    {TDosya::Kullanici, "Preview", "PreviewMirror", "0", "1", LM_LITERAL(Onizle_Mirror)},
+    {TDosya::Kullanici, "Preview", "Fps", "50", "25", LM_LITERAL(Onizle_Fps)},
+    {TDosya::Kullanici, "Preview", "DpiScale", "100", "150", LM_LITERAL(Onizle_Olcek)},
+    {TDosya::Kullanici, "Preview", "Enabled", "1", "0", LM_LITERAL(Onizle_Enabled)},
+    {TDosya::Kullanici, "Spot", "TimerText", "", "10:00", LM_LITERAL(Spot_TimerText)},
+    {TDosya::Kullanici, "Spot", "Text1", "", "s1", LM_LITERAL(Spot_Text[0])},
+    {TDosya::Kullanici, "Spot", "Text2", "", "s2", LM_LITERAL(Spot_Text[1])},
+    {TDosya::Kullanici, "Spot", "Text3", "", "s3", LM_LITERAL(Spot_Text[2])},
+    {TDosya::Kullanici, "Spot", "Text4", "", "s4", LM_LITERAL(Spot_Text[3])},
+    {TDosya::Kullanici, "Spot", "Text5", "", "s5", LM_LITERAL(Spot_Text[4])},
+    {TDosya::Kullanici, "Spot", "Text6", "", "s6", LM_LITERAL(Spot_Text[5])},
+    {TDosya::Kullanici, "Spot", "Text7", "", "s7", LM_LITERAL(Spot_Text[6])},
+    {TDosya::Kullanici, "Spot", "Text8", "", "s8", LM_LITERAL(Spot_Text[7])},
+    {TDosya::Kullanici, "Spot", "Text9", "", "s9", LM_LITERAL(Spot_Text[8])},
+    {TDosya::Kullanici, "Spot", "Text10", "", "s10", LM_LITERAL(Spot_Text[9])},
+    {TDosya::Kullanici, "Layout", "Prompter", "1", "0", LM_LITERAL(Yer_Prompter)},
+    {TDosya::Kullanici, "Layout", "Story", "1", "0", LM_LITERAL(Yer_Story)},
+    {TDosya::Kullanici, "Layout", "Control", "1", "0", LM_LITERAL(Yer_Kumanda)},
+    {TDosya::Kullanici, "Layout", "Message", "1", "0", LM_LITERAL(Yer_Mesaj)},
+    {TDosya::Kullanici, "Layout", "Engine", "1", "0", LM_LITERAL(Yer_Engine)},
+    {TDosya::Kullanici, "Layout", "CC", "1", "0", LM_LITERAL(Yer_CC)},
+    {TDosya::Kullanici, "Layout", "Rundown", "1", "0", LM_LITERAL(Yer_Rundown)},
+    {TDosya::Kullanici, "Layout", "RunMos", "1", "0", LM_LITERAL(Yer_RunMos)},
+    {TDosya::Kullanici, "Layout", "RunFtp", "1", "0", LM_LITERAL(Yer_RunFtp)},
+};
+
+#undef LM_LITERAL
+
+void PrintTo(const TLiteralDurum& d, std::ostream* os)
+{
+    *os << d.bolum << "/" << d.anahtar;
+}
+
+// Section/key (spelt as written) to value, straight from the file's bytes.
+QHash<QString, QString> DosyaAnahtarlari(const QString& yol)
+{
+    QHash<QString, QString> sonuc;
+    QString bolum;
+    for (const QString& satir : QString::fromUtf8(DosyaOku(yol)).split(QStringLiteral("\r\n"))) {
+        if (satir.startsWith(u'[') && satir.endsWith(u']')) {
+            bolum = satir.mid(1, satir.size() - 2);
+            continue;
+        }
+        const qsizetype esit = satir.indexOf(u'=');
+        if (esit > 0 && !sonuc.contains(bolum + u'/' + satir.left(esit)))
+            sonuc.insert(bolum + u'/' + satir.left(esit), satir.mid(esit + 1));
+    }
+    return sonuc;
+}
+
+class AyarLiteralTest : public AyarTest, public ::testing::WithParamInterface<TLiteralDurum> {
+protected:
+    QString Dosya(const TAyar& a) const { return GetParam().dosya == TDosya::Studio ? a.AyarDosyaStudio : a.AyarDosyaKullanici; }
+};
+
+TEST_P(AyarLiteralTest, IlkBaslangicVarsayilani)
+{
+    const TLiteralDurum& d = GetParam();
+    A.AyarlariGetir();
+    if (d.alan)
+        EXPECT_EQ(d.alan(A), QString::fromUtf8(d.varsayilan));
+    A.AyarlariKaydet();
+    const QHash<QString, QString> yazilan = DosyaAnahtarlari(Dosya(A));
+    const QString anahtar = QString::fromLatin1(d.bolum) + u'/' + QString::fromLatin1(d.anahtar);
+    ASSERT_TRUE(yazilan.contains(anahtar)) << QStringList(yazilan.keys()).join(u' ').toStdString();
+    EXPECT_EQ(yazilan.value(anahtar), QString::fromUtf8(d.varsayilan));
+}
+
+TEST_P(AyarLiteralTest, AnahtarAlaniniOkur)
+{
+    const TLiteralDurum& d = GetParam();
+    if (!d.baska)
+        GTEST_SKIP() << "not a plain field";
+    DosyaYaz(Dosya(A), QByteArray("[") + d.bolum + "]\n" + d.ek + d.anahtar + "=" + d.baska + "\n");
+    A.AyarlariGetir();
+    EXPECT_EQ(d.alan(A), QString::fromUtf8(d.baska));
+}
+
+INSTANTIATE_TEST_SUITE_P(, AyarLiteralTest, ::testing::ValuesIn(kLiteraller), [](const auto& i) {
+    return std::string(i.param.dosya == TDosya::Studio ? "Studio_" : "User_") + i.param.bolum + "_" + i.param.anahtar;
+});
+
+} // namespace
+
+TEST_F(AyarTest, GlobalFileLiteralKeys)
+{
+    A.AyarlariGetir();
+    A.AyarlariKaydet();
+    const QHash<QString, QString> yazilan = DosyaAnahtarlari(A.AyarDosyaGlobal);
+    EXPECT_EQ(yazilan.value(QStringLiteral("Global/Version")), QStringLiteral("3.8"));
+    EXPECT_EQ(yazilan.value(QStringLiteral("Global/Language"), QStringLiteral("missing")), TDil::DilVarsayilanGetir());
+    DosyaYaz(A.AyarDosyaGlobal, "[Global]\nLanguage=XX\nVersion=3.1\n");
+    TAyar b = Yeni();
+    b.AyarlariGetir_Global();
+    EXPECT_EQ(b.AktifDil, QStringLiteral("XX"));
+    EXPECT_EQ(b.AyarSurum, QStringLiteral("3.1"));
+}
