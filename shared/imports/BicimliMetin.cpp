@@ -2,13 +2,18 @@
 
 #include <shared/text/GenelYardimci.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString BoyutYaz(double pt)
+// Documents give sizes in points; the script sizes everything in px (96 per inch), whole, so the print
+// clean-up and the prompter's look treat imported sizes like the editor's own.
+QString BoyutPxYaz(double pt)
 {
-    return QString::number(pt, 'g', 6);
+    return QString::number(std::max(1.0, std::nearbyint(pt * 96.0 / 72.0)), 'f', 0);
 }
 
 QString ParcaHtml(const TBicimliParca& p)
@@ -26,7 +31,7 @@ QString ParcaHtml(const TBicimliParca& p)
     if (!p.Renk.isEmpty())
         stil += QStringLiteral("color:%1;").arg(p.Renk);
     if (p.BoyutPt > 0)
-        stil += QStringLiteral("%1font-size:%2pt;").arg(stil.isEmpty() ? QString() : QStringLiteral(" "), BoyutYaz(p.BoyutPt));
+        stil += QStringLiteral("%1font-size:%2px;").arg(stil.isEmpty() ? QString() : QStringLiteral(" "), BoyutPxYaz(p.BoyutPt));
     if (!stil.isEmpty())
         html = QStringLiteral("<span style=\"%1\">").arg(HtmlOzellikKodla(stil)) + html + QStringLiteral("</span>");
     return html;

@@ -59,7 +59,7 @@ TEST_F(DocxHtmlTest, YapiVeBicimKorunur)
               QStringLiteral("<h1 style=\"text-align:center;\">Açılış Haberi</h1>\r\n"
                              "<h2>Alt</h2>\r\n"
                              "<h1>Miras</h1>\r\n"
-                             "<p><b>kalın</b> ve <i>eğik</i> <span style=\"color:#ff0000; font-size:14pt;\"><u>şğü</u></span>"
+                             "<p><b>kalın</b> ve <i>eğik</i> <span style=\"color:#ff0000; font-size:19px;\"><u>şğü</u></span>"
                              "<br>R&amp;D &lt;x&gt; son</p>\r\n"
                              "<p><br></p>\r\n"
                              "<p style=\"text-align:right;\">hücre</p>\r\n"

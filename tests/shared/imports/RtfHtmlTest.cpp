@@ -1,9 +1,15 @@
 #include <shared/core/Hata.h>
+#include <shared/document/BelgeAktarim.h>
+#include <shared/document/HtmlYardimci.h>
+#include <shared/document/StilModel.h>
 #include <shared/imports/RtfHtml.h>
 
 #include "ArsivOlustur.h"
 
 #include <tests/support/GeciciOrtam.h>
+
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +35,7 @@ TEST_F(RtfHtmlTest, YapiVeBicimKorunur)
               QStringLiteral("<h1 style=\"text-align:center;\"><b>Başlık</b></h1>\r\n"
                              "<h2>Alt</h2>\r\n"
                              "<p><b>kalın</b> ve <i>eğik</i> ve <u>alt</u> <span style=\"color:#ff0000;\">kırmızı</span> "
-                             "<span style=\"font-size:18pt;\">büyük</span><br>ikinci satir R&amp;D &lt;x&gt;</p>\r\n"
+                             "<span style=\"font-size:24px;\">büyük</span><br>ikinci satir R&amp;D &lt;x&gt;</p>\r\n"
                              "<p style=\"text-align:right;\">АБ</p>\r\n"
                              "<p><br></p>\r\n"
                              "<p>\U0001F600</p>\r\n"));
@@ -55,7 +61,7 @@ const TParcaDurum kParcaDurumlar[] = {
     {"MacKodSayfasi", R"({\rtf1\mac \'8a})", "<p>ä</p>\r\n"},
     {"AlanSonucuKalir", R"({\rtf1 {\field{\*\fldinst HYPERLINK "http://x"}{\fldrslt bag}}})", "<p>bag</p>\r\n"},
     {"RenkVeBoyutBirArada", R"({\rtf1{\colortbl;\red0\green0\blue255;}\cf1\fs25 m})",
-     "<p><span style=\"color:#0000ff; font-size:12.5pt;\">m</span></p>\r\n"},
+     "<p><span style=\"color:#0000ff; font-size:17px;\">m</span></p>\r\n"},
     {"TabloHucreleri", R"({\rtf1\intbl a\cell b\cell\row c\par})", "<p>a</p>\r\n<p>b</p>\r\n<p>c</p>\r\n"},
 };
 class RtfParcaTest : public ::testing::TestWithParam<TParcaDurum> {};
@@ -65,6 +71,36 @@ TEST_P(RtfParcaTest, Govde)
     EXPECT_EQ(HtmlGovde(TRtfHtml::HtmlGetir(QByteArray(GetParam().rtf))), QString::fromUtf8(GetParam().govde));
 }
 INSTANTIATE_TEST_SUITE_P(, RtfParcaTest, ::testing::ValuesIn(kParcaDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+struct TBoyutDurum {
+    const char* ad;
+    const char* rtf;
+    int px;
+};
+// Sizes come in half points and go into the script as whole px (96 per inch), so the print clean-up
+// removes them and the script's look treats them like any other size.
+const TBoyutDurum kBoyutDurumlar[] = {
+    {"OnIkiPunto", R"({\rtf1\fs24 m})", 16},
+    {"OnBucukPunto", R"({\rtf1\fs21 m})", 14},
+    {"OnIkiBucukPunto", R"({\rtf1\fs25 m})", 17},
+    {"KucukPunto", R"({\rtf1\fs9 m})", 6},
+    {"BuyukPunto", R"({\rtf1\fs144 m})", 96},
+};
+class RtfBoyutTest : public ::testing::TestWithParam<TBoyutDurum> {};
+
+TEST_P(RtfBoyutTest, PikselOlur)
+{
+    const QString html = TRtfHtml::HtmlGetir(QByteArray(GetParam().rtf));
+    EXPECT_TRUE(html.contains(QStringLiteral("font-size:%1px;").arg(GetParam().px))) << html.toStdString();
+    EXPECT_FALSE(HtmlYardimci::HtmlFontBoyutTemizle(html).contains(QLatin1String("font-size"))) << html.toStdString();
+    QTextDocument belge;
+    BelgeAktarim::Yukle(&belge, html, TStilModel());
+    const QTextFragment parca = belge.begin().begin().fragment();
+    ASSERT_EQ(parca.text(), QStringLiteral("m"));
+    EXPECT_EQ(parca.charFormat().intProperty(QTextFormat::FontPixelSize), GetParam().px);
+}
+INSTANTIATE_TEST_SUITE_P(, RtfBoyutTest, ::testing::ValuesIn(kBoyutDurumlar),
                          [](const auto& i) { return std::string(i.param.ad); });
 
 TEST_F(RtfHtmlTest, BasarisizlikBildirilir)
