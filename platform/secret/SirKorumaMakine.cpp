@@ -91,9 +91,9 @@ QString TSirKorumaMakine::Koru(const QString& duz)
         return {};
     TAnahtar anahtar{AnahtarTuret()};
     if (anahtar.Bayt.isEmpty())
-        throw THata(QStringLiteral("The password cannot be stored: this machine has no machine id (%1) to protect "
-                                   "it with, and it is never stored in clear.")
-                        .arg(FYollar.join(QLatin1String(", "))));
+        throw THata(QStringLiteral("The password cannot be stored: %1 to protect it with, and it is never stored in "
+                                   "clear.")
+                        .arg(AnahtarYokNeden()));
 
     QByteArray acik = duz.toUtf8();
     QByteArray nonce(kNonceBayt, '\0');
@@ -118,17 +118,27 @@ QString TSirKorumaMakine::Koru(const QString& duz)
     return Onek + QString::fromLatin1((nonce + sifreli + etiket).toBase64());
 }
 
-QString TSirKorumaMakine::Coz(const QString& saklanan)
+QString TSirKorumaMakine::AnahtarYokNeden() const
 {
+    return QStringLiteral("this machine has no readable machine id (%1)")
+        .arg(FYollar.join(QLatin1String(", ")));
+}
+
+QString TSirKorumaMakine::Coz(const QString& saklanan, TCozum& durum)
+{
+    durum = TCozum::Duz;
     if (!saklanan.startsWith(Onek))
         return saklanan;
+    durum = TCozum::Bozuk;
     const auto cozum = QByteArray::fromBase64Encoding(saklanan.mid(Onek.size()).toLatin1(),
                                                       QByteArray::AbortOnBase64DecodingErrors);
     if (!cozum || cozum.decoded.size() < kNonceBayt + kEtiketBayt)
         return {};
     TAnahtar anahtar{AnahtarTuret()};
-    if (anahtar.Bayt.isEmpty())
+    if (anahtar.Bayt.isEmpty()) {
+        durum = TCozum::AnahtarYok;
         return {};
+    }
 
     QByteArray veri = cozum.decoded;
     const QByteArray nonce = veri.left(kNonceBayt);
@@ -150,5 +160,7 @@ QString TSirKorumaMakine::Coz(const QString& saklanan)
         EVP_DecryptFinal_ex(ctx.get(), U(acik) + yazilan, &son) == 1;
     QString sonuc = tamam ? QString::fromUtf8(acik) : QString();
     OPENSSL_cleanse(acik.data(), size_t(acik.size()));
+    if (tamam)
+        durum = TCozum::Cozuldu;
     return sonuc;
 }

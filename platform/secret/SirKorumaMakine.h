@@ -17,7 +17,9 @@ public:
                                                                  QStringLiteral("/var/lib/dbus/machine-id")});
 
     QString Koru(const QString& duz) override;
-    QString Coz(const QString& saklanan) override;
+    using ISirKoruma::Coz;
+    QString Coz(const QString& saklanan, TCozum& durum) override;
+    QString AnahtarYokNeden() const override;
 
 private:
     QByteArray AnahtarTuret() const; // empty when no machine id can be read

@@ -9,6 +9,7 @@
 #include <shared/settings/IniDosya.h>
 #include <shared/sys/WinYardimci.h>
 #include <shared/text/GenelYardimci.h>
+#include <platform/secret/ISirKoruma.h>
 #include <platform/secret/SirKorumaMakine.h>
 
 #include <QCoreApplication>
@@ -196,14 +197,26 @@ void TAyar::AyarlariGetir_Studio()
         Mos_Liste.append({ini.OkuMetin(bolum, QStringLiteral("NCS")), ini.OkuMetin(bolum, QStringLiteral("Address"))});
     }
 
-    INews.Parola = Koruma(SirKoruma).Coz(ini.OkuMetin(QStringLiteral("INews"), QStringLiteral("Pass")));
+    const QString saklanan = ini.OkuMetin(QStringLiteral("INews"), QStringLiteral("Pass"));
+    ISirKoruma::TCozum durum{};
+    INews.Parola = Koruma(SirKoruma).Coz(saklanan, durum);
+    INews_ParolaSakli.clear();
+    if (durum == ISirKoruma::TCozum::AnahtarYok) {
+        INews_ParolaSakli = saklanan;
+        KorumaHataYaz(QStringLiteral("Settings: the stored FTP password cannot be read: %1. It is kept as stored.")
+                          .arg(Koruma(SirKoruma).AnahtarYokNeden()));
+    }
 }
 
 void TAyar::AyarlariKaydet_Studio()
 {
     DizinCalismaOlustur();
     // Protected first: a password that cannot be protected leaves the file as it was.
-    const QString parola = Koruma(SirKoruma).Koru(INews.Parola);
+    const bool sakliKalir = INews.Parola.isEmpty() && !INews_ParolaSakli.isEmpty();
+    const QString parola = sakliKalir ? INews_ParolaSakli : Koruma(SirKoruma).Koru(INews.Parola);
+    if (sakliKalir)
+        KorumaHataYaz(QStringLiteral("Settings: the FTP password is saved as it was stored, unread: %1.")
+                          .arg(Koruma(SirKoruma).AnahtarYokNeden()));
     TIniDosya ini = TIniDosya::YazmakIcinAc(AyarDosyaStudio);
     AyarTabloYaz(*this, ini, AyarTabloStudio());
     const QString mos = QStringLiteral("Mos");
@@ -222,6 +235,8 @@ void TAyar::AyarlariKaydet_Studio()
 
     ini.YazMetin(QStringLiteral("INews"), QStringLiteral("Pass"), parola);
     ini.Kaydet(AyarDosyaStudio);
+    if (!sakliKalir)
+        INews_ParolaSakli.clear();
 }
 
 void TAyar::AyarlariGetir_Kullanici()

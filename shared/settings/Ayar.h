@@ -99,6 +99,9 @@ struct TAyar : TAyarEngine {
     quint32 Mos_YorumAyiracRenkA = 0;
     quint32 Mos_YorumAyiracRenkB = 0;
     TINewsAdres INews;
+    // The stored form of a password that this machine's key could not turn back at the read; a later save
+    // keeps it as it was unless a new password was entered.
+    QString INews_ParolaSakli;
     bool INews_Enabled = false; // never stored
     bool INews_Logging = false;
     bool INews_CCGizle = false;

@@ -344,6 +344,52 @@ TEST_F(AyarTest, PasswordFromAnotherMachineReadsEmpty)
     TAyar c = Yeni();
     c.AyarlariGetir_Studio();
     EXPECT_EQ(c.INews.Parola, QStringLiteral("şifre"));
+    // A key that reads but does not fit: the value is no use to this machine, and the save drops it.
+    b.AyarlariKaydet_Studio();
+    EXPECT_TRUE(TIniDosya(A.AyarDosyaStudio).OkuMetin("INews", "Pass", "x").isEmpty());
+}
+
+// Without the machine id the stored value cannot be turned back, but it is not lost: the next save keeps it
+// as stored and says why, and the machine reads it again once the id is back.
+TEST_F(AyarTest, PasswordKeptWhileMachineIdMissing)
+{
+    A.INews.Parola = QStringLiteral("şifre 1");
+    A.AyarlariKaydet_Studio();
+    const QString saklanan = TIniDosya(A.AyarDosyaStudio).OkuMetin("INews", "Pass");
+    ASSERT_TRUE(saklanan.startsWith("enc:v1:"));
+
+    const QString logDizin = Ortam.Yol("logs/");
+    Ayar.DizinLog = logDizin;
+    Ayar.LogAktif = true;
+    TSirKorumaMakine kimliksiz({Ortam.Yol("no-such-machine-id")});
+    TAyar b = Yeni(&kimliksiz);
+    b.AyarlariGetir_Studio();
+    EXPECT_TRUE(b.INews.Parola.isEmpty());
+    b.Editor_DefaultFontSize = 222;
+    b.AyarlariKaydet_Studio();
+    Ayar.LogAktif = false;
+    Ayar.DizinLog.clear();
+    EXPECT_EQ(TIniDosya(A.AyarDosyaStudio).OkuMetin("INews", "Pass"), saklanan);
+    EXPECT_EQ(TIniDosya(A.AyarDosyaStudio).OkuTamsayi("Editor", "DefaultFontSize", 0), 222);
+    QString log;
+    for (const QFileInfo& f : QDir(logDizin + "Studio").entryInfoList(QDir::Files))
+        log += QString::fromLocal8Bit(DosyaOku(f.filePath()));
+    EXPECT_TRUE(log.contains("FTP password")) << log.toStdString();
+    EXPECT_TRUE(log.contains("no-such-machine-id")) << log.toStdString();
+
+    TAyar c = Yeni();
+    c.AyarlariGetir_Studio();
+    EXPECT_EQ(c.INews.Parola, QStringLiteral("şifre 1"));
+
+    // A password typed in meanwhile replaces the kept one once it can be protected.
+    b.INews.Parola = QStringLiteral("yeni");
+    EXPECT_THROW(b.AyarlariKaydet_Studio(), THata);
+    EXPECT_EQ(TIniDosya(A.AyarDosyaStudio).OkuMetin("INews", "Pass"), saklanan);
+    b.SirKoruma = FKoruma.get();
+    b.AyarlariKaydet_Studio();
+    TAyar d = Yeni();
+    d.AyarlariGetir_Studio();
+    EXPECT_EQ(d.INews.Parola, QStringLiteral("yeni"));
 }
 
 TEST_F(AyarTest, NoMachineIdRefusesToStorePassword)
