@@ -8,6 +8,7 @@
 
 #include <shared/text/GenelYardimci.h>
 
+#include <QAbstractUndoItem>
 #include <QHash>
 #include <QSet>
 #include <QTextBlock>
@@ -16,6 +17,7 @@
 #include <QTextFrame>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -130,6 +132,8 @@ private:
     void BlokAc(const QString& etiket, const QStringList& oz, const TStil& stil)
     {
         BlokKapat();
+        if (!etiket.isEmpty())
+            ++FIcerik;
         TBlokTaslak b;
         b.Etiket = etiket;
         b.Oz = oz;
@@ -153,8 +157,9 @@ private:
         FAcik = false;
         TBlokTaslak& b = Bloklar.back();
         auto& p = b.Parcalar;
-        // Trailing blanks are not shown; an inline element emptied by that keeps a placeholder.
-        for (int i = int(p.size()) - 1; i >= 0; --i) {
+        // Trailing blanks are not shown (preformatted ones are); an inline element emptied by that keeps a
+        // placeholder.
+        for (int i = b.Stil.OnBicimli ? -1 : int(p.size()) - 1; i >= 0; --i) {
             if (p[i].Bicim.isImageFormat() || p[i].Metin == QString(kNesne))
                 continue;
             while (p[i].Metin.endsWith(u' '))
@@ -183,6 +188,7 @@ private:
 
     void Ekle(const QString& metin, const QTextCharFormat& bicim)
     {
+        ++FIcerik;
         auto& p = Bloklar.back().Parcalar;
         if (!p.empty() && p.back().Bicim == bicim && p.back().Metin != QString(kNesne) &&
             metin != QString(kNesne))
@@ -205,8 +211,42 @@ private:
         Ekle(QString(kNesne), f);
     }
 
-    void Metin(const QString& ham)
+    // Preformatted text: blanks as they stand, each line end a line break of the block.
+    void OnBicimliMetin(QString ham, bool ilk)
     {
+        // A line end right after the element's start tag is not part of its text.
+        if (ilk && ham.startsWith(u'\r'))
+            ham.remove(0, ham.startsWith(QLatin1String("\r\n")) ? 2 : 1);
+        else if (ilk && ham.startsWith(u'\n'))
+            ham.remove(0, 1);
+        QString s;
+        s.reserve(ham.size());
+        for (qsizetype i = 0; i < ham.size(); ++i) {
+            const QChar c = ham.at(i);
+            if (c == u'\r' || c == u'\n') {
+                if (c == u'\r' && i + 1 < ham.size() && ham.at(i + 1) == u'\n')
+                    ++i;
+                s += kSatirAyirac;
+            } else if (c == u'\f') {
+                s += u' ';
+            } else if ((c.unicode() < 0x20 && c != u'\t') || c == kNesne || c == QChar::ParagraphSeparator ||
+                       c == kSatirAyirac) {
+                continue; // characters the document model reserves
+            } else {
+                s += c;
+            }
+        }
+        if (s.isEmpty())
+            return;
+        AnonimGerekli();
+        FBosluk = s.back() == u' ' || s.back() == u'\t' || s.back() == kSatirAyirac;
+        Ekle(s, MetinBicim());
+    }
+
+    void Metin(const QString& ham, bool ilk = false)
+    {
+        if (Guncel().OnBicimli)
+            return OnBicimliMetin(ham, ilk);
         QString s;
         s.reserve(ham.size());
         bool bosluk = FAcik ? FBosluk : true;
@@ -231,8 +271,9 @@ private:
 
     void Dugum(const xmlNode* d)
     {
+        const bool ilk = std::exchange(FOnBicimIlk, false);
         if (d->type == XML_TEXT_NODE || d->type == XML_CDATA_SECTION_NODE) {
-            Metin(HtmlDom::Icerik(d));
+            Metin(HtmlDom::Icerik(d), ilk);
             return;
         }
         if (d->type != XML_ELEMENT_NODE)
@@ -262,16 +303,22 @@ private:
         }
         const bool blokIci = BlokIceriyor(d, FDerinlik);
         const bool blok = BlokEtiket(etiket);
-        const TStil& ust = blok || blokIci ? Taban() : Guncel();
-        const TStil stil = FModel.Hesapla(ust, etiket, oz, blok || blokIci);
+        if (blok && !FSatirIci.empty()) {
+            SatirIciAltindaBlok(d);
+            return;
+        }
+        const TStil& ust = blok ? Taban() : Guncel();
+        const TStil stil = FModel.Hesapla(ust, etiket, oz, blok);
         if (blok && !blokIci) {
             BlokAc(etiket, oz, stil);
+            FOnBicimIlk = etiket == u"pre";
             Cocuklar(d);
+            FOnBicimIlk = false;
             SonraEkle(etiket, oz);
             BlokKapat();
             return;
         }
-        if (blokIci) {
+        if (blok) {
             BlokKapat();
             FSarmal.push_back({BelgeBicim::YeniUid(FBelge), etiket, oz});
             FSarmalStil.push_back(stil);
@@ -285,12 +332,13 @@ private:
             Nesne(BelgeNesne::GizliHtml, {}, HtmlDom::DugumMetni(d, TKip::Html));
             return;
         }
+        // An inline element, also one that holds blocks: the line it is on goes on around them.
         AnonimGerekli();
         FSatirIci.push_back({BelgeBicim::YeniUid(FBelge), etiket, oz});
         FSatirIciStil.push_back(stil);
-        const size_t once = Bloklar.back().Parcalar.size();
+        const int once = FIcerik;
         Cocuklar(d);
-        if (Bloklar.back().Parcalar.size() == once) {
+        if (FIcerik == once) {
             QTextCharFormat f = MetinBicim();
             f.setObjectType(BelgeNesne::BosSatirIci);
             Ekle(QString(kNesne), f);
@@ -300,12 +348,32 @@ private:
         FSatirIciStil.pop_back();
     }
 
+    // A block inside inline elements: they enclose it like containers, as their text before and after it
+    // stays inline on the lines around it.
+    void SatirIciAltindaBlok(const xmlNode* d)
+    {
+        BlokKapat();
+        TZincir satirIci;
+        std::vector<TStil> stiller;
+        std::swap(satirIci, FSatirIci);
+        std::swap(stiller, FSatirIciStil);
+        const size_t once = FSarmal.size();
+        FSarmal.insert(FSarmal.end(), satirIci.begin(), satirIci.end());
+        FSarmalStil.insert(FSarmalStil.end(), stiller.begin(), stiller.end());
+        Dugum(d);
+        FSarmal.resize(once);
+        FSarmalStil.resize(once);
+        FSatirIci = std::move(satirIci);
+        FSatirIciStil = std::move(stiller);
+    }
+
     // Generated content after an element; painted, never exported.
     void SonraEkle(const QString& etiket, const QStringList& oz)
     {
         const auto s = FModel.Sonra(etiket, oz);
         if (!s || s->Metin.isEmpty() || Guncel().Gizli)
             return;
+        AnonimGerekli(); // after an inline element that ended with a block
         QTextCharFormat f = MetinBicim();
         f.setObjectType(BelgeNesne::Bayrak);
         f.setProperty(BelgeOzellik::Sonra, s->Metin);
@@ -327,6 +395,8 @@ private:
     std::vector<TStil> FSatirIciStil;
     bool FAcik = false;
     bool FBosluk = true;
+    bool FOnBicimIlk = false; // the next node comes right after a pre start tag
+    int FIcerik = 0;          // runs and element blocks made so far
     int FDerinlik = 0;
     QHash<const xmlNode*, bool> FBlokVar;
 };
@@ -456,6 +526,25 @@ void SayfaAyarla(QTextDocument* belge, const TStilModel& model, const TStil& gov
     belge->setDefaultTextOption(secenek);
 }
 
+// Block visibility is no part of the undo history, so undoing or redoing a reload puts it back from the
+// blocks' own mark; one such step opens and one closes every undoable reload.
+void GorunurlukUygula(QTextDocument* belge)
+{
+    for (QTextBlock b = belge->begin(); b.isValid(); b = b.next())
+        b.setVisible(!b.blockFormat().boolProperty(BelgeOzellik::Gizli));
+    belge->markContentsDirty(0, belge->characterCount());
+}
+
+class TGorunurlukAdim final : public QAbstractUndoItem {
+public:
+    explicit TGorunurlukAdim(QTextDocument* belge) : FBelge(belge) {}
+    void undo() override { GorunurlukUygula(FBelge); }
+    void redo() override { GorunurlukUygula(FBelge); }
+
+private:
+    QTextDocument* FBelge; // the document owns this step
+};
+
 void Doldur(QTextDocument* belge, const xmlNode* govdeDugum, const TStilModel& model, bool geriAlinir)
 {
     const QStringList htmlOz = belge->property(BelgeOzellik::kHtmlOz).toStringList();
@@ -474,6 +563,8 @@ void Doldur(QTextDocument* belge, const xmlNode* govdeDugum, const TStilModel& m
         belge->setUndoRedoEnabled(false);
     QTextCursor c(belge);
     c.beginEditBlock();
+    if (geriAlinir && geriAcik)
+        belge->appendUndoItem(new TGorunurlukAdim(belge));
     c.select(QTextCursor::Document);
     c.removeSelectedText();
     for (size_t i = 0; i < ice.Bloklar.size(); ++i) {
@@ -491,12 +582,12 @@ void Doldur(QTextDocument* belge, const xmlNode* govdeDugum, const TStilModel& m
         c.setBlockCharFormat(CharBicim(govde));
     }
     SayfaAyarla(belge, model, govde, ust, alt);
+    if (geriAlinir && geriAcik)
+        belge->appendUndoItem(new TGorunurlukAdim(belge));
     c.endEditBlock();
     if (!geriAlinir)
         belge->setUndoRedoEnabled(geriAcik);
-    for (QTextBlock b = belge->begin(); b.isValid(); b = b.next())
-        b.setVisible(!b.blockFormat().boolProperty(BelgeOzellik::Gizli));
-    belge->markContentsDirty(0, belge->characterCount());
+    GorunurlukUygula(belge);
 }
 
 // ---- export
@@ -636,7 +727,7 @@ public:
         const qsizetype govdeAcik = FCikti.size();
         for (QTextBlock b = FBelge->begin(); b.isValid(); b = b.next())
             Blok(b);
-        SarmalAyarla({});
+        ZincirAyarla({}, 0);
         if (FKip == TKip::Html) {
             FCikti += QStringLiteral("</body></html>\n");
         } else if (FCikti.size() == govdeAcik) {
@@ -690,23 +781,27 @@ private:
         FAcikSon = -1;
     }
 
-    void SarmalAyarla(const TZincir& hedef)
+    // Between blocks: the open elements become hedef, its first sarmalBoyu entries the containers of the
+    // next block and the rest the inline elements its text starts in. An inline element left open by an
+    // inline line stays open when the next block goes on inside it (it holds a block), so it is written once.
+    void ZincirAyarla(const TZincir& hedef, size_t sarmalBoyu)
     {
-        size_t ortak = 0;
-        while (ortak < FSarmal.size() && ortak < hedef.size() && AyniEleman(FSarmal[ortak], hedef[ortak]))
-            ++ortak;
-        while (FSarmal.size() > ortak) {
-            Kapat(FSarmal.back().Etiket);
-            FSarmal.pop_back();
-            if (FKip == TKip::Html)
+        TZincir acik = FSarmal;
+        acik.insert(acik.end(), FSatirIci.begin(), FSatirIci.end());
+        const size_t ortak = OrtakUzunluk(acik, hedef, sarmalBoyu);
+        const bool html = FKip == TKip::Html;
+        for (size_t i = acik.size(); i > ortak; --i) {
+            Kapat(acik[i - 1].Etiket);
+            if (html && BlokEtiket(acik[i - 1].Etiket))
                 FCikti += u'\n';
         }
         for (size_t i = ortak; i < hedef.size(); ++i) {
             Ac(hedef[i].Etiket, hedef[i].Oznitelik);
-            FSarmal.push_back(hedef[i]);
-            if (FKip == TKip::Html)
+            if (html && i < sarmalBoyu && BlokEtiket(hedef[i].Etiket))
                 FCikti += u'\n';
         }
+        FSarmal.assign(hedef.begin(), hedef.begin() + qsizetype(sarmalBoyu));
+        FSatirIci.assign(hedef.begin() + qsizetype(sarmalBoyu), hedef.end());
     }
 
     void SatirIciAyarla(const TZincir& hedef)
@@ -742,18 +837,73 @@ private:
             if (bf.hasProperty(QTextFormat::LayoutDirection) && rtl != stil.SagdanSola)
                 StilBildirimYaz(oz, QStringLiteral("direction"), rtl ? QStringLiteral("rtl") : QStringLiteral("ltr"));
         }
-        if (etiket.isEmpty() && b.length() <= 1)
-            return; // an empty line of inline content is nothing
-        SarmalAyarla(sarmal);
+        if (Atlanir(b))
+            return;
+        size_t sarmalBoyu = 0;
+        const TZincir hedef = Hedef(b, &sarmalBoyu);
+        ZincirAyarla(hedef, sarmalBoyu);
         if (!etiket.isEmpty())
             Ac(etiket, oz);
+        // A reader drops a line end right after a pre start tag, so a first empty line needs one more.
+        if (etiket == u"pre" && stil.OnBicimli && b.text().startsWith(kSatirAyirac))
+            FCikti += u'\n';
         if (etiket.isEmpty() || !HtmlDom::BosEleman(etiket))
             Icerik(b, stil);
-        SatirIciAyarla({});
-        if (!etiket.isEmpty())
+        // An inline line leaves open only the elements the next block goes on in.
+        if (!etiket.isEmpty()) {
+            SatirIciAyarla({});
             Kapat(etiket);
+        } else {
+            QTextBlock sonraki = b.next();
+            while (sonraki.isValid() && Atlanir(sonraki))
+                sonraki = sonraki.next();
+            size_t sonrakiSarmal = 0;
+            const TZincir sonrakiHedef = sonraki.isValid() ? Hedef(sonraki, &sonrakiSarmal) : TZincir{};
+            SatirIciKapat(sonrakiHedef, sonrakiSarmal);
+        }
         if (FKip == TKip::Html)
             FCikti += u'\n';
+    }
+
+    static bool Atlanir(const QTextBlock& b)
+    {
+        // An empty line of inline content is nothing.
+        return b.blockFormat().stringProperty(BelgeOzellik::Etiket).isEmpty() && b.length() <= 1;
+    }
+
+    // The elements a block is written in: its containers, and for an inline line the inline elements its
+    // text starts in.
+    static TZincir Hedef(const QTextBlock& b, size_t* sarmalBoyu)
+    {
+        const QTextBlockFormat bf = b.blockFormat();
+        TZincir hedef = BelgeBicim::ZincirOku(bf.property(BelgeOzellik::Sarmallar));
+        *sarmalBoyu = hedef.size();
+        if (bf.stringProperty(BelgeOzellik::Etiket).isEmpty() && b.begin() != b.end()) {
+            const TZincir ilk =
+                BelgeBicim::ZincirOku(b.begin().fragment().charFormat().property(BelgeOzellik::SatirIci));
+            hedef.insert(hedef.end(), ilk.begin(), ilk.end());
+        }
+        return hedef;
+    }
+
+    size_t OrtakUzunluk(const TZincir& acik, const TZincir& hedef, size_t sarmalBoyu) const
+    {
+        size_t ortak = 0;
+        while (ortak < acik.size() && ortak < hedef.size() && AyniEleman(acik[ortak], hedef[ortak]) &&
+               ((ortak < FSarmal.size() && ortak < sarmalBoyu) || acik[ortak].Uid != -1))
+            ++ortak;
+        return ortak;
+    }
+
+    // Closes the open inline elements that the next block does not go on in.
+    void SatirIciKapat(const TZincir& sonraki, size_t sonrakiSarmal)
+    {
+        TZincir acik = FSarmal;
+        acik.insert(acik.end(), FSatirIci.begin(), FSatirIci.end());
+        const size_t sinir = std::max(OrtakUzunluk(acik, sonraki, sonrakiSarmal), FSarmal.size());
+        for (size_t i = acik.size(); i > sinir; --i)
+            Kapat(acik[i - 1].Etiket);
+        FSatirIci.resize(sinir - FSarmal.size());
     }
 
     void Icerik(const QTextBlock& b, const TStil& blokStil)
@@ -767,10 +917,12 @@ private:
             if (nesne == BelgeNesne::Bayrak)
                 continue;
             TZincir zincir = BelgeBicim::ZincirOku(f.property(BelgeOzellik::SatirIci));
+            TStil s = blokStil;
+            for (const TElemanKaydi& e : zincir)
+                s = FModel.Hesapla(s, e.Etiket, e.Oznitelik, false);
+            // In preformatted text a plain line break is written as the line end it came from.
+            const bool satirSonuMetin = s.OnBicimli && !f.hasProperty(BelgeOzellik::Oznitelikler);
             if (nesne == QTextFormat::NoObject) {
-                TStil s = blokStil;
-                for (const TElemanKaydi& e : zincir)
-                    s = FModel.Hesapla(s, e.Etiket, e.Oznitelik, false);
                 const QString fark = KarakterFark(f, CharBicim(s));
                 if (!fark.isEmpty())
                     zincir.push_back({-1, QStringLiteral("span"), {QStringLiteral("style"), fark}});
@@ -786,9 +938,13 @@ private:
                 FAcikSon = -1;
             };
             for (const QChar c : metin) {
-                if (c == kSatirAyirac) {
+                if (c == kSatirAyirac && satirSonuMetin) {
+                    parca += u'\n';
+                } else if (c == kSatirAyirac) {
                     bosalt();
                     Bos(QStringLiteral("br"), BelgeBicim::OznitelikOku(f.property(BelgeOzellik::Oznitelikler)));
+                } else if (c == kNesne && f.objectType() == BelgeNesne::SonBr && satirSonuMetin) {
+                    parca += u'\n';
                 } else if (c == kNesne) {
                     bosalt();
                     Nesne(f);
@@ -889,6 +1045,127 @@ QString BelgeAktarim::HtmlGetir(const QTextDocument* belge, const TStilModel& mo
 QString BelgeAktarim::XmlGetir(const QTextDocument* belge, const TStilModel& model)
 {
     return TDisaAktarici(belge, model, TKip::Xml).Yaz();
+}
+
+namespace {
+
+// A block of the document as the importer would have drafted it; only whether it has content matters of
+// its runs.
+TBlokTaslak Taslak(const QTextBlock& b, const TStilModel& model, const TStil& govde)
+{
+    const QTextBlockFormat bf = b.blockFormat();
+    TBlokTaslak t;
+    t.Etiket = bf.stringProperty(BelgeOzellik::Etiket);
+    t.Oz = BelgeBicim::OznitelikOku(bf.property(BelgeOzellik::Oznitelikler));
+    t.Sarmal = BelgeBicim::ZincirOku(bf.property(BelgeOzellik::Sarmallar));
+    TStil s = govde;
+    for (const TElemanKaydi& w : t.Sarmal)
+        s = model.Hesapla(s, w.Etiket, w.Oznitelik, true);
+    t.Stil = t.Etiket.isEmpty() ? s : model.Hesapla(s, t.Etiket, t.Oz, true);
+    if (b.length() > 1)
+        t.Parcalar.push_back({QStringLiteral("x"), {}});
+    return t;
+}
+
+QTextBlock GorunurKomsu(QTextBlock b, bool ileri)
+{
+    do
+        b = ileri ? b.next() : b.previous();
+    while (b.isValid() && b.blockFormat().boolProperty(BelgeOzellik::Gizli));
+    return b;
+}
+
+bool BaslikEtiket(const QString& etiket)
+{
+    return etiket.size() == 2 && etiket[0] == u'h' && etiket[1] >= u'1' && etiket[1] <= u'6';
+}
+
+} // namespace
+
+QTextCharFormat BelgeAktarim::BolmeDuzelt(QTextDocument* belge, const TStilModel& model, int ilk)
+{
+    const QTextBlock a = belge->findBlockByNumber(ilk);
+    const QTextBlock b = a.next();
+    if (!a.isValid() || !b.isValid())
+        return {};
+    // Split at its start the text goes on in the second block, which keeps the element; else the second is new.
+    const bool bastan = a.length() <= 1 && b.length() > 1;
+    const QTextBlock yeni = bastan ? a : b;
+    QTextBlockFormat bf = yeni.blockFormat();
+    const QString etiket = bf.stringProperty(BelgeOzellik::Etiket);
+    QStringList oz = BelgeBicim::OznitelikOku(bf.property(BelgeOzellik::Oznitelikler));
+    // An id or a name names one element; a copy would be a second story or anchor of the same name.
+    BelgeBicim::OznitelikKaldir(oz, QStringLiteral("id"));
+    BelgeBicim::OznitelikKaldir(oz, QStringLiteral("name"));
+    const bool paragrafOlur = BaslikEtiket(etiket) && yeni.length() <= 1;
+    if (paragrafOlur) {
+        // What follows a heading is its story's text; only the marks of the story carry over.
+        QStringList kalan;
+        for (const char* ad : {"disabled", "dir"}) {
+            bool var = false;
+            const QString deger = BelgeBicim::OznitelikDeger(oz, QString::fromLatin1(ad), &var);
+            if (var)
+                kalan << QString::fromLatin1(ad) << deger;
+        }
+        oz = kalan;
+    }
+    if (oz.isEmpty())
+        bf.clearProperty(BelgeOzellik::Oznitelikler);
+    else
+        bf.setProperty(BelgeOzellik::Oznitelikler, BelgeBicim::OznitelikVariant(oz));
+    QTextCursor c(belge);
+    c.beginEditBlock();
+    c.setPosition(yeni.position());
+    if (paragrafOlur)
+        bf.setProperty(BelgeOzellik::Etiket, QStringLiteral("p"));
+    c.setBlockFormat(bf);
+
+    // The gaps to the blocks beside it, and a paragraph's look, as a load would make them.
+    const TStil govde = model.GovdeHesapla(belge->property(BelgeOzellik::kHtmlOz).toStringList(),
+                                           belge->property(BelgeOzellik::kGovdeOz).toStringList());
+    const QTextBlock onceki = GorunurKomsu(yeni, false), sonraki = GorunurKomsu(yeni, true);
+    std::vector<TBlokTaslak> taslak;
+    if (onceki.isValid())
+        taslak.push_back(Taslak(onceki, model, govde));
+    const size_t kendi = taslak.size();
+    taslak.push_back(Taslak(yeni, model, govde));
+    if (sonraki.isValid())
+        taslak.push_back(Taslak(sonraki, model, govde));
+    double ust = 0, alt = 0;
+    const std::vector<TBlokBicim> bicim = BlokBicimleri(taslak, model, govde, &ust, &alt);
+    if (paragrafOlur) {
+        c.setBlockFormat(bicim[kendi].Blok);
+        c.setBlockCharFormat(bicim[kendi].Karakter);
+    } else {
+        QTextBlockFormat m;
+        m.setTopMargin(bicim[kendi].Blok.topMargin());
+        m.setBottomMargin(bicim[kendi].Blok.bottomMargin());
+        c.mergeBlockFormat(m);
+    }
+    // First or last on the page: the page's own margin follows it.
+    if (!onceki.isValid() || !sonraki.isValid()) {
+        QTextFrame* kok = belge->rootFrame();
+        QTextFrameFormat ff = kok->frameFormat();
+        if (!onceki.isValid())
+            ff.setTopMargin(ust);
+        if (!sonraki.isValid())
+            ff.setBottomMargin(alt);
+        kok->setFrameFormat(ff);
+    }
+    if (onceki.isValid()) {
+        QTextBlockFormat m;
+        m.setBottomMargin(bicim[0].Blok.bottomMargin());
+        c.setPosition(onceki.position());
+        c.mergeBlockFormat(m);
+    }
+    if (sonraki.isValid()) {
+        QTextBlockFormat m;
+        m.setTopMargin(bicim[kendi + 1].Blok.topMargin());
+        c.setPosition(sonraki.position());
+        c.mergeBlockFormat(m);
+    }
+    c.endEditBlock();
+    return paragrafOlur ? bicim[kendi].Karakter : yeni.charFormat();
 }
 
 void BelgeAktarim::HtmlEkle(QTextCursor& imlec, const QString& html, const TStilModel& model)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTextCharFormat>
 
 #include <libxml/tree.h>
 
@@ -31,6 +32,11 @@ QString XmlGetir(const QTextDocument* belge, const TStilModel& model);
 // Inserts an HTML fragment at the cursor (the selection is replaced); block elements split the
 // block they land in.
 void HtmlEkle(QTextCursor& imlec, const QString& html, const TStilModel& model);
+
+// After the editor split a block in two (blocks ilk and ilk + 1): the new one (the empty first one when the
+// split was at the start, else the second) keeps the element but not its id or name, and a heading split at
+// its end goes on with a paragraph, in its look. Returns the character format typing goes on with there.
+QTextCharFormat BolmeDuzelt(QTextDocument* belge, const TStilModel& model, int ilk);
 
 // What the reader sees: visible blocks joined by CR LF, line breaks as CR LF, objects dropped.
 QString DuzMetin(const QTextDocument* belge);

@@ -5,6 +5,7 @@
 
 #include <shared/text/GenelYardimci.h>
 
+#include <QHash>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -45,6 +46,18 @@ std::vector<TBelgeDugum> Tumu(const QTextDocument* belge)
 {
     std::vector<TBelgeDugum> liste;
     std::vector<std::pair<int, int>> sarmal; // uid, index
+    // An inline element that holds a block is inline on its lines and a container of the block: one node.
+    QHash<int, int> gorulen; // uid, index
+    const auto ekle = [&](const TBelgeDugum& d) {
+        if (d.Uid > 0) {
+            const auto it = gorulen.constFind(d.Uid);
+            if (it != gorulen.cend())
+                return *it;
+            gorulen.insert(d.Uid, int(liste.size()));
+        }
+        liste.push_back(d);
+        return int(liste.size()) - 1;
+    };
     for (QTextBlock b = belge->begin(); b.isValid(); b = b.next()) {
         const QTextBlockFormat bf = b.blockFormat();
         const TZincir z = BelgeBicim::ZincirOku(bf.property(BelgeOzellik::Sarmallar));
@@ -53,10 +66,9 @@ std::vector<TBelgeDugum> Tumu(const QTextDocument* belge)
             ++ortak;
         sarmal.resize(ortak);
         for (size_t k = ortak; k < z.size(); ++k) {
-            TBelgeDugum d{TDugumTur::Sarmal, z[k].Etiket, z[k].Uid, b.blockNumber(), b.position(),
-                          sarmal.empty() ? -1 : sarmal.back().second};
-            liste.push_back(d);
-            sarmal.emplace_back(z[k].Uid, int(liste.size()) - 1);
+            const TBelgeDugum d{TDugumTur::Sarmal, z[k].Etiket, z[k].Uid, b.blockNumber(), b.position(),
+                                sarmal.empty() ? -1 : sarmal.back().second};
+            sarmal.emplace_back(z[k].Uid, ekle(d));
         }
         int blokUst = sarmal.empty() ? -1 : sarmal.back().second;
         const QString etiket = bf.stringProperty(BelgeOzellik::Etiket);
@@ -73,9 +85,8 @@ std::vector<TBelgeDugum> Tumu(const QTextDocument* belge)
                 ++o;
             satir.resize(o);
             for (size_t k = o; k < c.size(); ++k) {
-                liste.push_back({TDugumTur::SatirIci, c[k].Etiket, c[k].Uid, b.blockNumber(), fr.position(),
-                                 satir.empty() ? blokUst : satir.back().second});
-                satir.emplace_back(c[k].Uid, int(liste.size()) - 1);
+                satir.emplace_back(c[k].Uid, ekle({TDugumTur::SatirIci, c[k].Etiket, c[k].Uid, b.blockNumber(),
+                                                   fr.position(), satir.empty() ? blokUst : satir.back().second}));
             }
             const int ust = satir.empty() ? blokUst : satir.back().second;
             const int tur = f.objectType();
@@ -160,22 +171,24 @@ void OznitelikleriYaz(QTextDocument* belge, const TBelgeDugum& d, const QStringL
         break;
     }
     case TDugumTur::Sarmal:
-        for (QTextBlock b = belge->findBlockByNumber(d.Blok); b.isValid(); b = b.next()) {
-            QTextBlockFormat bf = b.blockFormat();
-            const TZincir z = BelgeBicim::ZincirOku(bf.property(BelgeOzellik::Sarmallar));
-            if (!ZincirdeVar(z, d.Uid))
-                break;
-            bf.setProperty(BelgeOzellik::Sarmallar, zincirYaz(z));
-            c.setPosition(b.position());
-            c.setBlockFormat(bf);
-        }
-        break;
     case TDugumTur::SatirIci:
     case TDugumTur::Nesne: {
+        // An element's parts: the blocks it encloses and the runs inside it, up to the first block it has
+        // no part in.
         struct TAralik { int bas, uzunluk; QTextCharFormat f; };
         std::vector<TAralik> araliklar;
+        std::vector<std::pair<int, QTextBlockFormat>> bloklar;
         for (QTextBlock b = belge->findBlockByNumber(d.Blok); b.isValid(); b = b.next()) {
             bool var = false;
+            if (d.Tur != TDugumTur::Nesne) {
+                QTextBlockFormat bf = b.blockFormat();
+                const TZincir z = BelgeBicim::ZincirOku(bf.property(BelgeOzellik::Sarmallar));
+                if (ZincirdeVar(z, d.Uid)) {
+                    var = true;
+                    bf.setProperty(BelgeOzellik::Sarmallar, zincirYaz(z));
+                    bloklar.emplace_back(b.position(), bf);
+                }
+            }
             Parcalar(b, [&](const QTextFragment& fr) {
                 if (fr.position() + fr.length() <= d.Konum)
                     return;
@@ -196,6 +209,10 @@ void OznitelikleriYaz(QTextDocument* belge, const TBelgeDugum& d, const QStringL
             });
             if (!var || d.Tur == TDugumTur::Nesne)
                 break;
+        }
+        for (const auto& [konum, bf] : bloklar) {
+            c.setPosition(konum);
+            c.setBlockFormat(bf);
         }
         for (const TAralik& a : araliklar) {
             c.setPosition(a.bas);
@@ -241,19 +258,26 @@ QString Metin(const QTextDocument* belge, const TBelgeDugum& d)
         Parcalar(belge->findBlockByNumber(d.Blok), parca);
         break;
     case TDugumTur::Sarmal:
+    case TDugumTur::SatirIci:
+        // Whole blocks it encloses, its runs in the others, up to the first block it has no part in.
         for (QTextBlock b = belge->findBlockByNumber(d.Blok); b.isValid(); b = b.next()) {
-            if (!ZincirdeVar(BelgeBicim::ZincirOku(b.blockFormat().property(BelgeOzellik::Sarmallar)), d.Uid))
+            const bool kap =
+                ZincirdeVar(BelgeBicim::ZincirOku(b.blockFormat().property(BelgeOzellik::Sarmallar)), d.Uid);
+            QString blokMetni;
+            bool var = kap;
+            Parcalar(b, [&](const QTextFragment& fr) {
+                if (kap || ZincirdeVar(BelgeBicim::ZincirOku(fr.charFormat().property(BelgeOzellik::SatirIci)), d.Uid)) {
+                    var = true;
+                    if (fr.charFormat().objectType() == QTextFormat::NoObject)
+                        blokMetni += fr.text();
+                }
+            });
+            if (!var)
                 break;
             if (b.blockNumber() != d.Blok)
                 s += u'\n';
-            Parcalar(b, parca);
+            s += blokMetni;
         }
-        break;
-    case TDugumTur::SatirIci:
-        Parcalar(belge->findBlockByNumber(d.Blok), [&](const QTextFragment& fr) {
-            if (ZincirdeVar(BelgeBicim::ZincirOku(fr.charFormat().property(BelgeOzellik::SatirIci)), d.Uid))
-                parca(fr);
-        });
         break;
     }
     s.replace(QChar::LineSeparator, u'\n');

@@ -1,13 +1,18 @@
 #include "EditorStil.h"
 
 #include "BelgeAktarim.h"
+#include "BelgeOzellik.h"
 #include "HtmlYardimci.h"
 
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
 
+#include <QAbstractUndoItem>
+#include <QFont>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
+#include <QVariant>
 
 namespace {
 
@@ -17,6 +22,47 @@ QString Renk(quint32 argb)
 {
     return HtmlYardimci::AlphaColorHtmlRenk(argb);
 }
+
+// What a reload under a sheet sets on the document beside its content, outside the undo history.
+struct TSayfaHali {
+    TStilModel Model;
+    QFont Font;
+    QTextOption Secenek;
+    QVariant Zemin, Renk;
+
+    static TSayfaHali Al(IBelgeEditor& editor)
+    {
+        const QTextDocument* b = editor.Belge();
+        return {editor.Stil(), b->defaultFont(), b->defaultTextOption(), b->property(BelgeOzellik::kSayfaZemin),
+                b->property(BelgeOzellik::kSayfaRenk)};
+    }
+    void Koy(IBelgeEditor& editor) const
+    {
+        QTextDocument* b = editor.Belge();
+        editor.StilAyarla(Model);
+        b->setDefaultFont(Font);
+        b->setDefaultTextOption(Secenek);
+        b->setProperty(BelgeOzellik::kSayfaZemin, Zemin);
+        b->setProperty(BelgeOzellik::kSayfaRenk, Renk);
+        editor.Yenile();
+    }
+};
+
+// The sheet belongs to the history of the content it styled: the formats of earlier steps were made under
+// the earlier sheet, so undoing past a style change brings that sheet back.
+class TStilAdim final : public QAbstractUndoItem {
+public:
+    TStilAdim(IBelgeEditor& editor, TSayfaHali eski, TSayfaHali yeni)
+        : FEditor(editor), FEski(std::move(eski)), FYeni(std::move(yeni))
+    {
+    }
+    void undo() override { FEski.Koy(FEditor); }
+    void redo() override { FYeni.Koy(FEditor); }
+
+private:
+    IBelgeEditor& FEditor; // outlives its document's history
+    TSayfaHali FEski, FYeni;
+};
 
 } // namespace
 
@@ -121,8 +167,15 @@ void EditorStilUygula(IBelgeEditor& editor, const QString& sayfa)
     const bool degisik = belge->isModified();
     const int konum = editor.Imlec().position();
     const double kaydirma = editor.DikeyKaydirma();
+    TSayfaHali eski = TSayfaHali::Al(editor);
     editor.StilAyarla(TStilModel(sayfa));
-    BelgeAktarim::Yukle(belge, html, editor.Stil(), false);
+    // One step of the history, which stays.
+    QTextCursor grup(belge);
+    grup.beginEditBlock();
+    BelgeAktarim::Yukle(belge, html, editor.Stil(), true);
+    if (belge->isUndoRedoEnabled())
+        belge->appendUndoItem(new TStilAdim(editor, std::move(eski), TSayfaHali::Al(editor)));
+    grup.endEditBlock();
     belge->setModified(degisik);
     QTextCursor c(belge);
     c.setPosition(qBound(0, konum, belge->characterCount() - 1));

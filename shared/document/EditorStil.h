@@ -46,7 +46,8 @@ void EditorStilAyarlariOku(const TAyar& ayar, TEditorStilParametre& p);
 // The sheet text, exactly as it travels to the engine (lines end CR LF).
 QString EditorStilMetniOlustur(const TEditorStilParametre& p);
 // Gives the editor the style model of sayfa and reloads its content under it; the content, the
-// modified flag, the caret and the scroll position stay. Nothing happens when the sheet is the same.
+// modified flag, the caret, the scroll position and the undo history stay, the change being one step of
+// it (its undo brings the earlier sheet back). Nothing happens when the sheet is the same.
 void EditorStilUygula(IBelgeEditor& editor, const QString& sayfa);
 
 } // namespace EditorStil

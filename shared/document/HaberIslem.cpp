@@ -166,6 +166,37 @@ bool StilTemizle(xmlNode* n)
     return degisti;
 }
 
+// The edits of one story operation as one undo step. Left without Bitir (the operation threw), what it
+// did so far is undone, so the document is as it was.
+class TTekAdim {
+public:
+    explicit TTekAdim(QTextDocument* belge) : FBelge(belge), FGrup(belge), FOnceki(belge->availableUndoSteps())
+    {
+        FGrup.beginEditBlock();
+    }
+    ~TTekAdim()
+    {
+        if (FBitti)
+            return;
+        FGrup.endEditBlock();
+        if (FBelge->availableUndoSteps() > FOnceki)
+            FBelge->undo();
+    }
+    void Bitir()
+    {
+        FBitti = true;
+        FGrup.endEditBlock();
+    }
+    TTekAdim(const TTekAdim&) = delete;
+    TTekAdim& operator=(const TTekAdim&) = delete;
+
+private:
+    QTextDocument* FBelge;
+    QTextCursor FGrup;
+    int FOnceki;
+    bool FBitti = false;
+};
+
 const char kIsaret[] = "data-lumascrip-hedef";
 
 // Finds the element in the XML form through a marker attribute that changes nothing of the look;
@@ -231,6 +262,7 @@ void HaberTasi(IBelgeEditor& editor, const QString& kod0, const QString& hedefKo
     const QString kod = Kirp(kod0), hedefKod = Kirp(hedefKod0);
     if (kod.isEmpty() || kod == hedefKod)
         return;
+    TTekAdim adim(editor.Belge());
     HtmlDom::TDoc dom = DomGetir(editor);
     BasliklariKaldir(dom.get());
     xmlNode* kok = xmlDocGetRootElement(dom.get());
@@ -256,8 +288,10 @@ void HaberTasi(IBelgeEditor& editor, const QString& kod0, const QString& hedefKo
             ++eslesme;
         }
     }
-    if (!kaynak)
+    if (!kaynak) {
+        adim.Bitir();
         return;
+    }
     xmlNode* n = kaynak;
     do {
         xmlNode* kopya = xmlCopyNode(n, 1);
@@ -273,10 +307,12 @@ void HaberTasi(IBelgeEditor& editor, const QString& kod0, const QString& hedefKo
     DomYaz(editor, dom.get());
     editor.Belge()->setModified(true);
     editor.Yenile();
+    adim.Bitir();
 }
 
 void HaberGizle(IBelgeEditor& editor, const QString& kod, int gizli)
 {
+    TTekAdim adim(editor.Belge());
     HaberYapisiDuzelt(editor);
     EditorIcerik::IdleriDuzelt(editor);
     HtmlDom::TDoc dom = DomGetir(editor);
@@ -284,12 +320,22 @@ void HaberGizle(IBelgeEditor& editor, const QString& kod, int gizli)
     for (xmlNode* n = xmlDocGetRootElement(dom.get()); n && !baslik; n = Sonraki(n))
         if (n->type == XML_ELEMENT_NODE && Ad(n) == u"h1" && HtmlDom::Oznitelik(n, "id") == kod)
             baslik = n;
-    if (!baslik)
+    if (!baslik) {
+        adim.Bitir();
         return;
+    }
     bool degisti = false;
     for (xmlNode* n = baslik; n; n = n->next) {
         if (n != baslik && n->type == XML_ELEMENT_NODE && Ad(n) == u"h1")
             break;
+        if (n->type == XML_TEXT_NODE && gizli == 1 && !Kirp(HtmlDom::Icerik(n)).isEmpty()) {
+            // Loose text of the story has no element to carry the mark: it gets one, or it would stay on air.
+            xmlNode* kap = xmlNewDocNode(n->doc, nullptr, reinterpret_cast<const xmlChar*>("span"), nullptr);
+            xmlAddPrevSibling(n, kap);
+            xmlUnlinkNode(n);
+            xmlAddChild(kap, n);
+            n = kap;
+        }
         if (n->type != XML_ELEMENT_NODE)
             continue;
         const bool var = HtmlDom::OzniteliVar(n, "disabled");
@@ -301,11 +347,12 @@ void HaberGizle(IBelgeEditor& editor, const QString& kod, int gizli)
             degisti = true;
         }
     }
-    if (!degisti)
-        return;
-    DomYaz(editor, dom.get());
-    editor.Belge()->setModified(true);
-    editor.Yenile();
+    if (degisti) {
+        DomYaz(editor, dom.get());
+        editor.Belge()->setModified(true);
+        editor.Yenile();
+    }
+    adim.Bitir();
 }
 
 void SatirIciStilTemizle(IBelgeEditor& editor)

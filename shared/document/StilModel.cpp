@@ -33,7 +33,7 @@ const QHash<QString, QString>& VarsayilanTablo()
         {"a", "color: #0000EE; text-decoration: underline"},
         {"sub", "vertical-align: sub"}, {"sup", "vertical-align: super"},
         {"small", "font-size: 0.83em"}, {"big", "font-size: 1.2em"},
-        {"pre", "font-family: monospace; margin-top: 1em; margin-bottom: 1em"},
+        {"pre", "font-family: monospace; white-space: pre; margin-top: 1em; margin-bottom: 1em"},
         {"code", "font-family: monospace"}, {"tt", "font-family: monospace"}, {"kbd", "font-family: monospace"},
         {"samp", "font-family: monospace"},
         {"blockquote", "margin: 1em 40px"},
@@ -387,6 +387,8 @@ void TStilModel::Uygula(TStil& s, const TStil& ust, const TBildirim& b, bool blo
                 s.Hiza = Qt::AlignRight;
         } else if (ad == u"direction") {
             s.SagdanSola = v == u"rtl";
+        } else if (ad == u"white-space") {
+            s.OnBicimli = v == u"pre" || v == u"pre-wrap" || v == u"break-spaces";
         } else if (ad == u"display") {
             if (v == u"none")
                 s.Gizli = true;

@@ -28,6 +28,7 @@ struct TStil {
     QColor MetinZemin;    // background of inline elements, carried to their descendants
     int DikeyHiza = 0;    // QTextCharFormat::VerticalAlignment
     bool Gizli = false;   // display:none here or above
+    bool OnBicimli = false; // white-space: pre, pre-wrap or break-spaces: blanks and line breaks kept
     // This element only
     QColor Zemin;
     double MarjinUst = 0, MarjinAlt = 0, MarjinSol = 0, MarjinSag = 0;

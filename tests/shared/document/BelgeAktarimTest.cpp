@@ -1,6 +1,7 @@
 #include "QStringYaz.h"
 
 #include <shared/document/BelgeAktarim.h>
+#include <shared/document/BelgeDugum.h>
 #include <shared/document/EditorStil.h>
 #include <shared/document/HtmlDom.h>
 #include <shared/document/StilModel.h>
@@ -176,6 +177,118 @@ TEST(BelgeAktarimTest, CokDerinGirdiDuzlenir)
     EXPECT_EQ(BelgeAktarim::DuzMetin(&belge), QStringLiteral("derin metin"));
     const QString bir = BelgeAktarim::HtmlGetir(&belge, model);
     EXPECT_EQ(Gidis(bir), bir);
+}
+
+} // namespace
+
+namespace {
+
+struct TOnBicimDurum {
+    const char* ad;
+    const char* html;
+    const char* gorunen; // what the reader sees, lines joined by CR LF
+};
+// Preformatted text keeps its blanks and line breaks; everywhere else blanks collapse as before.
+const TOnBicimDurum kOnBicimler[] = {
+    {"Bosluklar", "<pre>a  b\n  c\td</pre>", "a  b\r\n  c\td"},
+    {"BosSatirlar", "<pre>a\n\n\nb</pre>", "a\r\n\r\n\r\nb"},
+    {"CrLfVeCr", "<pre>a\r\nb\rc</pre>", "a\r\nb\r\nc"},
+    {"IlkSatirSonuAtlanir", "<pre>\nx  y</pre>", "x  y"},
+    {"SondakiBosluklar", "<pre>x   </pre>", "x   "},
+    {"BrIle", "<pre>x<br>y</pre>", "x\r\ny"},
+    {"SatirIciStil", "<p>a   b <span style=\"white-space:pre\">c   d\ne</span>  f</p>", "a b c   d\r\ne f"},
+    {"IcIceEleman", "<pre><b>k  l</b>\n<i> m</i></pre>", "k  l\r\n m"},
+    {"DuzParagrafDaralir", "<p>a  b\n  c</p>", "a b c"},
+};
+class OnBicimTest : public ::testing::TestWithParam<TOnBicimDurum> {};
+
+TEST_P(OnBicimTest, BosluklarVeSatirlarKalir)
+{
+    const QString html = QString::fromUtf8(GetParam().html);
+    const TStilModel model(EditorStil::EditorStilMetniOlustur(TEditorStilParametre()));
+    QTextDocument belge;
+    BelgeAktarim::Yukle(&belge, html, model);
+    EXPECT_EQ(BelgeAktarim::DuzMetin(&belge), QString::fromUtf8(GetParam().gorunen));
+    // Written out and read again, it still reads the same, and the second pass changes nothing.
+    const QString bir = BelgeAktarim::HtmlGetir(&belge, model);
+    QTextDocument ikinci;
+    BelgeAktarim::Yukle(&ikinci, bir, model);
+    EXPECT_EQ(BelgeAktarim::DuzMetin(&ikinci), QString::fromUtf8(GetParam().gorunen)) << bir.toStdString();
+    EXPECT_EQ(BelgeAktarim::HtmlGetir(&ikinci, model), bir);
+    // The XML form the story operations work on keeps them too.
+    QTextDocument ucuncu;
+    const HtmlDom::TDoc xml = HtmlDom::XmlOku(BelgeAktarim::XmlGetir(&belge, model));
+    BelgeAktarim::DomYukle(&ucuncu, xml.get(), model, false);
+    EXPECT_EQ(BelgeAktarim::DuzMetin(&ucuncu), QString::fromUtf8(GetParam().gorunen));
+}
+
+INSTANTIATE_TEST_SUITE_P(, OnBicimTest, ::testing::ValuesIn(kOnBicimler),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+TEST(OnBicimYazimTest, SatirSonlariMetinOlarakYazilir)
+{
+    const QString bir = Gidis(QStringLiteral("<pre>a  b\n c</pre><p>d</p>"));
+    EXPECT_TRUE(bir.contains(QLatin1String("<pre>a  b\n c</pre>"))) << bir.toStdString();
+}
+
+} // namespace
+
+#include <shared/document/BellekEditor.h>
+#include <shared/document/EditorIcerik.h>
+#include <shared/document/HaberIslem.h>
+
+namespace {
+
+struct TSatirIciBlokDurum {
+    const char* ad;
+    const char* html;
+    const char* gorunen; // lines as a browser shows them, joined by CR LF
+};
+// An inline element that holds a block: the block breaks the line, the text around it stays on the lines
+// before and after it, with its blanks.
+const TSatirIciBlokDurum kSatirIciBloklar[] = {
+    {"SpanIcindeBaslik", "<p>t<span>in span <h1 id=\"hhhh0001\">H</h1> tail</span> after</p>", "tin span\r\nH\r\ntail after"},
+    {"SpanIcindeDiv", "<div><span>a<div>b</div>c</span> d</div>", "a\r\nb\r\nc d"},
+    {"IcIceSatirIci", "<p>x <b>y <i>z<div>w</div>v</i> u</b> s</p>", "x y z\r\nw\r\nv u s"},
+    {"BlokIleBaslar", "<p><span><div>b</div>c</span> d</p>", "b\r\nc d"},
+    {"BlokIleBiter", "<p>a <span>b<div>c</div></span> d</p>", "a b\r\nc\r\nd"},
+    {"IkiBlok", "<div><b>a<p>b</p>c<p>d</p>e</b> f</div>", "a\r\nb\r\nc\r\nd\r\ne f"},
+};
+class SatirIciBlokTest : public ::testing::TestWithParam<TSatirIciBlokDurum> {};
+
+TEST_P(SatirIciBlokTest, SatirlarVeBosluklarKalir)
+{
+    const QString html = QString::fromUtf8(GetParam().html);
+    const QString gorunen = QString::fromUtf8(GetParam().gorunen);
+    TBellekEditor e;
+    EditorIcerik::EditorHtmlAyarla(e, html);
+    EXPECT_EQ(BelgeAktarim::DuzMetin(e.Belge()), gorunen);
+    // Each element once, and a second pass changes nothing.
+    const QString bir = EditorIcerik::EditorHtmlGetir(e);
+    EXPECT_EQ(Elemanlar(bir), Elemanlar(html)) << bir.toStdString();
+    EXPECT_EQ(Gidis(bir), bir);
+    // The restructuring that every hide and move runs keeps the text as it reads.
+    HaberIslem::HaberYapisiDuzelt(e);
+    EXPECT_EQ(BelgeAktarim::DuzMetin(e.Belge()), gorunen) << HaberIslem::BelgeHtmlGetir(e).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(, SatirIciBlokTest, ::testing::ValuesIn(kSatirIciBloklar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+// The element is one node of the document: found once, its attribute set in one place for all its parts.
+TEST(SatirIciBlokDugumTest, TekDugum)
+{
+    TBellekEditor e;
+    EditorIcerik::EditorHtmlAyarla(e, QStringLiteral("<div><span>a<div>b</div>c</span> d</div>"));
+    const std::vector<TBelgeDugum> spanlar = EditorIcerik::EtiketDugumleriGetir(e, QStringLiteral("span"));
+    ASSERT_EQ(spanlar.size(), 1u);
+    EXPECT_EQ(BelgeDugum::Metin(e.Belge(), spanlar[0]), QStringLiteral("a\nb\nc"));
+    BelgeDugum::OznitelikAyarla(e.Belge(), spanlar[0], QStringLiteral("class"), QStringLiteral("k"));
+    const QString html = EditorIcerik::EditorHtmlGetir(e);
+    EXPECT_EQ(html.count(QLatin1String("<span")), 1) << html.toStdString();
+    EXPECT_TRUE(html.contains(QLatin1String("<span class=\"k\">a"))) << html.toStdString();
+    EXPECT_EQ(HaberIslem::BelgeHtmlGetir(e),
+              QStringLiteral("<body><div><span class=\"k\">a<div>b</div>c</span> d</div></body>"));
 }
 
 } // namespace

@@ -186,6 +186,49 @@ TEST(EditorStilUygulaTest, GorunumDegisirIcerikKalir)
     EXPECT_TRUE(e.Belge()->isUndoAvailable());
 }
 
+// A style change keeps the history: it is one step of it, and undoing across it brings the earlier look back
+// with its sheet, so what is written out never carries a look of the other sheet.
+TEST(EditorStilUygulaTest, GecmisKalir)
+{
+    TBellekEditor e;
+    const QString a = EditorStil::EditorStilMetniOlustur(EditorParametre());
+    TEditorStilParametre pb = EditorParametre();
+    pb.FontBoyut = 90;
+    pb.SayfaZemin = 0xFFFFFFFF;
+    pb.SayfaYazi = 0xFF000000;
+    const QString b = EditorStil::EditorStilMetniOlustur(pb);
+    e.StilAyarla(TStilModel(a));
+    EditorIcerik::EditorHtmlAyarla(e, QStringLiteral("<h1 id=\"aaaa1111\">Haber</h1><p>metin</p>"));
+    QTextCursor c(e.Belge());
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral(" ek"));
+    const QString yazili = EditorIcerik::EditorHtmlGetir(e);
+    c.movePosition(QTextCursor::Start);
+    c.movePosition(QTextCursor::EndOfBlock);
+    c.deletePreviousChar();
+    const QString silinmis = EditorIcerik::EditorHtmlGetir(e);
+    EditorStil::EditorStilUygula(e, b);
+    EXPECT_EQ(e.Stil().Sayfa(), b);
+    EXPECT_EQ(EditorIcerik::EditorHtmlGetir(e), silinmis);
+    EXPECT_EQ(e.Belge()->begin().next().begin().fragment().charFormat().intProperty(QTextFormat::FontPixelSize), 90);
+    ASSERT_TRUE(e.Belge()->isUndoAvailable());
+
+    e.Belge()->undo(); // the style change
+    EXPECT_EQ(e.Stil().Sayfa(), a);
+    EXPECT_EQ(EditorIcerik::EditorHtmlGetir(e), silinmis);
+    EXPECT_EQ(e.Belge()->begin().next().begin().fragment().charFormat().intProperty(QTextFormat::FontPixelSize), 60);
+    e.Belge()->undo(); // the deleted letter comes back in the look of its sheet
+    EXPECT_EQ(EditorIcerik::EditorHtmlGetir(e), yazili);
+    e.Belge()->undo();
+    EXPECT_FALSE(EditorIcerik::EditorHtmlGetir(e).contains(QLatin1String(" ek")));
+    e.Belge()->redo();
+    e.Belge()->redo();
+    e.Belge()->redo();
+    EXPECT_EQ(e.Stil().Sayfa(), b);
+    EXPECT_EQ(EditorIcerik::EditorHtmlGetir(e), silinmis);
+    EXPECT_FALSE(e.Belge()->isRedoAvailable());
+}
+
 } // namespace
 
 #include <shared/settings/Ayar.h>

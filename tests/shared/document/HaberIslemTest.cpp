@@ -3,6 +3,7 @@
 #include <shared/core/Hata.h>
 #include <shared/document/BelgeAktarim.h>
 #include <shared/document/BelgeDugum.h>
+#include <shared/document/BelgeOzellik.h>
 #include <shared/document/BellekEditor.h>
 #include <shared/document/EditorIcerik.h>
 #include <shared/document/HaberIslem.h>
@@ -289,6 +290,108 @@ TEST(ElemanDuzenleTest, BaslikCozulurIcerikDegisir)
     EXPECT_EQ(EditorIcerik::EditorHtmlGetir(e).count(QLatin1String("style=")), 0);
     e.Belge()->undo();
     EXPECT_EQ(HaberIslem::BelgeHtmlGetir(e), ilk);
+}
+
+} // namespace
+
+#include <shared/document/EditorStil.h>
+
+namespace {
+
+// What the engine shows of a script: loaded under the engine's sheet, visible blocks only.
+QString MotordaGorunen(IBelgeEditor& editor)
+{
+    TEditorStilParametre p;
+    p.Engine = true;
+    const TStilModel motor(EditorStil::EditorStilMetniOlustur(p));
+    QTextDocument belge;
+    BelgeAktarim::Yukle(&belge, EditorIcerik::EditorHtmlGetir(editor), motor);
+    return BelgeAktarim::DuzMetin(&belge);
+}
+
+struct TGizleDurum {
+    const char* ad;
+    const char* html;  // the story to hide has the id gggg0001
+    const char* kalan; // what the engine still shows once it is hidden
+};
+const TGizleDurum kGizlemeler[] = {
+    {"YapistirilmisParagraf", "<p>before<h1 id=\"gggg0001\">H</h1>after</p>", "before"},
+    {"GevsekMetinVeSatirIci", "<h1 id=\"gggg0001\">H</h1>loose <b>bold</b> tail<h1 id=\"nnnn0002\">N</h1>next",
+     "N\r\nnext"},
+    {"ParagrafArasindaGevsek", "<h1 id=\"gggg0001\">H</h1><p>p1</p>loose<p>p2</p><h1 id=\"nnnn0002\">N</h1>",
+     "N"},
+    {"IcIceVeIdsiz", "<div>once<h1 id=\"gggg0001\">H</h1>sonra</div><p>x</p>", "once"},
+};
+class HaberGizleTest : public ::testing::TestWithParam<TGizleDurum> {};
+
+// Hiding covers every piece of the story, loose text too; a hide or a show is one undo step.
+TEST_P(HaberGizleTest, TumIcerikGizlenirTekAdimGeriAlinir)
+{
+    TBellekEditor e;
+    EditorIcerik::EditorHtmlAyarla(e, QString::fromUtf8(GetParam().html));
+    const QString ilk = EditorIcerik::EditorHtmlGetir(e);
+    const QString ilkGorunen = MotordaGorunen(e);
+    HaberIslem::HaberGizle(e, QStringLiteral("gggg0001"), 1);
+    EXPECT_EQ(MotordaGorunen(e), QString::fromUtf8(GetParam().kalan));
+    const QString gizli = EditorIcerik::EditorHtmlGetir(e);
+
+    e.Belge()->undo();
+    EXPECT_EQ(EditorIcerik::EditorHtmlGetir(e), ilk);
+    e.Belge()->redo();
+    EXPECT_EQ(EditorIcerik::EditorHtmlGetir(e), gizli);
+
+    HaberIslem::HaberGizle(e, QStringLiteral("gggg0001"), 0);
+    EXPECT_EQ(MotordaGorunen(e), ilkGorunen);
+    e.Belge()->undo();
+    EXPECT_EQ(EditorIcerik::EditorHtmlGetir(e), gizli);
+}
+INSTANTIATE_TEST_SUITE_P(, HaberGizleTest, ::testing::ValuesIn(kGizlemeler),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+TEST(HaberTasiGeriAlTest, TekAdim)
+{
+    TBellekEditor e;
+    EditorIcerik::EditorHtmlAyarla(e, QStringLiteral("<div>once<h1 id=\"aaaa1111\">A</h1>sonra</div>"
+                                                     "<h1 id=\"bbbb2222\">B</h1><p>b</p>"));
+    const QString ilk = EditorIcerik::EditorHtmlGetir(e);
+    HaberIslem::HaberTasi(e, QStringLiteral("bbbb2222"), QStringLiteral("aaaa1111"));
+    EXPECT_TRUE(HaberIslem::BelgeHtmlGetir(e).startsWith(QLatin1String("<body><div>once</div><h1 id=\"bbbb2222\">")));
+    e.Belge()->undo();
+    EXPECT_EQ(EditorIcerik::EditorHtmlGetir(e), ilk);
+}
+
+} // namespace
+
+namespace {
+
+// Every block shown or not as its own mark says.
+void GorunurlukTutarli(const QTextDocument* belge, const char* an)
+{
+    for (QTextBlock b = belge->begin(); b.isValid(); b = b.next())
+        EXPECT_EQ(b.isVisible(), !b.blockFormat().boolProperty(BelgeOzellik::Gizli))
+            << an << ": block " << b.blockNumber() << " " << b.text().toStdString();
+}
+
+// Under the engine's sheet a hidden story's blocks are not shown; undo and redo keep that true.
+TEST(HaberGizleGorunurlukTest, GeriAlVeYinele)
+{
+    TBellekEditor e;
+    TEditorStilParametre p;
+    p.Engine = true;
+    e.StilAyarla(TStilModel(EditorStil::EditorStilMetniOlustur(p)));
+    EditorIcerik::EditorHtmlAyarla(e, QString::fromUtf8(kBelge));
+    HaberIslem::HaberGizle(e, QStringLiteral("bbbb2222"), 1);
+    EXPECT_FALSE(e.Belge()->findBlockByNumber(2).isVisible());
+    GorunurlukTutarli(e.Belge(), "hidden");
+    e.Belge()->undo();
+    EXPECT_TRUE(e.Belge()->findBlockByNumber(2).isVisible());
+    GorunurlukTutarli(e.Belge(), "undone");
+    e.Belge()->redo();
+    EXPECT_FALSE(e.Belge()->findBlockByNumber(2).isVisible());
+    GorunurlukTutarli(e.Belge(), "redone");
+    HaberIslem::HaberGizle(e, QStringLiteral("bbbb2222"), 0);
+    e.Belge()->undo();
+    GorunurlukTutarli(e.Belge(), "show undone");
 }
 
 } // namespace
