@@ -1,11 +1,14 @@
 #include "MetinEditorAdaptor.h"
 
+#include "BelgeAktarim.h"
 #include "BelgeGeometri.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -16,6 +19,7 @@ TMetinEditorAdaptor::TMetinEditorAdaptor(QTextEdit& editor, QObject* ust, bool b
 {
     if (FBantCiz)
         FEditor.viewport()->installEventFilter(this);
+    FEditor.installEventFilter(this);
     StilAyarla(FStil);
 }
 
@@ -74,8 +78,37 @@ void TMetinEditorAdaptor::Yenile()
     FEditor.viewport()->update();
 }
 
+bool TMetinEditorAdaptor::Bol(QKeyEvent* olay)
+{
+    QTextDocument* belge = FEditor.document();
+    const QTextCursor once = FEditor.textCursor();
+    const int ilk = belge->findBlock(once.selectionStart()).blockNumber();
+    const int beklenen = belge->blockCount() - (belge->findBlock(once.selectionEnd()).blockNumber() - ilk) + 1;
+    // The key and the fix of its new block are one undo step.
+    QTextCursor grup(belge);
+    grup.beginEditBlock();
+    FBolmede = true;
+    // The editor's own handling, with whatever a subclass makes of the key.
+    static_cast<QObject&>(FEditor).event(olay);
+    FBolmede = false;
+    const QTextCursor sonra = FEditor.textCursor();
+    if (belge->blockCount() == beklenen && sonra.blockNumber() == ilk + 1 && sonra.atBlockStart()) {
+        const QTextCharFormat yazi = BelgeAktarim::BolmeDuzelt(belge, FStil, ilk);
+        if (FEditor.textCursor().block().length() <= 1)
+            FEditor.setCurrentCharFormat(yazi);
+    }
+    grup.endEditBlock();
+    return true;
+}
+
 bool TMetinEditorAdaptor::eventFilter(QObject* nesne, QEvent* olay)
 {
+    if (nesne == &FEditor && olay->type() == QEvent::KeyPress && !FBolmede) {
+        auto* tus = static_cast<QKeyEvent*>(olay);
+        // Splitting copies the block's format, its id and name with it; the new block is put right after.
+        if (tus->key() == Qt::Key_Return || tus->key() == Qt::Key_Enter)
+            return Bol(tus);
+    }
     if (nesne == FEditor.viewport() && olay->type() == QEvent::Paint) {
         // Bands first; the editor then paints its text over them.
         QPainter ressam(FEditor.viewport());

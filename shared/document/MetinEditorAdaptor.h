@@ -5,11 +5,14 @@
 #include <QObject>
 #include <QPointer>
 
+class QKeyEvent;
 class QPropertyAnimation;
 class QTextEdit;
 
 // The studio's QTextEdit as a script editor: page colours on the viewport, heading bands painted under
-// the text (unless the editor paints them itself), and one scroll animation on the vertical scroll bar.
+// the text (unless the editor paints them itself), one scroll animation on the vertical scroll bar, and
+// blocks split by Enter put right (a new block has no id or name of the old one; after a heading comes a
+// paragraph).
 class TMetinEditorAdaptor final : public QObject, public IBelgeEditor {
     Q_OBJECT
 public:
@@ -30,8 +33,11 @@ protected:
     bool eventFilter(QObject* nesne, QEvent* olay) override;
 
 private:
+    bool Bol(QKeyEvent* olay);
+
     QTextEdit& FEditor;
     TStilModel FStil;
     bool FBantCiz = true;
     QPointer<QPropertyAnimation> FAnimasyon;
+    bool FBolmede = false; // the editor is handling Enter itself
 };
