@@ -59,7 +59,14 @@ int EngineCalistir(int argc, char** argv)
     // Made before the form and kept after it: the card manager holds the driver.
     QString decklinkDurum;
     const std::unique_ptr<IDlSurucu> decklink = DecklinkSurucuOlustur(decklinkDurum);
-    KorumaliCalistir(QStringLiteral("Engine: "), [&] { TProYardimci::GunlukYaz(decklinkDurum); });
+    // Said before the settings are read: the log takes it once it knows whether it is on. A simulator file that
+    // was named but could not be used is a failure.
+    KorumaliCalistir(QStringLiteral("Engine: "), [&] {
+        if (!decklink && !qEnvironmentVariableIsEmpty("LUMASCRIP_DECKLINK_SIM"))
+            TProYardimci::HataYaz(decklinkDurum);
+        else
+            TProYardimci::GunlukYaz(decklinkDurum);
+    });
     std::unique_ptr<TLMEngine> form;
 
     sinyal.OnSinyal = [&](int) {

@@ -7,10 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QMutex>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 #include <sys/stat.h>
 
 namespace {
@@ -20,6 +23,48 @@ QMutex GAyarKilit;
 QString GDizin;
 bool GAktif = false;
 QMutex GYazKilit;
+
+// Lines said before the settings were read, kept for the log once logging is known to be on.
+QMutex GBekleyenKilit;
+bool GBilinir = false;
+QList<std::pair<QDateTime, QString>> GBekleyen;
+constexpr qsizetype kBekleyenSiniri = 500;
+qsizetype GBekleyenAtilan = 0;
+QMutex GStderrKilit;
+
+void SatirYaz(const QString& kok, const QDateTime& simdi, const QString& mesaj)
+{
+    QByteArray satir;
+    if (!mesaj.isEmpty())
+        satir = (simdi.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QLatin1Char('\t') + mesaj).toLocal8Bit();
+    satir += "\r\n";
+
+    const QString dizin = kok + (EngineMi() ? QStringLiteral("Engine/") : QStringLiteral("Studio/"));
+    const QString dosya =
+        dizin + QStringLiteral("LM ") + simdi.toString(QStringLiteral("yyyy-MM")) + QStringLiteral(".log");
+    QMutexLocker kilit(&GYazKilit);
+    TGunluk::DizinOlustur(dizin);
+    QFile f(dosya);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw THata(QStringLiteral("Cannot open the log file %1: %2").arg(dosya, f.errorString()));
+    if (f.write(satir) != satir.size())
+        throw THata(QStringLiteral("Cannot write the log file %1: %2").arg(dosya, f.errorString()));
+}
+
+void StderrYaz(const QString& metin)
+{
+    const QByteArray satir = metin.toLocal8Bit() + '\n';
+    QMutexLocker kilit(&GStderrKilit);
+    std::fwrite(satir.constData(), 1, size_t(satir.size()), stderr);
+    std::fflush(stderr);
+}
+
+// The pushed folder when logging is on, else empty.
+QString AcikKok()
+{
+    QMutexLocker kilit(&GAyarKilit);
+    return GAktif ? GDizin : QString();
+}
 
 } // namespace
 
@@ -59,29 +104,67 @@ void TGunluk::DizinOlustur(const QString& dizin)
         throw THata(QStringLiteral("Cannot create the log folder %1.").arg(dizin));
 }
 
-void TGunluk::Yaz(const QString& mesaj)
+bool TGunluk::Yaz(const QString& mesaj)
 {
-    QString kok;
-    {
-        QMutexLocker kilit(&GAyarKilit);
-        if (!GAktif || GDizin.isEmpty())
-            return;
-        kok = GDizin;
-    }
     const QDateTime simdi = QDateTime::currentDateTime();
-    QByteArray satir;
-    if (!mesaj.isEmpty())
-        satir = (simdi.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QLatin1Char('\t') + mesaj).toLocal8Bit();
-    satir += "\r\n";
+    const QString kok = AcikKok();
+    if (kok.isEmpty()) {
+        QMutexLocker kilit(&GBekleyenKilit);
+        if (!GBilinir) {
+            if (GBekleyen.size() < kBekleyenSiniri)
+                GBekleyen.append({simdi, mesaj});
+            else
+                ++GBekleyenAtilan;
+        }
+        return false;
+    }
+    SatirYaz(kok, simdi, mesaj);
+    return true;
+}
 
-    const QString dizin = kok + (EngineMi() ? QStringLiteral("Engine/") : QStringLiteral("Studio/"));
-    const QString dosya =
-        dizin + QStringLiteral("LM ") + simdi.toString(QStringLiteral("yyyy-MM")) + QStringLiteral(".log");
-    QMutexLocker kilit(&GYazKilit);
-    DizinOlustur(dizin);
-    QFile f(dosya);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw THata(QStringLiteral("Cannot open the log file %1: %2").arg(dosya, f.errorString()));
-    if (f.write(satir) != satir.size())
-        throw THata(QStringLiteral("Cannot write the log file %1: %2").arg(dosya, f.errorString()));
+void TGunluk::HataYaz(const QString& mesaj)
+{
+    // One line on standard error, so a failure is seen with the log off too.
+    QString tekSatir = mesaj;
+    tekSatir.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    tekSatir.replace(u'\r', u' ');
+    tekSatir.replace(u'\n', u' ');
+    StderrYaz(tekSatir);
+    try {
+        Yaz(mesaj);
+    } catch (const std::exception& e) {
+        StderrYaz(QStringLiteral("(the program log cannot be written: %1)").arg(QString::fromLocal8Bit(e.what())));
+    }
+}
+
+void TGunluk::DurumBilindi()
+{
+    QList<std::pair<QDateTime, QString>> bekleyen;
+    qsizetype atilan = 0;
+    {
+        QMutexLocker kilit(&GBekleyenKilit);
+        GBilinir = true;
+        bekleyen.swap(GBekleyen);
+        std::swap(atilan, GBekleyenAtilan);
+    }
+    const QString kok = AcikKok();
+    if (kok.isEmpty())
+        return;
+    try {
+        for (const auto& [zaman, mesaj] : bekleyen)
+            SatirYaz(kok, zaman, mesaj);
+        if (atilan > 0)
+            SatirYaz(kok, QDateTime::currentDateTime(),
+                     QStringLiteral("Log: %1 earlier line(s) were not kept.").arg(atilan));
+    } catch (const std::exception& e) {
+        StderrYaz(QStringLiteral("(the program log cannot be written: %1)").arg(QString::fromLocal8Bit(e.what())));
+    }
+}
+
+void TGunluk::DurumBilinmiyor()
+{
+    QMutexLocker kilit(&GBekleyenKilit);
+    GBilinir = false;
+    GBekleyen.clear();
+    GBekleyenAtilan = 0;
 }

@@ -3,18 +3,11 @@
 #include <shared/core/Gunluk.h>
 #include <shared/core/Hata.h>
 
-#include <QDebug>
-
 #include <exception>
 
 void KorumaHataYaz(const QString& mesaj)
 {
-    try {
-        TGunluk::Yaz(mesaj);
-    } catch (const std::exception& e) {
-        // The log itself failed: stderr is the last place left to say it.
-        qWarning().noquote() << mesaj << "(log failed:" << e.what() << ")";
-    }
+    TGunluk::HataYaz(mesaj);
 }
 
 bool KorumaliCalistir(const QString& onEk, const std::function<void()>& govde)

@@ -5,7 +5,7 @@
 #include <functional>
 
 // Runs the body of a slot, timer handler, thread entry or event filter so that no exception
-// crosses the event loop or ends a thread: a failure is written to the program log with the prefix.
+// crosses the event loop or ends a thread: a failure is reported with the prefix (KorumaHataYaz).
 // Returns false when the body failed.
 bool KorumaliCalistir(const QString& onEk, const std::function<void()>& govde);
 
@@ -18,4 +18,5 @@ bool KorumaliCalistir(const QString& onEk, const std::function<void()>& govde);
         do {                                                                                       \
         } while (0)
 
+// A failure or warning: on standard error always, and in the program log (TProYardimci::HataYaz).
 void KorumaHataYaz(const QString& mesaj);

@@ -1,6 +1,7 @@
 #include "GlobalTuslar.h"
 
 #include <shared/core/Koruma.h>
+#include <shared/log/ProYardimci.h>
 #include <shared/hotkeys/TusEslem.h>
 #include <shared/thread/Isci.h>
 
@@ -105,7 +106,7 @@ private:
     void TusBasildi(const xcb_key_press_event_t* olay);
     quint16 DegistiriciMaske(xcb_keysym_t sembol, quint16 varsayilan);
     bool SolCtrlBasili();
-    void BirKezYaz(const QString& metin);
+    void BirKezYaz(const QString& metin, bool bilgi = false); // bilgi: a note for the log only, no warning
 
     TGlobalTuslar::TIc& FIc;
     const QByteArray FEkran;
@@ -146,12 +147,20 @@ bool TXKanca::Bagla()
     return true;
 }
 
-void TXKanca::BirKezYaz(const QString& metin)
+void TXKanca::BirKezYaz(const QString& metin, bool bilgi)
 {
     if (FYazilanlar.contains(metin))
         return;
-    FYazilanlar.insert(metin);
-    Gunluk(metin);
+    // Marked only once it was written somewhere: a note the log was off for is said again later.
+    if (!bilgi) {
+        Gunluk(metin);
+        FYazilanlar.insert(metin);
+        return;
+    }
+    KorumaliCalistir(QStringLiteral("GlobalTuslar: "), [&] {
+        if (TProYardimci::GunlukYaz(QStringLiteral("GlobalTuslar: ") + metin))
+            FYazilanlar.insert(metin);
+    });
 }
 
 // The modifier bit that carries a key (Alt, NumLock) on this server; Shift, Lock and Control are never it.
@@ -269,7 +278,8 @@ void TXKanca::Tut()
     }
     xcb_flush(FBag);
     if (!tutulanAdlar.isEmpty())
-        BirKezYaz(QStringLiteral("grabbed %1 on display %2.").arg(tutulanAdlar.join(QStringLiteral(", ")), EkranAdi()));
+        BirKezYaz(QStringLiteral("grabbed %1 on display %2.").arg(tutulanAdlar.join(QStringLiteral(", ")), EkranAdi()),
+                  true);
     FIc.Yayinla(tutulan);
 }
 

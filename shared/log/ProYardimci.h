@@ -7,8 +7,18 @@
 namespace TProYardimci {
 
 // Program log, written through the log sink (shared/core/Gunluk.h); silent when logging is off.
+// True when the line was written. Until the settings have said whether logging is on (LogDurumuBilindi), a
+// line that logging off would drop is kept, with its time, and written then if it is on.
 // Throws THata when the folder or file cannot be written.
-void GunlukYaz(const QString& mesaj);
+bool GunlukYaz(const QString& mesaj);
+// A failure or a warning: one line of the same text on standard error whatever the log setting, and the
+// program log line as GunlukYaz. Never throws; a log that cannot be written is said on standard error.
+void HataYaz(const QString& mesaj);
+// The settings have been read: the kept lines are written when logging is on, else dropped; from now on
+// the setting alone decides.
+void LogDurumuBilindi();
+// Back to the state of a fresh start: not known yet, nothing kept (tests).
+void LogDurumuBilinmiyor();
 QString LogKodGetir(); // process-wide running number, at least five digits
 void LogMos(const QString& ip, const QString& baslik, const QString& xml);
 void LogInews(const QString& ip, const QString& baslik, const QString& metin);

@@ -57,9 +57,24 @@ QString GunDizini(const QString& tur, const QDateTime& simdi)
 
 } // namespace
 
-void TProYardimci::GunlukYaz(const QString& mesaj)
+bool TProYardimci::GunlukYaz(const QString& mesaj)
 {
-    TGunluk::Yaz(mesaj);
+    return TGunluk::Yaz(mesaj);
+}
+
+void TProYardimci::HataYaz(const QString& mesaj)
+{
+    TGunluk::HataYaz(mesaj);
+}
+
+void TProYardimci::LogDurumuBilindi()
+{
+    TGunluk::DurumBilindi();
+}
+
+void TProYardimci::LogDurumuBilinmiyor()
+{
+    TGunluk::DurumBilinmiyor();
 }
 
 QString TProYardimci::LogKodGetir()

@@ -5,6 +5,7 @@
 #include <shared/core/Koruma.h>
 #include <shared/core/ProgramKimlik.h>
 #include <shared/lang/Dil.h>
+#include <shared/log/ProYardimci.h>
 #include <shared/settings/AyarTablo.h>
 #include <shared/settings/IniDosya.h>
 #include <shared/sys/WinYardimci.h>
@@ -130,10 +131,13 @@ void TAyar::AyarlariGetir()
         // The engine takes only its two link flags from the studio's file; its own file follows.
         AyarlariGetir_EngineStudio();
         AyarlariGetir_Engine(*this);
-        return;
+    } else {
+        AyarlariGetir_Studio();
+        AyarlariGetir_Kullanici();
     }
-    AyarlariGetir_Studio();
-    AyarlariGetir_Kullanici();
+    // Now the log knows whether it is on: what was said before the read reaches it, or is dropped.
+    if (this == &Ayar)
+        TProYardimci::LogDurumuBilindi();
 }
 
 void TAyar::AyarlariKaydet()

@@ -222,9 +222,15 @@ TEST_F(XTest, BaskaProgramTuttuguTusReddedilirDigerleriCalisir)
     TGlobalTuslar kanca(TestEkrani());
     IsleyiciBagla(kanca, TIsleyici::Kullan);
     kanca.TuslariAyarla({116, 117});
+    // The refusal is a warning: standard error has it whatever the log setting.
+    ::testing::internal::CaptureStderr();
     kanca.SetAktif(true);
-    ASSERT_TRUE(TutulanBekle(kanca, {116})) << LogMetni().toStdString();
+    const bool tutuldu = TutulanBekle(kanca, {116});
+    const QString stderrMetni = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    ASSERT_TRUE(tutuldu) << LogMetni().toStdString();
     EXPECT_TRUE(LogMetni().contains(QStringLiteral("grab of Ctrl+Alt+F6 refused"))) << LogMetni().toStdString();
+    EXPECT_TRUE(stderrMetni.contains(QStringLiteral("GlobalTuslar: grab of Ctrl+Alt+F6 refused"))) << stderrMetni.toStdString();
+    EXPECT_FALSE(stderrMetni.contains(QStringLiteral("grabbed"))) << stderrMetni.toStdString(); // a note, not a warning
 
     Istemci->Gonder({XK_Control_L, XK_Alt_L}, XK_F5);
     ASSERT_TRUE(Istemci->SonuBekle([] { QCoreApplication::processEvents(); }));

@@ -1,7 +1,9 @@
 #include <shared/core/Hata.h>
+#include <shared/core/Koruma.h>
 #include <shared/core/ProgramKimlik.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/settings/Ayar.h>
+#include <shared/settings/IniDosya.h>
 #include <tests/support/GeciciOrtam.h>
 
 #include <QDate>
@@ -14,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -43,6 +47,7 @@ class LogTest : public GeciciOrtamTest {
 protected:
     void SetUp() override
     {
+        TProYardimci::LogDurumuBilinmiyor();
         Ayar.DizinLog = Ortam.Yol(QStringLiteral("cache/Lumascrip Studio/Logs/"));
         Ayar.LogAktif = true;
         Ayar.GunlukAyarla();
@@ -54,6 +59,7 @@ protected:
         Ayar.DizinLog.clear();
         Ayar.GunlukAyarla();
         ProgramKimlikAyarla(TProgramTur::Studio);
+        TProYardimci::LogDurumuBilinmiyor();
     }
 };
 
@@ -228,3 +234,122 @@ TEST_F(LogTest, InewsKopyalariBasliksizVeAyri)
         EXPECT_EQ(DosyaOku(Ayar.DizinLog + d), QByteArray("\xEF\xBB\xBF") + QStringLiteral("Haber \u00FC").toUtf8());
     }
 }
+
+namespace {
+
+// Standard error of the process while a block runs.
+QString StderrIle(const std::function<void()>& govde)
+{
+    ::testing::internal::CaptureStderr();
+    govde();
+    return QString::fromLocal8Bit(::testing::internal::GetCapturedStderr());
+}
+
+QString LogMetni()
+{
+    QString metin;
+    const QString yol = AyYolu(QStringLiteral("Studio/"));
+    if (QFileInfo::exists(yol))
+        metin = QString::fromLocal8Bit(DosyaOku(yol));
+    return metin;
+}
+
+struct THataDurum {
+    const char* ad;
+    void (*islem)(const QString& kok);
+    const char* metin; // the text the report holds
+};
+
+// Failures and warnings of the foundation, each through its own code path.
+const THataDurum kHatalar[] = {
+    {"KorumaTHata",
+     [](const QString&) { KorumaliCalistir(QStringLiteral("Controller Exception: "), [] { throw THata(QStringLiteral("bozuk")); }); },
+     "Controller Exception: bozuk"},
+    {"KorumaStd",
+     [](const QString&) { KorumaliCalistir(QStringLiteral("Engine Exception: "), [] { throw std::runtime_error("std hata"); }); },
+     "Engine Exception: std hata"},
+    {"KorumaBilinmeyen", [](const QString&) { KorumaliCalistir(QStringLiteral("X: "), [] { throw 42; }); },
+     "X: unknown error"},
+    {"PortAralikDisi", [](const QString&) { PortGecerli(70000, 10540, QStringLiteral("Mos/PortLower")); },
+     "port 70000 of Mos/PortLower is outside 1..65535"},
+    {"OkunamayanAyarDosyasi",
+     [](const QString& kok) {
+         QDir().mkpath(kok + QStringLiteral("klasor.ini"));
+         TIniDosya::OkumakIcinAc(kok + QStringLiteral("klasor.ini"));
+     },
+     "klasor.ini; its defaults apply"},
+};
+
+class HataRaporTest : public LogTest, public ::testing::WithParamInterface<THataDurum> {};
+
+// Logging off, the report still reaches standard error, one line of the same text; logging on, the log too.
+TEST_P(HataRaporTest, StderrVeLog)
+{
+    const QString beklenen = QString::fromUtf8(GetParam().metin);
+    Ayar.LogAktif = false;
+    const QString kapali = StderrIle([&] { GetParam().islem(Ortam.Kok()); });
+    EXPECT_EQ(kapali.count(u'\n'), 1) << kapali.toStdString();
+    EXPECT_TRUE(kapali.endsWith(u'\n'));
+    EXPECT_TRUE(kapali.contains(beklenen)) << kapali.toStdString();
+    EXPECT_TRUE(LogMetni().isEmpty());
+
+    Ayar.LogAktif = true;
+    const QString acik = StderrIle([&] { GetParam().islem(Ortam.Kok()); });
+    EXPECT_EQ(acik, kapali);
+    const QString log = LogMetni();
+    EXPECT_EQ(log.count(QLatin1String("\r\n")), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains(u'\t' + kapali.trimmed() + QLatin1String("\r\n"))) << log.toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(, HataRaporTest, ::testing::ValuesIn(kHatalar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+// A report that cannot reach the log still reaches standard error and does not escape.
+TEST_F(LogTest, LogYazilamayincaStderrKalir)
+{
+    const QString dosya = DosyaYaz(Ortam.Yol(QStringLiteral("cache/dosya")), "x");
+    Ayar.DizinLog = dosya + QStringLiteral("/");
+    const QString cikti = StderrIle([] { TProYardimci::HataYaz(QStringLiteral("Settings: test")); });
+    EXPECT_TRUE(cikti.startsWith(QLatin1String("Settings: test"))) << cikti.toStdString();
+    EXPECT_TRUE(cikti.contains(QLatin1String("log"))) << cikti.toStdString();
+}
+
+// A line before the settings are read waits; once they say logging is on it is written with its own time.
+TEST_F(LogTest, AyarlarOkununcaBekleyenYazilir)
+{
+    Ayar.LogAktif = false;
+    const QDateTime once = QDateTime::currentDateTime().addSecs(-1);
+    EXPECT_FALSE(TProYardimci::GunlukYaz(QStringLiteral("DeckLink: simulator file missing")));
+    TProYardimci::HataYaz(QStringLiteral("Engine: early failure"));
+    EXPECT_TRUE(LogMetni().isEmpty());
+    Ayar.LogAktif = true;
+    TProYardimci::LogDurumuBilindi();
+    const QString log = LogMetni();
+    const QStringList satirlar = log.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(satirlar.size(), 2) << log.toStdString();
+    EXPECT_TRUE(satirlar[0].endsWith(QLatin1String("\tDeckLink: simulator file missing")));
+    EXPECT_TRUE(satirlar[1].endsWith(QLatin1String("\tEngine: early failure")));
+    const QDateTime zaman = QDateTime::fromString(satirlar[0].section(u'\t', 0, 0), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    EXPECT_TRUE(zaman.isValid());
+    EXPECT_GE(zaman, once);
+    // From now on the setting decides at once.
+    EXPECT_TRUE(TProYardimci::GunlukYaz(QStringLiteral("after")));
+    Ayar.LogAktif = false;
+    EXPECT_FALSE(TProYardimci::GunlukYaz(QStringLiteral("off")));
+    Ayar.LogAktif = true;
+    TProYardimci::LogDurumuBilindi();
+    EXPECT_FALSE(LogMetni().contains(QLatin1String("off")));
+}
+
+// Known to be off, what waited is dropped.
+TEST_F(LogTest, KapaliOlduguBilinceBekleyenAtilir)
+{
+    Ayar.LogAktif = false;
+    TProYardimci::GunlukYaz(QStringLiteral("early"));
+    TProYardimci::LogDurumuBilindi();
+    Ayar.LogAktif = true;
+    TProYardimci::LogDurumuBilindi();
+    EXPECT_FALSE(LogMetni().contains(QLatin1String("early")));
+    EXPECT_TRUE(TumDosyalar(Ortam.Kok()).isEmpty());
+}
+
+} // namespace
