@@ -1,0 +1,595 @@
+#include "AnaEkran.h"
+
+#include <platform/localsocket/YerelSoketSunucu.h>
+#include <shared/controllers/Kumanda.h>
+#include <shared/controllers/KumandaYonetim.h>
+#include <shared/core/Hata.h>
+#include <shared/core/Koruma.h>
+#include <shared/core/ProgramKimlik.h>
+#include <platform/dialogs/IDiyalog.h>
+#include <shared/document/MetinEditorAdaptor.h>
+#include <shared/forms/ErisimAd.h>
+#include <shared/forms/FormYardimci.h>
+#include <shared/hotkeys/GlobalTuslar.h>
+#include <shared/hotkeys/TusEslem.h>
+#include <shared/lang/Dil.h>
+#include <shared/link/IstemciYonetim.h>
+#include <shared/log/ProYardimci.h>
+#include <shared/prompter/ProYardimciPrompter.h>
+#include <shared/settings/Ayar.h>
+#include <studio/RenkSecici.h>
+#include <studio/forms/AyarYerlesim.h>
+#include <studio/forms/HakkindaEkran.h>
+#include <studio/editor/EditorGorunum.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QScreen>
+#include <QSlider>
+#include <QStyle>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kUrunBaslik = kStudioBaslik;
+
+} // namespace
+
+TAnaEkran::TAnaEkran(TBaglam baglam, QWidget* ust) : QMainWindow(ust), FBaglam(std::move(baglam))
+{
+    if (!FBaglam.Diyalog)
+        throw THata(QStringLiteral("TAnaEkran needs the dialogs."));
+    FGlobalTuslar = FBaglam.GlobalTuslar ? FBaglam.GlobalTuslar : &GlobalTusNesne();
+    FSurumSaat.setSingleShot(true);
+    connect(&FSurumSaat, &QTimer::timeout, this,
+            [this] { KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] { SurumDenetleBaslat(); }); });
+    setMinimumSize(kEnKucukGenislik, kEnKucukYukseklik);
+    KontrolleriOlustur();
+    // The scaled editor paints its heading bands itself.
+    FEditorAdaptor = std::make_unique<TMetinEditorAdaptor>(*Editor, nullptr, false);
+    TEditorDosya::TBaglam dosya;
+    dosya.Editor = Editor;
+    dosya.Belge = FEditorAdaptor.get();
+    dosya.Diyalog = FBaglam.Diyalog;
+    dosya.Sahip = this;
+    dosya.Acici = FBaglam.Acici;
+    FEditorDosya = std::make_unique<TEditorDosya>(std::move(dosya));
+    FEditorDosya->OnOneGetir = [this] { EditorDosya_OnOneGetir(); };
+    FEditorDosya->OnBaglamTemizle = [this](bool yeni) { EditorDosya_OnBaglamTemizle(yeni); };
+    FEditorDosya->OnYuklendi = [this] { EditorDosya_OnYuklendi(); };
+    FEditorDosya->OnDosyaDegisti = [this] { EkranBaslikYaz(); };
+    FEditorDosya->OnTakipBirak = [this] { EditorDosya_OnTakipBirak(); };
+    FormCreate();
+}
+
+TAnaEkran::~TAnaEkran()
+{
+    KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] { FormDestroy(); });
+}
+
+// ---- Start, show and close steps ----
+
+void TAnaEkran::FormCreate()
+{
+    Gunluk(QStringLiteral("================================"));
+    Gunluk(kUrunBaslik + QStringLiteral(" - Create"));
+    Ayar.Init();
+    // The rundown tabs take the user file's page; the window owns them.
+    Ayar.AkisSayfaSayisi = [this] { return AkisSayfalar->count(); };
+    Ayar.AkisSayfaAktif = [this] { return AkisSayfalar->currentIndex(); };
+    Ayar.AkisSayfaSec = [this](int sira) { AkisSayfalar->setCurrentIndex(sira); };
+    ProgramAyarlariUygula();
+    TDil::DilYukle(Ayar.AktifDil);
+    TDil::DilUygula_StudioAna(*this);
+    ErisimAdlariVer(this);
+
+    DurumSurumDenetlePanel->hide();
+    OtoGuncelPanelGoster(false);
+    StoryAraGosterClick();
+    HaberListeEkle->hide();
+    HaberListeSil->hide();
+    HizBarKayan->hide();
+    HaberListeTasiCizgi->hide();
+
+    // The window procedure: what a second start and the engine send, and files dropped on the window.
+    if (FBaglam.SoketDinle) {
+        FSoket = std::make_unique<TYerelSoketSunucu>();
+        FSoket->OnBildirim = [this](quint32 w, quint32 l) { ProMesajIsle(w, l); };
+        FSoket->OnAc = [this](const QString& yol) { PencereMesajIsle(TYerelMesaj::Ac(yol)); };
+        FSoket->OnGoster = [this] { PencereMesajIsle(TYerelMesaj::Goster()); };
+        FSoket->OnGunluk = [this](const QString& mesaj) { Gunluk(mesaj); };
+        if (!FSoket->Dinle(kStudioSoketAdi, FBaglam.SoketDizin))
+            Gunluk(QStringLiteral("Studio: ") + FSoket->Hata());
+    }
+    setAcceptDrops(true);
+    auto* f1 = new QAction(this);
+    f1->setObjectName(QStringLiteral("TusF1"));
+    f1->setShortcut(QKeySequence(SanalTusQtTus(kTusF1)));
+    f1->setShortcutContext(Qt::WindowShortcut);
+    addAction(f1);
+    connect(f1, &QAction::triggered, this,
+            [this] { KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] { TusIsle(kTusF1); }); });
+
+    // Designed size, centred; maximised where a window manager does it.
+    if (const QScreen* ekran = screen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), ekran->availableGeometry()));
+    setWindowState(windowState() | Qt::WindowMaximized);
+    EditorOlcek->hide();
+    Gunluk(QStringLiteral("Studio Create: Init"));
+
+    AkisListeInews->clear();
+    QString liste = Ayar.INews.RundownListe;
+    liste.replace(QLatin1Char(';'), QLatin1Char('\n'));
+    if (liste.endsWith(QLatin1Char('\n')))
+        liste.chop(1);
+    if (!liste.isEmpty())
+        AkisListeInews->addItems(liste.split(QLatin1Char('\n')));
+
+    EngineHazirla();
+
+    PanelStory->show();
+    PanelPrompter->show();
+    MenuEditorEngineTakip->show();
+    PanelAkis->show();
+    DurumYerlesim->show();
+    SagSayfalar->setTabVisible(SagSayfalar->indexOf(SayfaCC), false);
+
+    EditorHtmlAyarla(QStringLiteral("<h1>Lumascrip Studio</h1> <p>") +
+                     TDil::Dil(QStringLiteral("StdMain_EditorHello"), QStringLiteral("Hello")) +
+                     QStringLiteral(" Lumascrip</p> "));
+    Editor->document()->setModified(false);
+
+    for (const char* ad : {"MenuBUIBold", "MenuBUIItalik", "MenuBUIAltCizgi", "MenuHizalaSol", "MenuHizalaOrta",
+                           "MenuHizalaSag", "MenuHizalaGenis", "MenuBelgeBuyukHarfler", "OnizleKomutAktif",
+                           "OnizleEngineIsaretci", "OnizleBosEkran", "OnizleKlavye"})
+        findChild<QToolButton*>(QLatin1String(ad))->setCheckable(true);
+
+    EditorStilAyarla();
+
+    Gunluk(QStringLiteral("Studio Create: Editor Rundown"));
+    HaberListeGuncelle(-1);
+    Editor->document()->setModified(false);
+
+    Gunluk(QStringLiteral("Studio Create: MOS"));
+    AkisSayfalarChange();
+    if (Ayar.Mos_AkislariTut)
+        MosAkislariYukle();
+    Gunluk(QStringLiteral("Studio Create: MOS end"));
+
+    OnizleBilgiPanel->hide();
+    OnizleFlip->setChecked(Ayar.Onizle_Flip);
+    OnizleFlipClick();
+
+    EkranBaslikYaz();
+
+    Gunluk(QStringLiteral("Studio Create: Server Connection"));
+    FIstemciYonetim = std::make_unique<TIstemciYonetim>();
+    FIstemciYonetim->OnMesajGeldi = [this](TIstemciYonetim* kaynak, const QString& komut, const QString& param,
+                                           const QString& mesaj) {
+        IstemciYonetim_OnMesajGeldi(kaynak, komut, param, mesaj);
+    };
+    FIstemciYonetim->OnBaglandi = [this](QObject* kaynak) { IstemciYonetim_OnBaglandi(kaynak); };
+    FIstemciYonetim->OnBaglantiKesildi = [this](QObject* kaynak) { IstemciYonetim_OnBaglantiKesildi(kaynak); };
+    DurumBaglantiYaz(false);
+
+    const QString arguman = FBaglam.Argumanlar.value(0);
+    if (!arguman.isEmpty() && QFileInfo(arguman).isFile()) {
+        EditorDosyaAc(arguman);
+    } else if (Ayar.SonBelgeKaydet) {
+        Gunluk(QStringLiteral("Studio Create: Last Script Load"));
+        SonBelgeYukle();
+        EditorStilAyarla();
+        HaberListeGuncelle(-1);
+    }
+
+    FGlobalTuslar->SetAktif(Ayar.Kisayol_Aktif);
+    FGlobalTuslar->OnGlobalTus = [this](TGlobalTuslar* kaynak, int tus, bool alt, bool basili, bool& kullanildi) {
+        GlobalTuslar_OnGlobalTus(kaynak, tus, alt, basili, kullanildi);
+    };
+
+    YerlesimUygula();
+
+    Gunluk(QStringLiteral("Editor Create: Controller Devices"));
+    if (!Ayar.Engine_Lokal && Ayar.Engine_UzakKumanda) {
+        FKumandaYonetim = std::make_unique<TKumandaYonetim>();
+        FKumandaYonetim->OnKumandaOkundu = [this](TKumanda* kaynak) { KumandaYonetim_OnKumandaOkundu(kaynak); };
+        FKumandaYonetim->OnTusUzunBasildi = [this](TKumanda* kaynak, TKumandaTus tus) {
+            KumandaYonetim_OnTusUzunBasildi(kaynak, tus);
+        };
+    }
+
+    Editor->document()->setModified(false);
+    Gunluk(QStringLiteral("Studio Created"));
+}
+
+void TAnaEkran::FormShow()
+{
+    // An editor 1900 px wide shows at 100 %.
+    const double oran = Editor->width() / 1900.0 * 100.0 / 5.0;
+    EditorOlcek->setValue(std::clamp(int(std::nearbyint(oran)) * 5, 10, 100));
+    EditorOlcekChange();
+
+    FormResize();
+    PanelOrtaAltResize();
+
+    if (FBaglam.SurumGecikmeMs >= 0)
+        FSurumSaat.start(FBaglam.SurumGecikmeMs);
+
+    if (FKumandaYonetim)
+        FKumandaYonetim->Guncelle();
+    Gunluk(QStringLiteral("Studio Show"));
+}
+
+void TAnaEkran::FormResize()
+{
+    if (isMaximized() || isFullScreen())
+        return;
+    const QSize simdi = size();
+    const QSize yeni(std::max(simdi.width(), kEnKucukGenislik), std::max(simdi.height(), kEnKucukYukseklik));
+    if (yeni != simdi)
+        resize(yeni);
+    PanelOrtaUstResize();
+    PanelOrtaAltResize();
+}
+
+void TAnaEkran::FormClose()
+{
+    Gunluk(QStringLiteral("Studio Close"));
+    // Closing never waits for the version check's delay or its request.
+    SurumDenetleDurdur();
+    DurumSaat->stop();
+    EkranYakalaSaat->stop();
+
+    try {
+        Gunluk(QStringLiteral("Studio Close: Save"));
+        ProgramAyarlariKaydet();
+        Gunluk(QStringLiteral("Studio Close: MOS Rundowns Delete"));
+        MosAkislariSil();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Studio Close:" << e.what();
+    }
+
+    if (Ayar.SonBelgeKaydet) {
+        try {
+            Gunluk(QStringLiteral("Studio Close: Last Script Save"));
+            SonBelgeKaydet();
+            Gunluk(QStringLiteral("Studio Close: Last Script Saved"));
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Studio Close:" << e.what();
+        }
+    }
+    Gunluk(QStringLiteral("Studio Closed"));
+}
+
+void TAnaEkran::FormDestroy()
+{
+    if (FYokEdildi)
+        return;
+    FYokEdildi = true;
+    Gunluk(QStringLiteral("Studio Destroy"));
+    setAcceptDrops(false);
+    if (FSoket) {
+        FSoket->OnBildirim = nullptr;
+        FSoket->OnAc = nullptr;
+        FSoket->OnGoster = nullptr;
+        FSoket->Kapat();
+    }
+    SurumDenetleDurdur();
+    FIstemciYonetim.reset();
+    Gunluk(QStringLiteral("Studio Destroy.1"));
+    Gunluk(QStringLiteral("Studio Destroy.2"));
+    FKumandaYonetim.reset();
+    // The hot-key object outlives the window: it must not call into it any more.
+    FGlobalTuslar->OnGlobalTus = nullptr;
+    Ayar.AkisSayfaSayisi = nullptr;
+    Ayar.AkisSayfaAktif = nullptr;
+    Ayar.AkisSayfaSec = nullptr;
+    Ayar.Free();
+    Gunluk(QStringLiteral("Studio Destroyed"));
+}
+
+void TAnaEkran::Gunluk(const QString& satir)
+{
+    if (FBaglam.Gunluk)
+        FBaglam.Gunluk(satir);
+    try {
+        TProYardimci::GunlukYaz(satir);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << satir << "(log failed:" << e.what() << ")";
+    }
+}
+
+// ---- Window events ----
+
+void TAnaEkran::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!FIlkGosterim)
+        return;
+    FIlkGosterim = false;
+    KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] { FormShow(); });
+}
+
+void TAnaEkran::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] { FormResize(); });
+}
+
+void TAnaEkran::closeEvent(QCloseEvent* e)
+{
+    if (FKapandi) {
+        e->accept();
+        return;
+    }
+    if (!FSorusuz && !FKapanisOnaylandi && EditorDegisti()) {
+        e->ignore();
+        KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] { KapanisSor(); });
+        return;
+    }
+    FKapandi = true;
+    KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] { FormClose(); });
+    e->accept();
+    if (OnKapandi)
+        OnKapandi();
+}
+
+// The save question before closing. Yes saves first; a save that does not happen (its dialog cancelled) keeps the
+// window open with the work.
+void TAnaEkran::KapanisSor()
+{
+    if (FSoruAcik)
+        return;
+    FSoruAcik = true;
+    QPointer<TAnaEkran> ekran(this);
+    const auto kapat = [ekran] {
+        if (!ekran)
+            return;
+        ekran->FKapanisOnaylandi = true;
+        // Not inside the close event that asked.
+        QTimer::singleShot(0, ekran, [ekran] {
+            if (ekran)
+                ekran->close();
+        });
+    };
+    EditorDosyaDegistiKontrol([ekran, kapat](TCevap cevap) {
+        if (!ekran)
+            return;
+        ekran->FSoruAcik = false;
+        if (!ekran->FKapandi)
+            ekran->KaydetSonra(cevap, kapat);
+    });
+}
+
+void TAnaEkran::SorusuzKapat()
+{
+    FSorusuz = true;
+    close();
+}
+
+void TAnaEkran::OneGetir()
+{
+    if (isMinimized())
+        return;
+    show();
+    raise();
+    activateWindow();
+}
+
+// ---- Version check ----
+
+void TAnaEkran::SurumDenetleBaslat()
+{
+    if (FKapandi)
+        return;
+    FSurumDenetim = std::make_unique<TSurumDenetim>(FBaglam.SurumAyar);
+    FSurumDenetim->OnSonuc = [this](const TSurumBilgi& bilgi) {
+        KorumaliCalistir(QStringLiteral("Studio Exception: "), [&] { SurumDenetleSonuc(bilgi); });
+    };
+    FSurumDenetim->SonSurumDenetle(true);
+}
+
+void TAnaEkran::SurumDenetleSonuc(const TSurumBilgi& bilgi)
+{
+    if (FKapandi || !bilgi.Yeni)
+        return;
+    DurumSurumDenetlePanel->setFixedWidth(DurumSurumDenetle->sizeHint().width() + 32);
+    DurumSurumDenetlePanel->show();
+}
+
+// The notice in the status bar: the check again, now with its messages and the question about the product page.
+void TAnaEkran::SurumDenetleClick()
+{
+    if (FKapandi)
+        return;
+    if (!FSurumDenetim)
+        FSurumDenetim = std::make_unique<TSurumDenetim>(FBaglam.SurumAyar);
+    FSurumDenetim->OnImlec = [this](bool mesgul) {
+        FSurumImlec = mesgul;
+        ImlecAyarla(mesgul ? kImlecKumSaati : kImlecVarsayilan);
+    };
+    FSurumDenetim->OnMesaj = [this](const QString& metin) {
+        FBaglam.Diyalog->Mesaj(this, TDiyalogTur::Duz, kUrunBaslik, metin, {});
+    };
+    FSurumDenetim->OnSoru = [this](const QString& metin, std::function<void(bool)> cevap) {
+        TDiyalogSoru soru;
+        soru.Tur = TDiyalogTur::Bilgi;
+        soru.Dugmeler = TDiyalogDugme::EvetHayir;
+        soru.Baslik = kUrunBaslik;
+        soru.Metin = metin;
+        FBaglam.Diyalog->Sor(this, soru,
+                             [cevap = std::move(cevap)](TDiyalogCevap c) { cevap(c == TDiyalogCevap::Evet); });
+    };
+    FSurumDenetim->OnAdresAc = [this](const QString& adres) {
+        if (FBaglam.Acici)
+            TProYardimci::AdreseGit(*FBaglam.Acici, adres, QStringLiteral("open"), QString());
+        else
+            TProYardimci::AdreseGit(adres, QStringLiteral("open"), QString());
+    };
+    FSurumDenetim->SonSurumDenetle(false);
+}
+
+void TAnaEkran::SurumDenetleDurdur()
+{
+    FSurumSaat.stop();
+    // Aborts a running request and joins its thread; its result is not delivered.
+    if (FSurumImlec)
+        ImlecAyarla(kImlecVarsayilan);
+    FSurumImlec = false;
+    FSurumDenetim.reset();
+}
+
+// ---- Small steps of other work that the start needs ----
+
+void TAnaEkran::EkranBaslikYaz()
+{
+    QString baslik = kUrunBaslik;
+    if (!EditorDosya().isEmpty())
+        baslik += QStringLiteral(" - ") + QFileInfo(EditorDosya()).fileName();
+    setWindowTitle(baslik);
+    update();
+}
+
+void TAnaEkran::EngineHazirla()
+{
+    if (Ayar.Engine_Lokal)
+        EngineAdres->setText(QLatin1Char('(') +
+                             TDil::Dil(QStringLiteral("Main_LocalEngine"), QStringLiteral("Local Engine")) +
+                             QLatin1Char(')'));
+    else
+        EngineAdres->setText(Ayar.Engine_UzakAdres);
+}
+
+bool TAnaEkran::IstemciKomutGonder(const QString& komut, const QString& param, const QString& veri)
+{
+    if (!FIstemciYonetim || !FIstemciYonetim->Bagli())
+        return false;
+    return FIstemciYonetim->KomutGonder(komut, param, veri);
+}
+
+void TAnaEkran::YerlesimUygula()
+{
+    ::YerlesimUygula(Ayar, Bolgeler());
+}
+
+TYerlesimBolgeler TAnaEkran::Bolgeler()
+{
+    TYerlesimBolgeler b;
+    b.AnaBolucu = PanelGovde;
+    b.SolBolucu = PanelSol; // the left column is itself the splitter of its two panels
+    b.PanelSol = PanelSol;
+    b.PanelStory = PanelStory;
+    b.PanelAkis = PanelAkis;
+    b.AkisSayfalar = AkisSayfalar;
+    b.AkisSayfaMos = AkisSayfaMos;
+    b.AkisSayfaInews = AkisSayfaInews;
+    b.PanelOrta = PanelOrta;
+    b.PanelSag = PanelSag;
+    b.PanelKontrol = PanelKontrol;
+    b.PanelPrompter = PanelPrompter;
+    b.PanelSagAlt = PanelSagAlt;
+    b.SagSayfalar = SagSayfalar;
+    b.SayfaEngine = SayfaEngine;
+    b.SayfaMesaj = SayfaMesaj;
+    b.SayfaKumandalar = SayfaKumandalar;
+    b.SayfaCC = SayfaCC;
+    b.PromptGitLay = PromptGitLay;
+    b.PromptGitOnceki = PromptGitLay->findChild<QWidget*>(QStringLiteral("PromptGitOnceki"));
+    b.PromptGitSonraki = PromptGitLay->findChild<QWidget*>(QStringLiteral("PromptGitSonraki"));
+    b.AkisSayfalarChange = [this] { AkisSayfalarChange(); };
+    b.FormResize = [this] { FormResize(); };
+    b.KontrolButonlariDuzenle = [this] { KontrolButonlariDuzenle(); };
+    b.PanelOrtaUstResize = [this] { PanelOrtaUstResize(); };
+    return b;
+}
+
+void TAnaEkran::AyarYerlesimAc()
+{
+    FAcikDiyalog = ::AyarYerlesimAc(
+        this, Ayar, [this] { KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] { YerlesimUygula(); }); });
+}
+
+void TAnaEkran::HakkindaEkranAc()
+{
+    THakkindaEkran::TBaglam baglam;
+    QPointer<TAnaEkran> ekran(this);
+    baglam.Mesaj = [ekran](const QString& metin, std::function<void()> bitti) {
+        if (!ekran) {
+            bitti();
+            return;
+        }
+        ekran->FBaglam.Diyalog->Mesaj(ekran, TDiyalogTur::Duz, kUrunBaslik, metin, std::move(bitti));
+    };
+    baglam.EvetHayirSor = [ekran](const QString& metin, std::function<void(bool)> cevap) {
+        if (!ekran) {
+            cevap(false);
+            return;
+        }
+        TDiyalogSoru soru;
+        soru.Tur = TDiyalogTur::Bilgi;
+        soru.Dugmeler = TDiyalogDugme::EvetHayir;
+        soru.Baslik = kUrunBaslik;
+        soru.Metin = metin;
+        ekran->FBaglam.Diyalog->Sor(ekran, soru,
+                                    [cevap = std::move(cevap)](TDiyalogCevap c) { cevap(c == TDiyalogCevap::Evet); });
+    };
+    baglam.Acici = FBaglam.Acici;
+    baglam.SurumAyar = FBaglam.SurumAyar;
+    FAcikDiyalog = ::HakkindaEkranAc(this, std::move(baglam));
+}
+
+void TAnaEkran::StoryAraGosterClick()
+{
+    const bool ara = StoryAraGoster->isChecked();
+    StoryAraPanel->setVisible(ara);
+    StoryBaslik->setVisible(!ara);
+}
+
+void TAnaEkran::OtoGuncelPanelGoster(bool goster)
+{
+    PanelOtoGuncel->setVisible(goster);
+}
+
+void TAnaEkran::EditorOlcekChange()
+{
+    Editor->OlcekAyarla(EditorOlcek->value() / 100.0);
+    EditorOlcekYuzde->setText(QString::number(EditorOlcek->value()) + QLatin1Char('%'));
+}
+
+// ---- Hooks the later work fills ----
+
+void TAnaEkran::Application_OnHint(const QString&) {}
+void TAnaEkran::AyarEkranAc(int sayfa)
+{
+    Gunluk(QStringLiteral("Studio: the settings dialog (page %1) is not available yet").arg(sayfa));
+}
+void TAnaEkran::HaberListeGuncelle(int) {}
+void TAnaEkran::AkisSayfalarChange() {}
+void TAnaEkran::MosAkislariYukle() {}
+void TAnaEkran::MosAkislariKaydet() {}
+void TAnaEkran::MosAkislariSil() {}
+void TAnaEkran::OnizleFlipClick() {}
+void TAnaEkran::MenuEditorEngineTakipClick() {}
+void TAnaEkran::DurumBaglantiYaz(bool) {}
+void TAnaEkran::PromptGuncelleClick(QObject*) {}
+void TAnaEkran::PanelOrtaUstResize() {}
+void TAnaEkran::PanelOrtaAltResize() {}
+void TAnaEkran::KontrolButonlariDuzenle() {}
+void TAnaEkran::IstemciYonetim_OnMesajGeldi(TIstemciYonetim*, const QString&, const QString&, const QString&) {}
+void TAnaEkran::IstemciYonetim_OnBaglandi(QObject*) {}
+void TAnaEkran::IstemciYonetim_OnBaglantiKesildi(QObject*) {}
+void TAnaEkran::GlobalTuslar_OnGlobalTus(TGlobalTuslar*, int, bool, bool, bool&) {}
+void TAnaEkran::KumandaYonetim_OnKumandaOkundu(TKumanda*) {}
+void TAnaEkran::KumandaYonetim_OnTusUzunBasildi(TKumanda*, TKumandaTus) {}

@@ -1,0 +1,135 @@
+// The script-file steps of the window's life cycle, on the editor's script files: the unsaved-changes question,
+// opening a file handed over from outside, saving, the welcome and last-script documents and the style sheet.
+#include "AnaEkran.h"
+
+#include <shared/core/Koruma.h>
+#include <shared/document/EditorIcerik.h>
+#include <shared/document/EditorStil.h>
+#include <shared/document/MetinEditorAdaptor.h>
+#include <shared/settings/Ayar.h>
+#include <studio/RenkSecici.h>
+#include <studio/editor/EditorDosya.h>
+#include <studio/editor/EditorGorunum.h>
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTextDocument>
+#include <QToolButton>
+
+QString TAnaEkran::EditorDosya() const
+{
+    return FEditorDosya->Dosya();
+}
+
+bool TAnaEkran::EditorDegisti() const
+{
+    return FEditorDosya->Degisti();
+}
+
+QString TAnaEkran::EditorHtml()
+{
+    return EditorIcerik::EditorHtmlGetir(*FEditorAdaptor);
+}
+
+void TAnaEkran::EditorHtmlAyarla(const QString& html)
+{
+    EditorIcerik::EditorHtmlAyarla(*FEditorAdaptor, html);
+}
+
+void TAnaEkran::EditorDosyaDegistiKontrol(std::function<void(TCevap)> sonuc)
+{
+    FEditorDosya->EditorDosyaDegistiKontrol(std::move(sonuc));
+}
+
+bool TAnaEkran::EditorDosyaAc(const QString& dosya)
+{
+    return FEditorDosya->EditorDosyaAc(dosya);
+}
+
+void TAnaEkran::EditorDosyaAc_Harici(const QString& dosya)
+{
+    FEditorDosya->EditorDosyaAc_Harici(dosya);
+}
+
+void TAnaEkran::MenuDosyaKaydetClick(std::function<void(bool)> sonuc)
+{
+    FEditorDosya->MenuDosyaKaydetClick(std::move(sonuc));
+}
+
+void TAnaEkran::KaydetSonra(TCevap cevap, std::function<void()> devam)
+{
+    switch (cevap) {
+    case TCevap::Iptal:
+        return;
+    case TCevap::Evet:
+        // A save that does not happen (its dialog cancelled, a refused name) cancels the action too.
+        MenuDosyaKaydetClick([devam = std::move(devam)](bool kaydedildi) {
+            if (kaydedildi)
+                devam();
+        });
+        return;
+    case TCevap::Hayir:
+    case TCevap::Yok:
+        devam();
+        return;
+    }
+}
+
+void TAnaEkran::EditorDosya_OnOneGetir()
+{
+    if (isMinimized())
+        showMaximized();
+    raise();
+    activateWindow();
+}
+
+void TAnaEkran::EditorDosya_OnBaglamTemizle(bool)
+{
+    OtoGuncelPanelGoster(false);
+}
+
+void TAnaEkran::EditorDosya_OnYuklendi()
+{
+    EditorStilAyarla();
+    HaberListeGuncelle(-1);
+}
+
+void TAnaEkran::EditorDosya_OnTakipBirak()
+{
+    MenuEditorEngineTakip->setChecked(false);
+    MenuEditorEngineTakipClick();
+}
+
+// The last file when it still exists, else the last-script pair when both halves exist.
+void TAnaEkran::SonBelgeYukle()
+{
+    if (!Ayar.SonBelgeDosya.isEmpty() && QFileInfo(Ayar.SonBelgeDosya).isFile()) {
+        EditorDosyaAc(Ayar.SonBelgeDosya);
+        return;
+    }
+    FEditorDosya->SonBelgeOku();
+}
+
+void TAnaEkran::SonBelgeKaydet()
+{
+    FEditorDosya->SonBelgeYaz(EditorStilOlustur(false));
+}
+
+QString TAnaEkran::EditorStilOlustur(bool engine)
+{
+    TEditorStilParametre p;
+    EditorStil::EditorStilAyarlariOku(Ayar, p);
+    p.SayfaZemin = MenuSayfaRenkZemin->Renk().value_or(0xFF000000);
+    p.SayfaYazi = MenuSayfaRenkYazi->Renk().value_or(0xFFFFFFFF);
+    p.SatirAralik = MenuDigerAralik->currentText();
+    p.BuyukHarf = MenuBelgeBuyukHarfler->isChecked();
+    p.Marjin = MenuBelgeMarjin->isChecked();
+    p.Engine = engine;
+    return EditorStil::EditorStilMetniOlustur(p);
+}
+
+void TAnaEkran::EditorStilAyarla()
+{
+    EditorStil::EditorStilUygula(*FEditorAdaptor, EditorStilOlustur(false));
+}
