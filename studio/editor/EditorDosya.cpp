@@ -81,7 +81,7 @@ QString MetinCoz(const QByteArray& bayt)
 // Text meant as text: escaped, its line ends made one kind, and each a line break.
 QString MetinHtml(const QString& metin)
 {
-    return SatirSonlariniBrYap(HtmlKarakterKodla(metin));
+    return SatirSonlariniBrYap(metin);
 }
 
 } // namespace

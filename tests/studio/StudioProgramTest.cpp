@@ -14,6 +14,9 @@
 namespace {
 
 const QStringList kBaslangicSatirlari = {
+    // Said before the settings are read, kept until they have turned logging on.
+    QStringLiteral("================================"),
+    QStringLiteral("Lumascrip Studio - Create"),
     QStringLiteral("Studio Create: Init"),
     QStringLiteral("Studio Create: Editor Rundown"),
     QStringLiteral("Studio Create: MOS"),
@@ -103,7 +106,6 @@ TEST_F(StudioProgramTest, BaslangicVeKapanisSatirlariSirayla)
     const QByteArray ayar = DosyaOku(VeriYolu(QStringLiteral("LM Studio Settings.ini")));
     StudioProgram p;
     AcikBaslat(p);
-    // From the first line after the settings have turned logging on.
     EXPECT_EQ(ProgramSatirlari(), kBaslangicSatirlari);
     EXPECT_EQ(DosyaListesi(Ortam.Yol(QStringLiteral("data"))),
               QStringList{QStringLiteral("Lumascrip Studio/LM Studio Settings.ini")});

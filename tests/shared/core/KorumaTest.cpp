@@ -32,8 +32,10 @@ TEST_P(KorumaRaporTest, HataDongudenGecmezRaporlanir)
     const std::string rapor = GetParam().rapor;
     TProYardimci::LogDurumuBilindi();
     Ayar.DizinLog = Ortam.Yol(QStringLiteral("log/"));
+    Ayar.GunlukAyarla();
     for (const bool logAcik : {false, true}) {
         Ayar.LogAktif = logAcik;
+        Ayar.GunlukAyarla();
         ::testing::internal::CaptureStderr();
         const bool sonuc = KorumaliCalistir(QStringLiteral("Test: "), GetParam().govde);
         const std::string hata = ::testing::internal::GetCapturedStderr();
@@ -41,11 +43,13 @@ TEST_P(KorumaRaporTest, HataDongudenGecmezRaporlanir)
         EXPECT_EQ(hata, basarili ? std::string() : rapor + "\n") << "log " << logAcik;
     }
     Ayar.LogAktif = false;
+    Ayar.GunlukAyarla();
     QString log;
     QDir dizin(Ayar.DizinLog + QStringLiteral("Studio"));
     for (const QString& ad : dizin.entryList(QDir::Files))
         log += QString::fromLocal8Bit(DosyaOku(dizin.filePath(ad)));
     Ayar.DizinLog.clear();
+    Ayar.GunlukAyarla();
     if (basarili) {
         EXPECT_TRUE(log.isEmpty());
     } else {

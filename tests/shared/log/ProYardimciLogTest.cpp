@@ -287,6 +287,7 @@ TEST_P(HataRaporTest, StderrVeLog)
 {
     const QString beklenen = QString::fromUtf8(GetParam().metin);
     Ayar.LogAktif = false;
+    Ayar.GunlukAyarla();
     const QString kapali = StderrIle([&] { GetParam().islem(Ortam.Kok()); });
     EXPECT_EQ(kapali.count(u'\n'), 1) << kapali.toStdString();
     EXPECT_TRUE(kapali.endsWith(u'\n'));
@@ -294,6 +295,7 @@ TEST_P(HataRaporTest, StderrVeLog)
     EXPECT_TRUE(LogMetni().isEmpty());
 
     Ayar.LogAktif = true;
+    Ayar.GunlukAyarla();
     const QString acik = StderrIle([&] { GetParam().islem(Ortam.Kok()); });
     EXPECT_EQ(acik, kapali);
     const QString log = LogMetni();
@@ -308,6 +310,7 @@ TEST_F(LogTest, LogYazilamayincaStderrKalir)
 {
     const QString dosya = DosyaYaz(Ortam.Yol(QStringLiteral("cache/dosya")), "x");
     Ayar.DizinLog = dosya + QStringLiteral("/");
+    Ayar.GunlukAyarla();
     const QString cikti = StderrIle([] { TProYardimci::HataYaz(QStringLiteral("Settings: test")); });
     EXPECT_TRUE(cikti.startsWith(QLatin1String("Settings: test"))) << cikti.toStdString();
     EXPECT_TRUE(cikti.contains(QLatin1String("log"))) << cikti.toStdString();
@@ -317,11 +320,13 @@ TEST_F(LogTest, LogYazilamayincaStderrKalir)
 TEST_F(LogTest, AyarlarOkununcaBekleyenYazilir)
 {
     Ayar.LogAktif = false;
+    Ayar.GunlukAyarla();
     const QDateTime once = QDateTime::currentDateTime().addSecs(-1);
     EXPECT_FALSE(TProYardimci::GunlukYaz(QStringLiteral("DeckLink: simulator file missing")));
     TProYardimci::HataYaz(QStringLiteral("Engine: early failure"));
     EXPECT_TRUE(LogMetni().isEmpty());
     Ayar.LogAktif = true;
+    Ayar.GunlukAyarla();
     TProYardimci::LogDurumuBilindi();
     const QString log = LogMetni();
     const QStringList satirlar = log.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -334,8 +339,10 @@ TEST_F(LogTest, AyarlarOkununcaBekleyenYazilir)
     // From now on the setting decides at once.
     EXPECT_TRUE(TProYardimci::GunlukYaz(QStringLiteral("after")));
     Ayar.LogAktif = false;
+    Ayar.GunlukAyarla();
     EXPECT_FALSE(TProYardimci::GunlukYaz(QStringLiteral("off")));
     Ayar.LogAktif = true;
+    Ayar.GunlukAyarla();
     TProYardimci::LogDurumuBilindi();
     EXPECT_FALSE(LogMetni().contains(QLatin1String("off")));
 }
@@ -344,9 +351,11 @@ TEST_F(LogTest, AyarlarOkununcaBekleyenYazilir)
 TEST_F(LogTest, KapaliOlduguBilinceBekleyenAtilir)
 {
     Ayar.LogAktif = false;
+    Ayar.GunlukAyarla();
     TProYardimci::GunlukYaz(QStringLiteral("early"));
     TProYardimci::LogDurumuBilindi();
     Ayar.LogAktif = true;
+    Ayar.GunlukAyarla();
     TProYardimci::LogDurumuBilindi();
     EXPECT_FALSE(LogMetni().contains(QLatin1String("early")));
     EXPECT_TRUE(TumDosyalar(Ortam.Kok()).isEmpty());

@@ -361,6 +361,7 @@ TEST_F(AyarTest, PasswordKeptWhileMachineIdMissing)
     const QString logDizin = Ortam.Yol("logs/");
     Ayar.DizinLog = logDizin;
     Ayar.LogAktif = true;
+    Ayar.GunlukAyarla();
     TSirKorumaMakine kimliksiz({Ortam.Yol("no-such-machine-id")});
     TAyar b = Yeni(&kimliksiz);
     b.AyarlariGetir_Studio();
@@ -369,6 +370,7 @@ TEST_F(AyarTest, PasswordKeptWhileMachineIdMissing)
     b.AyarlariKaydet_Studio();
     Ayar.LogAktif = false;
     Ayar.DizinLog.clear();
+    Ayar.GunlukAyarla();
     EXPECT_EQ(TIniDosya(A.AyarDosyaStudio).OkuMetin("INews", "Pass"), saklanan);
     EXPECT_EQ(TIniDosya(A.AyarDosyaStudio).OkuTamsayi("Editor", "DefaultFontSize", 0), 222);
     QString log;
