@@ -7,14 +7,21 @@ JOBS ?= $(shell nproc)
 deps:
 	bash tools/install-deps.sh
 
-build: deps
+define configure_build
 	cmake -S . -B $(BUILD_DIR) -G Ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+endef
+
+build: deps
+	$(configure_build)
 
 run: build
 	bash tools/run.sh $(BUILD_DIR)
 
-test: build
+# The format check comes first: it takes a second, the build minutes.
+test: deps
+	bash tools/check-format.sh
+	$(configure_build)
 	bash tools/run-tests.sh $(BUILD_DIR)
 
 bench: build

@@ -14,8 +14,8 @@ class TCCFabYonetim final : public QObject {
 public:
     static constexpr int kBaglantiZamanAsimMs = 3000;
     static constexpr int kOkumaZamanAsimMs = 5000;
-    static constexpr std::size_t kKuyrukSinir = 16;            // documents waiting behind the one in flight
-    static constexpr qint64 kYanitSinirBayt = 64 * 1024;       // the server's reply is read and dropped
+    static constexpr std::size_t kKuyrukSinir = 16;      // documents waiting behind the one in flight
+    static constexpr qint64 kYanitSinirBayt = 64 * 1024; // the server's reply is read and dropped
 
     explicit TCCFabYonetim(QObject* ust = nullptr);
     ~TCCFabYonetim() override;

@@ -153,24 +153,49 @@ TAyarEkran* AyarEkraniGoster(TLMEngine& engine)
 
 QStringList TAyarEkran::EkranCozunurlukler()
 {
-    return {QStringLiteral("1920x1080  (16:9)"), QStringLiteral("1600x900  (16:9)"), QStringLiteral("1366x768  (16:9)"),
-            QStringLiteral("1280x720  (16:9)"),  QStringLiteral("1024x576  (16:9)"), QString(),
-            QStringLiteral("1920x1200  (16:10)"), QStringLiteral("1680x1050  (16:10)"),
-            QStringLiteral("1440x900  (16:10)"),  QStringLiteral("1280x800  (16:10)"), QString(),
-            QStringLiteral("1600x1200  (4:3)"),   QStringLiteral("1280x960  (4:3)"),   QStringLiteral("1024x768  (4:3)"),
-            QStringLiteral("800x600  (4:3)"),     QString(),                            QStringLiteral("720x480  (3:2)")};
+    return {QStringLiteral("1920x1080  (16:9)"),
+            QStringLiteral("1600x900  (16:9)"),
+            QStringLiteral("1366x768  (16:9)"),
+            QStringLiteral("1280x720  (16:9)"),
+            QStringLiteral("1024x576  (16:9)"),
+            QString(),
+            QStringLiteral("1920x1200  (16:10)"),
+            QStringLiteral("1680x1050  (16:10)"),
+            QStringLiteral("1440x900  (16:10)"),
+            QStringLiteral("1280x800  (16:10)"),
+            QString(),
+            QStringLiteral("1600x1200  (4:3)"),
+            QStringLiteral("1280x960  (4:3)"),
+            QStringLiteral("1024x768  (4:3)"),
+            QStringLiteral("800x600  (4:3)"),
+            QString(),
+            QStringLiteral("720x480  (3:2)")};
 }
 
 QStringList TAyarEkran::NdiCozunurlukler()
 {
-    return {QStringLiteral("1920x1080  (16:9)"), QStringLiteral("1600x900  (16:9)"), QStringLiteral("1366x768  (16:9)"),
-            QStringLiteral("1280x720  (16:9)"),  QStringLiteral("1024x576  (16:9)"), QStringLiteral("960x540  (16:9)"),
-            QStringLiteral("854x480  (16:9)"),   QStringLiteral("640x360  (16:9)"),  QString(),
-            QStringLiteral("1920x1200  (16:10)"), QStringLiteral("1680x1050  (16:10)"),
-            QStringLiteral("1440x900  (16:10)"),  QStringLiteral("1280x800  (16:10)"), QString(),
-            QStringLiteral("1600x1200  (4:3)"),   QStringLiteral("1280x960  (4:3)"),   QStringLiteral("1024x768  (4:3)"),
-            QStringLiteral("800x600  (4:3)"),     QStringLiteral("640x480  (4:3)"),    QString(),
-            QStringLiteral("720x576  (5:4)"),     QStringLiteral("720x480  (3:2)")};
+    return {QStringLiteral("1920x1080  (16:9)"),
+            QStringLiteral("1600x900  (16:9)"),
+            QStringLiteral("1366x768  (16:9)"),
+            QStringLiteral("1280x720  (16:9)"),
+            QStringLiteral("1024x576  (16:9)"),
+            QStringLiteral("960x540  (16:9)"),
+            QStringLiteral("854x480  (16:9)"),
+            QStringLiteral("640x360  (16:9)"),
+            QString(),
+            QStringLiteral("1920x1200  (16:10)"),
+            QStringLiteral("1680x1050  (16:10)"),
+            QStringLiteral("1440x900  (16:10)"),
+            QStringLiteral("1280x800  (16:10)"),
+            QString(),
+            QStringLiteral("1600x1200  (4:3)"),
+            QStringLiteral("1280x960  (4:3)"),
+            QStringLiteral("1024x768  (4:3)"),
+            QStringLiteral("800x600  (4:3)"),
+            QStringLiteral("640x480  (4:3)"),
+            QString(),
+            QStringLiteral("720x576  (5:4)"),
+            QStringLiteral("720x480  (3:2)")};
 }
 
 int TAyarEkran::ListedeIcerenBul(const QStringList& liste, const QString& metin)
@@ -382,8 +407,8 @@ void TAyarEkran::FormCreate()
         auto* ust = new QFormLayout;
         NdiAktif = new QCheckBox;
         auto* bilgi = new QLabel(QStringLiteral("i"));
-        bilgi->setToolTip(
-            D("Main_MustRestartAppChange", QStringLiteral("You must restart the application for the changes to take effect!")));
+        bilgi->setToolTip(D("Main_MustRestartAppChange",
+                            QStringLiteral("You must restart the application for the changes to take effect!")));
         auto* aktifSatir = new QHBoxLayout;
         aktifSatir->addWidget(NdiAktif);
         aktifSatir->addWidget(bilgi);
@@ -415,7 +440,8 @@ void TAyarEkran::FormCreate()
         cozSatir->addWidget(cozBilgi);
         NdiFps = new QComboBox;
         NdiFps->addItems({QStringLiteral("60"), QStringLiteral("59.94"), QStringLiteral("50"), QStringLiteral("30"),
-                          QStringLiteral("29.97"), QStringLiteral("25"), QStringLiteral("24"), QStringLiteral("23.98")});
+                          QStringLiteral("29.97"), QStringLiteral("25"), QStringLiteral("24"),
+                          QStringLiteral("23.98")});
         NdiInterlace = new QCheckBox;
         NdiFlip = new QCheckBox;
         NdiMirror = new QCheckBox;
@@ -444,8 +470,8 @@ void TAyarEkran::FormCreate()
         NetAktif = new QCheckBox(D("EngSettings_AllowRemote", QStringLiteral("Allow remote control over network")));
         NetAktif->setToolTip(QStringLiteral("You can always connect from the same computer."));
         auto* bilgi = new QLabel(QStringLiteral("i"));
-        bilgi->setToolTip(
-            D("Main_MustRestartAppChange", QStringLiteral("You must restart the application for the changes to take effect!")));
+        bilgi->setToolTip(D("Main_MustRestartAppChange",
+                            QStringLiteral("You must restart the application for the changes to take effect!")));
         auto* aktifSatir = new QHBoxLayout;
         aktifSatir->addWidget(NetAktif);
         aktifSatir->addWidget(bilgi);
@@ -902,9 +928,9 @@ void TAyarEkran::BarOnizle(bool engineDahil)
 {
     for (QSlider* s : {PointerBarKonum, PointerBarBoyut, PointerBarAlfa})
         s->setToolTip(QStringLiteral("%") + QString::number(s->value()));
-    PointerOnizleme->Gradyan = IsaretciGradyanHesapla(1 - PointerBarKonum->value() / 100.0,
-                                                     1 - PointerBarBoyut->value() / 100.0, 0x00000000,
-                                                     1 - PointerBarAlfa->value() / 100.0);
+    PointerOnizleme->Gradyan =
+        IsaretciGradyanHesapla(1 - PointerBarKonum->value() / 100.0, 1 - PointerBarBoyut->value() / 100.0, 0x00000000,
+                               1 - PointerBarAlfa->value() / 100.0);
     PointerOnizleme->update();
     if (engineDahil)
         CanliIsaretci();
@@ -942,10 +968,21 @@ void TAyarEkran::NdiPreset1Click(int tag)
     QString cozunurluk, hiz;
     bool interlace = false;
     switch (tag) {
-    case 1: cozunurluk = QStringLiteral("1920x1080"); hiz = QStringLiteral("60"); break;
-    case 2: cozunurluk = QStringLiteral("1280x720"); hiz = QStringLiteral("60"); break;
-    case 3: cozunurluk = QStringLiteral("960x540"); hiz = QStringLiteral("50"); interlace = true; break;
-    default: return;
+    case 1:
+        cozunurluk = QStringLiteral("1920x1080");
+        hiz = QStringLiteral("60");
+        break;
+    case 2:
+        cozunurluk = QStringLiteral("1280x720");
+        hiz = QStringLiteral("60");
+        break;
+    case 3:
+        cozunurluk = QStringLiteral("960x540");
+        hiz = QStringLiteral("50");
+        interlace = true;
+        break;
+    default:
+        return;
     }
     QStringList girdiler;
     for (int i = 0; i < NdiCozunurluk->count(); ++i)

@@ -167,12 +167,12 @@ private:
     void CCFab_IPTyping();
     void CCGenel_CikisListeChangeCheck();
     bool DecklinkVar() const;
-    TDecklinkManager* Dl() const; // the engine's, asked each time: it goes before this form at close
+    TDecklinkManager* Dl() const;     // the engine's, asked each time: it goes before this form at close
     void Mesaj(const QString& metin); // through the engine's dialog service, window-modal to this form
 
     TLMEngine& FEngine;
-    int FSonSayfa = 0;  // the page shown when the form last closed
-    int FSayfaCc = -1;  // index of the hidden caption page
+    int FSonSayfa = 0; // the page shown when the form last closed
+    int FSayfaCc = -1; // index of the hidden caption page
     quint32 FOkRenk = 0;
     bool FYukleniyor = false;
     TAbcOnizleme* FEkranOnizleme = nullptr;

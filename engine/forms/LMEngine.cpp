@@ -75,10 +75,7 @@ QIcon MenuSimge()
 // The picture layer: the whole window. Paints the scaled output frame and the shading bands and takes the mouse.
 class TGrafikKatman final : public QWidget {
 public:
-    explicit TGrafikKatman(TLMEngine& form) : QWidget(&form), FForm(form)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
+    explicit TGrafikKatman(TLMEngine& form) : QWidget(&form), FForm(form) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -92,9 +89,8 @@ protected:
     void mousePressEvent(QMouseEvent* e) override
     {
         bool kapatildi = false;
-        KorumaliCalistir(QStringLiteral("Engine Exception: "), [&] {
-            kapatildi = FForm.FBilgi && FForm.FBilgi->FareBasildi(e->position(), QRectF(rect()));
-        });
+        KorumaliCalistir(QStringLiteral("Engine Exception: "),
+                         [&] { kapatildi = FForm.FBilgi && FForm.FBilgi->FareBasildi(e->position(), QRectF(rect())); });
         if (kapatildi)
             return;
         if (FForm.OnGrafikKatmanMouseDown)
@@ -347,7 +343,7 @@ void TLMEngine::FormDestroy()
     FEngineKumanda.reset();
     FJogContour.reset();
     FJogEylem.reset();
-    FKomut.reset(); // no command may reach the document once it starts to go
+    FKomut.reset();   // no command may reach the document once it starts to go
     KanallariBitir(); // nothing the scrolling thread touches goes before it has ended
     FKayanBelge.reset();
     FKayanBlok.Resimler().clear();

@@ -52,8 +52,8 @@ public:
         TKayanBelgeFabrika KayanBelgeFabrika;             // empty: KayanBelgeOlustur
         std::function<void(const QString& satir)> Gunluk; // also sees every log line of the form, from the first
         bool KomutSunucu = false; // listen on NetPort in the start step; the program sets it, form tests do not
-        IDlSurucu* DecklinkSurucu = nullptr;                  // null: no card driver; must outlive the form
-        IWmiSorgu* KumandaSorgu = nullptr; // controller device queries; null: udev's, with its notices
+        IDlSurucu* DecklinkSurucu = nullptr;                // null: no card driver; must outlive the form
+        IWmiSorgu* KumandaSorgu = nullptr;                  // controller device queries; null: udev's, with its notices
         std::function<void(const QString& metin)> NdiMesaj; // the runtime's own messages; empty: logged only
     };
     // How the reading pointer looks: the arrow's place and colour and the highlight bar's shading.
@@ -213,9 +213,9 @@ private:
     std::atomic<double> FPrompterHiz{0};
     double FPrompterSonHiz = 0;
     std::atomic<bool> FPrompterAktif{false};
-    TKaydirKanal* FKaydirKanal = nullptr;                 // the run in progress
-    QTimer FYenileZamanlayici;                            // the repaint a run's paced step put off
-    qint64 FSonYenilemeTik = 0;                           // on the form's counter
+    TKaydirKanal* FKaydirKanal = nullptr; // the run in progress
+    QTimer FYenileZamanlayici;            // the repaint a run's paced step put off
+    qint64 FSonYenilemeTik = 0;           // on the form's counter
     qint64 FYenilemeAralikTik = 16 * ISayac::kMilisaniyeTik;
     std::vector<std::unique_ptr<TKaydirKanal>> FKanallar; // runs not joined yet
     std::atomic<bool> FSonlaniyor{false};

@@ -120,14 +120,13 @@ void TKayanBelgeYonetim::CerceveHazirla(int genislik)
 
 void TKayanBelgeYonetim::ArkaPlanCizimAc(bool ac)
 {
-    LM_ASSERT(Devir().AnaIplikte(), return);
+    LM_ASSERT(Devir().AnaIplikte(), return );
     if (ac == (FCizici != nullptr))
         return;
     if (ac) {
         const TDevir::TSahip sahip = FSahip;
-        FCizici = std::make_unique<TSayfaCizici>(kSayfaYukseklik, [this, sahip] {
-            Devir().Birak(sahip, [this] { SonuclariYerlestir(); });
-        });
+        FCizici = std::make_unique<TSayfaCizici>(
+            kSayfaYukseklik, [this, sahip] { Devir().Birak(sahip, [this] { SonuclariYerlestir(); }); });
         return;
     }
     FCizici.reset();
@@ -193,7 +192,7 @@ QImage TKayanBelgeYonetim::HavuzdanAl()
 
 void TKayanBelgeYonetim::DoBelgeDegisti()
 {
-    LM_ASSERT(Devir().AnaIplikte(), return);
+    LM_ASSERT(Devir().AnaIplikte(), return );
     Hazirla();
     for (QImage& r : FResimler)
         HavuzaVer(std::exchange(r, QImage()));
@@ -211,7 +210,7 @@ void TKayanBelgeYonetim::DoBelgeDegisti()
 
 void TKayanBelgeYonetim::SetGorunenAlan(double y1, double y2, bool& sayfaDegisti)
 {
-    LM_ASSERT(Devir().AnaIplikte(), return);
+    LM_ASSERT(Devir().AnaIplikte(), return );
     sayfaDegisti = false;
     if (FToplamSayfalar == 0) {
         FGorunenSayfaBas = FGorunenSayfaSon = FAktifSayfaBas = FAktifSayfaSon = -1;

@@ -89,7 +89,7 @@ public:
     bool ArkaPlanCizim() const { return FCizici != nullptr; }
     // Waits for the worker to finish what it was asked and places the results; false when ms passed first.
     bool CizimBekle(int ms = 10000);
-    int TamponSayisi() const;                       // page pictures held: placed, spare, ahead and on the worker
+    int TamponSayisi() const;                              // page pictures held: placed, spare, ahead and on the worker
     int AnaIpliktekiCizimler() const { return FAnaCizim; } // pictures made on the main thread so far
 
     // Callable from any thread: the work runs on the main thread and the caller waits for it.
@@ -155,8 +155,8 @@ private:
     TDevir::TSahip FSahip;
     std::unique_ptr<QTextDocument> FBelge;
     TStilModel FModel;
-    QString FBelgeHtml;          // what the document is to hold: the script and its end rule
-    bool FYuklenecek = true;     // FBelgeHtml or the model changed since the last import
+    QString FBelgeHtml;      // what the document is to hold: the script and its end rule
+    bool FYuklenecek = true; // FBelgeHtml or the model changed since the last import
     int FCerceveGenislik = 500;
     double FYukseklik = 0;
     int FToplamSayfalar = 0;
@@ -166,7 +166,7 @@ private:
     int FAktifSayfaSon = 0;
     QString FCCAktifSatirlar;
     quint32 FCCAktifSatirlarZaman = 0;
-    std::vector<QImage>& FResimler; // held by the block
+    std::vector<QImage>& FResimler;   // held by the block
     std::vector<quint64> FResimNesil; // per page: the generation its picture was made from
     std::vector<quint64> FIstenen;    // per page: the generation asked of the worker, 0 none
     std::vector<TBaslik> FBasliklar;
@@ -178,7 +178,7 @@ private:
         int Sayfa = -1;
         quint64 Nesil = 0;
         QImage Resim;
-    } FOnden;      // the page above the active range, made ahead while the script moves up
+    } FOnden;            // the page above the active range, made ahead while the script moves up
     int FGorunurIlk = 0; // pages in view (0-based, inclusive)
     int FGorunurSon = 0;
     double FOncekiUst = 0;

@@ -109,8 +109,7 @@ void TKaydirKanal::Calis(qint64 zamanOnceki)
                     // Measured again here: the wait for the main thread belongs to the interval this step covers,
                     // so the position shown is the one for the moment it is applied.
                     uygulanan = std::max(zaman, FSayac.Tik());
-                    const double adim =
-                        KaydirmaFark(hiz, uygulanan - zamanOnceki, ayar.HizCarpan, ayar.HizMakArtir);
+                    const double adim = KaydirmaFark(hiz, uygulanan - zamanOnceki, ayar.HizCarpan, ayar.HizMakArtir);
                     const double konum = FHedef.Kaydir_BlokY() - adim;
                     if (konum != FAktifKonum) {
                         FAktifKonum = konum;

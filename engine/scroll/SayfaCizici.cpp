@@ -109,9 +109,8 @@ void TSayfaCizici::Birak(QImage resim)
 bool TSayfaCizici::BosBekle(int ms)
 {
     std::unique_lock<std::mutex> k(FKilit);
-    return FBosUyari.wait_for(k, std::chrono::milliseconds(ms), [this] {
-        return FDur || (FIstekler.empty() && !FMesgul);
-    });
+    return FBosUyari.wait_for(k, std::chrono::milliseconds(ms),
+                              [this] { return FDur || (FIstekler.empty() && !FMesgul); });
 }
 
 int TSayfaCizici::IstekteTampon() const

@@ -40,8 +40,8 @@ TOfdKilit::~TOfdKilit()
 
 bool TOfdKilit::AdGecerli(const QString& ad)
 {
-    return !ad.isEmpty() && ad != QLatin1String(".") && ad != QLatin1String("..") &&
-           !ad.contains(QLatin1Char('/')) && !ad.contains(QChar(0));
+    return !ad.isEmpty() && ad != QLatin1String(".") && ad != QLatin1String("..") && !ad.contains(QLatin1Char('/')) &&
+           !ad.contains(QChar(0));
 }
 
 QString TOfdKilit::DosyaYolu(const QString& ad) const

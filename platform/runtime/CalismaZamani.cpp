@@ -30,8 +30,7 @@ void DizinDenetle(const QByteArray& yol)
     if (bilgi.st_uid != ::geteuid())
         throw THata(QStringLiteral("The runtime folder %1 belongs to another user.").arg(QFile::decodeName(yol)));
     if ((bilgi.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        throw THata(QStringLiteral("The runtime folder %1 is writable by other users.")
-                        .arg(QFile::decodeName(yol)));
+        throw THata(QStringLiteral("The runtime folder %1 is writable by other users.").arg(QFile::decodeName(yol)));
 }
 
 } // namespace
@@ -53,8 +52,8 @@ QString YedekCalismaDizini(const QString& ustDizin)
     const QByteArray yol = QFile::encodeName(QDir::cleanPath(ustDizin)) + QByteArrayLiteral("/lumascrip-") +
                            QByteArray::number(::geteuid());
     if (::mkdir(yol.constData(), 0700) != 0 && errno != EEXIST)
-        throw THata(QStringLiteral("Cannot create the runtime folder %1: %2")
-                        .arg(QFile::decodeName(yol), SistemHatasi(errno)));
+        throw THata(
+            QStringLiteral("Cannot create the runtime folder %1: %2").arg(QFile::decodeName(yol), SistemHatasi(errno)));
     DizinDenetle(yol);
     return QFile::decodeName(yol) + QLatin1Char('/');
 }

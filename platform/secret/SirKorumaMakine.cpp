@@ -103,15 +103,14 @@ QString TSirKorumaMakine::Koru(const QString& duz)
     std::unique_ptr<EVP_CIPHER_CTX, TCtxSil> ctx(EVP_CIPHER_CTX_new());
     int yazilan = 0;
     int son = 0;
-    const bool tamam =
-        ctx && RAND_bytes(U(nonce), kNonceBayt) == 1 &&
-        EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBayt, nullptr) == 1 &&
-        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, U(anahtar.Bayt), U(nonce)) == 1 &&
-        EVP_EncryptUpdate(ctx.get(), nullptr, &yazilan, U(ek), int(ek.size())) == 1 &&
-        EVP_EncryptUpdate(ctx.get(), U(sifreli), &yazilan, U(acik), int(acik.size())) == 1 &&
-        EVP_EncryptFinal_ex(ctx.get(), U(sifreli) + yazilan, &son) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kEtiketBayt, U(etiket)) == 1;
+    const bool tamam = ctx && RAND_bytes(U(nonce), kNonceBayt) == 1 &&
+                       EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+                       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBayt, nullptr) == 1 &&
+                       EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, U(anahtar.Bayt), U(nonce)) == 1 &&
+                       EVP_EncryptUpdate(ctx.get(), nullptr, &yazilan, U(ek), int(ek.size())) == 1 &&
+                       EVP_EncryptUpdate(ctx.get(), U(sifreli), &yazilan, U(acik), int(acik.size())) == 1 &&
+                       EVP_EncryptFinal_ex(ctx.get(), U(sifreli) + yazilan, &son) == 1 &&
+                       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kEtiketBayt, U(etiket)) == 1;
     OPENSSL_cleanse(acik.data(), size_t(acik.size()));
     if (!tamam)
         throw THata(QStringLiteral("The password cannot be stored: encryption failed."));
@@ -120,8 +119,7 @@ QString TSirKorumaMakine::Koru(const QString& duz)
 
 QString TSirKorumaMakine::AnahtarYokNeden() const
 {
-    return QStringLiteral("this machine has no readable machine id (%1)")
-        .arg(FYollar.join(QLatin1String(", ")));
+    return QStringLiteral("this machine has no readable machine id (%1)").arg(FYollar.join(QLatin1String(", ")));
 }
 
 QString TSirKorumaMakine::Coz(const QString& saklanan, TCozum& durum)
@@ -130,8 +128,8 @@ QString TSirKorumaMakine::Coz(const QString& saklanan, TCozum& durum)
     if (!saklanan.startsWith(Onek))
         return saklanan;
     durum = TCozum::Bozuk;
-    const auto cozum = QByteArray::fromBase64Encoding(saklanan.mid(Onek.size()).toLatin1(),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
+    const auto cozum =
+        QByteArray::fromBase64Encoding(saklanan.mid(Onek.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!cozum || cozum.decoded.size() < kNonceBayt + kEtiketBayt)
         return {};
     TAnahtar anahtar{AnahtarTuret()};
@@ -149,15 +147,14 @@ QString TSirKorumaMakine::Coz(const QString& saklanan, TCozum& durum)
     std::unique_ptr<EVP_CIPHER_CTX, TCtxSil> ctx(EVP_CIPHER_CTX_new());
     int yazilan = 0;
     int son = 0;
-    const bool tamam =
-        ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBayt, nullptr) == 1 &&
-        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, U(anahtar.Bayt), U(nonce)) == 1 &&
-        EVP_DecryptUpdate(ctx.get(), nullptr, &yazilan, U(ek), int(ek.size())) == 1 &&
-        EVP_DecryptUpdate(ctx.get(), U(acik), &yazilan, U(sifreli), int(sifreli.size())) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kEtiketBayt, U(etiket)) == 1 &&
-        // The tag check happens here: a wrong key or a changed byte fails.
-        EVP_DecryptFinal_ex(ctx.get(), U(acik) + yazilan, &son) == 1;
+    const bool tamam = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+                       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBayt, nullptr) == 1 &&
+                       EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, U(anahtar.Bayt), U(nonce)) == 1 &&
+                       EVP_DecryptUpdate(ctx.get(), nullptr, &yazilan, U(ek), int(ek.size())) == 1 &&
+                       EVP_DecryptUpdate(ctx.get(), U(acik), &yazilan, U(sifreli), int(sifreli.size())) == 1 &&
+                       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kEtiketBayt, U(etiket)) == 1 &&
+                       // The tag check happens here: a wrong key or a changed byte fails.
+                       EVP_DecryptFinal_ex(ctx.get(), U(acik) + yazilan, &son) == 1;
     QString sonuc = tamam ? QString::fromUtf8(acik) : QString();
     OPENSSL_cleanse(acik.data(), size_t(acik.size()));
     if (tamam)

@@ -10,12 +10,12 @@
 bool KorumaliCalistir(const QString& onEk, const std::function<void()>& govde);
 
 // Soft assert for programmer invariants: logs the location and lets the caller return.
-#define LM_ASSERT(kosul, eylem)                                                                    \
-    if (!(kosul)) {                                                                                \
-        KorumaHataYaz(QStringLiteral("ASSERT: \"" #kosul "\" in " __FILE__ ":%1").arg(__LINE__)); \
-        eylem;                                                                                     \
-    } else                                                                                         \
-        do {                                                                                       \
+#define LM_ASSERT(kosul, eylem)                                                                                        \
+    if (!(kosul)) {                                                                                                    \
+        KorumaHataYaz(QStringLiteral("ASSERT: \"" #kosul "\" in " __FILE__ ":%1").arg(__LINE__));                      \
+        eylem;                                                                                                         \
+    } else                                                                                                             \
+        do {                                                                                                           \
         } while (0)
 
 // A failure or warning: on standard error always, and in the program log (TProYardimci::HataYaz).

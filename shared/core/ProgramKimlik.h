@@ -9,7 +9,10 @@ enum class TProgramTur { Studio, Engine, JogSetup };
 
 void ProgramKimlikAyarla(TProgramTur tur);
 TProgramTur ProgramKimlik();
-inline bool EngineMi() { return ProgramKimlik() == TProgramTur::Engine; }
+inline bool EngineMi()
+{
+    return ProgramKimlik() == TProgramTur::Engine;
+}
 
 // The names by which the programs find each other. Each is written here only: capture finds the engine window by
 // class and caption, so a name that drifted would fail without a word.

@@ -29,12 +29,11 @@ constexpr QChar kNesne = QChar::ObjectReplacementCharacter;
 bool BlokEtiket(const QString& ad)
 {
     static const QSet<QString> bloklar = {
-        "address", "article", "aside",  "blockquote", "center", "dd",     "details", "dialog",   "dir",
-        "div",     "dl",      "dt",     "fieldset",   "figcaption", "figure", "footer", "form", "h1",
-        "h2",      "h3",      "h4",     "h5",         "h6",     "header", "hr",      "li",       "main",
-        "menu",    "nav",     "ol",     "p",          "pre",    "section", "table",  "tbody",    "thead",
-        "tfoot",   "tr",      "td",     "th",         "caption", "ul",    "summary", "legend",   "noscript",
-        "body",    "html"};
+        "address", "article", "aside",    "blockquote", "center",   "dd",     "details", "dialog", "dir", "div",
+        "dl",      "dt",      "fieldset", "figcaption", "figure",   "footer", "form",    "h1",     "h2",  "h3",
+        "h4",      "h5",      "h6",       "header",     "hr",       "li",     "main",    "menu",   "nav", "ol",
+        "p",       "pre",     "section",  "table",      "tbody",    "thead",  "tfoot",   "tr",     "td",  "th",
+        "caption", "ul",      "summary",  "legend",     "noscript", "body",   "html"};
     return bloklar.contains(ad);
 }
 
@@ -190,8 +189,7 @@ private:
     {
         ++FIcerik;
         auto& p = Bloklar.back().Parcalar;
-        if (!p.empty() && p.back().Bicim == bicim && p.back().Metin != QString(kNesne) &&
-            metin != QString(kNesne))
+        if (!p.empty() && p.back().Bicim == bicim && p.back().Metin != QString(kNesne) && metin != QString(kNesne))
             p.back().Metin += metin;
         else
             p.push_back({metin, bicim});
@@ -643,10 +641,9 @@ QString KarakterFark(const QTextCharFormat& a, const QTextCharFormat& e)
         d << QStringLiteral("font-size:%1pt").arg(QString::number(a.fontPointSize(), 'g', 6));
     }
     if (a.fontWeight() != e.fontWeight())
-        d << QStringLiteral("font-weight:") +
-                 (a.fontWeight() == 700 ? QStringLiteral("bold")
-                  : a.fontWeight() == 400 ? QStringLiteral("normal")
-                                          : QString::number(a.fontWeight()));
+        d << QStringLiteral("font-weight:") + (a.fontWeight() == 700   ? QStringLiteral("bold")
+                                               : a.fontWeight() == 400 ? QStringLiteral("normal")
+                                                                       : QString::number(a.fontWeight()));
     if (a.fontItalic() != e.fontItalic())
         d << (a.fontItalic() ? QStringLiteral("font-style:italic") : QStringLiteral("font-style:normal"));
     if (a.fontUnderline() != e.fontUnderline() || a.fontStrikeOut() != e.fontStrikeOut()) {

@@ -66,8 +66,8 @@ std::vector<TBelgeDugum> Tumu(const QTextDocument* belge)
             ++ortak;
         sarmal.resize(ortak);
         for (size_t k = ortak; k < z.size(); ++k) {
-            const TBelgeDugum d{TDugumTur::Sarmal, z[k].Etiket, z[k].Uid, b.blockNumber(), b.position(),
-                                sarmal.empty() ? -1 : sarmal.back().second};
+            const TBelgeDugum d{TDugumTur::Sarmal, z[k].Etiket,  z[k].Uid,
+                                b.blockNumber(),   b.position(), sarmal.empty() ? -1 : sarmal.back().second};
             sarmal.emplace_back(z[k].Uid, ekle(d));
         }
         int blokUst = sarmal.empty() ? -1 : sarmal.back().second;
@@ -92,7 +92,7 @@ std::vector<TBelgeDugum> Tumu(const QTextDocument* belge)
             const int tur = f.objectType();
             if (tur == BelgeNesne::Imlec || tur == BelgeNesne::GizliHtml) {
                 const QString ad = tur == BelgeNesne::Imlec ? QStringLiteral("promptercursor")
-                                                             : HamEtiket(f.stringProperty(BelgeOzellik::HamHtml));
+                                                            : HamEtiket(f.stringProperty(BelgeOzellik::HamHtml));
                 for (int i = 0; i < fr.length(); ++i)
                     liste.push_back({TDugumTur::Nesne, ad, 0, b.blockNumber(), fr.position() + i, ust});
             }
@@ -175,7 +175,10 @@ void OznitelikleriYaz(QTextDocument* belge, const TBelgeDugum& d, const QStringL
     case TDugumTur::Nesne: {
         // An element's parts: the blocks it encloses and the runs inside it, up to the first block it has
         // no part in.
-        struct TAralik { int bas, uzunluk; QTextCharFormat f; };
+        struct TAralik {
+            int bas, uzunluk;
+            QTextCharFormat f;
+        };
         std::vector<TAralik> araliklar;
         std::vector<std::pair<int, QTextBlockFormat>> bloklar;
         for (QTextBlock b = belge->findBlockByNumber(d.Blok); b.isValid(); b = b.next()) {
@@ -266,7 +269,8 @@ QString Metin(const QTextDocument* belge, const TBelgeDugum& d)
             QString blokMetni;
             bool var = kap;
             Parcalar(b, [&](const QTextFragment& fr) {
-                if (kap || ZincirdeVar(BelgeBicim::ZincirOku(fr.charFormat().property(BelgeOzellik::SatirIci)), d.Uid)) {
+                if (kap ||
+                    ZincirdeVar(BelgeBicim::ZincirOku(fr.charFormat().property(BelgeOzellik::SatirIci)), d.Uid)) {
                     var = true;
                     if (fr.charFormat().objectType() == QTextFormat::NoObject)
                         blokMetni += fr.text();

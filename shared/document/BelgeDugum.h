@@ -14,11 +14,11 @@ enum class TDugumTur { Sarmal, Blok, SatirIci, Nesne };
 
 struct TBelgeDugum {
     TDugumTur Tur = TDugumTur::Blok;
-    QString Etiket;  // lower case
-    int Uid = 0;     // containers and inline elements
-    int Blok = 0;    // number of the (first) block
-    int Konum = 0;   // document position of its first character
-    int Ust = -1;    // index of the parent in the list it came from; -1 under the body
+    QString Etiket; // lower case
+    int Uid = 0;    // containers and inline elements
+    int Blok = 0;   // number of the (first) block
+    int Konum = 0;  // document position of its first character
+    int Ust = -1;   // index of the parent in the list it came from; -1 under the body
 };
 
 namespace BelgeDugum {

@@ -12,8 +12,8 @@ class QTextBlock;
 class QTextDocument;
 
 struct TBaslikKonum {
-    QString Kod;   // the heading's id
-    double Konum;  // top of its band, document pixels
+    QString Kod;  // the heading's id
+    double Konum; // top of its band, document pixels
 };
 
 // Positions in the laid-out script (0 at the top, growing downwards) and painting it.
@@ -30,8 +30,8 @@ double DugumUst(QTextDocument* belge, const TBelgeDugum& d);
 // inline node or object gets its line's height and no width.
 QRectF DugumDikdortgen(QTextDocument* belge, const TBelgeDugum& d);
 
-double ElemanKonum(QTextDocument* belge, const QString& id); // first element with that id (exact); -1 none
-double ImlecKonum(QTextDocument* belge);                     // the first cursor element; -1 none
+double ElemanKonum(QTextDocument* belge, const QString& id);     // first element with that id (exact); -1 none
+double ImlecKonum(QTextDocument* belge);                         // the first cursor element; -1 none
 std::vector<TBaslikKonum> BaslikKonumlari(QTextDocument* belge); // every h1 not inside another, in order
 
 // Page colour, heading bands, then the text, inside alan (document co-ordinates).

@@ -1,8 +1,6 @@
 #include "BellekEditor.h"
 
-TBellekEditor::TBellekEditor() : FImlec(&FBelge)
-{
-}
+TBellekEditor::TBellekEditor() : FImlec(&FBelge) {}
 
 void TBellekEditor::DikeyKaydirmaAnimasyon(int hedef, double sureSn)
 {

@@ -206,8 +206,8 @@ QString KanonikAd(const QString& kucukAd)
 
 bool BosEleman(const QString& kucukAd)
 {
-    static const QSet<QString> bos = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link",
-                                      "meta", "param", "source", "track", "wbr", "basefont", "frame", "keygen"};
+    static const QSet<QString> bos = {"area", "base",  "br",     "col",   "embed", "hr",       "img",   "input", "link",
+                                      "meta", "param", "source", "track", "wbr",   "basefont", "frame", "keygen"};
     return bos.contains(kucukAd);
 }
 
@@ -226,12 +226,24 @@ QString OznitelikKodla(const QString& deger, TKip kip)
     s.reserve(deger.size() + 8);
     for (const QChar c : deger) {
         switch (c.unicode()) {
-        case '&': s += QLatin1String("&amp;"); break;
-        case '<': s += QLatin1String("&lt;"); break;
-        case '"': s += kip == TKip::Xml ? QStringLiteral("'") : QStringLiteral("&quot;"); break;
-        case '\t': s += QLatin1String("&#9;"); break;
-        case '\n': s += QLatin1String("&#10;"); break;
-        case '\r': s += QLatin1String("&#13;"); break;
+        case '&':
+            s += QLatin1String("&amp;");
+            break;
+        case '<':
+            s += QLatin1String("&lt;");
+            break;
+        case '"':
+            s += kip == TKip::Xml ? QStringLiteral("'") : QStringLiteral("&quot;");
+            break;
+        case '\t':
+            s += QLatin1String("&#9;");
+            break;
+        case '\n':
+            s += QLatin1String("&#10;");
+            break;
+        case '\r':
+            s += QLatin1String("&#13;");
+            break;
         default:
             if (c.unicode() >= 0x20)
                 s += c;

@@ -23,20 +23,20 @@ TDoc HtmlBaytOku(const QByteArray& bayt);
 // Well-formed XML only; throws THata with the parser's message otherwise.
 TDoc XmlOku(const QString& xml);
 
-QString Ad(const xmlNode* d);           // lower-cased element name, empty for non-elements
-QString HamAd(const xmlNode* d);        // the name as stored
-QString Icerik(const xmlNode* d);       // text content of a text node
+QString Ad(const xmlNode* d);     // lower-cased element name, empty for non-elements
+QString HamAd(const xmlNode* d);  // the name as stored
+QString Icerik(const xmlNode* d); // text content of a text node
 // Attributes are matched by name ASCII case-insensitively.
 QString Oznitelik(const xmlNode* d, const char* ad, bool* var = nullptr); // empty and *var false when absent
 bool OzniteliVar(const xmlNode* d, const char* ad);
 void OznitelikAyarla(xmlNode* d, const char* ad, const QString& deger); // replaces the value or adds it
 void OznitelikSil(xmlNode* d, const char* ad);
-QStringList Oznitelikler(const xmlNode* d); // name, value, name, value, ... in source order
+QStringList Oznitelikler(const xmlNode* d);          // name, value, name, value, ... in source order
 xmlNode* IlkCocukEleman(xmlNode* d, const char* ad); // first child element of that (lower-cased) name
 
 // Canonical spelling of an element name on output (the HTML reader lower-cases everything).
 QString KanonikAd(const QString& kucukAd);
-bool BosEleman(const QString& kucukAd);  // void elements of HTML
+bool BosEleman(const QString& kucukAd); // void elements of HTML
 // A name that XML accepts at its start: a leading character that is no letter or "_" gets "_".
 QString XmlAdi(const QString& ad);
 

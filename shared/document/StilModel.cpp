@@ -24,27 +24,45 @@ const QHash<QString, QString>& VarsayilanTablo()
         {"h5", "font-size: 0.83em; font-weight: bold; margin-top: 1.67em; margin-bottom: 1.67em"},
         {"h6", "font-size: 0.67em; font-weight: bold; margin-top: 2.33em; margin-bottom: 2.33em"},
         {"p", "margin-top: 1em; margin-bottom: 1em"},
-        {"b", "font-weight: bold"}, {"strong", "font-weight: bold"}, {"th", "font-weight: bold; text-align: center"},
-        {"i", "font-style: italic"}, {"em", "font-style: italic"}, {"cite", "font-style: italic"},
-        {"var", "font-style: italic"}, {"dfn", "font-style: italic"}, {"address", "font-style: italic"},
-        {"u", "text-decoration: underline"}, {"ins", "text-decoration: underline"},
-        {"s", "text-decoration: line-through"}, {"strike", "text-decoration: line-through"},
+        {"b", "font-weight: bold"},
+        {"strong", "font-weight: bold"},
+        {"th", "font-weight: bold; text-align: center"},
+        {"i", "font-style: italic"},
+        {"em", "font-style: italic"},
+        {"cite", "font-style: italic"},
+        {"var", "font-style: italic"},
+        {"dfn", "font-style: italic"},
+        {"address", "font-style: italic"},
+        {"u", "text-decoration: underline"},
+        {"ins", "text-decoration: underline"},
+        {"s", "text-decoration: line-through"},
+        {"strike", "text-decoration: line-through"},
         {"del", "text-decoration: line-through"},
         {"a", "color: #0000EE; text-decoration: underline"},
-        {"sub", "vertical-align: sub"}, {"sup", "vertical-align: super"},
-        {"small", "font-size: 0.83em"}, {"big", "font-size: 1.2em"},
+        {"sub", "vertical-align: sub"},
+        {"sup", "vertical-align: super"},
+        {"small", "font-size: 0.83em"},
+        {"big", "font-size: 1.2em"},
         {"pre", "font-family: monospace; white-space: pre; margin-top: 1em; margin-bottom: 1em"},
-        {"code", "font-family: monospace"}, {"tt", "font-family: monospace"}, {"kbd", "font-family: monospace"},
+        {"code", "font-family: monospace"},
+        {"tt", "font-family: monospace"},
+        {"kbd", "font-family: monospace"},
         {"samp", "font-family: monospace"},
         {"blockquote", "margin: 1em 40px"},
         {"ul", "margin-top: 1em; margin-bottom: 1em; padding-left: 40px"},
         {"ol", "margin-top: 1em; margin-bottom: 1em; padding-left: 40px"},
-        {"menu", "padding-left: 40px"}, {"dir", "padding-left: 40px"}, {"dd", "margin-left: 40px"},
+        {"menu", "padding-left: 40px"},
+        {"dir", "padding-left: 40px"},
+        {"dd", "margin-left: 40px"},
         {"dl", "margin-top: 1em; margin-bottom: 1em"},
         {"center", "text-align: center"},
         {"hr", "margin-top: 0.5em; margin-bottom: 0.5em; height: 2px; background-color: #A0A0A0"},
-        {"head", "display: none"}, {"script", "display: none"}, {"style", "display: none"},
-        {"title", "display: none"}, {"meta", "display: none"}, {"link", "display: none"},
+        {"head", "display: none"},
+        {"script", "display: none"},
+        {"style", "display: none"},
+        {"title", "display: none"},
+        {"meta", "display: none"},
+        {"link", "display: none"},
         {"template", "display: none"},
     };
     return t;
@@ -118,8 +136,8 @@ std::vector<double> Kutu(const QString& deger, double emPx)
 std::optional<double> FontBoyut(const QString& deger, double ust)
 {
     const QString v = AsciiKucuk(Kirp(deger));
-    static const QHash<QString, double> anahtar = {{"xx-small", 9},  {"x-small", 10}, {"small", 13},
-                                                   {"medium", 16},   {"large", 18},   {"x-large", 24},
+    static const QHash<QString, double> anahtar = {{"xx-small", 9},  {"x-small", 10},  {"small", 13},
+                                                   {"medium", 16},   {"large", 18},    {"x-large", 24},
                                                    {"xx-large", 32}, {"xxx-large", 48}};
     if (anahtar.contains(v))
         return anahtar.value(v);
@@ -238,8 +256,8 @@ void TStilModel::Coz(const QString& sayfa)
         k.Bildirim = Bildirimler(govde);
         for (const QString& s0 : secici.split(u',')) {
             const QString s = Kirp(s0);
-            static const QRegularExpression parca(QStringLiteral(
-                "^([A-Za-z][A-Za-z0-9_-]*|\\*)?((?:\\.[A-Za-z0-9_-]+|\\[[^\\]]+\\])*)(::?after)?$"));
+            static const QRegularExpression parca(
+                QStringLiteral("^([A-Za-z][A-Za-z0-9_-]*|\\*)?((?:\\.[A-Za-z0-9_-]+|\\[[^\\]]+\\])*)(::?after)?$"));
             const auto m = parca.match(s);
             if (s.isEmpty() || !m.hasMatch())
                 continue; // combinators and other pseudo-classes are not part of the model
@@ -276,8 +294,8 @@ void TStilModel::Coz(const QString& sayfa)
     const TStil html = Hesapla(FKok, QStringLiteral("html"), {}, true);
     FGovde = Hesapla(html, QStringLiteral("body"), {}, true);
     FSayfaZemin = FGovde.Zemin.isValid() && FGovde.Zemin.alpha() > 0 ? FGovde.Zemin
-                  : html.Zemin.isValid()                            ? html.Zemin
-                                                                    : QColor(255, 255, 255);
+                  : html.Zemin.isValid()                             ? html.Zemin
+                                                                     : QColor(255, 255, 255);
 }
 
 TStil TStilModel::GovdeHesapla(const QStringList& htmlOz, const QStringList& govdeOz) const

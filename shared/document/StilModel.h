@@ -20,14 +20,14 @@ struct TStil {
     bool UstuCizili = false;
     bool BuyukHarf = false;
     bool KelimeKir = false; // word-wrap: break-word
-    double SatirOran = 0; // line-height as a factor of the font size; 0 with SatirPx 0 = normal
+    double SatirOran = 0;   // line-height as a factor of the font size; 0 with SatirPx 0 = normal
     double SatirPx = 0;
-    int Hiza = 0;         // Qt::Alignment flags; 0 = leading edge
+    int Hiza = 0; // Qt::Alignment flags; 0 = leading edge
     bool SagdanSola = false;
-    double Opaklik = 1;   // multiplies down the subtree
-    QColor MetinZemin;    // background of inline elements, carried to their descendants
-    int DikeyHiza = 0;    // QTextCharFormat::VerticalAlignment
-    bool Gizli = false;   // display:none here or above
+    double Opaklik = 1;     // multiplies down the subtree
+    QColor MetinZemin;      // background of inline elements, carried to their descendants
+    int DikeyHiza = 0;      // QTextCharFormat::VerticalAlignment
+    bool Gizli = false;     // display:none here or above
     bool OnBicimli = false; // white-space: pre, pre-wrap or break-spaces: blanks and line breaks kept
     // This element only
     QColor Zemin;
@@ -69,7 +69,7 @@ public:
 
 private:
     struct TSecici {
-        QString Etiket;                                         // lower case; empty = any
+        QString Etiket; // lower case; empty = any
         QStringList Siniflar;
         std::vector<std::pair<QString, std::optional<QString>>> Oznitelik;
         bool Sonra = false;

@@ -235,8 +235,8 @@ void TXKanca::Tut()
             }
             xcb_void_cookie_t cerezler[4];
             for (int i = 0; i < 4; ++i) {
-                cerezler[i] = xcb_grab_key_checked(FBag, 0, FKok, quint16(FCtrlAlt | ekler[i]), *k,
-                                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_SYNC);
+                cerezler[i] = xcb_grab_key_checked(FBag, 0, FKok, quint16(FCtrlAlt | ekler[i]), *k, XCB_GRAB_MODE_ASYNC,
+                                                   XCB_GRAB_MODE_SYNC);
             }
             bool alindi[4];
             bool hepsi = true;
@@ -469,8 +469,8 @@ bool TGlobalTuslar::TIc::AnaIpligeSor(int tus)
         },
         kKararBekleme, kKararBekleme + kCalisanKararBekleme);
     if (!yanitli && !FIsci.DurMu()) {
-        Gunluk(QStringLiteral("no decision from the main thread in time; Ctrl+Alt+%1 passed on.")
-                   .arg(SanalTusTanim(tus)));
+        Gunluk(
+            QStringLiteral("no decision from the main thread in time; Ctrl+Alt+%1 passed on.").arg(SanalTusTanim(tus)));
     }
     return yanitli && *kullanildi;
 }

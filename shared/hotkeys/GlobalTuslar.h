@@ -11,8 +11,7 @@ class TGlobalTuslar;
 
 // Tus: virtual-key code; Alt and Basili are always true (only Ctrl+Alt key presses are reported);
 // setting Kullanildi swallows the key, so the focused program never sees the press.
-using TGlobalTusOlay =
-    std::function<void(TGlobalTuslar* Sender, int Tus, bool Alt, bool Basili, bool& Kullanildi)>;
+using TGlobalTusOlay = std::function<void(TGlobalTuslar* Sender, int Tus, bool Alt, bool Basili, bool& Kullanildi)>;
 
 // Reports Ctrl+Alt+key presses made in any X client, through passive grabs on the root window, and
 // swallows those its handler used.

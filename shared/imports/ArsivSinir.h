@@ -6,5 +6,5 @@
 struct TArsivSinir {
     qint64 GirdiEnFazlaBayt = 64LL * 1024 * 1024;   // one entry, inflated
     qint64 ToplamEnFazlaBayt = 512LL * 1024 * 1024; // all entries read from one archive, inflated
-    qint64 GirdiEnFazlaAdet = 100000;                // entries in the directory
+    qint64 GirdiEnFazlaAdet = 100000;               // entries in the directory
 };

@@ -31,7 +31,8 @@ QString ParcaHtml(const TBicimliParca& p)
     if (!p.Renk.isEmpty())
         stil += QStringLiteral("color:%1;").arg(p.Renk);
     if (p.BoyutPt > 0)
-        stil += QStringLiteral("%1font-size:%2px;").arg(stil.isEmpty() ? QString() : QStringLiteral(" "), BoyutPxYaz(p.BoyutPt));
+        stil += QStringLiteral("%1font-size:%2px;")
+                    .arg(stil.isEmpty() ? QString() : QStringLiteral(" "), BoyutPxYaz(p.BoyutPt));
     if (!stil.isEmpty())
         html = QStringLiteral("<span style=\"%1\">").arg(HtmlOzellikKodla(stil)) + html + QStringLiteral("</span>");
     return html;
@@ -57,8 +58,8 @@ QString HizalamaStil(THizalama h)
 
 bool TBicimliParca::AyniBicim(const TBicimliParca& diger) const
 {
-    return !SatirSonu && !diger.SatirSonu && Kalin == diger.Kalin && Egik == diger.Egik && AltCizgi == diger.AltCizgi
-        && Renk == diger.Renk && BoyutPt == diger.BoyutPt;
+    return !SatirSonu && !diger.SatirSonu && Kalin == diger.Kalin && Egik == diger.Egik && AltCizgi == diger.AltCizgi &&
+           Renk == diger.Renk && BoyutPt == diger.BoyutPt;
 }
 
 void TBicimliParagraf::MetinEkle(const TBicimliParca& bicim, const QString& metin)
@@ -89,8 +90,9 @@ bool TBicimliParagraf::Bos() const
 
 QString HtmlSayfaBas()
 {
-    return QStringLiteral("<html>\r\n<head>\r\n  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />\r\n"
-                          "</head>\r\n<body>\r\n\r\n");
+    return QStringLiteral(
+        "<html>\r\n<head>\r\n  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />\r\n"
+        "</head>\r\n<body>\r\n\r\n");
 }
 
 QString HtmlSayfaSon()
@@ -102,16 +104,16 @@ QString BicimliHtmlYaz(const QList<TBicimliParagraf>& paragraflar)
 {
     QString govde;
     for (const TBicimliParagraf& p : paragraflar) {
-        const QString etiket = p.BaslikDuzey >= 1 && p.BaslikDuzey <= 6 ? QStringLiteral("h%1").arg(p.BaslikDuzey)
-                                                                        : QStringLiteral("p");
+        const QString etiket =
+            p.BaslikDuzey >= 1 && p.BaslikDuzey <= 6 ? QStringLiteral("h%1").arg(p.BaslikDuzey) : QStringLiteral("p");
         QString icerik;
         for (const TBicimliParca& parca : p.Parcalar)
             icerik += ParcaHtml(parca);
         // An empty paragraph still takes a line in the script.
         if (icerik.isEmpty())
             icerik = QStringLiteral("<br>");
-        govde += QLatin1Char('<') + etiket + HizalamaStil(p.Hizalama) + QLatin1Char('>') + icerik + QStringLiteral("</")
-            + etiket + QLatin1Char('>') + kCrLf;
+        govde += QLatin1Char('<') + etiket + HizalamaStil(p.Hizalama) + QLatin1Char('>') + icerik +
+                 QStringLiteral("</") + etiket + QLatin1Char('>') + kCrLf;
     }
     return HtmlSayfaBas() + govde + HtmlSayfaSon();
 }
@@ -128,8 +130,8 @@ QString CssDegerTemizle(const QString& metin)
     QString sonuc;
     sonuc.reserve(metin.size());
     for (QChar c : metin)
-        if (c.unicode() >= 0x20 && c != QLatin1Char(';') && c != QLatin1Char('{') && c != QLatin1Char('}')
-            && c != QLatin1Char('\\') && c != QLatin1Char('"'))
+        if (c.unicode() >= 0x20 && c != QLatin1Char(';') && c != QLatin1Char('{') && c != QLatin1Char('}') &&
+            c != QLatin1Char('\\') && c != QLatin1Char('"'))
             sonuc += c;
     return sonuc;
 }

@@ -14,8 +14,8 @@ struct TBicimliParca {
     bool Kalin = false;
     bool Egik = false;
     bool AltCizgi = false;
-    QString Renk;           // "#rrggbb" or empty
-    double BoyutPt = 0;     // 0 = not given
+    QString Renk;       // "#rrggbb" or empty
+    double BoyutPt = 0; // 0 = not given
 
     bool AyniBicim(const TBicimliParca& diger) const;
 };

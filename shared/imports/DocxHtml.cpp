@@ -13,8 +13,8 @@ namespace {
 // Transitional and strict documents name the same elements in different namespaces.
 bool WAdi(const xmlNode* d, const char* yerelAd)
 {
-    return XmlAdEsit(d, "http://schemas.openxmlformats.org/wordprocessingml/2006/main", yerelAd)
-        || XmlAdEsit(d, "http://purl.oclc.org/ooxml/wordprocessingml/main", yerelAd);
+    return XmlAdEsit(d, "http://schemas.openxmlformats.org/wordprocessingml/2006/main", yerelAd) ||
+           XmlAdEsit(d, "http://purl.oclc.org/ooxml/wordprocessingml/main", yerelAd);
 }
 
 xmlNode* WCocuk(const xmlNode* d, const char* yerelAd)

@@ -93,7 +93,8 @@ bool TPptxBelge::DosyaYukle(const QString& pptxDosya)
     try {
         for (int i = 0; i < arsiv.GirdiSayisi(); ++i) {
             const QString ad = arsiv.GirdiAd(i);
-            if (!ad.startsWith(kSlaytOnEk) || !ad.endsWith(kSlaytSonEk) || ad.size() < kSlaytOnEk.size() + kSlaytSonEk.size())
+            if (!ad.startsWith(kSlaytOnEk) || !ad.endsWith(kSlaytSonEk) ||
+                ad.size() < kSlaytOnEk.size() + kSlaytSonEk.size())
                 continue;
             SlaytYukle(*this, SlaytNoGetir(ad), QString::fromUtf8(arsiv.GirdiOku(i)));
         }
@@ -166,8 +167,8 @@ QString TPptxBelge::TSlaytBolum::MetinGetir() const
         etiket = QStringLiteral("h1");
     else if (PrBaslikTuru == QLatin1String("subTitle"))
         etiket = QStringLiteral("h2");
-    return QLatin1Char('<') + etiket + QLatin1Char('>') + paragraflar + QStringLiteral("</") + etiket
-        + QLatin1Char('>') + kCrLf + kCrLf;
+    return QLatin1Char('<') + etiket + QLatin1Char('>') + paragraflar + QStringLiteral("</") + etiket +
+           QLatin1Char('>') + kCrLf + kCrLf;
 }
 
 QString TPptxBelge::TSlayt::MetinGetir() const

@@ -9,16 +9,16 @@
 // titles become story headings, subtitles second-level headings, other text paragraphs.
 struct TPptxBelge {
     struct TMetinParca {
-        QString Yazi;          // run text; CR LF for a line break
+        QString Yazi; // run text; CR LF for a line break
         bool YaziBR = false;
         QString PrLang;
         QString PrFont;
-        int PrFontBoyut = 0;   // points
+        int PrFontBoyut = 0; // points
         bool PrBold = false;
         bool PrItalik = false;
         bool PrAltCizgi = false;
-        int PrGirinti = 0;     // each level indents by 5 px
-        QString PrRenk;        // RRGGBB
+        int PrGirinti = 0; // each level indents by 5 px
+        QString PrRenk;    // RRGGBB
         QString MetinGetir() const;
     };
     struct TParagraf {
@@ -29,7 +29,7 @@ struct TPptxBelge {
     };
     struct TSlaytBolum {
         QList<TParagraf> Paragraflar;
-        QString PrBaslikTuru;  // placeholder type: "ctrTitle", "title", "subTitle", ...
+        QString PrBaslikTuru; // placeholder type: "ctrTitle", "title", "subTitle", ...
         QString MetinGetir() const;
     };
     struct TSlayt {

@@ -25,12 +25,12 @@ struct TGrupDurum {
     bool Kalin = false;
     bool Egik = false;
     bool AltCizgi = false;
-    int RenkNo = 0;        // 0 = automatic
-    int BoyutYarimPt = 0;  // half points; 0 = not given (the format's 12 pt)
+    int RenkNo = 0;       // 0 = automatic
+    int BoyutYarimPt = 0; // half points; 0 = not given (the format's 12 pt)
     int FontNo = -1;
     int UcAtla = 1;
     THizalama Hizalama = THizalama::Yok;
-    int AnahatDuzey = -1;  // 0-based outline level; -1 = body text
+    int AnahatDuzey = -1; // 0-based outline level; -1 = body text
     int StilNo = 0;
     bool Gizli = false;
 };
@@ -43,36 +43,60 @@ struct TStilTanim {
 int KodSayfaKarakterKumesi(int kume, int belgeKodSayfa)
 {
     switch (kume) {
-    case 77: return 10000;
-    case 128: return 932;
-    case 129: return 949;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    default: return belgeKodSayfa;
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    default:
+        return belgeKodSayfa;
     }
 }
 
 QByteArray KodSayfaAd(int kodSayfa)
 {
     switch (kodSayfa) {
-    case 437: return "IBM437";
-    case 850: return "IBM850";
-    case 932: return "Shift_JIS";
-    case 936: return "GBK";
-    case 949: return "windows-949";
-    case 950: return "Big5";
-    case 10000: return "macintosh";
-    case 65001: return "UTF-8";
-    default: return "windows-" + QByteArray::number(kodSayfa);
+    case 437:
+        return "IBM437";
+    case 850:
+        return "IBM850";
+    case 932:
+        return "Shift_JIS";
+    case 936:
+        return "GBK";
+    case 949:
+        return "windows-949";
+    case 950:
+        return "Big5";
+    case 10000:
+        return "macintosh";
+    case 65001:
+        return "UTF-8";
+    default:
+        return "windows-" + QByteArray::number(kodSayfa);
     }
 }
 
@@ -94,14 +118,69 @@ int StilDuzey(const TStilTanim& stil)
 
 bool AtlananHedef(const QByteArray& kelime)
 {
-    static const QSet<QByteArray> kAtla = {
-        "info", "pict", "object", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr",
-        "footerf", "footnote", "fldinst", "listtable", "listoverridetable", "revtbl", "rsidtbl", "filetbl", "xe",
-        "tc", "txe", "themedata", "colorschememapping", "datastore", "latentstyles", "pgdsctbl", "generator",
-        "nonshppict", "shpinst", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "bkmkstart",
-        "bkmkend", "author", "operator", "title", "subject", "keywords", "comment", "doccomm", "userprops",
-        "xmlnstbl", "mmathPr", "fchars", "lchars", "annotation", "atnid", "atnauthor", "template", "buptim",
-        "creatim", "printim", "revtim", "listtext", "pntext", "pntxta", "pntxtb", "private", "objdata"};
+    static const QSet<QByteArray> kAtla = {"info",
+                                           "pict",
+                                           "object",
+                                           "header",
+                                           "headerl",
+                                           "headerr",
+                                           "headerf",
+                                           "footer",
+                                           "footerl",
+                                           "footerr",
+                                           "footerf",
+                                           "footnote",
+                                           "fldinst",
+                                           "listtable",
+                                           "listoverridetable",
+                                           "revtbl",
+                                           "rsidtbl",
+                                           "filetbl",
+                                           "xe",
+                                           "tc",
+                                           "txe",
+                                           "themedata",
+                                           "colorschememapping",
+                                           "datastore",
+                                           "latentstyles",
+                                           "pgdsctbl",
+                                           "generator",
+                                           "nonshppict",
+                                           "shpinst",
+                                           "ftnsep",
+                                           "ftnsepc",
+                                           "ftncn",
+                                           "aftnsep",
+                                           "aftnsepc",
+                                           "aftncn",
+                                           "bkmkstart",
+                                           "bkmkend",
+                                           "author",
+                                           "operator",
+                                           "title",
+                                           "subject",
+                                           "keywords",
+                                           "comment",
+                                           "doccomm",
+                                           "userprops",
+                                           "xmlnstbl",
+                                           "mmathPr",
+                                           "fchars",
+                                           "lchars",
+                                           "annotation",
+                                           "atnid",
+                                           "atnauthor",
+                                           "template",
+                                           "buptim",
+                                           "creatim",
+                                           "printim",
+                                           "revtim",
+                                           "listtext",
+                                           "pntext",
+                                           "pntxta",
+                                           "pntxtb",
+                                           "private",
+                                           "objdata"};
     return kAtla.contains(kelime);
 }
 
@@ -112,8 +191,8 @@ public:
     QList<TBicimliParagraf> Oku()
     {
         qsizetype bas = 0;
-        while (bas < FVeri.size() && (FVeri.at(bas) == ' ' || FVeri.at(bas) == '\r' || FVeri.at(bas) == '\n'
-                                      || FVeri.at(bas) == '\t'))
+        while (bas < FVeri.size() &&
+               (FVeri.at(bas) == ' ' || FVeri.at(bas) == '\r' || FVeri.at(bas) == '\n' || FVeri.at(bas) == '\t'))
             ++bas;
         if (!FVeri.mid(bas, 5).startsWith("{\\rtf"))
             throw THata(QStringLiteral("Rtf: the file is not a rich-text document."));
@@ -168,7 +247,8 @@ private:
         const char c = FVeri.at(FKonum);
         if (std::isalpha(static_cast<unsigned char>(c))) {
             const qsizetype bas = FKonum;
-            while (FKonum < FVeri.size() && FKonum - bas < 32 && std::isalpha(static_cast<unsigned char>(FVeri.at(FKonum))))
+            while (FKonum < FVeri.size() && FKonum - bas < 32 &&
+                   std::isalpha(static_cast<unsigned char>(FVeri.at(FKonum))))
                 ++FKonum;
             const QByteArray kelime = FVeri.mid(bas, FKonum - bas);
             bool parametreVar = false;
@@ -179,7 +259,8 @@ private:
                 ++FKonum;
             }
             const qsizetype sayiBas = FKonum;
-            while (FKonum < FVeri.size() && FKonum - sayiBas < 10 && std::isdigit(static_cast<unsigned char>(FVeri.at(FKonum)))) {
+            while (FKonum < FVeri.size() && FKonum - sayiBas < 10 &&
+                   std::isdigit(static_cast<unsigned char>(FVeri.at(FKonum)))) {
                 parametre = parametre * 10 + (FVeri.at(FKonum) - '0');
                 ++FKonum;
             }
@@ -465,7 +546,8 @@ private:
         auto bul = FCozuculer.find(kodSayfa);
         if (bul != FCozuculer.end())
             return *bul->second;
-        auto cozucu = std::make_unique<QStringDecoder>(KodSayfaAd(kodSayfa).constData(), QStringConverter::Flag::Stateless);
+        auto cozucu =
+            std::make_unique<QStringDecoder>(KodSayfaAd(kodSayfa).constData(), QStringConverter::Flag::Stateless);
         if (!cozucu->isValid())
             cozucu = std::make_unique<QStringDecoder>("windows-1252", QStringConverter::Flag::Stateless);
         if (!cozucu->isValid())

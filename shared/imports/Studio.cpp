@@ -34,10 +34,10 @@ QString TStudio::DosyaPdfMetinGetir(const QString& dosya)
     static std::once_flag birKez;
     std::call_once(birKez, [] { poppler::set_debug_error_function(PopplerSessiz, nullptr); });
 
-    std::unique_ptr<poppler::document> belge(
-        poppler::document::load_from_file(QFile::encodeName(dosya).toStdString()));
+    std::unique_ptr<poppler::document> belge(poppler::document::load_from_file(QFile::encodeName(dosya).toStdString()));
     if (!belge)
-        throw THata(QStringLiteral("Pdf[%1]: the file is damaged or not a PDF document.").arg(QFileInfo(dosya).fileName()));
+        throw THata(
+            QStringLiteral("Pdf[%1]: the file is damaged or not a PDF document.").arg(QFileInfo(dosya).fileName()));
     if (belge->is_locked())
         throw THata(QStringLiteral("Pdf[%1]: the document is protected.").arg(QFileInfo(dosya).fileName()));
 

@@ -167,7 +167,8 @@ QString TSurumDenetim::NetGetir(const QString& adres, const QString& metot, cons
     if (alim.Tasti)
         throw THata(QStringLiteral("Version check: the reply is larger than %1 bytes.").arg(ayar.YanitEnFazlaBayt));
     if (sonuc != CURLE_OK) {
-        const QString ayrinti = hataMetin[0] ? QString::fromUtf8(hataMetin) : QString::fromUtf8(curl_easy_strerror(sonuc));
+        const QString ayrinti =
+            hataMetin[0] ? QString::fromUtf8(hataMetin) : QString::fromUtf8(curl_easy_strerror(sonuc));
         throw THata(QStringLiteral("Version check: %1").arg(Kirp(ayrinti)));
     }
     return QString::fromUtf8(alim.Veri);
@@ -187,7 +188,8 @@ TSurumBilgi TSurumDenetim::SurumDegerlendir(const QString& eleman)
     bilgi.Tarih = AraMetinGetir(eleman, 1, QStringLiteral(" Date=\""), QStringLiteral("\""), true);
     bilgi.Okundu = !bilgi.Surum.isEmpty();
     bilgi.Yeni = bilgi.Okundu && bilgi.Surum != KendiSurum() && bilgi.Tarih.compare(kEnEskiTarih) > 0;
-    const QString sayfa = Kirp(AraMetinGetir(eleman, 1, QStringLiteral("<HomePage>"), QStringLiteral("</HomePage>"), true));
+    const QString sayfa =
+        Kirp(AraMetinGetir(eleman, 1, QStringLiteral("<HomePage>"), QStringLiteral("</HomePage>"), true));
     const QUrl url(sayfa, QUrl::StrictMode);
     const QString sema = url.scheme().toLower();
     // Only a web page may be opened from what the server sends.
@@ -254,11 +256,12 @@ void TSurumDenetim::Bitti(const TSurumBilgi& bilgi, bool sessiz)
         } else if (!bilgi.Okundu) {
             DoMesaj(TDil::Dil(QStringLiteral("Main_ServerNotRead"), QStringLiteral("The server could not be read!")));
         } else if (bilgi.Yeni) {
-            const QString soru = TDil::Dil(QStringLiteral("StdMain_NewReleased"), QStringLiteral("New version released"))
-                + QStringLiteral(": ") + bilgi.Surum + kCrLf + kCrLf
-                + TDil::Dil(QStringLiteral("Main_NewUsing"), QStringLiteral("You are using")) + QStringLiteral(": ")
-                + KendiSurum() + kCrLf + kCrLf + kCrLf
-                + TDil::Dil(QStringLiteral("Main_NewOpenPage"), QStringLiteral("Do you want open the product page?"));
+            const QString soru =
+                TDil::Dil(QStringLiteral("StdMain_NewReleased"), QStringLiteral("New version released")) +
+                QStringLiteral(": ") + bilgi.Surum + kCrLf + kCrLf +
+                TDil::Dil(QStringLiteral("Main_NewUsing"), QStringLiteral("You are using")) + QStringLiteral(": ") +
+                KendiSurum() + kCrLf + kCrLf + kCrLf +
+                TDil::Dil(QStringLiteral("Main_NewOpenPage"), QStringLiteral("Do you want open the product page?"));
             // The answer may outlive this object; the page is then not opened.
             DoSoru(soru, [self = QPointer<TSurumDenetim>(this), sayfa = bilgi.AnaSayfa](bool evet) {
                 if (self && evet && !sayfa.isEmpty())

@@ -21,12 +21,12 @@ struct TSurumDenetimAyar {
 
 // What the server said, judged against our own release.
 struct TSurumBilgi {
-    bool Okundu = false;  // the reply held a release element with a version
-    bool Yeni = false;    // another release, dated after 2020-01-01
+    bool Okundu = false; // the reply held a release element with a version
+    bool Yeni = false;   // another release, dated after 2020-01-01
     QString Surum;
     QString Tarih;
-    QString AnaSayfa;     // only an absolute http or https address, else empty
-    QString Hata;         // the request failed; empty when it got an answer
+    QString AnaSayfa; // only an absolute http or https address, else empty
+    QString Hata;     // the request failed; empty when it got an answer
 };
 
 // Asks the update server whether a newer release exists. The request runs on a thread of its own, which
@@ -51,12 +51,12 @@ public:
     // Base address + release path + "?" + 8 random digits and lower-case letters. Main thread.
     static QString IstekAdresGetir(const QString& sunucu);
 
-    std::function<void(const TSurumBilgi&)> OnSonuc;     // both modes, after any messages
-    std::function<void(bool)> OnImlec;                   // hour-glass on / off; not when silent
-    std::function<void(const QString&)> OnMesaj;         // plain message box; not when silent
+    std::function<void(const TSurumBilgi&)> OnSonuc; // both modes, after any messages
+    std::function<void(bool)> OnImlec;               // hour-glass on / off; not when silent
+    std::function<void(const QString&)> OnMesaj;     // plain message box; not when silent
     // Yes/No information box; the answer may come later, through cevap (true = Yes). Not when silent.
     std::function<void(const QString&, std::function<void(bool)> cevap)> OnSoru;
-    std::function<void(const QString&)> OnAdresAc;       // open the product page
+    std::function<void(const QString&)> OnAdresAc; // open the product page
 
 private:
     void Bitti(const TSurumBilgi& bilgi, bool sessiz);

@@ -90,9 +90,9 @@ QString XmlDugumMetin(const xmlNode* dugum)
 
 bool XmlAdEsit(const xmlNode* dugum, const char* adAlani, const char* yerelAd)
 {
-    return dugum && dugum->type == XML_ELEMENT_NODE && dugum->ns
-        && xmlStrEqual(dugum->name, reinterpret_cast<const xmlChar*>(yerelAd))
-        && xmlStrEqual(dugum->ns->href, reinterpret_cast<const xmlChar*>(adAlani));
+    return dugum && dugum->type == XML_ELEMENT_NODE && dugum->ns &&
+           xmlStrEqual(dugum->name, reinterpret_cast<const xmlChar*>(yerelAd)) &&
+           xmlStrEqual(dugum->ns->href, reinterpret_cast<const xmlChar*>(adAlani));
 }
 
 TXPath::TXPath(xmlDoc* belge, std::initializer_list<std::pair<const char*, const char*>> onEkler)

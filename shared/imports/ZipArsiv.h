@@ -20,7 +20,7 @@ public:
     bool Acik() const { return FArsiv != nullptr; }
 
     int GirdiSayisi() const;
-    QString GirdiAd(int sira) const; // as stored, UTF-8 or guessed from the legacy code page
+    QString GirdiAd(int sira) const;       // as stored, UTF-8 or guessed from the legacy code page
     int GirdiBul(const QString& ad) const; // exact name; -1 when absent
     // Throws THata when the entry is over a cap, encrypted or damaged.
     QByteArray GirdiOku(int sira);

@@ -135,14 +135,13 @@ QString TDil::Dil(const QString& tanim, const QString& varsayilan)
 
 QString TDil::DilVarsayilanGetir(const QString& dilKod, const QString& ulkeKod)
 {
-    static const QStringList kTurkce = {
-        QStringLiteral("AZ"), QStringLiteral("KY"), QStringLiteral("TT"), QStringLiteral("UZ"),
-        QStringLiteral("KK"), QStringLiteral("BS"), QStringLiteral("MK"), QStringLiteral("TK"),
-        QStringLiteral("UG"), QStringLiteral("BA"), QStringLiteral("CV")};
+    static const QStringList kTurkce = {QStringLiteral("AZ"), QStringLiteral("KY"), QStringLiteral("TT"),
+                                        QStringLiteral("UZ"), QStringLiteral("KK"), QStringLiteral("BS"),
+                                        QStringLiteral("MK"), QStringLiteral("TK"), QStringLiteral("UG"),
+                                        QStringLiteral("BA"), QStringLiteral("CV")};
     static const QStringList kHintce = {
-        QStringLiteral("GU"), QStringLiteral("MR"), QStringLiteral("PA"),  QStringLiteral("TA"),
-        QStringLiteral("TE"), QStringLiteral("KN"), QStringLiteral("KOK"), QStringLiteral("SA"),
-        QStringLiteral("OR"), QStringLiteral("AS")};
+        QStringLiteral("GU"), QStringLiteral("MR"),  QStringLiteral("PA"), QStringLiteral("TA"), QStringLiteral("TE"),
+        QStringLiteral("KN"), QStringLiteral("KOK"), QStringLiteral("SA"), QStringLiteral("OR"), QStringLiteral("AS")};
 
     const QString dil = AsciiBuyuk(Kirp(dilKod));
     if (!dil.isEmpty()) {

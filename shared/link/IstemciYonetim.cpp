@@ -35,12 +35,10 @@ TIstemciYonetim::TIstemciYonetim(QObject* ust) : QObject(ust), FIstemci(new QTcp
 {
     FIstemci->setReadBufferSize(kSoketTamponBayt);
     FIstemci->setProxy(QNetworkProxy::NoProxy); // the engine is always reached directly
-    connect(FIstemci, &QTcpSocket::readyRead, this, [this] {
-        KorumaliCalistir(Tanim() + QStringLiteral(": "), [this] { Istemci_OnOkunabilir(); });
-    });
-    connect(FIstemci, &QTcpSocket::disconnected, this, [this] {
-        KorumaliCalistir(Tanim() + QStringLiteral(": "), [this] { Istemci_OnKesildi(); });
-    });
+    connect(FIstemci, &QTcpSocket::readyRead, this,
+            [this] { KorumaliCalistir(Tanim() + QStringLiteral(": "), [this] { Istemci_OnOkunabilir(); }); });
+    connect(FIstemci, &QTcpSocket::disconnected, this,
+            [this] { KorumaliCalistir(Tanim() + QStringLiteral(": "), [this] { Istemci_OnKesildi(); }); });
 }
 
 TIstemciYonetim::~TIstemciYonetim()
@@ -95,8 +93,7 @@ void TIstemciYonetim::BaglantiKes()
     FBagli = false;
     FKesici.Bosalt();
     FIstemci->disconnectFromHost();
-    if (FIstemci->state() != QAbstractSocket::UnconnectedState &&
-        !FIstemci->waitForDisconnected(kKapanisBeklemeMs))
+    if (FIstemci->state() != QAbstractSocket::UnconnectedState && !FIstemci->waitForDisconnected(kKapanisBeklemeMs))
         FIstemci->abort();
     DoBaglantiKesildi();
 }

@@ -11,8 +11,8 @@ class QTcpSocket;
 class TIstemciYonetim;
 
 // One engine frame: Sender is the client, Komut and Param the frame's attributes, Mesaj its payload.
-using TIstemciMesajOlay = std::function<void(TIstemciYonetim* sender, const QString& komut, const QString& param,
-                                             const QString& mesaj)>;
+using TIstemciMesajOlay =
+    std::function<void(TIstemciYonetim* sender, const QString& komut, const QString& param, const QString& mesaj)>;
 using TBildirimOlay = std::function<void(QObject* sender)>;
 
 // The studio's end of the engine link: writes command lines and cuts the engine's frames out of what it sends.
@@ -40,7 +40,7 @@ public:
 
     QString Adres() const { return FAdres; }
     quint16 Port() const { return FPort; }
-    QString Tanim() const;                       // "Istemci[host:port]", prefix of our own log lines
+    QString Tanim() const;                            // "Istemci[host:port]", prefix of our own log lines
     qint64 AlinanBayt() const { return FAlinanBayt; } // bytes received on the current link
     qsizetype BekleyenBayt() const { return FKesici.Bekleyen(); }
 
@@ -58,8 +58,8 @@ private:
     void DoBaglantiKesildi();
     void Istemci_OnOkunabilir();
     void Istemci_OnKesildi();
-    bool Oku();      // false: this object is gone
-    bool Dagit();    // false: this object is gone
+    bool Oku();   // false: this object is gone
+    bool Dagit(); // false: this object is gone
     void Dusur();
 
     QTcpSocket* FIstemci;

@@ -89,8 +89,8 @@ void TProYardimci::LogMos(const QString& ip, const QString& baslik, const QStrin
     const QString dizin = GunDizini(QStringLiteral("Mos"), simdi);
     TGunluk::DizinOlustur(dizin);
     const QString ad = simdi.toString(QStringLiteral("HHmmss")) + QStringLiteral(" - ") + AdParcasi(ip) +
-                       QStringLiteral(" - ") + LogKodGetir() + QLatin1Char(' ') +
-                       AdParcasi(SonParcaGetir(baslik)) + QStringLiteral(".xml");
+                       QStringLiteral(" - ") + LogKodGetir() + QLatin1Char(' ') + AdParcasi(SonParcaGetir(baslik)) +
+                       QStringLiteral(".xml");
     KopyaYaz(dizin + ad, xml);
 }
 

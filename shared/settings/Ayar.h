@@ -142,10 +142,10 @@ struct TAyar : TAyarEngine {
     // Protection of the stored FTP password; null uses this machine's key.
     ISirKoruma* SirKoruma = nullptr;
 
-    void Init();                      // throws THata when the data folder cannot be created
+    void Init(); // throws THata when the data folder cannot be created
     QString DizinCalismaKokGetir() const;
     void AyarlariGetir();
-    void AyarlariKaydet();            // throws THata when a folder or file cannot be written
+    void AyarlariKaydet(); // throws THata when a folder or file cannot be written
     void AyarlariGetir_Global();
     void AyarlariKaydet_Global();
     void AyarlariGetir_Studio();

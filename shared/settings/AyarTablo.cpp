@@ -65,12 +65,12 @@ const TAyarAnahtar kStudio[] = {
     {"INews", "CCHide", LM_ALAN(INews_CCGizle), 0},
     {"INews", "CCColored", LM_ALAN(INews_CCRenkli), 1},
     {"Hotkeys", "Active", LM_ALAN(Kisayol_Aktif), 0},
-    {"Hotkeys", "PlayStop", LM_ALAN(Kisayol_BaslatDurdur), 116},   // F5
-    {"Hotkeys", "SpeedUp", LM_ALAN(Kisayol_HizYukari), 117},       // F6
-    {"Hotkeys", "SpeedDown", LM_ALAN(Kisayol_HizAsagi), 118},      // F7
-    {"Hotkeys", "BlankScreen", LM_ALAN(Kisayol_BosEkran), 119},    // F8
-    {"Hotkeys", "FtpUpdate", LM_ALAN(Kisayol_FtpGuncelle), 120},   // F9
-    {"Hotkeys", "JumpToCursor", LM_ALAN(Kisayol_ImleceGit), 123},  // F12
+    {"Hotkeys", "PlayStop", LM_ALAN(Kisayol_BaslatDurdur), 116},  // F5
+    {"Hotkeys", "SpeedUp", LM_ALAN(Kisayol_HizYukari), 117},      // F6
+    {"Hotkeys", "SpeedDown", LM_ALAN(Kisayol_HizAsagi), 118},     // F7
+    {"Hotkeys", "BlankScreen", LM_ALAN(Kisayol_BosEkran), 119},   // F8
+    {"Hotkeys", "FtpUpdate", LM_ALAN(Kisayol_FtpGuncelle), 120},  // F9
+    {"Hotkeys", "JumpToCursor", LM_ALAN(Kisayol_ImleceGit), 123}, // F12
     {"INews", "Address", LM_ALAN(INews.Adres)},
     {"INews", "Port", LM_ALAN(INews.Port), 21},
     {"INews", "User", LM_ALAN(INews.Kullanici)},

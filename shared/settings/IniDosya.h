@@ -14,7 +14,7 @@ public:
     // One line of a section in file order; Anahtar is the name as written, without surrounding blanks.
     struct TSatir {
         QString Anahtar;
-        QString Deger;      // text after the first "=", as written (callers trim)
+        QString Deger;       // text after the first "=", as written (callers trim)
         bool Esittir = true; // false for a line without "="
     };
 
@@ -39,18 +39,18 @@ public:
 
     bool BolumVar(const QString& bolum) const;
     bool AnahtarVar(const QString& bolum, const QString& anahtar) const;
-    QStringList Bolumler() const;                          // as written, in file order
+    QStringList Bolumler() const;                             // as written, in file order
     QList<TSatir> BolumSatirlari(const QString& bolum) const; // every non-comment line, in file order
 
     QString OkuMetin(const QString& bolum, const QString& anahtar, const QString& varsayilan = {}) const;
     qint32 OkuTamsayi(const QString& bolum, const QString& anahtar, qint32 varsayilan) const; // unreadable: default
-    bool OkuMantiksal(const QString& bolum, const QString& anahtar, bool varsayilan) const;  // any non-zero is true
+    bool OkuMantiksal(const QString& bolum, const QString& anahtar, bool varsayilan) const;   // any non-zero is true
     quint32 OkuRenk(const QString& bolum, const QString& anahtar, quint32 varsayilan) const;  // signed decimal
 
     void YazMetin(const QString& bolum, const QString& anahtar, const QString& deger);
     void YazTamsayi(const QString& bolum, const QString& anahtar, qint32 deger);
     void YazMantiksal(const QString& bolum, const QString& anahtar, bool deger); // "1" / "0"
-    void YazRenk(const QString& bolum, const QString& anahtar, quint32 deger);    // 32 bits as signed decimal
+    void YazRenk(const QString& bolum, const QString& anahtar, quint32 deger);   // 32 bits as signed decimal
 
     QString Metin() const; // the document as it would be saved (lines ended by CR LF)
     // Writes to yol (or the path it was read from) through QSaveFile as UTF-8; throws THata when refused.
@@ -58,14 +58,14 @@ public:
 
 private:
     struct TOge {
-        QString Ham;      // the line as read, kept for comments and untouched keys
-        QString Anahtar;  // empty for comments and blank lines
+        QString Ham;     // the line as read, kept for comments and untouched keys
+        QString Anahtar; // empty for comments and blank lines
         QString Deger;
         bool Esittir = false;
         bool Yorum = true;
     };
     struct TBolum {
-        QString Ad;       // empty for lines before the first header
+        QString Ad; // empty for lines before the first header
         QString Ham;
         QList<TOge> Ogeler;
     };

@@ -70,8 +70,8 @@ bool MutexOlustur(const QString& ad)
     return MutexOlustur(SurecKilidi(), ad);
 }
 
-bool ProgramCalistir(const QString& program, const QStringList& argumanlar, quint16 /*goster*/,
-                     quint32 zamanAsimiMs, bool bekle, int* cikisKodu)
+bool ProgramCalistir(const QString& program, const QStringList& argumanlar, quint16 /*goster*/, quint32 zamanAsimiMs,
+                     bool bekle, int* cikisKodu)
 {
     if (program.isEmpty())
         return false;

@@ -17,14 +17,14 @@ using TBaytDizi = std::vector<quint8>;
 using TStringDizi2 = QList<QStringList>;
 
 // Basics every unit shares.
-QString Kirp(const QString& metin);                  // removes leading and trailing code units <= 0x20 only
+QString Kirp(const QString& metin); // removes leading and trailing code units <= 0x20 only
 QString KirpSol(const QString& metin);
 QString KirpSag(const QString& metin);
-qint64 YuvarlaCift(double deger);                    // nearest whole number, halves to the even neighbour
+qint64 YuvarlaCift(double deger);                         // nearest whole number, halves to the even neighbour
 bool TamSayiOkuKati(const QString& metin, qint32& sonuc); // whole text must be a 32-bit integer (decimal, or $/0x hex)
 qint32 TamSayiOku(const QString& metin, qint32 varsayilan); // TamSayiOkuKati, else the default
-qint32 TamSayiOkuGevsek(const QString& metin);       // a protocol number: unreadable reads as 0
-bool AsciiEsit(const QString& a, const QString& b);  // case-insensitive for A..Z only
+qint32 TamSayiOkuGevsek(const QString& metin);              // a protocol number: unreadable reads as 0
+bool AsciiEsit(const QString& a, const QString& b);         // case-insensitive for A..Z only
 QString AsciiKucuk(const QString& metin);
 QString AsciiBuyuk(const QString& metin);
 int Konum(const QString& aranan, const QString& metin, int baslangic = 1); // 1-based; 0 = absent or empty aranan

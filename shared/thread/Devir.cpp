@@ -303,7 +303,7 @@ void TDevir::Iptal(TSahip sahip)
 
 void TDevir::BekleyerekBosalt(const std::function<bool()>& bitti)
 {
-    LM_ASSERT(AnaIplikte(), return);
+    LM_ASSERT(AnaIplikte(), return );
     while (!bitti()) {
         TAdim adim;
         {

@@ -14,7 +14,7 @@ public:
     // A time limit that never passes.
     static constexpr std::chrono::milliseconds kSinirsiz = std::chrono::milliseconds::max();
 
-    TDevir(); // the main thread is the application's thread, else the creating one
+    TDevir();  // the main thread is the application's thread, else the creating one
     ~TDevir(); // releases every waiter without running its step
     TDevir(const TDevir&) = delete;
     TDevir& operator=(const TDevir&) = delete;

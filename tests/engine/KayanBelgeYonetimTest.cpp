@@ -22,14 +22,14 @@ constexpr int kSayfa = TKayanBelgeYonetim::kSayfaYukseklik;
 constexpr int kGenislik = 200;
 
 // Margins off, so a fixed-height block and the end rule make up the whole script.
-const QString kStil = QStringLiteral(
-    "html { background: #ffffff; }\r\n"
-    "body { margin: 0; padding: 0; font-size: 20px; font-family: Liberation Sans; color: #000000; "
-    "background-color: #ffffff; }\r\n"
-    "div { margin: 0; } p { margin: 0; }\r\n"
-    "hr { border: none; height: 50px; margin: 0; color: gray; background-color: #808080; }\r\n"
-    "h1 { margin: 0; padding: 20px 10px; background-color: #00ff00; color: #000000; }\r\n"
-    "[disabled]{ opacity:0.66; color:#808080; }\r\n");
+const QString kStil =
+    QStringLiteral("html { background: #ffffff; }\r\n"
+                   "body { margin: 0; padding: 0; font-size: 20px; font-family: Liberation Sans; color: #000000; "
+                   "background-color: #ffffff; }\r\n"
+                   "div { margin: 0; } p { margin: 0; }\r\n"
+                   "hr { border: none; height: 50px; margin: 0; color: gray; background-color: #808080; }\r\n"
+                   "h1 { margin: 0; padding: 20px 10px; background-color: #00ff00; color: #000000; }\r\n"
+                   "[disabled]{ opacity:0.66; color:#808080; }\r\n");
 
 class TSahteBlok final : public IKayanBlok {
 public:
@@ -152,10 +152,8 @@ struct TAlanDurum {
 };
 // A script of 80000 px: ten pages, the last one partly filled.
 const TAlanDurum kAlanDurumlar[] = {
-    {"UstKenar100", 100, 1180, 1, 1, 0, 2},
-    {"UstKenarSayfaSinirinda", kSayfa, kSayfa + 1080, 1, 2, 0, 3},
-    {"OrtaSayfa", 20000, 21080, 3, 3, 2, 4},
-    {"BelgeninUstunde", -500, 580, 0, 1, 0, 2},
+    {"UstKenar100", 100, 1180, 1, 1, 0, 2},        {"UstKenarSayfaSinirinda", kSayfa, kSayfa + 1080, 1, 2, 0, 3},
+    {"OrtaSayfa", 20000, 21080, 3, 3, 2, 4},       {"BelgeninUstunde", -500, 580, 0, 1, 0, 2},
     {"SonundanOte", 200000, 201080, 10, 10, 9, 9},
 };
 
@@ -193,12 +191,9 @@ struct TGorunenDurum {
     int beklenen; // -1: none
 };
 const TGorunenDurum kGorunenDurumlar[] = {
-    {"PencereIcinde", {0, 2000, 5000}, 1500, 2000},
-    {"AlttakindenOnceki", {0, 2000, 5000}, 2100, 2000},
-    {"HepsiUstte", {0, 2000, 5000}, 6000, 5000},
-    {"IlkBaslikAltta", {3000, 5000}, 0, 3000},
-    {"AltKenarda", {0, 2000}, 1000, 2000},
-    {"BaslikYok", {}, 0, -1},
+    {"PencereIcinde", {0, 2000, 5000}, 1500, 2000}, {"AlttakindenOnceki", {0, 2000, 5000}, 2100, 2000},
+    {"HepsiUstte", {0, 2000, 5000}, 6000, 5000},    {"IlkBaslikAltta", {3000, 5000}, 0, 3000},
+    {"AltKenarda", {0, 2000}, 1000, 2000},          {"BaslikYok", {}, 0, -1},
 };
 
 class GorunenBaslikTest : public ::testing::TestWithParam<TGorunenDurum> {};
@@ -222,7 +217,7 @@ struct TKomsuDurum {
     double onceki, sonraki;
 };
 const TKomsuDurum kKomsuDurumlar[] = {
-    {"TamBaslikta", 2000, 0, 5000}, {"IlkBaslikta", 0, -1, 2000},  {"SonBaslikta", 5000, 2000, -1},
+    {"TamBaslikta", 2000, 0, 5000},   {"IlkBaslikta", 0, -1, 2000}, {"SonBaslikta", 5000, 2000, -1},
     {"ArayaDusen", 2001, 2000, 5000}, {"BelgeUstunde", -10, -1, 0},
 };
 

@@ -5,8 +5,7 @@
 #include <QFileInfo>
 
 namespace {
-const char* const kDegiskenler[] = {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR",
-                                    "XDG_CONFIG_HOME"};
+const char* const kDegiskenler[] = {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"};
 }
 
 TGeciciOrtam::TGeciciOrtam()

@@ -57,8 +57,8 @@ private:
         FTamponlar.remove(s);
         if (!Yanitlama)
             return;
-        s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\nContent-Length: "
-                 + QByteArray::number(Yanit.size()) + "\r\n\r\n" + Yanit);
+        s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\nContent-Length: " +
+                 QByteArray::number(Yanit.size()) + "\r\n\r\n" + Yanit);
         s->disconnectFromHost();
     }
 

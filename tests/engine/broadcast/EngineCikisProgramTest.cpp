@@ -122,17 +122,19 @@ protected:
     {
         static const QRegularExpression oge(QStringLiteral("<NDI [^>]*/>"));
         QString bulunan;
-        DonguyleBekle([&] {
-            if (!bulunan.isEmpty())
-                return true;
-            Gelen.clear();
-            Gonder("DURUM");
-            DonguyleBekle([&] { return Gelen.contains("</lumascrip>\r\n"); }, 2000);
-            const QRegularExpressionMatch m = oge.match(QString::fromUtf8(Gelen));
-            if (m.hasMatch())
-                bulunan = m.captured();
-            return !bulunan.isEmpty();
-        }, 30000);
+        DonguyleBekle(
+            [&] {
+                if (!bulunan.isEmpty())
+                    return true;
+                Gelen.clear();
+                Gonder("DURUM");
+                DonguyleBekle([&] { return Gelen.contains("</lumascrip>\r\n"); }, 2000);
+                const QRegularExpressionMatch m = oge.match(QString::fromUtf8(Gelen));
+                if (m.hasMatch())
+                    bulunan = m.captured();
+                return !bulunan.isEmpty();
+            },
+            30000);
         return bulunan;
     }
     // Every line the engine wrote to its logs so far.
@@ -174,8 +176,8 @@ TEST_P(EngineCikisProgramTest, NdiOgesiVeKart)
         return;
     }
 
-    static const QRegularExpression ndi(
-        QStringLiteral("^<NDI Aktif=\"1\" Kanal=\"([^\"]+)\" Fps=\"\\d+\" YayinAdi=\"([^\"]*)\" YayinAdres=\"([^\"]*)\" />$"));
+    static const QRegularExpression ndi(QStringLiteral(
+        "^<NDI Aktif=\"1\" Kanal=\"([^\"]+)\" Fps=\"\\d+\" YayinAdi=\"([^\"]*)\" YayinAdres=\"([^\"]*)\" />$"));
     QRegularExpressionMatch m = ndi.match(oge);
     // The watch loop names the address once it runs.
     for (int i = 0; i < 50 && (!m.hasMatch() || m.captured(3).isEmpty()); ++i)
@@ -207,14 +209,16 @@ TEST_P(EngineCikisProgramTest, NdiOgesiVeKart)
     Gonder("PROMPTER HIZ 10");
     int video = 0;
     TMesaj kare;
-    ASSERT_TRUE(DonguyleBekle([&] {
-        TMesaj m = alici.Al(5);
-        if (m.Tur == NDIlib_frame_type_video) {
-            ++video;
-            kare = m;
-        }
-        return video >= 60;
-    }, 30000));
+    ASSERT_TRUE(DonguyleBekle(
+        [&] {
+            TMesaj m = alici.Al(5);
+            if (m.Tur == NDIlib_frame_type_video) {
+                ++video;
+                kare = m;
+            }
+            return video >= 60;
+        },
+        30000));
     EXPECT_EQ(kare.W, 1920);
     EXPECT_EQ(kare.H, 1080);
     EXPECT_EQ(kare.Stride, 7680);

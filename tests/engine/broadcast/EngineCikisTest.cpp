@@ -116,19 +116,21 @@ TEST_F(EngineCikisTest, NdiAliciGelinceKareSonraKaydirmaBoyuncaKareler)
     EXPECT_EQ(kare.FourCC, NDIlib_FourCC_video_type_BGRA);
     EXPECT_EQ(kare.N, 60000);
     EXPECT_EQ(kare.D, 1000);
-    EXPECT_EQ(Piksel(kare.Veri, kare.Stride, 40, 64), kOkRenk);    // the arrow, straight alpha
-    EXPECT_EQ(Piksel(kare.Veri, kare.Stride, 1000, 500), 0x0u);    // no background in the NDI picture
+    EXPECT_EQ(Piksel(kare.Veri, kare.Stride, 40, 64), kOkRenk); // the arrow, straight alpha
+    EXPECT_EQ(Piksel(kare.Veri, kare.Stride, 1000, 500), 0x0u); // no background in the NDI picture
     EXPECT_EQ(form.PrompterHiz(), 0);
 
     // Scrolling at speed 10: frames keep coming, and the report shows the rate.
     form.SetPrompterHiz(10);
     EXPECT_TRUE(form.PrompterAktif());
     int video = 0;
-    ASSERT_TRUE(DonguyleBekle([&] {
-        if (alici.Al(2).Tur == NDIlib_frame_type_video)
-            ++video;
-        return video >= 60 && s->YayinFPS() > 0;
-    }, 20000));
+    ASSERT_TRUE(DonguyleBekle(
+        [&] {
+            if (alici.Al(2).Tur == NDIlib_frame_type_video)
+                ++video;
+            return video >= 60 && s->YayinFPS() > 0;
+        },
+        20000));
     EXPECT_GT(yakalanan, 60);
     EXPECT_LT(form.PrompterKonum(), -20);
     EXPECT_TRUE(Rapor().contains(QStringLiteral("<NDI Aktif=\"1\" Kanal=\"%1\" Fps=\"").arg(s->YayinAdi())));

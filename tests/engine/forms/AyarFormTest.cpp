@@ -280,7 +280,7 @@ TEST_F(AyarFormTest, AyniFormTekrarAcilir)
     EXPECT_EQ(&ikinci, &ilk);
     EXPECT_EQ(ikinci.PromptEkranSira->count(), ekran + 1);
     EXPECT_EQ(ikinci.Sayfalar->currentIndex(), 3); // the page it closed on
-    EXPECT_EQ(ikinci.OutputDecklink->count(), 1); // no DeckLink interface: only the empty entry
+    EXPECT_EQ(ikinci.OutputDecklink->count(), 1);  // no DeckLink interface: only the empty entry
     // Made for the code that reaches them, never shown.
     for (QWidget* w : std::initializer_list<QWidget*>{ikinci.PromptKontrolBasSonGit,
                                                       ikinci.PromptKontrolBasSonGitBaslik, ikinci.NetParolaLay}) {

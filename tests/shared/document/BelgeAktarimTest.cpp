@@ -247,7 +247,8 @@ struct TSatirIciBlokDurum {
 // An inline element that holds a block: the block breaks the line, the text around it stays on the lines
 // before and after it, with its blanks.
 const TSatirIciBlokDurum kSatirIciBloklar[] = {
-    {"SpanIcindeBaslik", "<p>t<span>in span <h1 id=\"hhhh0001\">H</h1> tail</span> after</p>", "tin span\r\nH\r\ntail after"},
+    {"SpanIcindeBaslik", "<p>t<span>in span <h1 id=\"hhhh0001\">H</h1> tail</span> after</p>",
+     "tin span\r\nH\r\ntail after"},
     {"SpanIcindeDiv", "<div><span>a<div>b</div>c</span> d</div>", "a\r\nb\r\nc d"},
     {"IcIceSatirIci", "<p>x <b>y <i>z<div>w</div>v</i> u</b> s</p>", "x y z\r\nw\r\nv u s"},
     {"BlokIleBaslar", "<p><span><div>b</div>c</span> d</p>", "b\r\nc d"},

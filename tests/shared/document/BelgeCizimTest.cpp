@@ -93,7 +93,7 @@ TEST(BelgeCizimTest, BaslikBandiDolguylaBoyanir)
     const int y = int(std::ceil(ust)) + 2; // inside the top padding, above the letters
     EXPECT_EQ(r.pixelColor(960, y), QColor(Qt::white));
     EXPECT_EQ(r.pixelColor(12, y), QColor(Qt::white));
-    EXPECT_EQ(r.pixelColor(4, y), QColor(Qt::black));   // the body margin stays page-coloured
+    EXPECT_EQ(r.pixelColor(4, y), QColor(Qt::black)); // the body margin stays page-coloured
     EXPECT_EQ(r.pixelColor(960, int(ust) - 2), QColor(Qt::black));
     const auto liste = BelgeDugum::Tumu(e.Belge());
     const QRectF bant = BelgeGeometri::DugumDikdortgen(e.Belge(), liste[1]);
@@ -130,8 +130,9 @@ namespace {
 TEST(BelgeCizimTest, KimlikleKonumBelgeSirasinda)
 {
     TBellekEditor e;
-    Ciz(e, QStringLiteral("<div id=\"kap1\"><p>a</p><p>b</p></div><p id=\"ayni\">x <span id=\"sp1\">y<br>z "
-                          "<b id=\"b1\">w</b></span></p><h1 id=\"ayni\">H</h1>"),
+    Ciz(e,
+        QStringLiteral("<div id=\"kap1\"><p>a</p><p>b</p></div><p id=\"ayni\">x <span id=\"sp1\">y<br>z "
+                       "<b id=\"b1\">w</b></span></p><h1 id=\"ayni\">H</h1>"),
         false);
     QTextDocument* d = e.Belge();
     const double kap = BelgeGeometri::ElemanKonum(d, QStringLiteral("kap1"));
@@ -140,8 +141,8 @@ TEST(BelgeCizimTest, KimlikleKonumBelgeSirasinda)
     const double b = BelgeGeometri::ElemanKonum(d, QStringLiteral("b1"));
     EXPECT_GE(kap, 0);
     EXPECT_LT(kap, p);
-    EXPECT_EQ(sp, p);  // the span starts on the paragraph's first line
-    EXPECT_GT(b, sp);  // after the line break
+    EXPECT_EQ(sp, p); // the span starts on the paragraph's first line
+    EXPECT_GT(b, sp); // after the line break
     EXPECT_EQ(BelgeGeometri::ElemanKonum(d, QStringLiteral("AYNI")), -1); // exact match only
     const auto basliklar = BelgeGeometri::BaslikKonumlari(d);
     ASSERT_EQ(basliklar.size(), 1u);

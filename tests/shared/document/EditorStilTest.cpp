@@ -250,9 +250,9 @@ TEST(EditorStilMetniTest, AyarlarKaydindanOkunur)
     EditorStil::EditorStilAyarlariOku(ayar, p);
     p.Marjin = true;
     const QString s = EditorStil::EditorStilMetniOlustur(p);
-    for (const char* parca : {"body {  direction: rtl; ", "margin-left:33px; margin-right:33px;", "font-size: 48px;",
-                              " margin-top: 0.3em;", "pi{  color: #010203;   background-color: #040506; }",
-                              "font-size: 90%;"})
+    for (const char* parca :
+         {"body {  direction: rtl; ", "margin-left:33px; margin-right:33px;", "font-size: 48px;", " margin-top: 0.3em;",
+          "pi{  color: #010203;   background-color: #040506; }", "font-size: 90%;"})
         EXPECT_TRUE(s.contains(QLatin1String(parca))) << parca;
 }
 

@@ -22,8 +22,7 @@ const char kBelge[] = "<h1 id=\"aaaa1111\">Bir</h1><p id=\"pa000001\">b1</p>"
                       "<h1 id=\"cccc3333\">Uc</h1>";
 
 const QString kBir = QStringLiteral("<h1 id=\"aaaa1111\">Bir</h1><p id=\"pa000001\">b1</p>");
-const QString kIki =
-    QStringLiteral("<h1 id=\"bbbb2222\">Iki</h1><p id=\"pb000001\">i1</p><p id=\"pb000002\">i2</p>");
+const QString kIki = QStringLiteral("<h1 id=\"bbbb2222\">Iki</h1><p id=\"pb000001\">i1</p><p id=\"pb000002\">i2</p>");
 const QString kUc = QStringLiteral("<h1 id=\"cccc3333\">Uc</h1>");
 
 QString Govde(const QString& ic)
@@ -318,8 +317,7 @@ const TGizleDurum kGizlemeler[] = {
     {"YapistirilmisParagraf", "<p>before<h1 id=\"gggg0001\">H</h1>after</p>", "before"},
     {"GevsekMetinVeSatirIci", "<h1 id=\"gggg0001\">H</h1>loose <b>bold</b> tail<h1 id=\"nnnn0002\">N</h1>next",
      "N\r\nnext"},
-    {"ParagrafArasindaGevsek", "<h1 id=\"gggg0001\">H</h1><p>p1</p>loose<p>p2</p><h1 id=\"nnnn0002\">N</h1>",
-     "N"},
+    {"ParagrafArasindaGevsek", "<h1 id=\"gggg0001\">H</h1><p>p1</p>loose<p>p2</p><h1 id=\"nnnn0002\">N</h1>", "N"},
     {"IcIceVeIdsiz", "<div>once<h1 id=\"gggg0001\">H</h1>sonra</div><p>x</p>", "once"},
 };
 class HaberGizleTest : public ::testing::TestWithParam<TGizleDurum> {};

@@ -114,7 +114,8 @@ TEST_P(MetinEditorBolmeTest, YeniBlokKimlikAlmaz)
          x = x.next(), y = y.next()) {
         EXPECT_EQ(x.blockFormat().topMargin(), y.blockFormat().topMargin()) << "block " << x.blockNumber();
         EXPECT_EQ(x.blockFormat().bottomMargin(), y.blockFormat().bottomMargin()) << "block " << x.blockNumber();
-        EXPECT_EQ(x.blockFormat().hasProperty(BelgeOzellik::BantRenk), y.blockFormat().hasProperty(BelgeOzellik::BantRenk))
+        EXPECT_EQ(x.blockFormat().hasProperty(BelgeOzellik::BantRenk),
+                  y.blockFormat().hasProperty(BelgeOzellik::BantRenk))
             << "block " << x.blockNumber();
         EXPECT_EQ(x.charFormat().intProperty(QTextFormat::FontPixelSize),
                   y.charFormat().intProperty(QTextFormat::FontPixelSize))

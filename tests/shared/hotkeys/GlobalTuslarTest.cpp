@@ -229,7 +229,8 @@ TEST_F(XTest, BaskaProgramTuttuguTusReddedilirDigerleriCalisir)
     const QString stderrMetni = QString::fromStdString(::testing::internal::GetCapturedStderr());
     ASSERT_TRUE(tutuldu) << LogMetni().toStdString();
     EXPECT_TRUE(LogMetni().contains(QStringLiteral("grab of Ctrl+Alt+F6 refused"))) << LogMetni().toStdString();
-    EXPECT_TRUE(stderrMetni.contains(QStringLiteral("GlobalTuslar: grab of Ctrl+Alt+F6 refused"))) << stderrMetni.toStdString();
+    EXPECT_TRUE(stderrMetni.contains(QStringLiteral("GlobalTuslar: grab of Ctrl+Alt+F6 refused")))
+        << stderrMetni.toStdString();
     EXPECT_FALSE(stderrMetni.contains(QStringLiteral("grabbed"))) << stderrMetni.toStdString(); // a note, not a warning
 
     Istemci->Gonder({XK_Control_L, XK_Alt_L}, XK_F5);

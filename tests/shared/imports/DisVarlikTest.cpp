@@ -35,10 +35,11 @@ TEST_P(DisVarlikTest, SlaytAtlanirHicbirSeyIstenmez)
     const QByteArray onsoz = QString::fromUtf8(GetParam().onsoz).replace(QStringLiteral("%1"), sunucu.Adres()).toUtf8();
     const QString metin = QString::fromUtf8(GetParam().metin).replace(QStringLiteral("%1"), sunucu.Adres());
     const QString dosya = Ortam.Yol(QStringLiteral("uzak.pptx"));
-    ZipYaz(dosya, {{QStringLiteral("ppt/slides/slide1.xml"),
-                    SlaytXml(Sekil(QStringLiteral("title"), QStringLiteral("<a:p><a:r><a:t>Bir</a:t></a:r></a:p>")))},
-                   {QStringLiteral("ppt/slides/slide2.xml"),
-                    SlaytXml(Sekil(QString(), QStringLiteral("<a:p><a:r><a:t>%1</a:t></a:r></a:p>").arg(metin)), onsoz)}});
+    ZipYaz(dosya,
+           {{QStringLiteral("ppt/slides/slide1.xml"),
+             SlaytXml(Sekil(QStringLiteral("title"), QStringLiteral("<a:p><a:r><a:t>Bir</a:t></a:r></a:p>")))},
+            {QStringLiteral("ppt/slides/slide2.xml"),
+             SlaytXml(Sekil(QString(), QStringLiteral("<a:p><a:r><a:t>%1</a:t></a:r></a:p>").arg(metin)), onsoz)}});
 
     TPptxBelge belge;
     ASSERT_TRUE(belge.DosyaYukle(dosya));
@@ -61,9 +62,10 @@ TEST(DisVarlikDocxTest, BelgeReddedilirHicbirSeyIstenmez)
 {
     TGeciciOrtam ortam;
     THttpSunucu sunucu;
-    const QByteArray belge = "<?xml version=\"1.0\"?><!DOCTYPE w:document [<!ENTITY uzak SYSTEM \"" + sunucu.Adres().toUtf8()
-        + "/v\">]><w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
-          "<w:p><w:r><w:t>&uzak;</w:t></w:r></w:p></w:body></w:document>";
+    const QByteArray belge =
+        "<?xml version=\"1.0\"?><!DOCTYPE w:document [<!ENTITY uzak SYSTEM \"" + sunucu.Adres().toUtf8() +
+        "/v\">]><w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+        "<w:p><w:r><w:t>&uzak;</w:t></w:r></w:p></w:body></w:document>";
     const QString dosya = ortam.Yol(QStringLiteral("uzak.docx"));
     ZipYaz(dosya, {{QStringLiteral("word/document.xml"), belge}});
     EXPECT_ANY_THROW(TDocxHtml::DosyaHtmlGetir(dosya));

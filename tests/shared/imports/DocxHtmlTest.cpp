@@ -11,10 +11,10 @@ namespace {
 
 QByteArray Belge(const QString& govde, const QByteArray& onsoz = {})
 {
-    return QByteArray(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") + "\r\n" + onsoz
-        + R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" )"
-          R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><w:body>)"
-        + govde.toUtf8() + R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/></w:sectPr></w:body></w:document>)";
+    return QByteArray(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") + "\r\n" + onsoz +
+           R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" )"
+           R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><w:body>)" +
+           govde.toUtf8() + R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/></w:sectPr></w:body></w:document>)";
 }
 
 const QByteArray kStiller = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
@@ -55,24 +55,25 @@ TEST_F(DocxHtmlTest, YapiVeBicimKorunur)
         R"(<w:r><w:rPr><w:vanish/></w:rPr><w:t>gizli</w:t></w:r><w:r><w:fldChar w:fldCharType="begin"/></w:r>)"
         R"(<w:r><w:instrText>PAGE</w:instrText></w:r><w:r><w:t>c</w:t></w:r></w:p>)"
         R"(<w:p><w:r><w:rPr><w:color w:val="auto"/><w:u w:val="none"/></w:rPr><w:t>düz</w:t></w:r></w:p>)");
-    EXPECT_EQ(HtmlGovde(TDocxHtml::DosyaHtmlGetir(Paket(Belge(govde)))),
-              QStringLiteral("<h1 style=\"text-align:center;\">Açılış Haberi</h1>\r\n"
-                             "<h2>Alt</h2>\r\n"
-                             "<h1>Miras</h1>\r\n"
-                             "<p><b>kalın</b> ve <i>eğik</i> <span style=\"color:#ff0000; font-size:19px;\"><u>şğü</u></span>"
-                             "<br>R&amp;D &lt;x&gt; son</p>\r\n"
-                             "<p><br></p>\r\n"
-                             "<p style=\"text-align:right;\">hücre</p>\r\n"
-                             "<p>abc</p>\r\n"
-                             "<p>düz</p>\r\n"));
+    EXPECT_EQ(
+        HtmlGovde(TDocxHtml::DosyaHtmlGetir(Paket(Belge(govde)))),
+        QStringLiteral("<h1 style=\"text-align:center;\">Açılış Haberi</h1>\r\n"
+                       "<h2>Alt</h2>\r\n"
+                       "<h1>Miras</h1>\r\n"
+                       "<p><b>kalın</b> ve <i>eğik</i> <span style=\"color:#ff0000; font-size:19px;\"><u>şğü</u></span>"
+                       "<br>R&amp;D &lt;x&gt; son</p>\r\n"
+                       "<p><br></p>\r\n"
+                       "<p style=\"text-align:right;\">hücre</p>\r\n"
+                       "<p>abc</p>\r\n"
+                       "<p>düz</p>\r\n"));
 }
 
 TEST_F(DocxHtmlTest, StilParcasiOlmadanYerlesikAdlar)
 {
-    const QString govde = QStringLiteral(
-        R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/></w:pPr><w:r><w:t>Bir</w:t></w:r></w:p>)"
-        R"(<w:p><w:pPr><w:pStyle w:val="Title"/></w:pPr><w:r><w:t>Iki</w:t></w:r></w:p>)"
-        R"(<w:p><w:pPr><w:outlineLvl w:val="2"/></w:pPr><w:r><w:t>Uc</w:t></w:r></w:p>)");
+    const QString govde =
+        QStringLiteral(R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/></w:pPr><w:r><w:t>Bir</w:t></w:r></w:p>)"
+                       R"(<w:p><w:pPr><w:pStyle w:val="Title"/></w:pPr><w:r><w:t>Iki</w:t></w:r></w:p>)"
+                       R"(<w:p><w:pPr><w:outlineLvl w:val="2"/></w:pPr><w:r><w:t>Uc</w:t></w:r></w:p>)");
     EXPECT_EQ(HtmlGovde(TDocxHtml::DosyaHtmlGetir(Paket(Belge(govde), false))),
               QStringLiteral("<h1>Bir</h1>\r\n<h1>Iki</h1>\r\n<h3>Uc</h3>\r\n"));
 }
@@ -113,8 +114,9 @@ TEST_P(DocxRetTest, HataBildirir)
         ZipYaz(dosya, {{QStringLiteral("word/document.xml"), "<w:document><w:body>"}});
         break;
     case 4:
-        ZipYaz(dosya, {{QStringLiteral("word/document.xml"),
-                        Belge(paragraf, "<!DOCTYPE w:document [<!ENTITY sir SYSTEM \"file://" + gizli.toUtf8() + "\">]>")}});
+        ZipYaz(dosya,
+               {{QStringLiteral("word/document.xml"),
+                 Belge(paragraf, "<!DOCTYPE w:document [<!ENTITY sir SYSTEM \"file://" + gizli.toUtf8() + "\">]>")}});
         break;
     case 5:
         ZipYaz(dosya, {{QStringLiteral("word/document.xml"), Belge(QString(5000, QLatin1Char(' ')))}});

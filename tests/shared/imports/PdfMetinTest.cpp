@@ -52,8 +52,10 @@ struct TSatirDurum {
     const char* br;
 };
 const TSatirDurum kSatirDurumlar[] = {
-    {"YalnizLf", "a\nb", "a<br>\r\nb"},       {"CrLf", "a\r\nb", "a<br>\r\nb"},
-    {"YalnizCr", "a\rb", "a<br>\r\nb"},       {"Karisik", "a\r\n\nb\r", "a<br>\r\n<br>\r\nb<br>\r\n"},
+    {"YalnizLf", "a\nb", "a<br>\r\nb"},
+    {"CrLf", "a\r\nb", "a<br>\r\nb"},
+    {"YalnizCr", "a\rb", "a<br>\r\nb"},
+    {"Karisik", "a\r\n\nb\r", "a<br>\r\n<br>\r\nb<br>\r\n"},
     // Plain text stays text: escaped first, then the line breaks.
     {"SatirSonuYok", "<b>a</b>", "&lt;b&gt;a&lt;/b&gt;"},
     {"KacisSonraBr", "a <b> c\r\nx & \"y\"", "a &lt;b&gt; c<br>\r\nx &amp; &quot;y&quot;"},

@@ -16,26 +16,30 @@ class PptxBelgeTest : public GeciciOrtamTest {};
 TEST_F(PptxBelgeTest, SlaytlarSiraylaBaslikAltBaslikMaddeVeKacisla)
 {
     const QString baslik1 = Sekil(QStringLiteral("ctrTitle"),
-        QStringLiteral("<a:p><a:r><a:rPr sz=\"2400\" b=\"1\"/><a:t>Açılış</a:t></a:r>"
-                       "<a:r><a:rPr b=\"true\" u=\"dbl\"/><a:t> haberi</a:t></a:r></a:p>"));
-    const QString altBaslik = Sekil(QStringLiteral("subTitle"),
-        QStringLiteral("<a:p><a:r><a:rPr lang=\"tr-TR\"/><a:t>Alt başlık</a:t></a:r></a:p>"));
-    const QString madde = Sekil(QString(),
-        QStringLiteral("<a:p><a:pPr><a:buFont typeface=\"Arial\"/><a:buChar char=\"•\"/></a:pPr>"
-                       "<a:r><a:rPr lang=\"en-US\" sz=\"1850\" i=\"1\" u=\"sng\"><a:solidFill><a:srgbClr val=\"FF0000\"/>"
-                       "</a:solidFill><a:latin typeface=\"Liberation Sans\"/></a:rPr><a:t>R&amp;D &lt;x&gt;</a:t></a:r>"
-                       "<a:br/><a:r><a:t>ikinci</a:t></a:r><a:endParaRPr/></a:p>"));
+                                  QStringLiteral("<a:p><a:r><a:rPr sz=\"2400\" b=\"1\"/><a:t>Açılış</a:t></a:r>"
+                                                 "<a:r><a:rPr b=\"true\" u=\"dbl\"/><a:t> haberi</a:t></a:r></a:p>"));
+    const QString altBaslik =
+        Sekil(QStringLiteral("subTitle"),
+              QStringLiteral("<a:p><a:r><a:rPr lang=\"tr-TR\"/><a:t>Alt başlık</a:t></a:r></a:p>"));
+    const QString madde =
+        Sekil(QString(),
+              QStringLiteral(
+                  "<a:p><a:pPr><a:buFont typeface=\"Arial\"/><a:buChar char=\"•\"/></a:pPr>"
+                  "<a:r><a:rPr lang=\"en-US\" sz=\"1850\" i=\"1\" u=\"sng\"><a:solidFill><a:srgbClr val=\"FF0000\"/>"
+                  "</a:solidFill><a:latin typeface=\"Liberation Sans\"/></a:rPr><a:t>R&amp;D &lt;x&gt;</a:t></a:r>"
+                  "<a:br/><a:r><a:t>ikinci</a:t></a:r><a:endParaRPr/></a:p>"));
     const QString metinsiz = Sekil(QStringLiteral("body"), QStringLiteral("<a:p><a:endParaRPr/></a:p>"));
     const QString onuncu = Sekil(QStringLiteral("title"), QStringLiteral("<a:p><a:r><a:t>Onuncu</a:t></a:r></a:p>"));
 
     const QString dosya = Ortam.Yol(QStringLiteral("sunum.pptx"));
-    ZipYaz(dosya, {{QStringLiteral("[Content_Types].xml"), "<Types/>"},
-                   {QStringLiteral("ppt/slides/slide10.xml"), SlaytXml(onuncu)},
-                   {QStringLiteral("ppt/slides/_rels/slide1.xml.rels"), "<Relationships/>"},
-                   {QStringLiteral("ppt/slides/slide2.xml"), SlaytXml(altBaslik + madde + metinsiz)},
-                   {QStringLiteral("ppt/slideLayouts/slideLayout1.xml"),
-                    SlaytXml(Sekil(QStringLiteral("title"), QStringLiteral("<a:p><a:r><a:t>Yerleşim</a:t></a:r></a:p>")))},
-                   {QStringLiteral("ppt/slides/slide1.xml"), SlaytXml(baslik1)}});
+    ZipYaz(dosya,
+           {{QStringLiteral("[Content_Types].xml"), "<Types/>"},
+            {QStringLiteral("ppt/slides/slide10.xml"), SlaytXml(onuncu)},
+            {QStringLiteral("ppt/slides/_rels/slide1.xml.rels"), "<Relationships/>"},
+            {QStringLiteral("ppt/slides/slide2.xml"), SlaytXml(altBaslik + madde + metinsiz)},
+            {QStringLiteral("ppt/slideLayouts/slideLayout1.xml"),
+             SlaytXml(Sekil(QStringLiteral("title"), QStringLiteral("<a:p><a:r><a:t>Yerleşim</a:t></a:r></a:p>")))},
+            {QStringLiteral("ppt/slides/slide1.xml"), SlaytXml(baslik1)}});
 
     TPptxBelge belge;
     ASSERT_TRUE(belge.DosyaYukle(dosya));
@@ -54,10 +58,11 @@ TEST_F(PptxBelgeTest, SlaytlarSiraylaBaslikAltBaslikMaddeVeKacisla)
     const QString slayt10 = QStringLiteral("<h1><span>Onuncu</span><br>\r\n</h1>\r\n\r\n<p/>");
     const QString ara = kCrLf + QStringLiteral("<p/>") + kCrLf;
     EXPECT_EQ(HtmlGovde(belge.MetinGetir()), slayt1 + ara + slayt2 + ara + slayt10 + ara);
-    EXPECT_EQ(belge.MetinGetir(),
-              QStringLiteral("<html>\r\n<head>\r\n  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />"
-                             "\r\n</head>\r\n<body>\r\n\r\n")
-                  + slayt1 + ara + slayt2 + ara + slayt10 + ara + QStringLiteral("\r\n</body>\r\n</html>\r\n"));
+    EXPECT_EQ(
+        belge.MetinGetir(),
+        QStringLiteral("<html>\r\n<head>\r\n  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />"
+                       "\r\n</head>\r\n<body>\r\n\r\n") +
+            slayt1 + ara + slayt2 + ara + slayt10 + ara + QStringLiteral("\r\n</body>\r\n</html>\r\n"));
 }
 
 struct TNoDurum {
@@ -66,10 +71,8 @@ struct TNoDurum {
     int sira;
 };
 const TNoDurum kNoDurumlar[] = {
-    {"NumarasizSifir", "ppt/slides/slide.xml", 0},
-    {"SayiDegilSifir", "ppt/slides/slideabc.xml", 0},
-    {"BosluklarKirpilir", "ppt/slides/slide 7 .xml", 7},
-    {"UstSinir", "ppt/slides/slide20000.xml", 10000},
+    {"NumarasizSifir", "ppt/slides/slide.xml", 0},       {"SayiDegilSifir", "ppt/slides/slideabc.xml", 0},
+    {"BosluklarKirpilir", "ppt/slides/slide 7 .xml", 7}, {"UstSinir", "ppt/slides/slide20000.xml", 10000},
     {"EksiSifir", "ppt/slides/slide-3.xml", 0},
 };
 class PptxSlaytNoTest : public ::testing::TestWithParam<TNoDurum> {
@@ -93,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(, PptxSlaytNoTest, ::testing::ValuesIn(kNoDurumlar),
 
 struct TRunDurum {
     const char* ad;
-    const char* run;   // the a:r element
-    const char* html;  // what the run writes
+    const char* run;  // the a:r element
+    const char* html; // what the run writes
 };
 const TRunDurum kRunDurumlar[] = {
     {"Boyut2400", R"(<a:r><a:rPr sz="2400"/><a:t>t</a:t></a:r>)", R"(<span style=" font-size:24px;">t</span>)"},
@@ -105,8 +108,8 @@ const TRunDurum kRunDurumlar[] = {
     {"Bold1", R"(<a:r><a:rPr b="1"/><a:t>t</a:t></a:r>)", R"(<span style=" font-weight:bold;">t</span>)"},
     {"AltCizgiSngDisi", R"(<a:r><a:rPr u="dbl"/><a:t>t</a:t></a:r>)", "<span>t</span>"},
     {"Girinti", R"(<a:r><a:rPr lvl="2"/><a:t>t</a:t></a:r>)", R"(<span style=" margin-left:10px;">t</span>)"},
-    {"RenkAltiHaneDegil", R"(<a:r><a:rPr><a:solidFill><a:srgbClr val="red;x"/></a:solidFill></a:rPr><a:t>t</a:t></a:r>)",
-     "<span>t</span>"},
+    {"RenkAltiHaneDegil",
+     R"(<a:r><a:rPr><a:solidFill><a:srgbClr val="red;x"/></a:solidFill></a:rPr><a:t>t</a:t></a:r>)", "<span>t</span>"},
     {"FontStildenKacamaz", R"(<a:r><a:rPr><a:latin typeface="A&quot;B;C"/></a:rPr><a:t>t</a:t></a:r>)",
      R"(<span style=" font-family:ABC;">t</span>)"},
     {"LangKacar", R"(<a:r><a:rPr lang="x&quot;&lt;y"/><a:t>t</a:t></a:r>)", R"(<span lang="x&quot;&lt;y">t</span>)"},
@@ -119,7 +122,8 @@ TEST_P(PptxRunTest, Html)
 {
     TPptxBelge belge;
     SlaytYukle(belge, 1,
-               QString::fromUtf8(SlaytXml(Sekil(QString(), QStringLiteral("<a:p>%1</a:p>").arg(QString::fromUtf8(GetParam().run))))));
+               QString::fromUtf8(
+                   SlaytXml(Sekil(QString(), QStringLiteral("<a:p>%1</a:p>").arg(QString::fromUtf8(GetParam().run))))));
     ASSERT_EQ(belge.Slaytlar.size(), 2);
     const auto& parcalar = belge.Slaytlar[1].SlaytBolumler.value(0).Paragraflar.value(0).MetinParcalar;
     ASSERT_EQ(parcalar.size(), 1);
@@ -137,7 +141,8 @@ struct TMaddeDurum {
 const TMaddeDurum kMaddeDurumlar[] = {
     {"FontsuzMadde", R"(<a:pPr><a:buChar char="-"/></a:pPr>)", "<a:r><a:t>x</a:t></a:r>",
      "<span>-</span>&nbsp;&nbsp;&nbsp;<span>x</span><br>\r\n"},
-    {"MaddeKacar", R"(<a:pPr><a:buFont typeface="Sym&quot;bol"/><a:buChar char="&lt;"/></a:pPr>)", "<a:r><a:t>x</a:t></a:r>",
+    {"MaddeKacar", R"(<a:pPr><a:buFont typeface="Sym&quot;bol"/><a:buChar char="&lt;"/></a:pPr>)",
+     "<a:r><a:t>x</a:t></a:r>",
      "<span style=\"font-family:Symbol\">&lt;</span>&nbsp;&nbsp;&nbsp;<span>x</span><br>\r\n"},
     {"BosParagrafMaddesiz", R"(<a:pPr><a:buChar char="•"/></a:pPr>)", "<a:endParaRPr/>", ""},
     {"MaddesizParagraf", "", "<a:r><a:t>x</a:t></a:r><a:fld id=\"1\"><a:t>9</a:t></a:fld>", "<span>x</span><br>\r\n"},
@@ -148,11 +153,12 @@ TEST_P(PptxMaddeTest, Html)
 {
     TPptxBelge belge;
     SlaytYukle(belge, 0,
-               QString::fromUtf8(SlaytXml(Sekil(QString(), QStringLiteral("<a:p>%1%2</a:p>")
-                                                               .arg(QString::fromUtf8(GetParam().pPr),
-                                                                    QString::fromUtf8(GetParam().runlar))))));
+               QString::fromUtf8(SlaytXml(Sekil(
+                   QString(), QStringLiteral("<a:p>%1%2</a:p>")
+                                  .arg(QString::fromUtf8(GetParam().pPr), QString::fromUtf8(GetParam().runlar))))));
     ASSERT_EQ(belge.Slaytlar.size(), 1);
-    EXPECT_EQ(belge.Slaytlar[0].SlaytBolumler.value(0).Paragraflar.value(0).MetinGetir(), QString::fromUtf8(GetParam().html));
+    EXPECT_EQ(belge.Slaytlar[0].SlaytBolumler.value(0).Paragraflar.value(0).MetinGetir(),
+              QString::fromUtf8(GetParam().html));
 }
 INSTANTIATE_TEST_SUITE_P(, PptxMaddeTest, ::testing::ValuesIn(kMaddeDurumlar),
                          [](const auto& i) { return std::string(i.param.ad); });
@@ -161,9 +167,9 @@ TEST_F(PptxBelgeTest, GrupIcindekiSekillerAlinmaz)
 {
     TPptxBelge belge;
     SlaytYukle(belge, 1,
-               QString::fromUtf8(SlaytXml(QStringLiteral("<p:grpSp><p:nvGrpSpPr/><p:grpSpPr/>")
-                                          + Sekil(QString(), QStringLiteral("<a:p><a:r><a:t>ic</a:t></a:r></a:p>"))
-                                          + QStringLiteral("</p:grpSp>"))));
+               QString::fromUtf8(SlaytXml(QStringLiteral("<p:grpSp><p:nvGrpSpPr/><p:grpSpPr/>") +
+                                          Sekil(QString(), QStringLiteral("<a:p><a:r><a:t>ic</a:t></a:r></a:p>")) +
+                                          QStringLiteral("</p:grpSp>"))));
     ASSERT_EQ(belge.Slaytlar.size(), 2);
     EXPECT_TRUE(belge.Slaytlar[1].SlaytBolumler.isEmpty());
     EXPECT_EQ(HtmlGovde(belge.MetinGetir()), QString());
@@ -205,10 +211,8 @@ struct TRetDurum {
     int hazirlik; // 0 missing file, 1 not a ZIP, 2 two slides of ~3 KB
 };
 const TRetDurum kRetDurumlar[] = {
-    {"DosyaYok", 64 << 20, 512 << 20, 100, 0},
-    {"ZipDegil", 64 << 20, 512 << 20, 100, 1},
-    {"GirdiSiniriAsar", 2048, 512 << 20, 100, 2},
-    {"ToplamSiniriAsar", 64 << 20, 5000, 100, 2},
+    {"DosyaYok", 64 << 20, 512 << 20, 100, 0},     {"ZipDegil", 64 << 20, 512 << 20, 100, 1},
+    {"GirdiSiniriAsar", 2048, 512 << 20, 100, 2},  {"ToplamSiniriAsar", 64 << 20, 5000, 100, 2},
     {"GirdiAdediAsar", 64 << 20, 512 << 20, 1, 2},
 };
 class PptxRetTest : public ::testing::TestWithParam<TRetDurum> {

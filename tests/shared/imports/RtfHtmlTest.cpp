@@ -19,7 +19,8 @@ class RtfHtmlTest : public GeciciOrtamTest {};
 
 TEST_F(RtfHtmlTest, YapiVeBicimKorunur)
 {
-    const QByteArray rtf = R"({\rtf1\ansi\ansicpg1254\deff0{\fonttbl{\f0\fswiss\fcharset162 Arial;}{\f1\fcharset204 Arial Cyr;}}
+    const QByteArray rtf =
+        R"({\rtf1\ansi\ansicpg1254\deff0{\fonttbl{\f0\fswiss\fcharset162 Arial;}{\f1\fcharset204 Arial Cyr;}}
 {\colortbl;\red255\green0\blue0;\red0\green128\blue0;}
 {\stylesheet{\ql Normal;}{\s1\ql\outlinelevel0 heading 1;}{\s2 heading 2;}{\*\cs10 Default Paragraph Font;}}
 {\*\generator Yazici 1.0;}{\info{\title Gizli Baslik}{\author X}}
@@ -31,14 +32,15 @@ TEST_F(RtfHtmlTest, YapiVeBicimKorunur)
 \pard\plain \u-10179?\u-8704?\par
 })";
     const QString dosya = DosyaYaz(Ortam.Yol(QStringLiteral("senaryo.rtf")), rtf);
-    EXPECT_EQ(HtmlGovde(TRtfHtml::DosyaHtmlGetir(dosya)),
-              QStringLiteral("<h1 style=\"text-align:center;\"><b>Başlık</b></h1>\r\n"
-                             "<h2>Alt</h2>\r\n"
-                             "<p><b>kalın</b> ve <i>eğik</i> ve <u>alt</u> <span style=\"color:#ff0000;\">kırmızı</span> "
-                             "<span style=\"font-size:24px;\">büyük</span><br>ikinci satir R&amp;D &lt;x&gt;</p>\r\n"
-                             "<p style=\"text-align:right;\">АБ</p>\r\n"
-                             "<p><br></p>\r\n"
-                             "<p>\U0001F600</p>\r\n"));
+    EXPECT_EQ(
+        HtmlGovde(TRtfHtml::DosyaHtmlGetir(dosya)),
+        QStringLiteral("<h1 style=\"text-align:center;\"><b>Başlık</b></h1>\r\n"
+                       "<h2>Alt</h2>\r\n"
+                       "<p><b>kalın</b> ve <i>eğik</i> ve <u>alt</u> <span style=\"color:#ff0000;\">kırmızı</span> "
+                       "<span style=\"font-size:24px;\">büyük</span><br>ikinci satir R&amp;D &lt;x&gt;</p>\r\n"
+                       "<p style=\"text-align:right;\">АБ</p>\r\n"
+                       "<p><br></p>\r\n"
+                       "<p>\U0001F600</p>\r\n"));
 }
 
 struct TParcaDurum {
@@ -81,10 +83,8 @@ struct TBoyutDurum {
 // Sizes come in half points and go into the script as whole px (96 per inch), so the print clean-up
 // removes them and the script's look treats them like any other size.
 const TBoyutDurum kBoyutDurumlar[] = {
-    {"OnIkiPunto", R"({\rtf1\fs24 m})", 16},
-    {"OnBucukPunto", R"({\rtf1\fs21 m})", 14},
-    {"OnIkiBucukPunto", R"({\rtf1\fs25 m})", 17},
-    {"KucukPunto", R"({\rtf1\fs9 m})", 6},
+    {"OnIkiPunto", R"({\rtf1\fs24 m})", 16},      {"OnBucukPunto", R"({\rtf1\fs21 m})", 14},
+    {"OnIkiBucukPunto", R"({\rtf1\fs25 m})", 17}, {"KucukPunto", R"({\rtf1\fs9 m})", 6},
     {"BuyukPunto", R"({\rtf1\fs144 m})", 96},
 };
 class RtfBoyutTest : public ::testing::TestWithParam<TBoyutDurum> {};
@@ -114,8 +114,9 @@ TEST_F(RtfHtmlTest, BasarisizlikBildirilir)
 // A cut-off file must never crash or hang the reader: every prefix converts or is refused.
 TEST_F(RtfHtmlTest, KesikDosyaGuvenli)
 {
-    const QByteArray rtf = R"({\rtf1\ansi\ansicpg1254{\fonttbl{\f0\fcharset162 A;}}{\colortbl;\red1\green2\blue3;})"
-                           R"({\stylesheet{\s1 heading 1;}}\s1 Ba\'fe\par\uc2\u351??{\cf1\fs30 x\bin4 ab}{\*\x y}\line z\par})";
+    const QByteArray rtf =
+        R"({\rtf1\ansi\ansicpg1254{\fonttbl{\f0\fcharset162 A;}}{\colortbl;\red1\green2\blue3;})"
+        R"({\stylesheet{\s1 heading 1;}}\s1 Ba\'fe\par\uc2\u351??{\cf1\fs30 x\bin4 ab}{\*\x y}\line z\par})";
     for (qsizetype n = 0; n <= rtf.size(); ++n) {
         try {
             TRtfHtml::HtmlGetir(rtf.left(n));

@@ -57,22 +57,57 @@ struct TYanitDurum {
 const TYanitDurum kYanitDurumlar[] = {
     {"YeniSurum",
      R"(<?xml version="1.0"?><Release Version="3.9" Date="2025-07-01"><HomePage>https://example.org/urun</HomePage></Release>)",
-     true, true, "https://example.org/urun", {kYeniSoru.arg(QStringLiteral("3.9")), QStringLiteral("ac:https://example.org/urun")}},
-    {"AyniSurum", R"(<Release Version="3.8" Date="2025-07-01"><HomePage>https://example.org/</HomePage></Release>)", true,
-     false, "https://example.org/", {QStringLiteral("mesaj:No new updates.")}},
-    {"EskiSurumYeniTarih", R"(<Release Version="3.7" Date="2021-03-04"><HomePage>http://example.org/</HomePage></Release>)",
-     true, true, "http://example.org/", {kYeniSoru.arg(QStringLiteral("3.7")), QStringLiteral("ac:http://example.org/")}},
-    {"EsikTarihYeniDegil", R"(<Release Version="3.9" Date="2020-01-01"></Release>)", true, false, "",
+     true,
+     true,
+     "https://example.org/urun",
+     {kYeniSoru.arg(QStringLiteral("3.9")), QStringLiteral("ac:https://example.org/urun")}},
+    {"AyniSurum",
+     R"(<Release Version="3.8" Date="2025-07-01"><HomePage>https://example.org/</HomePage></Release>)",
+     true,
+     false,
+     "https://example.org/",
      {QStringLiteral("mesaj:No new updates.")}},
-    {"HataSayfasi", "<html><body>404 Not Found</body></html>", false, false, "",
+    {"EskiSurumYeniTarih",
+     R"(<Release Version="3.7" Date="2021-03-04"><HomePage>http://example.org/</HomePage></Release>)",
+     true,
+     true,
+     "http://example.org/",
+     {kYeniSoru.arg(QStringLiteral("3.7")), QStringLiteral("ac:http://example.org/")}},
+    {"EsikTarihYeniDegil",
+     R"(<Release Version="3.9" Date="2020-01-01"></Release>)",
+     true,
+     false,
+     "",
+     {QStringLiteral("mesaj:No new updates.")}},
+    {"HataSayfasi",
+     "<html><body>404 Not Found</body></html>",
+     false,
+     false,
+     "",
      {QStringLiteral("mesaj:The server could not be read!")}},
-    {"SurumOzelligiYok", R"(<Release Date="2025-07-01"><HomePage>https://example.org/</HomePage></Release>)", false, false,
-     "https://example.org/", {QStringLiteral("mesaj:The server could not be read!")}},
-    {"KapanmayanEleman", R"(<Release Version="3.9" Date="2025-07-01">)", false, false, "",
+    {"SurumOzelligiYok",
+     R"(<Release Date="2025-07-01"><HomePage>https://example.org/</HomePage></Release>)",
+     false,
+     false,
+     "https://example.org/",
      {QStringLiteral("mesaj:The server could not be read!")}},
-    {"AnaSayfaWebDegil", R"(<Release Version="4.0" Date="2025-07-01"><HomePage>javascript:alert(1)</HomePage></Release>)",
-     true, true, "", {kYeniSoru.arg(QStringLiteral("4.0"))}},
-    {"AnaSayfaGoreli", R"(<Release Version="4.0" Date="2025-07-01"><HomePage>/urun</HomePage></Release>)", true, true, "",
+    {"KapanmayanEleman",
+     R"(<Release Version="3.9" Date="2025-07-01">)",
+     false,
+     false,
+     "",
+     {QStringLiteral("mesaj:The server could not be read!")}},
+    {"AnaSayfaWebDegil",
+     R"(<Release Version="4.0" Date="2025-07-01"><HomePage>javascript:alert(1)</HomePage></Release>)",
+     true,
+     true,
+     "",
+     {kYeniSoru.arg(QStringLiteral("4.0"))}},
+    {"AnaSayfaGoreli",
+     R"(<Release Version="4.0" Date="2025-07-01"><HomePage>/urun</HomePage></Release>)",
+     true,
+     true,
+     "",
      {kYeniSoru.arg(QStringLiteral("4.0"))}},
 };
 
@@ -136,7 +171,8 @@ TEST_F(SurumDenetimTest, HayirDenirseSayfaAcilmaz)
     ASSERT_TRUE(denetim.SonSurumDenetle(false));
     ASSERT_TRUE(QTest::qWaitFor([&] { return kayit.Sonuc.has_value(); }, kBeklemeMs));
     EXPECT_TRUE(kayit.Sonuc->Yeni);
-    EXPECT_EQ(kayit.Olaylar, (QStringList{QStringLiteral("imlec+"), QStringLiteral("imlec-"), kYeniSoru.arg(QStringLiteral("3.9"))}));
+    EXPECT_EQ(kayit.Olaylar,
+              (QStringList{QStringLiteral("imlec+"), QStringLiteral("imlec-"), kYeniSoru.arg(QStringLiteral("3.9"))}));
 }
 
 TEST_F(SurumDenetimTest, HerIstekYeniKuyrukAlir)
@@ -203,7 +239,8 @@ TEST_F(SurumDenetimTest, BuyukYanitReddedilir)
     kayit.Bagla(denetim);
     ASSERT_TRUE(denetim.SonSurumDenetle(true));
     ASSERT_TRUE(QTest::qWaitFor([&] { return kayit.Sonuc.has_value(); }, kBeklemeMs));
-    EXPECT_TRUE(kayit.Sonuc->Hata.contains(QStringLiteral("larger than 1000 bytes"))) << kayit.Sonuc->Hata.toStdString();
+    EXPECT_TRUE(kayit.Sonuc->Hata.contains(QStringLiteral("larger than 1000 bytes")))
+        << kayit.Sonuc->Hata.toStdString();
     EXPECT_FALSE(kayit.Sonuc->Okundu);
 }
 
@@ -221,7 +258,8 @@ class SurumAdresTest : public ::testing::TestWithParam<TAdresDurum> {};
 
 TEST_P(SurumAdresTest, Reddedilir)
 {
-    EXPECT_THROW(TSurumDenetim::NetGetir(QString::fromUtf8(GetParam().adres), QStringLiteral("POST"), QString(), {}), THata);
+    EXPECT_THROW(TSurumDenetim::NetGetir(QString::fromUtf8(GetParam().adres), QStringLiteral("POST"), QString(), {}),
+                 THata);
 }
 INSTANTIATE_TEST_SUITE_P(, SurumAdresTest, ::testing::ValuesIn(kAdresDurumlar),
                          [](const auto& i) { return std::string(i.param.ad); });
@@ -287,7 +325,8 @@ TEST_F(SurumDenetimTest, SonuctaYenidenDenetlenebilir)
 TEST(SurumDegerlendirTest, IlkOzellikDegerleriAlinir)
 {
     const TSurumBilgi b = TSurumDenetim::SurumDegerlendir(
-        QStringLiteral("<Release Version=\"3.10\" Date=\"2024-02-29\" Note=\"x\"><HomePage> https://a.example/p?q=1 </HomePage></Release>"));
+        QStringLiteral("<Release Version=\"3.10\" Date=\"2024-02-29\" Note=\"x\"><HomePage> https://a.example/p?q=1 "
+                       "</HomePage></Release>"));
     EXPECT_TRUE(b.Okundu);
     EXPECT_TRUE(b.Yeni);
     EXPECT_EQ(b.Surum, QStringLiteral("3.10"));

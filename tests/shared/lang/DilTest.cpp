@@ -214,9 +214,9 @@ TEST_P(DilVarsayilanTest, YerelKurallari)
     DilDosyasi(QStringLiteral("tr.lang"), kTurkce);
     if (*GetParam().dosya)
         DilDosyasi(QString::fromUtf8(GetParam().dosya), "[Main]\n");
-    EXPECT_EQ(TDil::DilVarsayilanGetir(QString::fromUtf8(GetParam().dil), QString::fromUtf8(GetParam().ulke))
-                  .toStdString(),
-              GetParam().beklenen);
+    EXPECT_EQ(
+        TDil::DilVarsayilanGetir(QString::fromUtf8(GetParam().dil), QString::fromUtf8(GetParam().ulke)).toStdString(),
+        GetParam().beklenen);
 }
 INSTANTIATE_TEST_SUITE_P(, DilVarsayilanTest, ::testing::ValuesIn(kVarsayilanDurumlar),
                          [](const auto& i) { return std::string(i.param.ad); });

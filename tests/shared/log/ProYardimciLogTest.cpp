@@ -37,8 +37,8 @@ QStringList TumDosyalar(const QString& dizin)
 
 QString AyYolu(const QString& altDizin)
 {
-    return Ayar.DizinLog + altDizin + QStringLiteral("LM ") +
-           QDate::currentDate().toString(QStringLiteral("yyyy-MM")) + QStringLiteral(".log");
+    return Ayar.DizinLog + altDizin + QStringLiteral("LM ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM")) +
+           QStringLiteral(".log");
 }
 
 } // namespace
@@ -85,8 +85,8 @@ TEST_F(LogTest, SatirBicimi)
     if (!QFileInfo::exists(yol))
         GTEST_SKIP() << "the month changed while writing";
     const QString icerik = QString::fromLocal8Bit(DosyaOku(yol));
-    static const QRegularExpression kBicim(
-        QStringLiteral("\\A\r\n\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}\tStudio Create: Server Connection\r\n\\z"));
+    static const QRegularExpression kBicim(QStringLiteral(
+        "\\A\r\n\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}\tStudio Create: Server Connection\r\n\\z"));
     EXPECT_TRUE(kBicim.match(icerik).hasMatch()) << icerik.toStdString();
     // The stamp is local time of this month's file.
     EXPECT_EQ(icerik.mid(2, 7), QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
@@ -138,8 +138,8 @@ TEST_F(LogTest, EsZamanliSatirlarBozulmaz)
     QStringList satirlar = QString::fromLocal8Bit(DosyaOku(yol)).split(QStringLiteral("\r\n"));
     ASSERT_EQ(satirlar.takeLast(), QString());
     ASSERT_EQ(satirlar.size(), kIplik * kSatir);
-    static const QRegularExpression kBicim(QStringLiteral(
-        "\\A\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}\tIplik (\\d) satir (\\d+) x{100}\\z"));
+    static const QRegularExpression kBicim(
+        QStringLiteral("\\A\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}\tIplik (\\d) satir (\\d+) x{100}\\z"));
     QSet<QString> gorulen;
     for (const QString& satir : std::as_const(satirlar)) {
         const auto m = kBicim.match(satir);
@@ -228,7 +228,8 @@ TEST_F(LogTest, InewsKopyalariBasliksizVeAyri)
     TProYardimci::LogInews(QStringLiteral("inews1"), QStringLiteral("baslik"), QStringLiteral("Haber \u00FC"));
     const QStringList dosyalar = TumDosyalar(Ayar.DizinLog);
     ASSERT_EQ(dosyalar.size(), 2);
-    static const QRegularExpression kAd(QStringLiteral("\\AFtp/\\d{4}-\\d{2}/\\d{2}/\\d{6} - inews1 - \\d{5,}\\.txt\\z"));
+    static const QRegularExpression kAd(
+        QStringLiteral("\\AFtp/\\d{4}-\\d{2}/\\d{2}/\\d{6} - inews1 - \\d{5,}\\.txt\\z"));
     for (const QString& d : dosyalar) {
         EXPECT_TRUE(kAd.match(d).hasMatch()) << d.toStdString();
         EXPECT_EQ(DosyaOku(Ayar.DizinLog + d), QByteArray("\xEF\xBB\xBF") + QStringLiteral("Haber \u00FC").toUtf8());
@@ -263,10 +264,14 @@ struct THataDurum {
 // Failures and warnings of the foundation, each through its own code path.
 const THataDurum kHatalar[] = {
     {"KorumaTHata",
-     [](const QString&) { KorumaliCalistir(QStringLiteral("Controller Exception: "), [] { throw THata(QStringLiteral("bozuk")); }); },
+     [](const QString&) {
+         KorumaliCalistir(QStringLiteral("Controller Exception: "), [] { throw THata(QStringLiteral("bozuk")); });
+     },
      "Controller Exception: bozuk"},
     {"KorumaStd",
-     [](const QString&) { KorumaliCalistir(QStringLiteral("Engine Exception: "), [] { throw std::runtime_error("std hata"); }); },
+     [](const QString&) {
+         KorumaliCalistir(QStringLiteral("Engine Exception: "), [] { throw std::runtime_error("std hata"); });
+     },
      "Engine Exception: std hata"},
     {"KorumaBilinmeyen", [](const QString&) { KorumaliCalistir(QStringLiteral("X: "), [] { throw 42; }); },
      "X: unknown error"},
@@ -333,7 +338,8 @@ TEST_F(LogTest, AyarlarOkununcaBekleyenYazilir)
     ASSERT_EQ(satirlar.size(), 2) << log.toStdString();
     EXPECT_TRUE(satirlar[0].endsWith(QLatin1String("\tDeckLink: simulator file missing")));
     EXPECT_TRUE(satirlar[1].endsWith(QLatin1String("\tEngine: early failure")));
-    const QDateTime zaman = QDateTime::fromString(satirlar[0].section(u'\t', 0, 0), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    const QDateTime zaman =
+        QDateTime::fromString(satirlar[0].section(u'\t', 0, 0), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     EXPECT_TRUE(zaman.isValid());
     EXPECT_GE(zaman, once);
     // From now on the setting decides at once.

@@ -51,7 +51,8 @@ protected:
 
     QString Kayitli(const char* bolum, const char* anahtar) const
     {
-        return TIniDosya(A.AyarDosyaEngine).OkuMetin(QString::fromLatin1(bolum), QString::fromLatin1(anahtar), "<none>");
+        return TIniDosya(A.AyarDosyaEngine)
+            .OkuMetin(QString::fromLatin1(bolum), QString::fromLatin1(anahtar), "<none>");
     }
 
     QString Veri() const { return qEnvironmentVariable("XDG_DATA_HOME") + "/Lumascrip Studio/"; }
@@ -183,7 +184,8 @@ TEST_P(NdiTest, ResolutionAndFrameRate)
     EXPECT_EQ(b.NdiFps, d.fpsSonra);
 }
 
-INSTANTIATE_TEST_SUITE_P(, NdiTest, ::testing::ValuesIn(kNdiler), [](const auto& i) { return std::string(i.param.ad); });
+INSTANTIATE_TEST_SUITE_P(, NdiTest, ::testing::ValuesIn(kNdiler),
+                         [](const auto& i) { return std::string(i.param.ad); });
 
 TEST_F(AyarEngineTest, BlankStreamNameTakesDefault)
 {
@@ -199,15 +201,9 @@ struct THizDurum {
 };
 
 const THizDurum kHizlar[] = {
-    {"Quarter", "1/4x", 0.25, "1/4x"},
-    {"Half", "1/2x", 0.5, "1/2x"},
-    {"Double", "2x", 2.0, "2x"},
-    {"Four", "4x", 4.0, "4x"},
-    {"TooFast", "8x", 1.0, "1x"},
-    {"TooSlow", "1/8x", 1.0, "1x"},
-    {"Blanks", " 1/ 2 x", 0.5, "1/2x"},
-    {"Empty", "", 1.0, "1x"},
-    {"Text", "fast", 1.0, "1x"},
+    {"Quarter", "1/4x", 0.25, "1/4x"},  {"Half", "1/2x", 0.5, "1/2x"}, {"Double", "2x", 2.0, "2x"},
+    {"Four", "4x", 4.0, "4x"},          {"TooFast", "8x", 1.0, "1x"},  {"TooSlow", "1/8x", 1.0, "1x"},
+    {"Blanks", " 1/ 2 x", 0.5, "1/2x"}, {"Empty", "", 1.0, "1x"},      {"Text", "fast", 1.0, "1x"},
 };
 
 class HizTest : public AyarEngineTest, public ::testing::WithParamInterface<THizDurum> {};
@@ -221,7 +217,8 @@ TEST_P(HizTest, SpeedFactorReadAndWrittenBack)
     EXPECT_EQ(Kayitli("Prompt", "SpeedFactor"), GetParam().yazilan);
 }
 
-INSTANTIATE_TEST_SUITE_P(, HizTest, ::testing::ValuesIn(kHizlar), [](const auto& i) { return std::string(i.param.ad); });
+INSTANTIATE_TEST_SUITE_P(, HizTest, ::testing::ValuesIn(kHizlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
 
 struct TAdresDurum {
     const char* ad;
@@ -300,8 +297,8 @@ class PortTest : public AyarEngineTest, public ::testing::WithParamInterface<TPo
 
 TEST_P(PortTest, KeptAsWrittenCheckedAtUse)
 {
-    TAyar b = DosyaIle(QByteArray("[Network]\nNetPort=") + GetParam().deger + "\n[CC]\nFab_Port=" +
-                       GetParam().deger + "\n");
+    TAyar b =
+        DosyaIle(QByteArray("[Network]\nNetPort=") + GetParam().deger + "\n[CC]\nFab_Port=" + GetParam().deger + "\n");
     EXPECT_EQ(b.NetPort, GetParam().okunan);
     EXPECT_EQ(b.NetPortGecerli(), GetParam().kullanilan);
     EXPECT_EQ(b.CC.Fab_Port, GetParam().okunan == 6710 ? 8080 : GetParam().okunan);
@@ -310,7 +307,8 @@ TEST_P(PortTest, KeptAsWrittenCheckedAtUse)
     EXPECT_EQ(Kayitli("Network", "NetPort"), GetParam().yazilan);
 }
 
-INSTANTIATE_TEST_SUITE_P(, PortTest, ::testing::ValuesIn(kPortlar), [](const auto& i) { return std::string(i.param.ad); });
+INSTANTIATE_TEST_SUITE_P(, PortTest, ::testing::ValuesIn(kPortlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
 
 struct TSinirDurum {
     const char* ad;

@@ -41,7 +41,7 @@ TEST_F(IniDosyaTest, BuyukKucukHarfeBakmadanBulur)
     EXPECT_TRUE(ini.BolumVar(M("renkler")));
     EXPECT_FALSE(ini.BolumVar(M("Yok")));
     EXPECT_EQ(ini.Bolumler(), (QStringList{M("Genel"), M("Renkler")}));
-    EXPECT_EQ(ini.OkuMetin(M("genel"), M("DIL")), M("TR")); // value trimmed
+    EXPECT_EQ(ini.OkuMetin(M("genel"), M("DIL")), M("TR"));   // value trimmed
     EXPECT_EQ(ini.OkuTamsayi(M("GeNeL"), M("boyut"), 0), 12); // the first occurrence wins
     EXPECT_EQ(ini.OkuMetin(M("Genel"), M("Bilinmeyen")), M("x=y"));
     EXPECT_EQ(ini.OkuMetin(M("Genel"), M("Yok"), M("vars")), M("vars"));
@@ -143,10 +143,10 @@ TEST_F(IniDosyaTest, KayittaBilinmeyenlerYerindeKalir)
     const QString yol = DosyaYaz(Ortam.Yol(QStringLiteral("ayar.ini")), kOrnek);
     TIniDosya ini(yol);
     EXPECT_EQ(ini.Yol(), yol);
-    ini.YazMetin(M("GENEL"), M("boyut"), M("14"));       // existing key: changed in place, spelling kept
-    ini.YazMetin(M("Genel"), M("Yeni"), M("deger"));     // new key: after the section's last entry
-    ini.YazMetin(M("Ekstra"), M("A"), M("  b  "));       // new section: at the end of the file
-    ini.YazMetin(M("Renkler"), M("Cok"), M("a\r\nb"));   // a line break cannot split the entry
+    ini.YazMetin(M("GENEL"), M("boyut"), M("14"));     // existing key: changed in place, spelling kept
+    ini.YazMetin(M("Genel"), M("Yeni"), M("deger"));   // new key: after the section's last entry
+    ini.YazMetin(M("Ekstra"), M("A"), M("  b  "));     // new section: at the end of the file
+    ini.YazMetin(M("Renkler"), M("Cok"), M("a\r\nb")); // a line break cannot split the entry
     ini.Kaydet();
     const QByteArray beklenen = "; global settings\r\n"
                                 "[Genel]\r\n"
@@ -205,7 +205,12 @@ TEST_F(IniDosyaTest, BomAtlanirVeYazilmaz)
     EXPECT_EQ(TIniDosya::Coz("\xEF\xBB\xBF"), QString());
 }
 
-struct TCozum { const char* ad; QLocale::Language dil; QByteArray veri; const char* metin; };
+struct TCozum {
+    const char* ad;
+    QLocale::Language dil;
+    QByteArray veri;
+    const char* metin;
+};
 class IniCozTest : public ::testing::TestWithParam<TCozum> {};
 TEST_P(IniCozTest, Metin)
 {

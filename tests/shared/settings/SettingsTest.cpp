@@ -114,20 +114,62 @@ struct TOkumaDurum {
     qint32 beklenen;
 };
 
-qint32 FontBoyut(const TAyar& a) { return a.Editor_DefaultFontSize; }
-qint32 Marjin(const TAyar& a) { return a.Editor_DefaultMarjin; }
-qint32 Fps(const TAyar& a) { return a.Onizle_Fps; }
-qint32 Olcek(const TAyar& a) { return a.Onizle_Olcek; }
-qint32 PortAlt(const TAyar& a) { return a.Mos_PortLower; }
-qint32 PortUst(const TAyar& a) { return a.Mos_PortUpper; }
-qint32 LokalPort(const TAyar& a) { return a.Engine_LokalPort; }
-qint32 BaslikOran(const TAyar& a) { return a.Editor_BaslikOran; }
-qint32 GizleAdet(const TAyar& a) { return a.Mos_ParGizleMetinAdet; }
-qint32 GizleDiziBoyu(const TAyar& a) { return qint32(a.Mos_ParGizleMetinDizi.size()); }
-qint32 ListeBoyu(const TAyar& a) { return qint32(a.Mos_Liste.size()); }
-qint32 BaslatDurdur(const TAyar& a) { return a.Kisayol_BaslatDurdur; }
-qint32 HizAsagi(const TAyar& a) { return a.Kisayol_HizAsagi; }
-qint32 INewsPort(const TAyar& a) { return a.INews.Port; }
+qint32 FontBoyut(const TAyar& a)
+{
+    return a.Editor_DefaultFontSize;
+}
+qint32 Marjin(const TAyar& a)
+{
+    return a.Editor_DefaultMarjin;
+}
+qint32 Fps(const TAyar& a)
+{
+    return a.Onizle_Fps;
+}
+qint32 Olcek(const TAyar& a)
+{
+    return a.Onizle_Olcek;
+}
+qint32 PortAlt(const TAyar& a)
+{
+    return a.Mos_PortLower;
+}
+qint32 PortUst(const TAyar& a)
+{
+    return a.Mos_PortUpper;
+}
+qint32 LokalPort(const TAyar& a)
+{
+    return a.Engine_LokalPort;
+}
+qint32 BaslikOran(const TAyar& a)
+{
+    return a.Editor_BaslikOran;
+}
+qint32 GizleAdet(const TAyar& a)
+{
+    return a.Mos_ParGizleMetinAdet;
+}
+qint32 GizleDiziBoyu(const TAyar& a)
+{
+    return qint32(a.Mos_ParGizleMetinDizi.size());
+}
+qint32 ListeBoyu(const TAyar& a)
+{
+    return qint32(a.Mos_Liste.size());
+}
+qint32 BaslatDurdur(const TAyar& a)
+{
+    return a.Kisayol_BaslatDurdur;
+}
+qint32 HizAsagi(const TAyar& a)
+{
+    return a.Kisayol_HizAsagi;
+}
+qint32 INewsPort(const TAyar& a)
+{
+    return a.INews.Port;
+}
 
 const TOkumaDurum kOkumalar[] = {
     {"FontSize5", TDosya::Studio, "[Editor]\nDefaultFontSize=5\n", FontBoyut, 10},
@@ -175,8 +217,14 @@ struct TBagliDurum {
     bool beklenen;
 };
 
-bool RtlAktif(const TAyar& a) { return a.Editor_RtlAktif; }
-bool ParGizle(const TAyar& a) { return a.Mos_ParGizle; }
+bool RtlAktif(const TAyar& a)
+{
+    return a.Editor_RtlAktif;
+}
+bool ParGizle(const TAyar& a)
+{
+    return a.Mos_ParGizle;
+}
 
 const TBagliDurum kBagli[] = {
     {"RtlActiveWithoutOption", "[Editor]\nRtlOption=0\nRtlActive=1\n", RtlAktif, false},
@@ -559,11 +607,8 @@ struct TSayfaDurum {
 };
 
 const TSayfaDurum kSayfalar[] = {
-    {"Stored1", "1", 2, 1},
-    {"AboveLast", "5", 2, 1},
-    {"Negative", "-1", 2, 0},
-    {"Missing", "", 2, 0},
-    {"NoTabs", "1", 0, -1},
+    {"Stored1", "1", 2, 1}, {"AboveLast", "5", 2, 1}, {"Negative", "-1", 2, 0},
+    {"Missing", "", 2, 0},  {"NoTabs", "1", 0, -1},
 };
 
 class AyarSayfaTest : public AyarTest, public ::testing::WithParamInterface<TSayfaDurum> {};
@@ -694,11 +739,26 @@ TEST_F(AyarTest, LayoutKeysWrittenToUserFile)
 namespace {
 
 // The fields as the file writes them, so a table row can name its field's value in INI text.
-QString IniMetin(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
-QString IniMetin(qint32 i) { return QString::number(i); }
-QString IniMetin(quint32 renk) { return QString::number(qint32(renk)); }
-QString IniMetin(quint8 tus) { return QString::number(tus); }
-QString IniMetin(const QString& s) { return s; }
+QString IniMetin(bool b)
+{
+    return b ? QStringLiteral("1") : QStringLiteral("0");
+}
+QString IniMetin(qint32 i)
+{
+    return QString::number(i);
+}
+QString IniMetin(quint32 renk)
+{
+    return QString::number(qint32(renk));
+}
+QString IniMetin(quint8 tus)
+{
+    return QString::number(tus);
+}
+QString IniMetin(const QString& s)
+{
+    return s;
+}
 
 // Every key of every studio file with its first-start value and another value, written out literally here
 // (not taken from the code's table), so a misspelt key, a wrong default or a key read into the wrong field fails.
@@ -709,7 +769,7 @@ struct TLiteralDurum {
     const char* varsayilan; // as the first save writes it
     const char* baska;      // another value; nullptr: the key is not a plain field
     QString (*alan)(const TAyar&);
-    const char* ek = "";    // further lines of the section that the other value needs
+    const char* ek = ""; // further lines of the section that the other value needs
 };
 
 #define LM_LITERAL(alan) +[](const TAyar& a) { return IniMetin(a.alan); }
@@ -752,7 +812,8 @@ const TLiteralDurum kLiteraller[] = {
     {TDosya::Studio, "Mos", "HeaderWithPageID", "1", "0", LM_LITERAL(Mos_BaslikNodaSayfaGoster)},
     {TDosya::Studio, "Mos", "AdditionalTexts", "0", "1", LM_LITERAL(Mos_EkMetinler)},
     {TDosya::Studio, "Mos", "ShowPresenterName", "1", "0", LM_LITERAL(Mos_HaberciGoster)},
-    {TDosya::Studio, "Mos", "ListCount", "0", "1", +[](const TAyar& a) { return IniMetin(qint32(a.Mos_Liste.size())); }},
+    {TDosya::Studio, "Mos", "ListCount", "0", "1",
+     +[](const TAyar& a) { return IniMetin(qint32(a.Mos_Liste.size())); }},
     {TDosya::Studio, "Mos", "AutoSelectAutoUpdate", "0", "1", LM_LITERAL(Mos_OtoGuncelOtoSec)},
     {TDosya::Studio, "Mos", "KeepRundowns", "1", "0", LM_LITERAL(Mos_AkislariTut)},
     {TDosya::Studio, "Mos", "AutoLoadRundowns", "1", "0", LM_LITERAL(Mos_AkislariBastaYukle)},
@@ -837,7 +898,10 @@ QHash<QString, QString> DosyaAnahtarlari(const QString& yol)
 
 class AyarLiteralTest : public AyarTest, public ::testing::WithParamInterface<TLiteralDurum> {
 protected:
-    QString Dosya(const TAyar& a) const { return GetParam().dosya == TDosya::Studio ? a.AyarDosyaStudio : a.AyarDosyaKullanici; }
+    QString Dosya(const TAyar& a) const
+    {
+        return GetParam().dosya == TDosya::Studio ? a.AyarDosyaStudio : a.AyarDosyaKullanici;
+    }
 };
 
 TEST_P(AyarLiteralTest, IlkBaslangicVarsayilani)

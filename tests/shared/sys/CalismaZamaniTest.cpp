@@ -35,21 +35,26 @@ struct TGuvensizDurum {
     std::function<bool(const QByteArray& yol, const QString& kok)> hazirla; // false: cannot be staged here
 };
 const TGuvensizDurum kGuvensizDurumlar[] = {
-    {"GrupYazabilir", [](const QByteArray& yol, const QString&) {
+    {"GrupYazabilir",
+     [](const QByteArray& yol, const QString&) {
          return ::mkdir(yol.constData(), 0700) == 0 && ::chmod(yol.constData(), 0770) == 0;
      }},
-    {"HerkesYazabilir", [](const QByteArray& yol, const QString&) {
+    {"HerkesYazabilir",
+     [](const QByteArray& yol, const QString&) {
          return ::mkdir(yol.constData(), 0700) == 0 && ::chmod(yol.constData(), 01777) == 0;
      }},
-    {"BaskaSahip", [](const QByteArray& yol, const QString&) {
+    {"BaskaSahip",
+     [](const QByteArray& yol, const QString&) {
          // Only a privileged test run can give a folder away.
          return ::mkdir(yol.constData(), 0700) == 0 && ::geteuid() == 0 && ::chown(yol.constData(), 65534, 65534) == 0;
      }},
-    {"SembolikBaglanti", [](const QByteArray& yol, const QString& kok) {
+    {"SembolikBaglanti",
+     [](const QByteArray& yol, const QString& kok) {
          QDir().mkpath(kok + QStringLiteral("gercek"));
          return ::symlink(QFile::encodeName(kok + QStringLiteral("gercek")).constData(), yol.constData()) == 0;
      }},
-    {"DuzDosya", [](const QByteArray& yol, const QString&) {
+    {"DuzDosya",
+     [](const QByteArray& yol, const QString&) {
          QFile f(QFile::decodeName(yol));
          return f.open(QIODevice::WriteOnly);
      }},

@@ -61,8 +61,8 @@ private:
     QProcess FSurec;
 };
 
-QString YardimciCalistir(const QStringList& argumanlar, const QProcessEnvironment& ortam =
-                                                           QProcessEnvironment::systemEnvironment())
+QString YardimciCalistir(const QStringList& argumanlar,
+                         const QProcessEnvironment& ortam = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setProcessEnvironment(ortam);
@@ -139,11 +139,7 @@ struct TAdDurum {
     const char* kilitAdi;
 };
 const TAdDurum kGecersizAdlar[] = {
-    {"Bos", ""},
-    {"UstDizin", "../disari"},
-    {"AltDizin", "a/b"},
-    {"Nokta", "."},
-    {"IkiNokta", ".."},
+    {"Bos", ""}, {"UstDizin", "../disari"}, {"AltDizin", "a/b"}, {"Nokta", "."}, {"IkiNokta", ".."},
 };
 class MutexAdTest : public GeciciOrtamTest, public ::testing::WithParamInterface<TAdDurum> {};
 
@@ -173,8 +169,8 @@ TEST_F(ProgramCalistirTest, BeklemedenBaslayincaDoner)
 {
     const QString pidDosya = Ortam.Yol(QStringLiteral("pid"));
     ASSERT_TRUE(ProgramCalistir(QStringLiteral("sh"),
-                                {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$0\"; exec sleep 30"), pidDosya},
-                                1, 30000, false));
+                                {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$0\"; exec sleep 30"), pidDosya}, 1,
+                                30000, false));
     const qint64 pid = PidBekle(pidDosya);
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(SurecYasiyor(pid)); // still running: nobody waited for it
@@ -186,8 +182,8 @@ TEST_F(ProgramCalistirTest, ZamanAsimindaCocukOldurulur)
     const QString pidDosya = Ortam.Yol(QStringLiteral("pid"));
     int kod = 12345;
     EXPECT_FALSE(ProgramCalistir(QStringLiteral("sh"),
-                                 {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$0\"; exec sleep 30"), pidDosya},
-                                 1, 1000, true, &kod));
+                                 {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$0\"; exec sleep 30"), pidDosya}, 1,
+                                 1000, true, &kod));
     EXPECT_EQ(kod, 12345); // nothing reported for a child that did not end
     const qint64 pid = PidBekle(pidDosya);
     ASSERT_GT(pid, 0);
@@ -204,8 +200,8 @@ class ProgramYokTest : public ::testing::TestWithParam<TYokDurum> {};
 TEST_P(ProgramYokTest, OlmayanProgramBasarisiz)
 {
     int kod = 12345;
-    EXPECT_FALSE(ProgramCalistir(QStringLiteral("/nonexistent/lumascrip-yok"), {}, 1, 0xFFFFFFFF,
-                                 GetParam().bekle, &kod));
+    EXPECT_FALSE(
+        ProgramCalistir(QStringLiteral("/nonexistent/lumascrip-yok"), {}, 1, 0xFFFFFFFF, GetParam().bekle, &kod));
     EXPECT_FALSE(ProgramCalistir(QStringLiteral("lumascrip-olmayan-program"), {}, 1, 0xFFFFFFFF, GetParam().bekle));
     EXPECT_FALSE(ProgramCalistir(QString(), {}, 1, 0xFFFFFFFF, GetParam().bekle));
     EXPECT_EQ(kod, 12345);
@@ -216,16 +212,16 @@ INSTANTIATE_TEST_SUITE_P(, ProgramYokTest, ::testing::ValuesIn(kYokDurumlar),
 TEST_F(ProgramCalistirTest, CikisKoduVeArgumanlarKabuksuz)
 {
     int kod = -99;
-    EXPECT_TRUE(ProgramCalistir(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 7")}, 1,
-                                0xFFFFFFFF, true, &kod));
+    EXPECT_TRUE(ProgramCalistir(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 7")}, 1, 0xFFFFFFFF,
+                                true, &kod));
     EXPECT_EQ(kod, 7);
 
     // Every argument reaches the child as written: nothing is split, expanded or run by a shell.
     const QString dosya = Ortam.Yol(QStringLiteral("argumanlar"));
     const QStringList argumanlar = {QStringLiteral("a b; touch \"%1\"").arg(Ortam.Yol(QStringLiteral("kotu"))),
                                     QStringLiteral("$(id)"), QStringLiteral("`id`"), QStringLiteral("")};
-    EXPECT_TRUE(ProgramCalistir(kYardimci, QStringList{QStringLiteral("yaz"), dosya} + argumanlar, 1, 10000, true,
-                                &kod));
+    EXPECT_TRUE(
+        ProgramCalistir(kYardimci, QStringList{QStringLiteral("yaz"), dosya} + argumanlar, 1, 10000, true, &kod));
     EXPECT_EQ(kod, 0);
     EXPECT_EQ(QString::fromUtf8(DosyaOku(dosya)), argumanlar.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     EXPECT_FALSE(QFileInfo::exists(Ortam.Yol(QStringLiteral("kotu"))));
@@ -336,7 +332,8 @@ TEST(DosyaCalistirGoreliTest, GoreliYolTamYolOlur)
     TAciciSahte acici;
     DosyaCalistir(acici, QStringLiteral("alt/belge.txt"));
     ASSERT_EQ(acici.Acilan.size(), 1);
-    EXPECT_EQ(acici.Acilan.first(), QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("alt/belge.txt"))));
+    EXPECT_EQ(acici.Acilan.first(),
+              QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("alt/belge.txt"))));
 }
 
 TEST(DosyaKonumAcTest, DosyaYoneticisiYoksaKlasorAcilir)

@@ -32,7 +32,10 @@ TEST(GenelYardimciTest, KirpYalnizKontrolVeBosluk)
     EXPECT_EQ(Kirp(M("   ")), QString());
 }
 
-struct TYuvarla { double deger; qint64 sonuc; };
+struct TYuvarla {
+    double deger;
+    qint64 sonuc;
+};
 class YuvarlaCiftTest : public ::testing::TestWithParam<TYuvarla> {};
 TEST_P(YuvarlaCiftTest, YarimCifteGider)
 {
@@ -43,7 +46,12 @@ INSTANTIATE_TEST_SUITE_P(, YuvarlaCiftTest,
                                            TYuvarla{-1.5, -2}, TYuvarla{-2.5, -2}, TYuvarla{2.4999, 2},
                                            TYuvarla{2.5001, 3}, TYuvarla{-7.6, -8}, TYuvarla{0.0, 0}));
 
-struct TTamSayi { const char* ad; const char* metin; bool okunur; qint32 deger; };
+struct TTamSayi {
+    const char* ad;
+    const char* metin;
+    bool okunur;
+    qint32 deger;
+};
 const TTamSayi kTamSayilar[] = {
     {"Sifir", "0", true, 0},
     {"Arti", "+12", true, 12},
@@ -137,7 +145,12 @@ TEST(GenelYardimciTest, MetinParcaAl)
     EXPECT_TRUE(kaynak.isEmpty());
 }
 
-struct TBol { const char* ad; const char* metin; const char* ayirac; QStringList beklenen; };
+struct TBol {
+    const char* ad;
+    const char* metin;
+    const char* ayirac;
+    QStringList beklenen;
+};
 const TBol kBolmeler[] = {
     {"Bos", "", ",", {}},
     {"Tek", "abc", ",", {"abc"}},
@@ -186,8 +199,16 @@ TEST(GenelYardimciTest, DiziBirlestir)
 
 // ---- Markers
 
-struct TKonumDurum { const char* ad; const char* metin; int baslangic; const char* bas; const char* son; bool bulunur;
-                     int basKonum; int sonKonum; };
+struct TKonumDurum {
+    const char* ad;
+    const char* metin;
+    int baslangic;
+    const char* bas;
+    const char* son;
+    bool bulunur;
+    int basKonum;
+    int sonKonum;
+};
 const TKonumDurum kKonumlar[] = {
     {"Ilk", "x<a>1</a><a>2</a>", 1, "<a>", "</a>", true, 2, 9},
     {"Ikinci", "x<a>1</a><a>2</a>", 3, "<a>", "</a>", true, 10, 17},
@@ -213,8 +234,15 @@ TEST_P(AraKonumBulTest, Konumlar)
 INSTANTIATE_TEST_SUITE_P(, AraKonumBulTest, ::testing::ValuesIn(kKonumlar),
                          [](const auto& i) { return Ad(i.param.ad); });
 
-struct TGetir { const char* ad; const char* metin; int baslangic; const char* bas; const char* son; bool icerik;
-                const char* sonuc; };
+struct TGetir {
+    const char* ad;
+    const char* metin;
+    int baslangic;
+    const char* bas;
+    const char* son;
+    bool icerik;
+    const char* sonuc;
+};
 const TGetir kGetirler[] = {
     {"Icerik", "x<a>1</a><a>2</a>", 1, "<a>", "</a>", true, "1"},
     {"Tamami", "x<a>1</a><a>2</a>", 1, "<a>", "</a>", false, "<a>1</a>"},
@@ -262,8 +290,17 @@ TEST(GenelYardimciTest, AraMetinleriGetir)
     EXPECT_EQ(AraMetinleriGetir(QString(), M("<a>"), M("</a>"), dizi, true), 0);
 }
 
-struct TDegistir { const char* ad; const char* metin; int baslangic; const char* bas; const char* son;
-                   const char* yeni; bool tumu; bool isaretlerDahil; const char* sonuc; };
+struct TDegistir {
+    const char* ad;
+    const char* metin;
+    int baslangic;
+    const char* bas;
+    const char* son;
+    const char* yeni;
+    bool tumu;
+    bool isaretlerDahil;
+    const char* sonuc;
+};
 const TDegistir kDegistirler[] = {
     {"IlkDahil", "a<s>x</s>b<s>y</s>c", 1, "<s>", "</s>", "", false, true, "ab<s>y</s>c"},
     {"TumuDahil", "a<s>x</s>b<s>y</s>c", 1, "<s>", "</s>", "", true, true, "abc"},
@@ -303,7 +340,11 @@ TEST(GenelYardimciTest, SonKonumVeAdet)
 
 // ---- Cleaning and escaping
 
-struct TSade { const char* ad; const char* metin; const char* sonuc; };
+struct TSade {
+    const char* ad;
+    const char* metin;
+    const char* sonuc;
+};
 const TSade kSadeler[] = {
     {"Karisik", " \t a  \r\n b \t", "a b"},
     {"SondaBosluk", "a b ", "a b"},
@@ -341,7 +382,12 @@ TEST(GenelYardimciTest, KarakterleriDegistir)
 
 // ---- Files and folders
 
-struct TAd { const char* ad; const char* yol; const char* uzantisiz; const char* sonParca; };
+struct TAd {
+    const char* ad;
+    const char* yol;
+    const char* uzantisiz;
+    const char* sonParca;
+};
 const TAd kAdlar[] = {
     {"WindowsYolu", "C:\\x\\a.b.txt", "a.b", "a.b.txt"},
     {"LinuxYolu", "/home/u/rapor.lang", "rapor", "rapor.lang"},
@@ -486,7 +532,11 @@ TEST(GenelYardimciTest, RastgeleMetin)
         EXPECT_TRUE(sembol.contains(c) || M("ABCDEFGHIJKLMNOPRSTUVYZQWX").contains(c)) << QString(c).toStdString();
 }
 
-struct TIp { const char* ad; const char* adres; bool gecerli; };
+struct TIp {
+    const char* ad;
+    const char* adres;
+    bool gecerli;
+};
 const TIp kIpler[] = {
     {"Bosluklu", " 192.168.1.20 ", true},
     {"UcParca", "192.168.1", false},
