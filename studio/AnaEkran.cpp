@@ -21,6 +21,7 @@
 #include <studio/forms/AyarYerlesim.h>
 #include <studio/forms/HakkindaEkran.h>
 #include <studio/editor/EditorGorunum.h>
+#include <studio/editor/EditorYonetim.h>
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsEffect>
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
@@ -71,6 +73,26 @@ TAnaEkran::TAnaEkran(TBaglam baglam, QWidget* ust) : QMainWindow(ust), FBaglam(s
     FEditorDosya->OnYuklendi = [this] { EditorDosya_OnYuklendi(); };
     FEditorDosya->OnDosyaDegisti = [this] { EkranBaslikYaz(); };
     FEditorDosya->OnTakipBirak = [this] { EditorDosya_OnTakipBirak(); };
+    TEditorYonetim::TBaglam yonetim;
+    yonetim.Belge = FEditorAdaptor.get();
+    yonetim.Diyalog = FBaglam.Diyalog;
+    FEditorYonetim = std::make_unique<TEditorYonetim>(*this, yonetim);
+    // Every change rebuilds the story list once typing pauses.
+    FEditorYonetim->OnHaberListeGuncelle = [this] { HaberListeGuncelleSaat->start(); };
+    FEditorYonetim->OnGorunenBasliklar = [this] { HaberListeGorunenBasliklariSec(); };
+    FEditorYonetim->OnTakipBirak = [this] { EditorDosya_OnTakipBirak(); };
+    FEditorYonetim->OnImleceGit = [this] { PrompterHabereGitClick(); };
+    FEditorYonetim->OnDosyaBirak = [this](const QString& dosya) { EditorDosyaAc_Harici(dosya); };
+    FEditorYonetim->OnStilGonder = [this](bool zeminDe) { EditorStilGonder(zeminDe); };
+    FEditorYonetim->OnRtlDegisti = [this] { OnizleEngineIsaretciClick(); };
+    FEditorYonetim->OnAkisKaynakTemizle = [this] {
+        SetAkisAktifKaynakYok();
+        auto* ftp = findChild<QToolButton*>(QStringLiteral("AkisListeGuncelleFtp"));
+        if (ftp && ftp->isChecked()) {
+            ftp->setChecked(false);
+            AkisListeGuncelleFtpClick();
+        }
+    };
     FormCreate();
 }
 
@@ -216,9 +238,7 @@ void TAnaEkran::FormCreate()
 
 void TAnaEkran::FormShow()
 {
-    // An editor 1900 px wide shows at 100 %.
-    const double oran = Editor->width() / 1900.0 * 100.0 / 5.0;
-    EditorOlcek->setValue(std::clamp(int(std::nearbyint(oran)) * 5, 10, 100));
+    EditorOlcek->setValue(TEditorYonetim::BaslangicOlcek(Editor->width()));
     EditorOlcekChange();
 
     FormResize();
@@ -455,11 +475,7 @@ void TAnaEkran::SurumDenetleDurdur()
 
 void TAnaEkran::EkranBaslikYaz()
 {
-    QString baslik = kUrunBaslik;
-    if (!EditorDosya().isEmpty())
-        baslik += QStringLiteral(" - ") + QFileInfo(EditorDosya()).fileName();
-    setWindowTitle(baslik);
-    update();
+    FEditorYonetim->EkranBaslikYaz(EditorDosya());
 }
 
 void TAnaEkran::EngineHazirla()
@@ -559,13 +575,25 @@ void TAnaEkran::StoryAraGosterClick()
 
 void TAnaEkran::OtoGuncelPanelGoster(bool goster)
 {
-    PanelOtoGuncel->setVisible(goster);
+    FEditorYonetim->OtoGuncelPanelGoster(goster);
 }
 
 void TAnaEkran::EditorOlcekChange()
 {
-    Editor->OlcekAyarla(EditorOlcek->value() / 100.0);
-    EditorOlcekYuzde->setText(QString::number(EditorOlcek->value()) + QLatin1Char('%'));
+    FEditorYonetim->EditorOlcekChange();
+}
+
+void TAnaEkran::EditorStilGonder(bool zeminDe)
+{
+    auto* efekt = findChild<QGraphicsEffect*>(QStringLiteral("PromptGuncelleEfekt"));
+    if (!efekt || !efekt->isEnabled())
+        return;
+    IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("STIL"),
+                       QString::fromLatin1(EditorStilOlustur(true).toUtf8().toBase64()));
+    IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("UYGULA"), QStringLiteral("-"));
+    if (zeminDe)
+        IstemciKomutGonder(QStringLiteral("GORUNUM"), QStringLiteral("ZEMINRENK"),
+                           QString::number(MenuSayfaRenkZemin->Renk().value_or(0xFF000000)));
 }
 
 // ---- Hooks the later work fills ----
@@ -577,6 +605,11 @@ void TAnaEkran::AyarEkranAc(int sayfa)
 }
 void TAnaEkran::HaberListeGuncelle(int) {}
 void TAnaEkran::AkisSayfalarChange() {}
+void TAnaEkran::HaberListeGorunenBasliklariSec() {}
+void TAnaEkran::PrompterHabereGitClick() {}
+void TAnaEkran::OnizleEngineIsaretciClick() {}
+void TAnaEkran::SetAkisAktifKaynakYok() {}
+void TAnaEkran::AkisListeGuncelleFtpClick() {}
 void TAnaEkran::MosAkislariYukle() {}
 void TAnaEkran::MosAkislariKaydet() {}
 void TAnaEkran::MosAkislariSil() {}

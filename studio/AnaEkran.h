@@ -26,6 +26,7 @@ class QSplitter;
 class QTabWidget;
 class QTableWidget;
 class TEditorGorunum;
+class TEditorYonetim;
 class QToolButton;
 class TGlobalTuslar;
 class TIstemciYonetim;
@@ -116,6 +117,13 @@ public:
     void StoryAraGosterClick();
     void HaberListeGuncelle(int ustteki);
     void AkisSayfalarChange();
+    void HaberListeGorunenBasliklariSec();
+    void PrompterHabereGitClick();
+    void OnizleEngineIsaretciClick();
+    void SetAkisAktifKaynakYok();
+    void AkisListeGuncelleFtpClick();
+    // While live update is on, the engine gets the sheet at once (and the page colour when zeminDe).
+    void EditorStilGonder(bool zeminDe);
     void MosAkislariYukle();
     void MosAkislariKaydet();
     void MosAkislariSil();
@@ -150,6 +158,7 @@ public:
     TSurumDenetim* SurumDenetim() const { return FSurumDenetim.get(); }
     bool SurumBekliyor() const { return FSurumSaat.isActive(); }
     TMetinEditorAdaptor& EditorAdaptor() const { return *FEditorAdaptor; }
+    TEditorYonetim& EditorYonetim() const { return *FEditorYonetim; }
     bool SunucuBaslatGonderilecek = false; // set by the prompt action
 
     std::function<void()> OnKapandi; // after the close steps
@@ -193,6 +202,7 @@ private:
     std::unique_ptr<TSurumDenetim> FSurumDenetim;
     std::unique_ptr<TMetinEditorAdaptor> FEditorAdaptor;
     std::unique_ptr<TEditorDosya> FEditorDosya;
+    std::unique_ptr<TEditorYonetim> FEditorYonetim;
     QTimer FSurumSaat;        // the delay before the silent version check
     bool FSurumImlec = false; // the check with messages shows the hour-glass
     TGlobalTuslar* FGlobalTuslar = nullptr;

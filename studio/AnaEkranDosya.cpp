@@ -10,6 +10,7 @@
 #include <studio/RenkSecici.h>
 #include <studio/editor/EditorDosya.h>
 #include <studio/editor/EditorGorunum.h>
+#include <studio/editor/EditorYonetim.h>
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -118,18 +119,10 @@ void TAnaEkran::SonBelgeKaydet()
 
 QString TAnaEkran::EditorStilOlustur(bool engine)
 {
-    TEditorStilParametre p;
-    EditorStil::EditorStilAyarlariOku(Ayar, p);
-    p.SayfaZemin = MenuSayfaRenkZemin->Renk().value_or(0xFF000000);
-    p.SayfaYazi = MenuSayfaRenkYazi->Renk().value_or(0xFFFFFFFF);
-    p.SatirAralik = MenuDigerAralik->currentText();
-    p.BuyukHarf = MenuBelgeBuyukHarfler->isChecked();
-    p.Marjin = MenuBelgeMarjin->isChecked();
-    p.Engine = engine;
-    return EditorStil::EditorStilMetniOlustur(p);
+    return FEditorYonetim->EditorStilOlustur(engine);
 }
 
 void TAnaEkran::EditorStilAyarla()
 {
-    EditorStil::EditorStilUygula(*FEditorAdaptor, EditorStilOlustur(false));
+    FEditorYonetim->EditorStilAyarla();
 }

@@ -809,7 +809,6 @@ void TAnaEkran::KontrolleriBagla()
     bagla(OnizleFlip, &QToolButton::clicked, [this] { OnizleFlipClick(); });
     bagla(eylem("PopComboRemove"), &QAction::triggered, [this] { PopComboRemoveClick(); });
     bagla(AkisSayfalar, &QTabWidget::currentChanged, [this] { AkisSayfalarChange(); });
-    bagla(EditorOlcek, &QSlider::valueChanged, [this] { EditorOlcekChange(); });
     connect(SpotYazi->lineEdit(), &QWidget::customContextMenuRequested, this, [this](const QPoint& yer) {
         KorumaliCalistir(QStringLiteral("Studio Exception: "),
                          [&] { PopCombo->popup(SpotYazi->lineEdit()->mapToGlobal(yer)); });

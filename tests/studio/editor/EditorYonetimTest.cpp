@@ -1,0 +1,315 @@
+#include "../StudioTestOrtam.h"
+
+#include <shared/document/BelgeAktarim.h>
+#include <shared/document/EditorIcerik.h>
+#include <shared/document/MetinEditorAdaptor.h>
+#include <shared/settings/Ayar.h>
+#include <studio/RenkSecici.h>
+#include <studio/editor/EditorGorunum.h>
+#include <studio/editor/EditorYonetim.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSlider>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The editor's work in the real main window, offscreen.
+class EditorYonetimTest : public StudioTest {
+protected:
+    void SetUp() override
+    {
+        StudioTest::SetUp();
+        EkranOlustur();
+        Ekran->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Ekran.get()));
+        E = qobject_cast<TEditorGorunum*>(Ekran->Editor);
+        ASSERT_TRUE(E);
+        Y = &Ekran->EditorYonetim();
+    }
+
+    void Yukle(const QString& html)
+    {
+        EditorIcerik::EditorHtmlAyarla(Ekran->EditorAdaptor(), html);
+        E->setFocus();
+    }
+    QString Html() { return EditorIcerik::EditorHtmlGetir(Ekran->EditorAdaptor()); }
+    void ImlecKoy(int konum, int capa = -1)
+    {
+        QTextCursor c(E->document());
+        c.setPosition(capa < 0 ? konum : capa);
+        c.setPosition(konum, QTextCursor::KeepAnchor);
+        E->setTextCursor(c);
+    }
+    template <typename T> T* K(const char* ad) { return Ekran->findChild<T*>(QLatin1String(ad)); }
+
+    TEditorGorunum* E = nullptr;
+    TEditorYonetim* Y = nullptr;
+};
+
+TEST_F(EditorYonetimTest, AraclarImleciIzler)
+{
+    Yukle(QStringLiteral("<p>plain <span style=\"font-size:25px;font-weight:bold;color:#FF7F27\">big</span> "
+                         "<span style=\"color:#123456\">odd</span></p>"));
+    ImlecKoy(8); // inside "big"
+    EXPECT_EQ(K<QComboBox>("MenuFontBoyut")->currentText(), QStringLiteral("25"));
+    EXPECT_TRUE(K<QAction>("HtActionFontBold")->isChecked());
+    auto* renk = K<TRenkSecici>("MenuRenkYazi");
+    EXPECT_EQ(renk->Renk(), 0xFFFF7F27u);
+    EXPECT_EQ(renk->Secili(), 6);
+
+    ImlecKoy(12); // a colour the palette lacks lands in its free last entry
+    EXPECT_EQ(renk->Renk(), 0xFF123456u);
+    EXPECT_EQ(renk->Secili(), renk->OgeAdet() - 1);
+    EXPECT_FALSE(K<QAction>("HtActionFontBold")->isChecked());
+}
+
+TEST_F(EditorYonetimTest, KalinVe25PxAraclarlaKaydedilipAcilir)
+{
+    Yukle(QStringLiteral("<p>one two three</p>"));
+    ImlecKoy(7, 4);
+    K<QAction>("HtActionFontBold")->trigger();
+    auto* boyut = K<QComboBox>("MenuFontBoyut");
+    boyut->setEditText(QStringLiteral("25"));
+    QTest::keyClick(boyut->lineEdit(), Qt::Key_Return);
+    const QString a = Ortam.Yol(QStringLiteral("a.lumascrip"));
+    Diyalog.KaydetDosyalar << a;
+    Ekran->Dosyalar().MenuDosyaYeniAdlaKaydetClick();
+    const QByteArray ilk = DosyaOku(a);
+    EXPECT_TRUE(ilk.contains("<span style=\"font-size:25px;font-weight:bold\">two</span>")) << ilk.toStdString();
+    ASSERT_TRUE(Ekran->EditorDosyaAc(a));
+    const QString b = Ortam.Yol(QStringLiteral("b.lumascrip"));
+    Diyalog.KaydetDosyalar << b;
+    Ekran->Dosyalar().MenuDosyaYeniAdlaKaydetClick();
+    EXPECT_EQ(DosyaOku(b), ilk);
+
+    Ayar.Editor_DefaultFontSize = 44;
+    Y->EditorStilAyarla();
+    QTextCursor bir(E->document());
+    bir.setPosition(1);
+    QTextCursor iki(E->document());
+    iki.setPosition(5);
+    EXPECT_EQ(bir.charFormat().font().pixelSize(), 44);
+    EXPECT_EQ(iki.charFormat().font().pixelSize(), 25);
+}
+
+struct TBoyutDurum {
+    const char* ad;
+    const char* yazilan;
+    int boyut;
+};
+const TBoyutDurum kBoyutlar[] = {{"SayiDegil", "abc", 10}, {"CokBuyuk", "500", 300}, {"Bosluklu", " 45 ", 45}};
+class EditorBoyutTest : public EditorYonetimTest, public ::testing::WithParamInterface<TBoyutDurum> {};
+
+TEST_P(EditorBoyutTest, SinirlarIcinde)
+{
+    Yukle(QStringLiteral("<p>word</p>"));
+    ImlecKoy(4, 0);
+    auto* boyut = K<QComboBox>("MenuFontBoyut");
+    boyut->setEditText(QLatin1String(GetParam().yazilan));
+    QTest::keyClick(boyut->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(boyut->currentText(), QString::number(GetParam().boyut));
+    QTextCursor c(E->document());
+    c.setPosition(2);
+    EXPECT_EQ(c.charFormat().intProperty(QTextFormat::FontPixelSize), GetParam().boyut);
+}
+INSTANTIATE_TEST_SUITE_P(, EditorBoyutTest, ::testing::ValuesIn(kBoyutlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+TEST_F(EditorYonetimTest, SayfaRenkleriAyniOlamaz)
+{
+    auto* yazi = K<TRenkSecici>("MenuSayfaRenkYazi");
+    auto* zemin = K<TRenkSecici>("MenuSayfaRenkZemin");
+    // White text on a white page: the page turns black.
+    zemin->RenkGoster(0xFFFFFFFF);
+    yazi->RenkGoster(0xFFFFFFFF);
+    yazi->OnRenkSecildi(0xFFFFFFFF);
+    EXPECT_EQ(zemin->Renk(), 0xFF000000u);
+    // Dark grey (grey value 88) on dark grey: the text turns white.
+    yazi->RenkGoster(0xFF585858);
+    zemin->RenkGoster(0xFF585858);
+    zemin->OnRenkSecildi(0xFF585858);
+    EXPECT_EQ(yazi->Renk(), 0xFFFFFFFFu);
+    EXPECT_TRUE(Y->EditorStilOlustur(false).contains(QLatin1String("background: #585858;")));
+}
+
+TEST_F(EditorYonetimTest, OlcekTuslarVeBaslangic)
+{
+    auto* bar = K<QSlider>("EditorOlcek");
+    bar->setValue(100);
+    QTest::keyClick(E, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(bar->value(), 100);
+    QTest::keyClick(E, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(bar->value(), 95);
+    EXPECT_DOUBLE_EQ(E->Olcek(), 0.95);
+    EXPECT_EQ(K<QLabel>("EditorOlcekYuzde")->text(), QStringLiteral("95%"));
+    bar->setValue(10);
+    QTest::keyClick(E, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(bar->value(), 10);
+    EXPECT_EQ(TEditorYonetim::BaslangicOlcek(950), 50);
+    EXPECT_EQ(TEditorYonetim::BaslangicOlcek(2000), 100);
+    EXPECT_EQ(TEditorYonetim::BaslangicOlcek(100), 10);
+}
+
+TEST_F(EditorYonetimTest, ImleceGitTusuVeYineleme)
+{
+    Yukle(QStringLiteral("<p>text</p>"));
+    int gitti = 0;
+    Y->OnImleceGit = [&] { ++gitti; };
+    Ayar.Kisayol_ImleceGit = 0;
+    QTest::keyClicks(E, QStringLiteral("ab"));
+    QTest::keyClick(E, Qt::Key_F12);
+    EXPECT_EQ(gitti, 0);
+    Ayar.Kisayol_ImleceGit = 0x7B; // F12
+    const QString once = Html();
+    QTest::keyClick(E, Qt::Key_F12);
+    EXPECT_EQ(gitti, 1);
+    EXPECT_EQ(Html(), once);
+
+    // Ctrl+Y with nothing to redo is taken and changes nothing.
+    while (E->document()->isRedoAvailable())
+        E->redo();
+    QTest::keyClick(E, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Html(), once);
+    Ayar.Kisayol_ImleceGit = 0;
+}
+
+TEST_F(EditorYonetimTest, SagdanSoldaOklarGosterdikleriYone)
+{
+    Ayar.Editor_RtlAktif = true;
+    Y->EditorStilAyarla();
+    Yukle(QStringLiteral("<p dir=\"rtl\">\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD</p>"));
+    ImlecKoy(3);
+    const double x = E->ImlecGorunumDikdortgen().x();
+    QTest::keyClick(E, Qt::Key_Left);
+    EXPECT_LT(E->ImlecGorunumDikdortgen().x(), x);
+    const double x2 = E->ImlecGorunumDikdortgen().x();
+    QTest::keyClick(E, Qt::Key_Right);
+    QTest::keyClick(E, Qt::Key_Right);
+    EXPECT_GT(E->ImlecGorunumDikdortgen().x(), x2);
+    Ayar.Editor_RtlAktif = false;
+}
+
+TEST_F(EditorYonetimTest, BaslikDugmesi)
+{
+    Yukle(QStringLiteral("<p>before a&lt;b after</p>"));
+    ImlecKoy(10, 7); // "a<b"
+    K<QToolButton>("MenuDigerBicimBaslik")->click();
+    EXPECT_TRUE(Html().contains(QLatin1String("<h1>a&lt;b</h1>"))) << Html().toStdString();
+
+    // Inside the heading the button asks; No keeps it, Yes lets its text join the page.
+    ImlecKoy(9);
+    Diyalog.Cevaplar << TDiyalogCevap::Hayir << TDiyalogCevap::Evet;
+    K<QToolButton>("MenuDigerBicimBaslik")->click();
+    EXPECT_TRUE(Html().contains(QLatin1String("<h1>")));
+    EXPECT_EQ(Diyalog.Sorulan.last().Metin, QStringLiteral("Clear header?"));
+    EXPECT_EQ(Diyalog.Sorulan.last().Varsayilan, TDiyalogCevap::Hayir);
+    K<QToolButton>("MenuDigerBicimBaslik")->click();
+    EXPECT_FALSE(Html().contains(QLatin1String("<h1")));
+    EXPECT_TRUE(BelgeAktarim::DuzMetin(E->document()).contains(QLatin1String("a<b")));
+
+    // Nothing selected in plain text: an empty heading (its blank collapses like any leading blank), then a
+    // line break.
+    Yukle(QStringLiteral("<p>x</p>"));
+    ImlecKoy(1);
+    K<QToolButton>("MenuDigerBicimBaslik")->click();
+    EXPECT_TRUE(Html().contains(QLatin1String("<p>x</p>\n<h1></h1>\n<p><br></p>"))) << Html().toStdString();
+}
+
+TEST_F(EditorYonetimTest, BicimTemizlemeBetigeAitOlaniKorur)
+{
+    Yukle(QStringLiteral("<h1 id=\"haber000001\">Story <pagenum>[3]</pagenum></h1>"
+                         "<p><b>bold</b> <span style=\"color:#FF0000;font-size:30px\">red</span><promptercursor/>"
+                         "<storyItem>item</storyItem></p>"));
+    Diyalog.Cevaplar << TDiyalogCevap::Evet;
+    ImlecKoy(2);
+    E->setTextCursor(QTextCursor(E->document()));
+    K<QToolButton>("MenuDigerBicimTemizle")->click();
+    const QString html = Html();
+    EXPECT_EQ(Diyalog.Sorulan.last().Metin, QStringLiteral("Clear all formatting?"));
+    EXPECT_FALSE(html.contains(QLatin1String("<b>"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QLatin1String("color:#FF0000"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QLatin1String("font-size:30px")));
+    for (const char* kalan :
+         {"id=\"haber000001\"", "<pagenum>[3]</pagenum>", "<promptercursor/>", "<storyItem>item</storyItem>"})
+        EXPECT_TRUE(html.contains(QLatin1String(kalan))) << kalan << " in " << html.toStdString();
+    EXPECT_TRUE(E->document()->isModified());
+}
+
+TEST_F(EditorYonetimTest, RenkKaldirmaYalnizRengi)
+{
+    Yukle(QStringLiteral("<p><span style=\"color:#FF0000;font-size:30px\">red</span> rest</p>"));
+    ImlecKoy(3, 0);
+    auto* renk = K<TRenkSecici>("MenuRenkYazi");
+    renk->SetSecili(renk->OgeAdet() - 1); // the empty free entry stands for no colour
+    renk->RenkGoster(0xFFFFFFFF);
+    renk->OnRenkSecildi(std::nullopt);
+    EXPECT_FALSE(Html().contains(QLatin1String("color:")));
+    EXPECT_TRUE(Html().contains(QLatin1String("font-size:30px"))) << Html().toStdString();
+}
+
+TEST_F(EditorYonetimTest, BelgeBilgisi)
+{
+    EXPECT_EQ(TEditorYonetim::BelgeBilgiMetni(QStringLiteral("Ab 1, c")),
+              QStringLiteral("Text info:\n\n    4\t letters\n    3\t words\n"));
+    Yukle(QStringLiteral("<p>one two</p>"));
+    K<QAction>("BarDuzen_BelgeInfo")->trigger();
+    EXPECT_TRUE(Diyalog.Sorulan.last().Metin.contains(QLatin1String("6\t letters")));
+}
+
+TEST_F(EditorYonetimTest, DegisiklikHaberListesiniBekletir)
+{
+    int haber = 0;
+    Y->OnHaberListeGuncelle = [&] { ++haber; };
+    Yukle(QStringLiteral("<p>x</p>"));
+    const int once = haber;
+    QTest::keyClicks(E, QStringLiteral("ab"));
+    EXPECT_EQ(haber, once + 2);
+}
+
+TEST_F(EditorYonetimTest, BirakilanIlkDosyaUzantisiylaAcilir)
+{
+    QStringList acilan;
+    Y->OnDosyaBirak = [&](const QString& d) { acilan << d; };
+    const auto birak = [&](const QStringList& dosyalar) {
+        QMimeData veri;
+        QList<QUrl> adresler;
+        for (const QString& d : dosyalar)
+            adresler << QUrl::fromLocalFile(d);
+        veri.setUrls(adresler);
+        QDropEvent e(QPointF(20, 20), Qt::CopyAction, &veri, Qt::LeftButton, {});
+        // The drop goes where the drag entered.
+        QDragEnterEvent giris(QPoint(20, 20), Qt::CopyAction, &veri, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(E->viewport(), &giris);
+        QCoreApplication::sendEvent(E->viewport(), &e);
+    };
+    birak({Ortam.Yol(QStringLiteral("a.xyz")), Ortam.Yol(QStringLiteral("b.txt"))});
+    EXPECT_TRUE(acilan.isEmpty());
+    birak({Ortam.Yol(QStringLiteral("b.TXT")), Ortam.Yol(QStringLiteral("c.txt"))});
+    EXPECT_EQ(acilan, QStringList{Ortam.Yol(QStringLiteral("b.TXT"))});
+}
+
+TEST_F(EditorYonetimTest, BaslikVeOtoGuncelSeridi)
+{
+    Y->EkranBaslikYaz(QStringLiteral("/a/b/haber.lumascrip"));
+    EXPECT_EQ(Ekran->windowTitle(), QStringLiteral("Lumascrip Studio - haber.lumascrip"));
+    Y->EkranBaslikYaz(QString());
+    EXPECT_EQ(Ekran->windowTitle(), QStringLiteral("Lumascrip Studio"));
+    int temiz = 0;
+    Y->OnAkisKaynakTemizle = [&] { ++temiz; };
+    Y->OtoGuncelPanelGoster(true);
+    EXPECT_TRUE(Y->OtoGuncelPanelGorunur());
+    Y->OtoGuncelPanelGoster(false);
+    EXPECT_FALSE(Y->OtoGuncelPanelGorunur());
+    EXPECT_EQ(temiz, 1);
+}
+
+} // namespace
