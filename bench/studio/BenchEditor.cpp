@@ -1,10 +1,12 @@
 // The studio's editor with a 1 MB script: opening the file (read, import, style, layout at the window's width) and
-// typing a character at its end (the update, painted); prints median and worst of each.
+// typing a character at its end (the update, painted); prints median and worst of each. The typing is measured
+// twice: on the editor alone and in the main window, where every keystroke also sets the tool bands from the caret.
 #include <platform/dialogs/DiyalogSahte.h>
 #include <shared/document/EditorIcerik.h>
 #include <shared/document/EditorStil.h>
 #include <shared/document/MetinEditorAdaptor.h>
 #include <shared/settings/Ayar.h>
+#include <studio/AnaEkran.h>
 #include <studio/editor/EditorDosya.h>
 #include <studio/editor/EditorGorunum.h>
 
@@ -45,6 +47,28 @@ double Medyan(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+double P99(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() * 99 / 100];
+}
+
+std::vector<double> Yaz(QWidget* editor)
+{
+    editor->setFocus();
+    QCoreApplication::processEvents();
+    std::vector<double> yazma;
+    for (int i = 0; i < 200; ++i) {
+        QElapsedTimer t;
+        t.start();
+        // Words, so the line wraps and every character lands in view.
+        QTest::keyClick(editor, i % 6 == 5 ? Qt::Key_Space : Qt::Key_A);
+        QCoreApplication::processEvents(); // the repaint the keystroke asked for
+        yazma.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return yazma;
 }
 
 } // namespace
@@ -94,26 +118,26 @@ int main(int argc, char** argv)
     std::printf("open a 1 MB script (%lld bytes, %d blocks): median %.0f ms, max %.0f ms\n", qlonglong(bayt.size()),
                 editor->document()->blockCount(), Medyan(acma), *std::max_element(acma.begin(), acma.end()));
 
-    editor->setFocus();
     editor->moveCursor(QTextCursor::End);
+    const std::vector<double> yazma = Yaz(editor);
+    std::printf("type a character at the end: median %.2f ms, p99 %.2f ms, max %.2f ms\n", Medyan(yazma), P99(yazma),
+                *std::max_element(yazma.begin(), yazma.end()));
 
-    QCoreApplication::processEvents();
-    std::vector<double> yazma;
-    for (int i = 0; i < 200; ++i) {
-        QElapsedTimer t;
-        t.start();
-        // Words, so the line wraps and every character lands in view.
-        QTest::keyClick(editor, i % 6 == 5 ? Qt::Key_Space : Qt::Key_A);
-        QCoreApplication::processEvents(); // the repaint the keystroke asked for
-        yazma.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::printf(
-        "type a character at the end: median %.2f ms, p99 %.2f ms, max %.2f ms\n", Medyan(yazma),
-        [&] {
-            auto v = yazma;
-            std::sort(v.begin(), v.end());
-            return v[v.size() * 99 / 100];
-        }(),
-        *std::max_element(yazma.begin(), yazma.end()));
+    TAnaEkran::TBaglam baglam;
+    baglam.Diyalog = &diyalog;
+    baglam.SoketDinle = false;
+    baglam.SurumGecikmeMs = -1;
+    TAnaEkran ekran(baglam);
+    ekran.showNormal();
+    ekran.resize(1920, 1080);
+    if (!QTest::qWaitForWindowExposed(&ekran) || !ekran.EditorDosyaAc(yol))
+        return 1;
+    ekran.Editor->moveCursor(QTextCursor::End);
+    const std::vector<double> penceredeYazma = Yaz(ekran.Editor);
+    std::printf("in the main window (editor %d px at %.0f %%, tool bands following the caret): median %.2f ms, "
+                "p99 %.2f ms, max %.2f ms\n",
+                ekran.Editor->width(), ekran.Editor->Olcek() * 100, Medyan(penceredeYazma), P99(penceredeYazma),
+                *std::max_element(penceredeYazma.begin(), penceredeYazma.end()));
+    ekran.SorusuzKapat();
     return 0;
 }

@@ -19,10 +19,12 @@
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
 #include <studio/RenkSecici.h>
+#include <studio/StudioGorunum.h>
 
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,7 +154,10 @@ void TEditorYonetim::Calistir(const std::function<void()>& govde) const
 void TEditorYonetim::Bagla()
 {
     FEditor->setTextInteractionFlags(Qt::TextEditorInteraction);
+    FEditor->setTabChangesFocus(false); // Tab is typed into the script
+    FEditor->setUndoRedoEnabled(true);
     FEditor->installEventFilter(this);
+    FFontListe->installEventFilter(this);
     FEditor->viewport()->installEventFilter(this);
     FEditor->setAcceptDrops(true);
     FOlcek->installEventFilter(this);
@@ -167,6 +172,20 @@ void TEditorYonetim::Bagla()
     connect(FEditor, &QTextEdit::selectionChanged, this, [this] { Calistir([this] { ImlecDegisti(); }); });
     connect(FEditor->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { Calistir([this] { DoGorunenBasliklar(); }); });
+
+    // The pressed look of a style button or page toggle glows, as the other active controls of the window.
+    for (const char* ad : {"MenuBUIBold", "MenuBUIItalik", "MenuBUIAltCizgi", "MenuBelgeBuyukHarfler",
+                           "MenuBelgeMarjin", "MenuBelgeRtl"}) {
+        auto* dugme = Kontrol<QToolButton>(ad);
+        auto* efekt = new QGraphicsDropShadowEffect(dugme);
+        efekt->setObjectName(QLatin1String(ad) + QStringLiteral("Efekt"));
+        efekt->setColor(QColor::fromRgba(kRenkAktif));
+        efekt->setBlurRadius(18);
+        efekt->setOffset(0, 0);
+        efekt->setEnabled(dugme->isChecked());
+        dugme->setGraphicsEffect(efekt);
+        connect(dugme, &QToolButton::toggled, efekt, &QGraphicsEffect::setEnabled);
+    }
 
     connect(FKalin, &QAction::triggered, this, [this](bool acik) {
         Calistir([&] {
@@ -364,6 +383,38 @@ void TEditorYonetim::BicimUygula(const QTextCharFormat& bicim)
     // On the selection, or on what is typed next at the caret.
     FEditor->mergeCurrentCharFormat(bicim);
     EditorStilDurumGuncelle();
+}
+
+bool TEditorYonetim::FontListeTus(int tus)
+{
+    const int son = FFontListe->count() - 1;
+    const int simdi = FFontListe->currentIndex();
+    int yeni = simdi;
+    switch (tus) {
+    case Qt::Key_Up:
+        yeni = simdi - 1;
+        break;
+    case Qt::Key_Down:
+        yeni = simdi + 1;
+        break;
+    case Qt::Key_PageUp:
+        yeni = simdi - 10;
+        break;
+    case Qt::Key_PageDown:
+        yeni = simdi + 10;
+        break;
+    case Qt::Key_Home:
+        yeni = 0;
+        break;
+    case Qt::Key_End:
+        yeni = son;
+        break;
+    default:
+        return false;
+    }
+    // The font then selected applies as if chosen (its change handler).
+    FFontListe->setCurrentIndex(std::clamp(yeni, 0, std::max(son, 0)));
+    return true;
 }
 
 void TEditorYonetim::FontBoyutUygula()
@@ -661,6 +712,10 @@ bool TEditorYonetim::eventFilter(QObject* nesne, QEvent* olay)
                 if (!dosya.isEmpty() && TProYardimci::DosyaUzantiKontrol(QLatin1Char('.') + QFileInfo(dosya).suffix()))
                     DoDosyaBirak(dosya);
             }
+            return;
+        }
+        if (nesne == FFontListe && tur == QEvent::KeyPress) {
+            yutuldu = FontListeTus(static_cast<QKeyEvent*>(olay)->key());
             return;
         }
         if (nesne == FOlcekYuzde && (tur == QEvent::Enter || tur == QEvent::MouseButtonPress)) {

@@ -80,6 +80,7 @@ private:
     bool TusIsle(QKeyEvent* e);
     void BicimUygula(const QTextCharFormat& bicim);
     void FontBoyutUygula();
+    bool FontListeTus(int tus); // the picker's moving keys; true when taken
     void SayfaRengi(bool yazi, std::optional<quint32> renk);
     void Calistir(const std::function<void()>& govde) const;
 

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGraphicsEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -62,6 +63,7 @@ TEST_F(EditorYonetimTest, AraclarImleciIzler)
     ImlecKoy(8); // inside "big"
     EXPECT_EQ(K<QComboBox>("MenuFontBoyut")->currentText(), QStringLiteral("25"));
     EXPECT_TRUE(K<QAction>("HtActionFontBold")->isChecked());
+    EXPECT_TRUE(K<QGraphicsEffect>("MenuBUIBoldEfekt")->isEnabled());
     auto* renk = K<TRenkSecici>("MenuRenkYazi");
     EXPECT_EQ(renk->Renk(), 0xFFFF7F27u);
     EXPECT_EQ(renk->Secili(), 6);
@@ -70,6 +72,52 @@ TEST_F(EditorYonetimTest, AraclarImleciIzler)
     EXPECT_EQ(renk->Renk(), 0xFF123456u);
     EXPECT_EQ(renk->Secili(), renk->OgeAdet() - 1);
     EXPECT_FALSE(K<QAction>("HtActionFontBold")->isChecked());
+    EXPECT_FALSE(K<QGraphicsEffect>("MenuBUIBoldEfekt")->isEnabled());
+}
+
+TEST_F(EditorYonetimTest, HizaVeAileImleciIzler)
+{
+    Yukle(QStringLiteral("<p>left</p><p style=\"text-align:center\">middle</p>"
+                         "<p style=\"text-align:right\"><span style=\"font-family:'DejaVu Sans'\">right</span></p>"));
+    auto* hizala = K<QToolButton>("MenuHizalaButon");
+    auto* aile = K<QComboBox>("MenuFontListe");
+    ImlecKoy(2);
+    EXPECT_EQ(hizala->property("hiza").toString(), QStringLiteral("MenuHizalaSol"));
+    EXPECT_EQ(aile->currentIndex(), 0); // the sheet's own family
+    ImlecKoy(8);
+    EXPECT_EQ(hizala->property("hiza").toString(), QStringLiteral("MenuHizalaOrta"));
+    ImlecKoy(15);
+    EXPECT_EQ(hizala->property("hiza").toString(), QStringLiteral("MenuHizalaSag"));
+    EXPECT_EQ(aile->currentText(), QStringLiteral("DejaVu Sans"));
+
+    // The alignment pop-up's button aligns the caret's paragraph.
+    ImlecKoy(2);
+    K<QToolButton>("MenuHizalaGenis")->click();
+    EXPECT_EQ(hizala->property("hiza").toString(), QStringLiteral("MenuHizalaGenis"));
+    EXPECT_TRUE(Html().contains(QLatin1String("<p style=\"text-align:justify\">left</p>"))) << Html().toStdString();
+}
+
+TEST_F(EditorYonetimTest, FontListesiTuslarlaUygular)
+{
+    Yukle(QStringLiteral("<p>word</p>"));
+    ImlecKoy(4, 0);
+    auto* aile = K<QComboBox>("MenuFontListe");
+    ASSERT_GT(aile->count(), 2);
+    aile->setFocus();
+    QTest::keyClick(aile, Qt::Key_End);
+    EXPECT_EQ(aile->currentIndex(), aile->count() - 1);
+    QTest::keyClick(aile, Qt::Key_Down); // never after the last
+    EXPECT_EQ(aile->currentIndex(), aile->count() - 1);
+    QTest::keyClick(aile, Qt::Key_Home);
+    QTest::keyClick(aile, Qt::Key_Up); // nor before the first
+    EXPECT_EQ(aile->currentIndex(), 0);
+    QTest::keyClick(aile, Qt::Key_PageDown);
+    EXPECT_EQ(aile->currentIndex(), std::min(10, aile->count() - 1));
+    QTest::keyClick(aile, Qt::Key_Up);
+    const QString secilen = aile->currentText();
+    QTextCursor c(E->document());
+    c.setPosition(2);
+    EXPECT_EQ(c.charFormat().fontFamilies().toStringList().value(0), secilen);
 }
 
 TEST_F(EditorYonetimTest, KalinVe25PxAraclarlaKaydedilipAcilir)
