@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -132,6 +133,7 @@ int main(int argc, char** argv)
     ekran.resize(1920, 1080);
     if (!QTest::qWaitForWindowExposed(&ekran) || !ekran.EditorDosyaAc(yol))
         return 1;
+    ekran.EditorOlcek->setValue(55); // as the editor alone above
     ekran.Editor->moveCursor(QTextCursor::End);
     const std::vector<double> penceredeYazma = Yaz(ekran.Editor);
     std::printf("in the main window (editor %d px at %.0f %%, tool bands following the caret): median %.2f ms, "
