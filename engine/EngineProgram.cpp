@@ -81,11 +81,8 @@ int EngineCalistir(int argc, char** argv)
         std::fprintf(stderr, "LumascripEngine: SIGTERM and SIGINT cannot be caught; they end the engine at once\n");
 
     soket.OnGoster = [&] {
-        if (!form)
-            return;
-        form->showMaximized();
-        form->raise();
-        form->activateWindow();
+        if (form)
+            form->OneGetir();
     };
     soket.OnGunluk = [](const QString& mesaj) { KorumaHataYaz(mesaj); };
     // Listening first, so a second start that sees the lock finds the socket as soon as the window exists.

@@ -198,8 +198,8 @@ void TKomutIsle::SunucuKomutIsle_Yayin(const QString& param, const QString& veri
         else if (yuzde < 10)
             yuzde = 10;
         FGoruntuKodlamaVeri = FHedef.YayinGoruntuKodla(yuzde);
-        if (!FGoruntuKodlamaVeri.isEmpty())
-            FCikis.IstemciyeGonder(baglanti, QStringLiteral("YAYIN"), QStringLiteral("GORUNTU"), FGoruntuKodlamaVeri);
+        // A picture that could not be coded is answered with an empty one: the asking studio never waits.
+        FCikis.IstemciyeGonder(baglanti, QStringLiteral("YAYIN"), QStringLiteral("GORUNTU"), FGoruntuKodlamaVeri);
     } else if (param == QLatin1String("MONITOR")) {
         FEylem.EkranMonitorTasi();
     } else if (param == QLatin1String("EKRANBOS")) {
@@ -212,10 +212,8 @@ void TKomutIsle::SunucuKomutIsle_Yayin(const QString& param, const QString& veri
 
 void TKomutIsle::SunucuKomutIsle_Spot(const QString& param, const QString& veri, TKomutBaglanti*)
 {
-    static const QLatin1String kSpotlar[] = {QLatin1String("AL"), QLatin1String("YAZI"), QLatin1String("SAAT"),
-                                             QLatin1String("TARIH"), QLatin1String("SAYAC")};
-    if (std::any_of(std::begin(kSpotlar), std::end(kSpotlar), [&](QLatin1String s) { return param == s; }))
-        FHedef.Spot(param, veri);
+    // Every parameter reaches the overlay: an unknown one is stored too, so a running clock empties its box.
+    FHedef.Spot(param, veri);
 }
 
 void TKomutIsle::SunucuKomutIsle_Tus(const QString& param, const QString& veri, TKomutBaglanti*)

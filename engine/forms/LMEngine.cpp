@@ -106,7 +106,9 @@ private:
     void Ciz()
     {
         QPainter p(this);
+        // The background colour fills the window around the frame too; over black, as the window is opaque.
         p.fillRect(rect(), Qt::black);
+        p.fillRect(rect(), ArgbRenk(FForm.FZeminRenk));
         if (FForm.FEkranFlip) {
             p.translate(0, height());
             p.scale(1, -1);
@@ -490,6 +492,17 @@ void TLMEngine::SetTamEkran(bool deger)
     } else {
         showNormal();
     }
+}
+
+void TLMEngine::OneGetir()
+{
+    // Minimised: back to the state it had before (full screen stays full screen); otherwise only raised.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (!isVisible())
+        show();
+    raise();
+    activateWindow();
 }
 
 int TLMEngine::GetAktifMonitor() const
@@ -979,12 +992,17 @@ void TLMEngine::Kaydir_Sar(double konum)
 
 void TLMEngine::Kaydir_Durdu()
 {
+    FDurusIleBitiyor = true;
     FKayanBelge->AktifResimleriOlustur(false);
     CikislariVer();
 }
 
 void TLMEngine::Kaydir_Bitti(TKaydirKanal* kanal)
 {
+    // A run that ends on a stop saw speed 0; a speed set since then (a stop followed at once by a speed) came
+    // later and starts the next run once this one is over. A run that reached the end keeps its speed here.
+    const double sonraki = FDurusIleBitiyor ? FPrompterHiz.load() : 0.0;
+    FDurusIleBitiyor = false;
     FPrompterHiz.store(0);
     // Whatever the pictures do, the run has ended: the state below must follow.
     KorumaliCalistir(QStringLiteral("Engine Output Exception: "), [this] {
@@ -996,6 +1014,8 @@ void TLMEngine::Kaydir_Bitti(TKaydirKanal* kanal)
         FKaydirKanal = nullptr;
     FPrompterAktif.store(false);
     QTimer::singleShot(0, this, [this] { BitenKanallariTopla(); });
+    if (sonraki != 0 && !FSonlaniyor.load())
+        SetPrompterHiz(sonraki);
 }
 
 void TLMEngine::BitenKanallariTopla()

@@ -130,6 +130,7 @@ public:
     // Window.
     bool GetTamEkran() const;
     void SetTamEkran(bool deger);
+    void OneGetir(); // a second start: the window comes forward in the state it has
     int GetAktifMonitor() const;
     void SetAktifMonitor(int deger);
     void FormEkranaYerlestir(int ekran);
@@ -214,6 +215,7 @@ private:
     double FPrompterSonHiz = 0;
     std::atomic<bool> FPrompterAktif{false};
     TKaydirKanal* FKaydirKanal = nullptr; // the run in progress
+    bool FDurusIleBitiyor = false;        // the ending run saw a stop or speed 0, not the end of the script
     QTimer FYenileZamanlayici;            // the repaint a run's paced step put off
     qint64 FSonYenilemeTik = 0;           // on the form's counter
     qint64 FYenilemeAralikTik = 16 * ISayac::kMilisaniyeTik;

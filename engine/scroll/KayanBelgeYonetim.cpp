@@ -7,6 +7,7 @@
 #include <shared/document/BelgeDugum.h>
 #include <shared/document/BelgeGeometri.h>
 
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -459,8 +460,15 @@ void TKayanBelgeYonetim::BasliklariOlustur()
 {
     FBasliklar.clear();
     Hazirla();
-    for (const TBaslikKonum& b : BelgeGeometri::BaslikKonumlari(FBelge.get()))
-        FBasliklar.push_back({b.Kod, TamPiksel(b.Konum)});
+    // A hidden story takes no room: its heading would sit where the next story starts and be taken for it.
+    const auto liste = BelgeDugum::Tumu(FBelge.get());
+    for (const TBelgeDugum& d : liste) {
+        if (d.Etiket != u"h1" || BelgeDugum::AtaEtiketi(liste, d.Ust, QStringLiteral("h1")) ||
+            !FBelge->findBlockByNumber(d.Blok).isVisible())
+            continue;
+        FBasliklar.push_back({BelgeDugum::Oznitelik(FBelge.get(), d, QStringLiteral("id")),
+                              TamPiksel(BelgeGeometri::DugumUst(FBelge.get(), d))});
+    }
 }
 
 double TKayanBelgeYonetim::BaslikKonumBul(const QString& kod)

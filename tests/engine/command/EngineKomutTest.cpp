@@ -2,9 +2,16 @@
 
 #include <engine/Bildirim.h>
 #include <engine/forms/LMEngine.h>
+#include <engine/picture/SpotKatman.h>
+#include <engine/scroll/KayanBelgeYonetim.h>
+#include <platform/localsocket/YerelSoket.h>
+#include <platform/localsocket/YerelSoketSunucu.h>
+#include <shared/core/ProgramKimlik.h>
 #include <shared/settings/Ayar.h>
 #include <tests/engine/EngineTestOrtam.h>
 
+#include <QImage>
+#include <QPixmap>
 #include <QTcpSocket>
 #include <QTest>
 #include <QToolButton>
@@ -110,5 +117,166 @@ TEST_F(EngineKomutTest, BetikGercekBelgeyle)
     EXPECT_LT(form.PrompterKonum(), 0);
     EXPECT_TRUE(rapor.contains("PrompterAktifHaber=\"STORY00000002\"")) << rapor.toStdString();
 }
+
+// Three stories, the second hidden: on air it takes no room, so its heading sits where the third starts.
+const QString kGizliBetik =
+    QStringLiteral("<h1 id=\"STORY00000001\">Açılış</h1><p>Günaydın.</p>"
+                   "<h1 id=\"STORY00000002\" disabled=\"\">Hava</h1><p disabled=\"\">Yağmur.</p>"
+                   "<h1 id=\"STORY00000003\">Spor</h1><p>Berabere.</p>");
+
+struct TGizliDurum {
+    const char* ad;
+    const char* komutlar;
+    const char* haber; // the story in view afterwards, and the one whose heading stands at the top
+};
+void PrintTo(const TGizliDurum& d, std::ostream* os)
+{
+    *os << d.ad;
+}
+const TGizliDurum kGizliDurumlar[] = {
+    {"BaslikIleGit", "GIT BASLIK STORY00000003\r\n", "STORY00000003"},
+    {"SonrakiAtlar", "GIT BASLIK STORY00000001\r\nGIT SONRAKI\r\n", "STORY00000003"},
+    {"OncekiAtlar", "GIT BASLIK STORY00000003\r\nGIT ONCEKI\r\n", "STORY00000001"},
+};
+class GizliHaberTest : public EngineKomutTest, public ::testing::WithParamInterface<TGizliDurum> {};
+
+TEST_P(GizliHaberTest, GorunenHaberSayilmaz)
+{
+    TLMEngine& form = Baslat(true);
+    Yaz("ICERIK YAZI " + kGizliBetik.toUtf8().toBase64() + "\r\nICERIK UYGULA\r\n");
+    Yaz(QByteArray(GetParam().komutlar) + "DURUM\r\n");
+    const QByteArray rapor = Frame();
+    EXPECT_TRUE(rapor.contains(QByteArray("PrompterAktifHaber=\"") + GetParam().haber + "\"")) << rapor.toStdString();
+    auto* belge = dynamic_cast<TKayanBelgeYonetim*>(&form.KayanBelgeYonetim());
+    ASSERT_NE(belge, nullptr);
+    EXPECT_EQ(form.PrompterKonum(), -belge->BaslikKonumBul(QString::fromLatin1(GetParam().haber)));
+}
+INSTANTIATE_TEST_SUITE_P(, GizliHaberTest, ::testing::ValuesIn(kGizliDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+TEST_F(EngineKomutTest, DurdurHemenArdindanHizleSurer)
+{
+    FormSayac = &GercekSayac; // the script must move
+    TLMEngine& form = Baslat(false);
+    form.show();
+    Yaz("PROMPTER HIZ 3\r\n");
+    ASSERT_TRUE(DonguyleBekle([&] { return form.KaydirKanalVar(); }));
+    // Both lines in one piece: the speed comes while the stopped run is still ending.
+    Yaz("PROMPTER DURDUR\r\nPROMPTER HIZ 5\r\nDURUM\r\n");
+    EXPECT_TRUE(Frame().contains("PrompterHiz=\"5\""));
+    ASSERT_TRUE(DonguyleBekle([&] { return form.KaydirKanalVar() || !form.PrompterAktif(); }));
+    EXPECT_EQ(form.PrompterHiz(), 5);
+    EXPECT_TRUE(form.KaydirKanalVar());
+    const double konum = form.PrompterKonum();
+    EXPECT_TRUE(DonguyleBekle([&] { return form.PrompterKonum() < konum - 10; }));
+}
+
+TEST_F(EngineKomutTest, SpotBilinmeyenParametreSaatiBosaltir)
+{
+    TLMEngine& form = Baslat(false);
+    ASSERT_NE(form.Spot(), nullptr);
+    Yaz("SPOT SAAT\r\n");
+    ASSERT_TRUE(DonguyleBekle([&] { return !form.Spot()->Yazi().isEmpty(); }));
+    Yaz("SPOT BILINMEZ x\r\n");
+    EXPECT_TRUE(DonguyleBekle([&] { return form.Spot()->Yazi().isEmpty(); }));
+    EXPECT_EQ(form.Spot()->SpotAktifKomut(), QStringLiteral("BILINMEZ"));
+    EXPECT_TRUE(form.Spot()->SaatCalisiyor()); // the timer still runs
+    EXPECT_TRUE(form.Spot()->Gorunur());
+}
+
+struct TZeminDurum {
+    const char* ad;
+    const char* renk;
+    QRgb beklenen; // window and frame alike, the window being opaque
+};
+void PrintTo(const TZeminDurum& d, std::ostream* os)
+{
+    *os << d.ad;
+}
+const TZeminDurum kZeminDurumlar[] = {
+    {"Kirmizi", "4294901760", qRgb(255, 0, 0)},
+    {"OpakSiyah", "4278190080", qRgb(0, 0, 0)},
+    {"Saydam", "0", qRgb(0, 0, 0)},
+    {"Okunamaz", "mavi", qRgb(0, 0, 0)},
+};
+class ZeminRenkTest : public EngineKomutTest, public ::testing::WithParamInterface<TZeminDurum> {};
+
+TEST_P(ZeminRenkTest, PencereVeCerceve)
+{
+    TLMEngine& form = Baslat(false);
+    form.resize(1600, 600); // wider than the frame: margins left and right of it
+    form.show();
+    Yaz("GORUNUM ZEMINRENK 4294967040\r\n"); // yellow first, so every case sees a change
+    Yaz(QByteArray("GORUNUM ZEMINRENK ") + GetParam().renk + "\r\n");
+    QImage resim;
+    const auto renk = [&](QPointF n) { return resim.pixel(n.toPoint()) & 0xFFFFFFu; };
+    const bool oldu = DonguyleBekle([&] {
+        resim = form.GrafikKatman()->grab().toImage();
+        const QRectF olcek = form.OlcekCerceve();
+        return olcek.left() > 20 &&
+               renk(QPointF(olcek.left() / 2, olcek.center().y())) == (GetParam().beklenen & 0xFFFFFFu);
+    });
+    const QRectF olcek = form.OlcekCerceve();
+    ASSERT_GT(olcek.left(), 20);
+    EXPECT_TRUE(oldu) << std::hex << renk(QPointF(olcek.left() / 2, olcek.center().y()));
+    EXPECT_EQ(renk(QPointF(olcek.right() + olcek.left() / 2, 10)), GetParam().beklenen & 0xFFFFFFu);
+    EXPECT_EQ(renk(olcek.center()), GetParam().beklenen & 0xFFFFFFu);
+}
+INSTANTIATE_TEST_SUITE_P(, ZeminRenkTest, ::testing::ValuesIn(kZeminDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+TEST_F(EngineKomutTest, GoruntuKodlanamazsaBosYanit)
+{
+    TLMEngine& form = Baslat(false);
+    Yaz("YAYIN GORUNTU 10\r\n");
+    EXPECT_TRUE(Frame().startsWith("<lumascrip komut=\"YAYIN\" param=\"GORUNTU\">iVBOR"));
+    // What the engine's coder gives when the capture cannot be coded.
+    form.Komut()->Hedef().OnYayinGoruntuKodla = [](int) { return QString(); };
+    Yaz("YAYIN GORUNTU 50\r\nDURUM\r\n");
+    EXPECT_EQ(Frame(), QByteArray("<lumascrip komut=\"YAYIN\" param=\"GORUNTU\"></lumascrip>\r\n"));
+    EXPECT_TRUE(Frame().startsWith("<lumascrip komut=\"DURUM\""));
+}
+
+struct TOneDurum {
+    const char* ad;
+    Qt::WindowState once;
+    bool kucultulmus; // minimised on top of that state
+};
+void PrintTo(const TOneDurum& d, std::ostream* os)
+{
+    *os << d.ad;
+}
+const TOneDurum kOneDurumlar[] = {
+    {"TamEkran", Qt::WindowFullScreen, false},
+    {"TamEkranKucultulmus", Qt::WindowFullScreen, true},
+    {"Buyutulmus", Qt::WindowMaximized, false},
+    {"Normal", Qt::WindowNoState, false},
+};
+class OneGetirTest : public EngineTest, public ::testing::WithParamInterface<TOneDurum> {};
+
+// A second start sends SHOW over the engine's local socket; the window keeps the state it had.
+TEST_P(OneGetirTest, PencereDurumuKorunur)
+{
+    TLMEngine& form = FormOlustur();
+    TYerelSoketSunucu motor;
+    ASSERT_TRUE(motor.Dinle(kEngineSoketAdi)) << motor.Hata().toStdString();
+    form.show();
+    form.setWindowState(GetParam().once);
+    if (GetParam().kucultulmus)
+        form.setWindowState(form.windowState() | Qt::WindowMinimized);
+    int goster = 0;
+    motor.OnGoster = [&] {
+        form.OneGetir();
+        ++goster;
+    };
+    ASSERT_TRUE(YerelSoketGonder(kEngineSoketAdi, TYerelMesaj::Goster()));
+    ASSERT_TRUE(DonguyleBekle([&] { return goster == 1; }));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.windowState() & ~Qt::WindowActive, Qt::WindowStates(GetParam().once));
+    EXPECT_EQ(form.GetTamEkran(), GetParam().once == Qt::WindowFullScreen);
+    motor.Kapat();
+}
+INSTANTIATE_TEST_SUITE_P(, OneGetirTest, ::testing::ValuesIn(kOneDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
 
 } // namespace

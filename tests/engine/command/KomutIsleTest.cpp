@@ -266,10 +266,11 @@ TEST_P(GoruntuTest, Yuzde)
 INSTANTIATE_TEST_SUITE_P(, GoruntuTest, ::testing::ValuesIn(kGoruntuler),
                          [](const auto& i) { return std::string(i.param.ad); });
 
-TEST_F(KomutIsleTest, GoruntuYoksaYanitYok)
+TEST_F(KomutIsleTest, GoruntuYoksaBosYanit)
 {
     Satir(QStringLiteral("YAYIN GORUNTU 50"));
-    EXPECT_TRUE(Cikis.Gonderilen.empty());
+    ASSERT_EQ(Cikis.Gonderilen.size(), 1u);
+    EXPECT_EQ(Cikis.Gonderilen[0].Veri, QString());
 }
 
 TEST_F(KomutIsleTest, YayinVeSpot)
@@ -286,7 +287,7 @@ TEST_F(KomutIsleTest, YayinVeSpot)
     Satir(QStringLiteral("PROGRAM KAPAT"));
     EXPECT_EQ(Hedef.Cagrilar, (QStringList{QStringLiteral("BosGir"), QStringLiteral("BosGir"), QStringLiteral("BosCik"),
                                            QStringLiteral("Monitor1"), QStringLiteral("Spot:YAZI:Haber  saati"),
-                                           QStringLiteral("Spot:SAYAC:00:05:00")}));
+                                           QStringLiteral("Spot:SAYAC:00:05:00"), QStringLiteral("Spot:BILINMEZ:x")}));
     EXPECT_TRUE(Hedef.TamEkran);
     EXPECT_EQ(Hedef.YenilemeSayisi, 9);
 }
