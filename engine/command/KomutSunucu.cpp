@@ -68,8 +68,12 @@ QStringList TKomutSunucu::Istemciler() const
 
 void TKomutSunucu::Gunluk(const QString& satir)
 {
-    if (OnGunluk)
+    // The owner's log writes the line; the server writes it itself only when it has no owner's log, so each
+    // line reaches the file once.
+    if (OnGunluk) {
         OnGunluk(satir);
+        return;
+    }
     try {
         TProYardimci::GunlukYaz(satir);
     } catch (const std::exception& e) {

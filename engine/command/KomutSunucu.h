@@ -48,7 +48,7 @@ public:
     TSatirOlay OnSatir;
     std::function<void()> OnAfterBind;
     std::function<void()> OnIstemcilerDegisti; // a connection was admitted or has gone
-    TGunlukOlay OnGunluk;                      // every log line, also written to the program log
+    TGunlukOlay OnGunluk;                      // every log line; unset: the server writes it to the program log
     std::function<bool()> Sonlaniyor;          // lines are no longer handled while it holds
 
     qsizetype SatirSinirBayt = kSatirSinirBayt;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -59,6 +60,7 @@ public:
         return true;
     }
     IDlOzellikler* Ozellikler() override { return FKart->OzellikArayuz ? this : nullptr; }
+    // An unplugged device's handles stay valid, but nothing they ask succeeds any more.
     IDlYapilandirma* Yapilandirma() override { return FKart->YapilandirmaArayuz ? this : nullptr; }
     IDlCikis* Cikis() override { return FKart->CikisArayuz ? this : nullptr; }
 
@@ -76,6 +78,8 @@ public:
     }
     bool SetFlag(quint32 kod, bool deger) override
     {
+        if (FKart->Kayboldu())
+            return false;
         FKart->SetFlag(kod, deger);
         return true;
     }
@@ -94,8 +98,8 @@ public:
     bool DisableVideoOutput() override { return FKart->DisableVideoOutput(); }
     std::unique_ptr<IDlKare> CreateVideoFrame(qint32 g, qint32 y, qint32 satirBayt, quint32 bicim, quint32) override
     {
-        if (g <= 0 || y <= 0 || bicim != DlKodlar::PikselBgra || qint64(satirBayt) < qint64(g) * 4 ||
-            qint64(satirBayt) * y > TDlSimKart::kKareBaytSiniri)
+        if (FKart->Kayboldu() || g <= 0 || y <= 0 || bicim != DlKodlar::PikselBgra ||
+            qint64(satirBayt) < qint64(g) * 4 || qint64(satirBayt) * y > TDlSimKart::kKareBaytSiniri)
             return nullptr;
         return std::make_unique<TSimKare>(g, y, satirBayt, bicim);
     }
@@ -315,6 +319,17 @@ quint64 DlSimSaglama(const quint8* veri, qsizetype uzunluk)
     return h;
 }
 
+quint64 DlSimKoseSaglama(const quint8* veri, qint32 genislik, qint32 yukseklik, qint32 satirBayt)
+{
+    const qsizetype satir = qsizetype(std::clamp(genislik, 0, kDlSimKose)) * 4;
+    const qint32 satirlar = std::clamp(yukseklik, 0, kDlSimKose);
+    QByteArray kose;
+    kose.reserve(satir * satirlar);
+    for (qint32 y = 0; y < satirlar; ++y)
+        kose.append(reinterpret_cast<const char*>(veri) + qsizetype(y) * satirBayt, satir);
+    return DlSimSaglama(reinterpret_cast<const quint8*>(kose.constData()), kose.size());
+}
+
 // ---- The card ----
 
 bool TDlSimKart::AkisZamanKilitli(qint64 olcek, qint64& t) const
@@ -349,7 +364,7 @@ bool TDlSimKart::EnableVideoOutput(quint32 modKod)
 {
     std::lock_guard kilit(FKilit);
     ++FEtkinlestirme;
-    if (EtkinlestirmeBasarisiz || FEtkin)
+    if (EtkinlestirmeBasarisiz || FEtkin || KayipKilitli())
         return false;
     bool var = false;
     for (const TDlModBilgi& m : Modlar)
@@ -374,7 +389,7 @@ bool TDlSimKart::DisableVideoOutput()
 bool TDlSimKart::ScheduleVideoFrame(IDlKare& kare, qint64 zaman, qint64 sure, qint64 olcek)
 {
     std::lock_guard kilit(FKilit);
-    if (!FEtkin || sure <= 0 || olcek <= 0) {
+    if (!FEtkin || sure <= 0 || olcek <= 0 || KayipKilitli()) {
         ++FReddedilen;
         return false;
     }
@@ -398,6 +413,7 @@ bool TDlSimKart::ScheduleVideoFrame(IDlKare& kare, qint64 zaman, qint64 sure, qi
     k.PikselBicim = kare.PikselBicim();
     const qsizetype uzunluk = qsizetype(k.SatirBayt) * k.Yukseklik;
     k.Saglama = DlSimSaglama(kare.GetBytes(), uzunluk);
+    k.KoseSaglama = DlSimKoseSaglama(kare.GetBytes(), k.Genislik, k.Yukseklik, k.SatirBayt);
     FSonKare = QByteArray(reinterpret_cast<const char*>(kare.GetBytes()), uzunluk);
     if (oynuyor) {
         const qint64 basNs = Olcekle(zaman, olcek, kNsSaniye);
@@ -418,12 +434,36 @@ bool TDlSimKart::ScheduleVideoFrame(IDlKare& kare, qint64 zaman, qint64 sure, qi
     FKayit.push_back(k);
     while (qsizetype(FKayit.size()) > kKayitSiniri)
         FKayit.pop_front();
+    DosyayaYaz(k);
     return true;
+}
+
+void TDlSimKart::DosyayaYaz(const TDlSimKayit& k)
+{
+    if (KayitDosyasi.isEmpty() || FKayitDosyaHata)
+        return;
+    if (!FKayitDosya) {
+        FKayitDosya = std::make_unique<QFile>(KayitDosyasi);
+        // A file that cannot be written leaves the card working; the record then stays in the process.
+        if (!FKayitDosya->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            FKayitDosyaHata = true;
+            return;
+        }
+    }
+    const QByteArray satir = QByteArray::number(k.GosterimZaman) + ' ' + QByteArray::number(k.Sure) + ' ' +
+                             QByteArray::number(k.Olcek) + ' ' + QByteArray::number(k.Genislik) + 'x' +
+                             QByteArray::number(k.Yukseklik) + ' ' +
+                             QByteArray::number(k.KoseSaglama, 16).rightJustified(16, '0') + '\n';
+    // Whole lines at once and at once on disk: a reader outside sees complete lines only.
+    if (FKayitDosya->write(satir) != satir.size() || !FKayitDosya->flush())
+        FKayitDosyaHata = true;
 }
 
 bool TDlSimKart::GetBufferedVideoFrameCount(quint32& adet)
 {
     std::lock_guard kilit(FKilit);
+    if (KayipKilitli())
+        return false;
     Tuket();
     adet = quint32(FKuyruk.size());
     return true;
@@ -432,7 +472,7 @@ bool TDlSimKart::GetBufferedVideoFrameCount(quint32& adet)
 bool TDlSimKart::StartScheduledPlayback(qint64 baslangic, qint64 olcek, double hiz)
 {
     std::lock_guard kilit(FKilit);
-    if (!FEtkin || FOynuyor || olcek <= 0 || !(hiz > 0) || !FSaat)
+    if (!FEtkin || FOynuyor || olcek <= 0 || !(hiz > 0) || !FSaat || KayipKilitli())
         return false;
     FOynuyor = true;
     FBaslangicNs = FSaat->Ns();
@@ -536,6 +576,12 @@ QByteArray TDlSimKart::SonKare() const
     return Kilitli(FSonKare);
 }
 
+bool TDlSimKart::Kayboldu() const
+{
+    std::lock_guard kilit(FKilit);
+    return KayipKilitli();
+}
+
 std::map<quint32, bool> TDlSimKart::Bayraklar() const
 {
     std::lock_guard kilit(FKilit);
@@ -637,6 +683,12 @@ std::unique_ptr<TDecklinkSim> TDecklinkSim::MetindenOku(const QString& metin, st
             if (!AsciiAyni(deger, "fails") && !AsciiAyni(deger, "works"))
                 Hata(no, QStringLiteral("\"%1\" is not fails or works.").arg(deger));
             kart->EtkinlestirmeBasarisiz = AsciiAyni(deger, "fails");
+        } else if (AsciiAyni(anahtar, "record")) {
+            if (deger.isEmpty())
+                Hata(no, QStringLiteral("\"record\" needs a file name."));
+            kart->KayitDosyasi = deger;
+        } else if (AsciiAyni(anahtar, "vanish")) {
+            kart->KaybolmaKare = Sayi(no, deger, 0, std::numeric_limits<qint64>::max());
         } else if (AsciiAyni(anahtar, "mode")) {
             if (kart->Modlar.size() >= size_t(kModSiniri))
                 Hata(no, QStringLiteral("more than %1 modes.").arg(kModSiniri));

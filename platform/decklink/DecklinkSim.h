@@ -3,6 +3,7 @@
 #include <platform/decklink/IDecklink.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <atomic>
@@ -45,7 +46,8 @@ struct TDlSimKayit {
     qint64 AkisZaman = -1; // the card's playback clock in Olcek when it was scheduled; -1 before playback
     quint32 Tampon = 0;    // buffered frames right after scheduling, this one included
     TDlSimDurum Durum = TDlSimDurum::Zamaninda;
-    quint64 Saglama = 0; // DlSimSaglama of the frame buffer
+    quint64 Saglama = 0;     // DlSimSaglama of the frame buffer
+    quint64 KoseSaglama = 0; // DlSimSaglama of the top-left corner (DlSimKoseSaglama)
     qint32 Genislik = 0;
     qint32 Yukseklik = 0;
     qint32 SatirBayt = 0;
@@ -54,6 +56,10 @@ struct TDlSimKayit {
 
 // FNV-1a over a frame buffer: the checksum the record carries.
 quint64 DlSimSaglama(const quint8* veri, qsizetype uzunluk);
+// The checksum of a frame's top-left corner, kDlSimKose pixels square (less when the frame is smaller): its rows
+// of 4-byte pixels back to back. A flipped or mirrored picture shows another corner there.
+inline constexpr qint32 kDlSimKose = 32;
+quint64 DlSimKoseSaglama(const quint8* veri, qint32 genislik, qint32 yukseklik, qint32 satirBayt);
 
 // One simulated device: its configuration and everything the engine did to it. Frames are consumed
 // lazily against the clock: a frame is done once its display period has passed.
@@ -77,6 +83,8 @@ public:
     bool CikisArayuz = true;
     bool EtkinlestirmeBasarisiz = false;
     std::vector<TDlModBilgi> Modlar;
+    QString KayitDosyasi;     // empty: the record stays in the process
+    qint64 KaybolmaKare = -1; // the device is unplugged once this many frames were scheduled; -1: never
 
     // The record; any thread may read it.
     std::vector<TDlSimKayit> Kayit() const;
@@ -94,6 +102,7 @@ public:
     std::map<quint32, bool> Bayraklar() const;
     QByteArray SonKare() const; // the buffer of the last frame scheduled
     quint32 Tampondaki();       // buffered frames now
+    bool Kayboldu() const;      // unplugged: every call of its interfaces fails
 
     // The output interface's behaviour; the device handle forwards here.
     bool EnableVideoOutput(quint32 modKod);
@@ -119,6 +128,8 @@ private:
     }
     bool AkisZamanKilitli(qint64 olcek, qint64& t) const; // FKilit held
     void Tuket();                                         // FKilit held
+    void DosyayaYaz(const TDlSimKayit& k);                // FKilit held
+    bool KayipKilitli() const { return KaybolmaKare >= 0 && FToplam >= KaybolmaKare; }
 
     std::shared_ptr<const IDlSimSaat> FSaat;
     mutable std::mutex FKilit;
@@ -136,6 +147,8 @@ private:
     bool FSesKapali = false;
     std::map<quint32, bool> FBayraklar;
     QByteArray FSonKare;
+    std::unique_ptr<QFile> FKayitDosya; // opened (emptied) at the first frame
+    bool FKayitDosyaHata = false;
 };
 
 // A driver whose devices and modes come from a small configuration file; frames are consumed on its clock.
@@ -145,7 +158,10 @@ private:
 // absent: the attribute call fails), "io" (words "playback", "capture"), "attributes", "configuration" and
 // "output" ("no" drops that interface), "enable" ("fails": EnableVideoOutput always fails), and one "mode"
 // line per display mode: a known name ("1080p60") or "name, width, height, duration, scale, dominance, code
-// [, flags]" with dominance one of none, lowr, uppr, prog, psf.
+// [, flags]" with dominance one of none, lowr, uppr, prog, psf. "record" names a file that gets one line per
+// scheduled frame, "<display time> <duration> <time scale> <width>x<height> <corner checksum, 16 hex digits>",
+// so the card output can be checked from outside the process; "vanish" is a frame count after which the
+// device is unplugged while the engine runs.
 class TDecklinkSim final : public IDlSurucu {
 public:
     static constexpr qint64 kDosyaSiniri = 64 * 1024;

@@ -2,6 +2,7 @@
 #include "CikisTestOrtam.h"
 
 #include <engine/Bildirim.h>
+#include <platform/decklink/DecklinkSim.h>
 #include <platform/ndi/NdiKutuphaneDl.h>
 
 #include <QDirIterator>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 using namespace cikis_test;
 
@@ -44,7 +46,7 @@ const TRuntimeDurum kRuntimeDurumlar[] = {
 };
 
 // The built engine on the offscreen platform, with a runtime (or none), the card simulator and its own port.
-class EngineCikisProgramTest : public EngineTest, public ::testing::WithParamInterface<TRuntimeDurum> {
+class EngineCikisProgramOrtam : public EngineTest {
 protected:
     void SetUp() override
     {
@@ -62,7 +64,7 @@ protected:
         bos.close();
         DosyaYaz(Ortam.Yol(QStringLiteral("data/Lumascrip Studio/LM Engine Settings.ini")),
                  "[Network]\r\nNetPort=" + QByteArray::number(Port) +
-                     "\r\n[Prompt]\r\nLogging=1\r\nOutputBoard=Sim Card\r\nOutputMode=1080p50\r\n");
+                     "\r\n[Prompt]\r\nLogging=1\r\nOutputBoard=Sim Card\r\nOutputMode=" + KartMod + "\r\n" + EkAyar);
     }
     void TearDown() override
     {
@@ -96,7 +98,7 @@ protected:
         Bildirimler.clear();
         QProcessEnvironment ortam = QProcessEnvironment::systemEnvironment();
         ortam.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        ortam.insert(QStringLiteral("LUMASCRIP_NDI_LIBRARY"), QString::fromUtf8(GetParam().kutuphane));
+        ortam.insert(QStringLiteral("LUMASCRIP_NDI_LIBRARY"), QString::fromUtf8(Kutuphane));
         ortam.insert(QStringLiteral("LUMASCRIP_DECKLINK_SIM"), SimYol);
         Engine.setProcessEnvironment(ortam);
         Engine.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -155,10 +157,22 @@ protected:
     }
 
     quint16 Port = 0;
+    const char* Kutuphane = "/nonexistent/lumascrip/libndi.so.6";
+    QByteArray KartMod = "1080p50";
+    QByteArray EkAyar; // more lines of the [Prompt] section
     QString SimYol;
     QProcess Engine;
     QTcpSocket Baglanti;
     QByteArray Gelen;
+};
+
+class EngineCikisProgramTest : public EngineCikisProgramOrtam, public ::testing::WithParamInterface<TRuntimeDurum> {
+protected:
+    void SetUp() override
+    {
+        Kutuphane = GetParam().kutuphane;
+        EngineCikisProgramOrtam::SetUp();
+    }
 };
 
 TEST_P(EngineCikisProgramTest, NdiOgesiVeKart)
@@ -238,5 +252,170 @@ TEST_P(EngineCikisProgramTest, NdiOgesiVeKart)
 
 INSTANTIATE_TEST_SUITE_P(, EngineCikisProgramTest, ::testing::ValuesIn(kRuntimeDurumlar),
                          [](const auto& i) { return std::string(i.param.ad); });
+
+// The card's record as the simulator writes it to its file: one line per scheduled frame.
+struct TKartSatir {
+    qint64 Zaman = 0, Sure = 0, Olcek = 0;
+    QByteArray Boyut;
+    quint64 Kose = 0;
+};
+
+std::vector<TKartSatir> KartKaydi(const QString& yol)
+{
+    std::vector<TKartSatir> satirlar;
+    for (const QByteArray& s : DosyaOku(yol).split('\n')) {
+        const QList<QByteArray> p = s.split(' ');
+        if (p.size() != 5)
+            continue;
+        satirlar.push_back(
+            {p[0].toLongLong(), p[1].toLongLong(), p[2].toLongLong(), p[3], p[4].toULongLong(nullptr, 16)});
+    }
+    return satirlar;
+}
+
+// The corner of a frame that is the background colour alone, 4-byte BGRA pixels.
+quint64 DuzKose(QRgb renk)
+{
+    const char piksel[4] = {char(qBlue(renk)), char(qGreen(renk)), char(qRed(renk)), char(qAlpha(renk))};
+    QByteArray kose;
+    for (int i = 0; i < kDlSimKose * kDlSimKose; ++i)
+        kose.append(piksel, 4);
+    return DlSimKoseSaglama(reinterpret_cast<const quint8*>(kose.constData()), kDlSimKose, kDlSimKose, kDlSimKose * 4);
+}
+
+struct TKartDurum {
+    const char* ad;
+    const char* mod;
+    const char* ayar;
+    const char* boyut;
+    qint64 sure, olcek;
+    bool koseDuz; // the top-left corner of the card's frame shows the background only, not the arrow
+};
+void PrintTo(const TKartDurum& d, std::ostream* os)
+{
+    *os << d.ad;
+}
+// The arrow stands in the picture's top-left corner.
+const TKartDurum kKartDurumlar[] = {
+    {"Duz", "1080p50", "", "1920x1080", 1000, 50000, false},
+    {"Cevrik", "1080p50", "OutputFlip=1\r\n", "1920x1080", 1000, 50000, true},
+    {"Aynali", "1080p50", "OutputMirror=1\r\n", "1920x1080", 1000, 50000, true},
+    {"Mod720p50", "720p50", "", "1280x720", 1000, 50000, false},
+    {"Mod1080p5994", "1080p59.94", "", "1920x1080", 1001, 60000, false},
+};
+
+class KartKayitTest : public EngineCikisProgramOrtam, public ::testing::WithParamInterface<TKartDurum> {
+protected:
+    void SetUp() override
+    {
+        EngineCikisProgramOrtam::SetUp();
+        if (IsSkipped())
+            return;
+        KartMod = GetParam().mod;
+        EkAyar = QByteArray("PointerVisible=1\r\nPointerType=0\r\nPointerOnRight=0\r\nPointerArrowPos=0\r\n") +
+                 GetParam().ayar;
+        KayitYol = Ortam.Yol(QStringLiteral("kart.rec"));
+        SimYol = DosyaYaz(Ortam.Yol(QStringLiteral("sim.conf")),
+                          QByteArray(kSimYapilandirma) + "record = " + KayitYol.toUtf8() + "\n" + SimEk);
+    }
+    QString KayitYol;
+    QByteArray SimEk;
+};
+
+TEST_P(KartKayitTest, HizBoyutVeYon)
+{
+    Baslat();
+    // Everything red but the arrow in the picture's top-left corner and a short line of text right of it.
+    Gonder("GORUNUM ZEMINRENK 4294901760");
+    Gonder("ICERIK STIL " + QByteArray("body { background-color: #ff0000; color: #ffffff; }").toBase64());
+    Gonder("ICERIK UYGULA");
+    Gonder("PROMPTER HIZ 1");
+    std::vector<TKartSatir> kayit;
+    // The frames after the colour change: the first ones may still show the black of the start.
+    ASSERT_TRUE(DonguyleBekle(
+        [&] {
+            kayit = KartKaydi(KayitYol);
+            return kayit.size() >= 40;
+        },
+        30000))
+        << kayit.size();
+    // Whole frames on the mode's time scale, always later; the feed skips the frames it left out while the
+    // picture stood.
+    for (size_t i = 0; i < kayit.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(kayit[i].Zaman % GetParam().sure, 0);
+        if (i > 0)
+            EXPECT_GT(kayit[i].Zaman, kayit[i - 1].Zaman);
+        EXPECT_EQ(kayit[i].Sure, GetParam().sure);
+        EXPECT_EQ(kayit[i].Olcek, GetParam().olcek);
+        EXPECT_EQ(kayit[i].Boyut, QByteArray(GetParam().boyut));
+    }
+    EXPECT_EQ(kayit.back().Kose == DuzKose(qRgb(255, 0, 0)), GetParam().koseDuz) << std::hex << kayit.back().Kose;
+    Kapat();
+}
+INSTANTIATE_TEST_SUITE_P(, KartKayitTest, ::testing::ValuesIn(kKartDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+// The card unplugged while the engine scrolls: no more frames, and the engine goes on answering.
+class KartKaybolurTest : public KartKayitTest {
+protected:
+    void SetUp() override
+    {
+        SimEk = "vanish = 20\n";
+        KartKayitTest::SetUp();
+    }
+};
+TEST_P(KartKaybolurTest, MotorCalismayaDevam)
+{
+    Baslat();
+    Gonder("PROMPTER HIZ 5");
+    ASSERT_TRUE(DonguyleBekle([&] { return KartKaydi(KayitYol).size() >= 20; }, 30000));
+    const auto rapor = [&] {
+        Gelen.clear();
+        Gonder("DURUM");
+        EXPECT_TRUE(DonguyleBekle([&] { return Gelen.contains("</lumascrip>\r\n"); }));
+        static const QRegularExpression konum(QStringLiteral("YayinKayanKonum=\"(-?\\d+)\""));
+        return konum.match(QString::fromUtf8(Gelen)).captured(1).toLongLong();
+    };
+    // Still scrolling, so the outputs are fed all the while.
+    const qint64 once = rapor();
+    ASSERT_TRUE(DonguyleBekle([&] { return rapor() > once + 60; }, 30000));
+    EXPECT_EQ(KartKaydi(KayitYol).size(), 20u);
+    EXPECT_EQ(Engine.state(), QProcess::Running);
+    Kapat();
+}
+INSTANTIATE_TEST_SUITE_P(, KartKaybolurTest, ::testing::Values(kKartDurumlar[0]),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+// The command server's lines in the running engine's log file: each once, in the order they happened.
+class EngineGunlukTest : public EngineCikisProgramOrtam {};
+TEST_F(EngineGunlukTest, SunucuSatirlariBirKez)
+{
+    Baslat();
+    QTcpSocket uzak; // a peer other than 127.0.0.1; remote peers are refused by default
+    ASSERT_TRUE(uzak.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
+    uzak.connectToHost(QHostAddress::LocalHost, Port);
+    ASSERT_TRUE(DonguyleBekle([&] { return uzak.state() == QAbstractSocket::UnconnectedState; }));
+    Baglanti.disconnectFromHost();
+    EXPECT_TRUE(DonguyleBekle([&] { return Gunlukler().contains(QStringLiteral("Client Disconnected: 127.0.0.1")); }));
+    Kapat();
+
+    const QString g = Gunlukler();
+    const QString satirlar[] = {
+        QStringLiteral("Client Connected: 127.0.0.1"),
+        QStringLiteral("Client Connecting: 127.0.0.2"),
+        QStringLiteral("Client rejected! Remote connections are not allowed. (127.0.0.2)"),
+        QStringLiteral("Client Disconnected: 127.0.0.2"),
+        QStringLiteral("Client Disconnected: 127.0.0.1"),
+    };
+    qsizetype onceki = -1;
+    for (const QString& satir : satirlar) {
+        SCOPED_TRACE(satir.toStdString());
+        EXPECT_EQ(g.count(satir), 1) << g.toStdString();
+        const qsizetype yer = g.indexOf(satir);
+        EXPECT_GT(yer, onceki);
+        onceki = yer;
+    }
+}
 
 } // namespace

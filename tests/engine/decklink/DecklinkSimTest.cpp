@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 std::unique_ptr<TDecklinkSim> Oku(const QString& metin, std::shared_ptr<TDlSimElleSaat> saat = nullptr)
@@ -101,6 +103,8 @@ const THataliSatir kHataliSatirlar[] = {
     {"SatirUzun", QStringLiteral("[device]\nname = ") + QString(2000, QLatin1Char('x')) + QStringLiteral("\n"), 2},
     {"CokCihaz", QStringLiteral("[device]\n").repeated(17), 17},
     {"CokMod", QStringLiteral("[device]\n") + QStringLiteral("mode = 1080p60\n").repeated(65), 66},
+    {"KayitAdsiz", QStringLiteral("[device]\nrecord =\n"), 2},
+    {"KaybolmaEksi", QStringLiteral("[device]\nvanish = -1\n"), 2},
 };
 INSTANTIATE_TEST_SUITE_P(, DecklinkSimHata, ::testing::ValuesIn(kHataliSatirlar),
                          [](const auto& i) { return std::string(i.param.ad); });
@@ -209,6 +213,41 @@ TEST(DecklinkSimOynatma, KuyrukVeKareSiniri)
         ASSERT_TRUE(c->ScheduleVideoFrame(*kare, i, 1, 60));
     EXPECT_FALSE(c->ScheduleVideoFrame(*kare, 100, 1, 60));
     EXPECT_EQ(sim->Kart(0)->ReddedilenKare(), 1);
+}
+
+// The record file: one line per frame scheduled, the corner telling which way the picture lies; then the
+// device is unplugged and every call fails.
+TEST_F(GeciciOrtamTest, DecklinkSimKayitDosyasiVeKaybolma)
+{
+    const QString yol = Ortam.Yol(QStringLiteral("kart.rec"));
+    auto sim =
+        Oku(QStringLiteral("[device]\nmode = m50, 64, 48, 1000, 50000, prog, m50\nrecord = %1\nvanish = 2\n").arg(yol));
+    auto cihaz = sim->IteratorOlustur()->Next();
+    IDlCikis* c = cihaz->Cikis();
+    ASSERT_TRUE(c->EnableVideoOutput(DlKod("m50 "), 0));
+    ASSERT_TRUE(c->StartScheduledPlayback(0, 50000, 1.0));
+    auto kare = c->CreateVideoFrame(64, 48, 256, DlKodlar::PikselBgra, 0);
+    ASSERT_NE(kare, nullptr);
+    std::fill(kare->GetBytes(), kare->GetBytes() + 256 * 48, quint8(0x40));
+    kare->GetBytes()[256 * 47] = 0xFF; // bottom-left: outside the corner
+    EXPECT_TRUE(c->ScheduleVideoFrame(*kare, 1000, 1000, 50000));
+    kare->GetBytes()[0] = 0xFF; // top-left: inside it
+    EXPECT_TRUE(c->ScheduleVideoFrame(*kare, 2000, 1000, 50000));
+    EXPECT_TRUE(sim->Kart(0)->Kayboldu());
+    EXPECT_FALSE(c->ScheduleVideoFrame(*kare, 3000, 1000, 50000));
+    quint32 adet = 0;
+    EXPECT_FALSE(c->GetBufferedVideoFrameCount(adet));
+    EXPECT_EQ(c->CreateVideoFrame(64, 48, 256, DlKodlar::PikselBgra, 0), nullptr);
+
+    const QByteArray duz(32 * 32 * 4, char(0x40));
+    const QString duzKose =
+        QString::number(DlSimSaglama(reinterpret_cast<const quint8*>(duz.constData()), duz.size()), 16)
+            .rightJustified(16, QLatin1Char('0'));
+    const QStringList satirlar = QString::fromUtf8(DosyaOku(yol)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(satirlar.size(), 2);
+    EXPECT_EQ(satirlar[0], QStringLiteral("1000 1000 50000 64x48 ") + duzKose);
+    EXPECT_TRUE(satirlar[1].startsWith(QStringLiteral("2000 1000 50000 64x48 ")));
+    EXPECT_NE(satirlar[1].section(QLatin1Char(' '), 4), duzKose);
 }
 
 } // namespace
