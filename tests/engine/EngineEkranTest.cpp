@@ -1,4 +1,5 @@
 #include "EngineTestOrtam.h"
+#include "MotorPencere.h"
 
 #include <engine/Bildirim.h>
 #include <engine/output/CikisGeometri.h>
@@ -23,31 +24,6 @@ struct TXcbSil {
     void operator()(void* p) const { std::free(p); }
 };
 template <typename T> using TXcbCevap = std::unique_ptr<T, TXcbSil>;
-
-QByteArray Ozellik(xcb_connection_t* c, xcb_window_t w, xcb_atom_t ozellik)
-{
-    TXcbCevap<xcb_get_property_reply_t> r(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, ozellik, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr));
-    if (!r)
-        return {};
-    return QByteArray(static_cast<const char*>(xcb_get_property_value(r.get())),
-                      xcb_get_property_value_length(r.get()));
-}
-
-// The top-level window with that class and caption, as the studio looks the engine up.
-xcb_window_t PencereBul(xcb_connection_t* c, xcb_window_t kok, const QByteArray& sinif, const QByteArray& baslik)
-{
-    TXcbCevap<xcb_query_tree_reply_t> agac(xcb_query_tree_reply(c, xcb_query_tree(c, kok), nullptr));
-    if (!agac)
-        return XCB_WINDOW_NONE;
-    const xcb_window_t* cocuklar = xcb_query_tree_children(agac.get());
-    for (int i = 0; i < xcb_query_tree_children_length(agac.get()); ++i) {
-        const QList<QByteArray> parca = Ozellik(c, cocuklar[i], XCB_ATOM_WM_CLASS).split('\0');
-        if (parca.size() >= 2 && parca[1] == sinif && Ozellik(c, cocuklar[i], XCB_ATOM_WM_NAME) == baslik)
-            return cocuklar[i];
-    }
-    return XCB_WINDOW_NONE;
-}
 
 // The window's own picture through Composite, so another test's window on top of it does not matter.
 std::optional<QImage> PencereResmi(xcb_connection_t* c, xcb_window_t w)
@@ -83,26 +59,42 @@ TEST_F(EngineEkranTest, OkEkrandaGorunur)
     ortam.remove(QStringLiteral("QT_QPA_PLATFORM")); // the program's own default: xcb
     FMotor.setProcessEnvironment(ortam);
     FMotor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    FMotor.start(FProgram, {});
-    ASSERT_TRUE(FMotor.waitForStarted(kUzunBeklemeMs));
-    ASSERT_TRUE(DonguyleBekle([this] { return Bildirimler.contains(kBildirimFormOlustu); }, 30000));
 
     xcb_connection_t* c = xcb_connect(FEkran.toLocal8Bit().constData(), nullptr);
     ASSERT_EQ(xcb_connection_has_error(c), 0);
     const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> baglanti(c, xcb_disconnect);
-    const xcb_window_t kok = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_screen_t* ekran = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t kok = ekran->root;
     TXcbCevap<xcb_composite_query_version_reply_t> surum(
         xcb_composite_query_version_reply(c, xcb_composite_query_version(c, 0, 4), nullptr));
     if (!surum)
         GTEST_SKIP() << "the display has no Composite extension";
 
+    // Another engine's window on the shared display, white, with the same class and caption, shown first.
+    const xcb_window_t baska = xcb_generate_id(c);
+    const quint32 degerler[] = {ekran->white_pixel, 1};
+    xcb_create_window(c, ekran->root_depth, baska, kok, 0, 0, 640, 360, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      ekran->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, degerler);
+    const QByteArray sinif = QByteArray("baska") + '\0' + kEngineSinif.latin1() + '\0';
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, baska, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, uint32_t(sinif.size()),
+                        sinif.constData());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, baska, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        uint32_t(kEngineBaslik.size()), kEngineBaslik.latin1());
+    xcb_map_window(c, baska);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); // the server has it now
+
+    FMotor.start(FProgram, {});
+    ASSERT_TRUE(FMotor.waitForStarted(kUzunBeklemeMs));
+    ASSERT_TRUE(DonguyleBekle([this] { return Bildirimler.contains(kBildirimFormOlustu); }, 30000));
+
     xcb_window_t pencere = XCB_WINDOW_NONE;
     ASSERT_TRUE(DonguyleBekle(
         [&] {
-            pencere = PencereBul(c, kok, kEngineSinif.latin1(), kEngineBaslik.latin1());
+            pencere = motor_pencere::MotorPenceresi(c, kok, quint32(FMotor.processId()), 3);
             return pencere != XCB_WINDOW_NONE;
         },
         30000));
+    ASSERT_NE(pencere, baska);
     xcb_composite_redirect_window(c, pencere, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
     xcb_flush(c);
 
