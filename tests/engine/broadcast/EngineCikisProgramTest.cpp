@@ -273,6 +273,15 @@ std::vector<TKartSatir> KartKaydi(const QString& yol)
     return satirlar;
 }
 
+// Long enough to scroll for the whole test, short lines on the left.
+QByteArray UzunBetik()
+{
+    QByteArray html = "<h1 id=\"h1\">Story</h1>";
+    for (int i = 0; i < 400; ++i)
+        html += "<p>Line " + QByteArray::number(i) + "</p>";
+    return html;
+}
+
 // The corner of a frame that is the background colour alone, 4-byte BGRA pixels.
 quint64 DuzKose(QRgb renk)
 {
@@ -327,6 +336,7 @@ TEST_P(KartKayitTest, HizBoyutVeYon)
     Baslat();
     // Everything red but the arrow in the picture's top-left corner and a short line of text right of it.
     Gonder("GORUNUM ZEMINRENK 4294901760");
+    Gonder("ICERIK YAZI " + UzunBetik().toBase64());
     Gonder("ICERIK STIL " + QByteArray("body { background-color: #ff0000; color: #ffffff; }").toBase64());
     Gonder("ICERIK UYGULA");
     Gonder("PROMPTER HIZ 1");
@@ -368,6 +378,8 @@ protected:
 TEST_P(KartKaybolurTest, MotorCalismayaDevam)
 {
     Baslat();
+    Gonder("ICERIK YAZI " + UzunBetik().toBase64());
+    Gonder("ICERIK UYGULA");
     Gonder("PROMPTER HIZ 5");
     ASSERT_TRUE(DonguyleBekle([&] { return KartKaydi(KayitYol).size() >= 20; }, 30000));
     const auto rapor = [&] {

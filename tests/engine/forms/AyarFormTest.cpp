@@ -373,7 +373,11 @@ TEST_F(AyarFormDecklinkTest, EkranGizleCikisSurerken)
     Form->show();
     Form->resize(960, 540);
     ASSERT_TRUE(DonguyleBekle([&] { return Form->GrafikKatman()->size() == QSize(960, 540); }));
-    Ayar.IsaretciGoster = false; // nothing drawn over the frame
+    // The arrow marks the frame on the screen: the window around it has the background colour too.
+    Ayar.IsaretciGoster = true;
+    Ayar.IsaretciTurSira = 0;
+    Ayar.IsaretciOkRenk = 0xFF20E040;
+    Form->IsaretciAyarla();
     TAyarEkran& f = *AyarEkraniGoster(*Form);
     f.OutputDecklink->setCurrentIndex(1);
     f.OutputDecklinkMod->setCurrentIndex(1);
@@ -382,6 +386,11 @@ TEST_F(AyarFormDecklinkTest, EkranGizleCikisSurerken)
     ASSERT_TRUE(Form->CerceveGorunur());
 
     const QPoint nokta(720, 180);
+    const QRectF olcek = Form->OlcekCerceve();
+    const double s = olcek.width() / Form->CerceveBoyut().width();
+    const QPoint ok =
+        (olcek.topLeft() + QPointF(Form->Isaretci().OkX + kOkGenislik / 2, Form->Isaretci().OkY + kOkYukseklik / 2) * s)
+            .toPoint();
     for (const bool gizle : {true, false}) {
         SCOPED_TRACE(gizle);
         f.OutputEkranGizle->setChecked(gizle);
@@ -389,7 +398,7 @@ TEST_F(AyarFormDecklinkTest, EkranGizleCikisSurerken)
         EXPECT_EQ(Ayar.YayinCikistaEkranGizle, gizle);
         EXPECT_EQ(Form->CerceveGorunur(), !gizle);
         const QImage ekran = Form->GrafikKatman()->grab().toImage();
-        EXPECT_EQ(ekran.pixel(nokta) & 0xFFFFFFu, gizle ? 0x000000u : 0x3060C0u);
+        EXPECT_EQ(ekran.pixel(ok) & 0xFFFFFFu, gizle ? 0x3060C0u : 0x20E040u);
         EXPECT_TRUE(Form->Decklink()->OnAir());
         Sayac.IlerleMs(100);
         Form->YayinGoruntuAl();
