@@ -322,8 +322,12 @@ QWidget* TAnaEkran::OrtaKolonOlustur()
     ust->setContentsMargins(4, 4, 4, 4);
     auto eylemDugme = [this](QWidget* sahip, const char* ad, const char* eylem, TSimge simge) {
         auto* d = Dugme(sahip, ad, simge, QString());
-        d->setDefaultAction(findChild<QAction*>(QLatin1String(eylem)));
-        d->setIcon(StudioSimge(simge));
+        // The picture lives on the action: a button takes its action's picture again whenever the action changes
+        // (a style button's pressed state follows the caret).
+        QAction* a = findChild<QAction*>(QLatin1String(eylem));
+        a->setIcon(StudioSimge(simge));
+        a->setIconVisibleInMenu(false);
+        d->setDefaultAction(a);
         return d;
     };
     ust->addWidget(Grup(PanelOrtaUst, "MenuBarDosya",

@@ -189,6 +189,82 @@ TEST_F(EditorYonetimTest, SayfaRenkleriAyniOlamaz)
     EXPECT_TRUE(Y->EditorStilOlustur(false).contains(QLatin1String("background: #585858;")));
 }
 
+// Each page toggle and the line height rebuild the sheet and offer it to the engine.
+struct TSayfaDurum {
+    const char* ad;
+    const char* kontrol;
+    std::function<QString()> beklenen; // what the sheet then holds
+};
+const TSayfaDurum kSayfalar[] = {
+    {"BuyukHarf", "MenuBelgeBuyukHarfler", [] { return QStringLiteral("text-transform: uppercase;"); }},
+    {"Marjin", "MenuBelgeMarjin",
+     [] { return QStringLiteral("margin-left:%1px; margin-right:%1px;").arg(Ayar.Editor_DefaultMarjin); }},
+    {"Rtl", "MenuBelgeRtl", [] { return QStringLiteral("direction: rtl;"); }},
+    {"SatirAralik", "MenuDigerAralik", [] { return QStringLiteral("line-height: 1.5;"); }},
+};
+class EditorSayfaTest : public EditorYonetimTest, public ::testing::WithParamInterface<TSayfaDurum> {};
+
+TEST_P(EditorSayfaTest, StiliYenidenKurar)
+{
+    Ayar.Editor_DefaultMarjin = 120;
+    Ayar.Editor_RtlAktif = false;
+    int gonderilen = 0, rtl = 0;
+    Y->OnStilGonder = [&](bool zeminDe) {
+        EXPECT_FALSE(zeminDe);
+        ++gonderilen;
+    };
+    Y->OnRtlDegisti = [&] { ++rtl; };
+    EXPECT_FALSE(Y->EditorStilOlustur(false).contains(GetParam().beklenen()));
+    if (auto* aralik = qobject_cast<QComboBox*>(Ekran->findChild<QWidget*>(QLatin1String(GetParam().kontrol)))) {
+        aralik->setCurrentText(QStringLiteral("1.5"));
+    } else {
+        auto* dugme = K<QToolButton>(GetParam().kontrol);
+        dugme->click();
+        EXPECT_TRUE(dugme->isChecked());
+        EXPECT_TRUE(K<QGraphicsEffect>((std::string(GetParam().kontrol) + "Efekt").c_str())->isEnabled());
+    }
+    EXPECT_TRUE(Y->EditorStilOlustur(false).contains(GetParam().beklenen()))
+        << Y->EditorStilOlustur(false).toStdString();
+    EXPECT_EQ(gonderilen, 1);
+    EXPECT_EQ(rtl, GetParam().ad == std::string("Rtl") ? 1 : 0);
+    EXPECT_EQ(Ayar.Editor_RtlAktif, GetParam().ad == std::string("Rtl"));
+    Ayar.Editor_RtlAktif = false;
+}
+INSTANTIATE_TEST_SUITE_P(, EditorSayfaTest, ::testing::ValuesIn(kSayfalar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+TEST_F(EditorYonetimTest, PencereninAdimlari)
+{
+    // A click into the editor stops following the engine.
+    auto* takip = K<QToolButton>("MenuEditorEngineTakip");
+    takip->setChecked(true);
+    QTest::mouseClick(E->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+    EXPECT_FALSE(takip->isChecked());
+
+    // Hiding the banner releases the FTP auto update.
+    auto* ftp = K<QToolButton>("AkisListeGuncelleFtp");
+    ftp->setChecked(true);
+    Ekran->OtoGuncelPanelGoster(true);
+    EXPECT_TRUE(Y->OtoGuncelPanelGorunur());
+    EXPECT_TRUE(ftp->isChecked());
+    Ekran->OtoGuncelPanelGoster(false);
+    EXPECT_FALSE(Y->OtoGuncelPanelGorunur());
+    EXPECT_FALSE(ftp->isChecked());
+
+    // The caption names the file opened.
+    const QString yol = Ortam.Yol(QStringLiteral("gece.lumascrip"));
+    DosyaYaz(yol, "\xEF\xBB\xBF<html><body><h1>Night</h1></body></html>");
+    ASSERT_TRUE(Ekran->EditorDosyaAc(yol));
+    EXPECT_EQ(Ekran->windowTitle(), QStringLiteral("Lumascrip Studio - gece.lumascrip"));
+
+    // A change restarts the story list's delay.
+    auto* saat = Ekran->HaberListeGuncelleSaat;
+    saat->stop();
+    E->setFocus();
+    QTest::keyClicks(E, QStringLiteral("x"));
+    EXPECT_TRUE(saat->isActive());
+}
+
 TEST_F(EditorYonetimTest, OlcekTuslarVeBaslangic)
 {
     auto* bar = K<QSlider>("EditorOlcek");
