@@ -515,7 +515,25 @@ void TEditorYonetim::MenuDigerBicimBaslikClick()
     metin.replace(QChar::ParagraphSeparator, u' ').replace(QChar::LineSeparator, u' ');
     metin = HtmlKarakterKodla(Kirp(metin));
     const double kaydirma = EditorIcerik::DikeyKaydirmaGetir(belge);
+    QTextDocument* d = FEditor->document();
+    const int bas = FEditor->textCursor().selectionStart();
+    const QTextBlock blok = d->findBlock(bas);
+    const bool blokBasi = bas == blok.position() && blok.length() > 1;
+    QTextCursor grup(d);
+    grup.beginEditBlock();
     EditorIcerik::EditorHtmlEkle(belge, QStringLiteral("<h1> ") + metin + QStringLiteral("</h1><br>"));
+    // A heading put at the start of a line leaves no empty paragraph above it: the split line's empty first half
+    // takes the heading's look and content.
+    const QTextBlock bos = d->findBlock(bas);
+    const QTextBlock yeniBaslik = bos.next();
+    if (blokBasi && bos.length() == 1 && yeniBaslik.isValid() &&
+        yeniBaslik.blockFormat().stringProperty(BelgeOzellik::Etiket) == u"h1") {
+        QTextCursor c(bos);
+        c.setBlockFormat(yeniBaslik.blockFormat());
+        c.setBlockCharFormat(yeniBaslik.charFormat());
+        c.deleteChar();
+    }
+    grup.endEditBlock();
     EditorIcerik::DikeyKaydirmaAyarla(belge, kaydirma);
 }
 

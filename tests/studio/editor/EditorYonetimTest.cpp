@@ -340,6 +340,17 @@ TEST_F(EditorYonetimTest, BaslikDugmesi)
     EXPECT_FALSE(Html().contains(QLatin1String("<h1")));
     EXPECT_TRUE(BelgeAktarim::DuzMetin(E->document()).contains(QLatin1String("a<b")));
 
+    // A word at the start of a line becomes a heading with no empty line above it; one undo takes it back.
+    Yukle(QStringLiteral("<h1 id=\"haber000001\">One</h1><p>Mayor speaks today</p>"));
+    ImlecKoy(9, 4); // "Mayor"
+    K<QToolButton>("MenuDigerBicimBaslik")->click();
+    EXPECT_TRUE(
+        Html().contains(QLatin1String("<h1 id=\"haber000001\">One</h1>\n<h1>Mayor</h1>\n<p><br> speaks today</p>")))
+        << Html().toStdString();
+    E->undo();
+    EXPECT_TRUE(Html().contains(QLatin1String("<h1 id=\"haber000001\">One</h1>\n<p>Mayor speaks today</p>")))
+        << Html().toStdString();
+
     // Nothing selected in plain text: an empty heading (its blank collapses like any leading blank), then a
     // line break.
     Yukle(QStringLiteral("<p>x</p>"));
