@@ -3,6 +3,7 @@
 #include <shared/document/BelgeAktarim.h>
 #include <shared/document/EditorIcerik.h>
 #include <shared/document/MetinEditorAdaptor.h>
+#include <shared/link/IstemciYonetim.h>
 #include <shared/settings/Ayar.h>
 #include <studio/RenkSecici.h>
 #include <studio/editor/EditorGorunum.h>
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSlider>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
@@ -60,6 +63,7 @@ TEST_F(EditorYonetimTest, AraclarImleciIzler)
 {
     Yukle(QStringLiteral("<p>plain <span style=\"font-size:25px;font-weight:bold;color:#FF7F27\">big</span> "
                          "<span style=\"color:#123456\">odd</span></p>"));
+    const QString once = Html();
     ImlecKoy(8); // inside "big"
     EXPECT_EQ(K<QComboBox>("MenuFontBoyut")->currentText(), QStringLiteral("25"));
     EXPECT_TRUE(K<QAction>("HtActionFontBold")->isChecked());
@@ -73,6 +77,10 @@ TEST_F(EditorYonetimTest, AraclarImleciIzler)
     EXPECT_EQ(renk->Secili(), renk->OgeAdet() - 1);
     EXPECT_FALSE(K<QAction>("HtActionFontBold")->isChecked());
     EXPECT_FALSE(K<QGraphicsEffect>("MenuBUIBoldEfekt")->isEnabled());
+
+    // Setting the tools from the caret applies nothing to the script.
+    EXPECT_EQ(Html(), once);
+    EXPECT_FALSE(E->document()->isModified());
 }
 
 TEST_F(EditorYonetimTest, HizaVeAileImleciIzler)
@@ -263,6 +271,35 @@ TEST_F(EditorYonetimTest, PencereninAdimlari)
     E->setFocus();
     QTest::keyClicks(E, QStringLiteral("x"));
     EXPECT_TRUE(saat->isActive());
+}
+
+// With live update on, a page look that changes goes to the engine at once; with it off, nothing does.
+TEST_F(EditorYonetimTest, CanliGuncellemeSayfaGorunumunuMotoraGonderir)
+{
+    QTcpServer sunucu;
+    ASSERT_TRUE(sunucu.listen(QHostAddress::LocalHost, 0));
+    Ekran->IstemciYonetim()->Baglan(QStringLiteral("127.0.0.1"), sunucu.serverPort());
+    ASSERT_TRUE(DonguyleBekle([&] { return sunucu.hasPendingConnections(); }));
+    QTcpSocket* motor = sunucu.nextPendingConnection();
+    QByteArray gelen;
+    const auto satir = [&] {
+        gelen += motor->readAll();
+        return gelen.count("\r\n");
+    };
+
+    K<QToolButton>("MenuBelgeMarjin")->click(); // live update off
+    K<QGraphicsEffect>("PromptGuncelleEfekt")->setEnabled(true);
+    K<QToolButton>("MenuBelgeBuyukHarfler")->click();
+    const QByteArray stil = Y->EditorStilOlustur(true).toUtf8().toBase64();
+    auto* zemin = K<TRenkSecici>("MenuSayfaRenkZemin");
+    zemin->RenkGoster(0xFF3F48CC);
+    zemin->OnRenkSecildi(0xFF3F48CC);
+    const QByteArray zeminStil = Y->EditorStilOlustur(true).toUtf8().toBase64();
+    ASSERT_TRUE(DonguyleBekle([&] { return satir() >= 5; })) << gelen.toStdString();
+    EXPECT_EQ(gelen, "ICERIK STIL " + stil + "\r\nICERIK UYGULA -\r\nICERIK STIL " + zeminStil +
+                         "\r\nICERIK UYGULA -\r\nGORUNUM ZEMINRENK 4282337484\r\n");
+    EXPECT_TRUE(QString::fromUtf8(QByteArray::fromBase64(stil)).contains(QLatin1String("text-transform: uppercase;")));
+    Ekran->IstemciYonetim()->BaglantiKes();
 }
 
 TEST_F(EditorYonetimTest, OlcekTuslarVeBaslangic)
