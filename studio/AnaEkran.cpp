@@ -22,6 +22,8 @@
 #include <studio/forms/HakkindaEkran.h>
 #include <studio/editor/EditorGorunum.h>
 #include <studio/editor/EditorYonetim.h>
+#include <studio/mos/MosAkislar.h>
+#include <studio/mos/MosYonetim.h>
 
 #include <QAction>
 #include <QApplication>
@@ -185,6 +187,22 @@ void TAnaEkran::FormCreate()
     Editor->document()->setModified(false);
 
     Gunluk(QStringLiteral("Studio Create: MOS"));
+    FMosYonetim = std::make_unique<TMosYonetim>();
+    FMosYonetim->Gunluk = [this](const QString& satir) { Gunluk(satir); };
+    FMosYonetim->VeriMosID = Ayar.Mos_MosID;
+    FMosYonetim->VeriNcsID = Ayar.Mos_NcsID;
+    FMosAkislar = std::make_unique<TMosAkislar>(*AkisListeMos, FMosYonetim.get());
+    FMosAkislar->Gunluk = [this](const QString& satir) { Gunluk(satir); };
+    FMosAkislar->OnAktar = [this](TAkis* akis) { AkisEditoreAktar(akis); };
+    FMosAkislar->OnDurum = [this](const QString& metin) { DurumYaz(metin); };
+    FMosAkislar->OnKaynakBosalt = [this] {
+        EditorHtmlAyarla(QString());
+        HaberListeGuncelle(-1);
+    };
+    FMosYonetim->OnMosMesaj = [this](TMosOturum* baglam, TMosYonetim* kaynak, const TMosXml& xml) {
+        FMosAkislar->MosYonetim_OnMosMesaj(baglam, kaynak, xml);
+    };
+    FMosYonetim->SunucuAktifAyarla(true);
     AkisSayfalarChange();
     if (Ayar.Mos_AkislariTut)
         MosAkislariYukle();
@@ -309,6 +327,8 @@ void TAnaEkran::FormDestroy()
     SurumDenetleDurdur();
     FIstemciYonetim.reset();
     Gunluk(QStringLiteral("Studio Destroy.1"));
+    FMosYonetim.reset();
+    FMosAkislar.reset();
     Gunluk(QStringLiteral("Studio Destroy.2"));
     FKumandaYonetim.reset();
     // The hot-key object outlives the window: it must not call into it any more.
@@ -608,11 +628,32 @@ void TAnaEkran::AkisSayfalarChange() {}
 void TAnaEkran::HaberListeGorunenBasliklariSec() {}
 void TAnaEkran::PrompterHabereGitClick() {}
 void TAnaEkran::OnizleEngineIsaretciClick() {}
-void TAnaEkran::SetAkisAktifKaynakYok() {}
+void TAnaEkran::SetAkisAktifKaynakYok()
+{
+    if (FMosAkislar)
+        FMosAkislar->AkisAktifKaynakAyarla(nullptr);
+}
 void TAnaEkran::AkisListeGuncelleFtpClick() {}
-void TAnaEkran::MosAkislariYukle() {}
-void TAnaEkran::MosAkislariKaydet() {}
-void TAnaEkran::MosAkislariSil() {}
+void TAnaEkran::MosAkislariYukle()
+{
+    if (FMosAkislar)
+        FMosAkislar->MosAkislariYukle();
+}
+void TAnaEkran::MosAkislariKaydet()
+{
+    if (FMosAkislar)
+        FMosAkislar->MosAkislariKaydet();
+}
+void TAnaEkran::MosAkislariSil()
+{
+    if (FMosAkislar)
+        FMosAkislar->MosAkislariSil();
+}
+void TAnaEkran::AkisEditoreAktar(TAkis*) {}
+void TAnaEkran::DurumYaz(const QString& metin)
+{
+    DurumPanelYazi->setText(metin);
+}
 void TAnaEkran::OnizleFlipClick() {}
 void TAnaEkran::MenuEditorEngineTakipClick() {}
 void TAnaEkran::DurumBaglantiYaz(bool) {}

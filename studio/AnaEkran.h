@@ -34,6 +34,9 @@ class TKumanda;
 class TKumandaYonetim;
 enum TKumandaTus : quint8;
 class TMetinEditorAdaptor;
+class TAkis;
+class TMosAkislar;
+class TMosYonetim;
 class TRenkSecici;
 class TYerelSoketSunucu;
 
@@ -127,6 +130,8 @@ public:
     void MosAkislariYukle();
     void MosAkislariKaydet();
     void MosAkislariSil();
+    void AkisEditoreAktar(TAkis* akis); // the rundown pane renders a MOS rundown into the editor
+    void DurumYaz(const QString& metin);
     void OnizleFlipClick();
     void DurumBaglantiYaz(bool bagli);
     void PromptGuncelleClick(QObject* sender);
@@ -154,6 +159,8 @@ public:
 
     TIstemciYonetim* IstemciYonetim() const { return FIstemciYonetim.get(); }
     TKumandaYonetim* KumandaYonetim() const { return FKumandaYonetim.get(); }
+    TMosYonetim* MosYonetim() const { return FMosYonetim.get(); }
+    TMosAkislar* MosAkislar() const { return FMosAkislar.get(); }
     TYerelSoketSunucu* Soket() const { return FSoket.get(); }
     TSurumDenetim* SurumDenetim() const { return FSurumDenetim.get(); }
     bool SurumBekliyor() const { return FSurumSaat.isActive(); }
@@ -199,6 +206,8 @@ private:
     std::unique_ptr<TYerelSoketSunucu> FSoket;
     std::unique_ptr<TIstemciYonetim> FIstemciYonetim;
     std::unique_ptr<TKumandaYonetim> FKumandaYonetim;
+    std::unique_ptr<TMosYonetim> FMosYonetim;
+    std::unique_ptr<TMosAkislar> FMosAkislar;
     std::unique_ptr<TSurumDenetim> FSurumDenetim;
     std::unique_ptr<TMetinEditorAdaptor> FEditorAdaptor;
     std::unique_ptr<TEditorDosya> FEditorDosya;

@@ -20,6 +20,8 @@ const QStringList kBaslangicSatirlari = {
     QStringLiteral("Studio Create: Init"),
     QStringLiteral("Studio Create: Editor Rundown"),
     QStringLiteral("Studio Create: MOS"),
+    QStringLiteral("MOS: Create"),
+    QStringLiteral("MOS: Create completed"),
     QStringLiteral("Studio Create: MOS end"),
     QStringLiteral("Studio Create: Server Connection"),
     QStringLiteral("Studio Create: Last Script Load"),
@@ -54,7 +56,10 @@ protected:
     QStringList ProgramSatirlari() const
     {
         QStringList satirlar = StudioGunlukSatirlari(Ortam);
-        satirlar.removeIf([](const QString& s) { return s.startsWith(QLatin1String("Version check")); });
+        // So does a MOS port that another studio on this machine holds at the moment.
+        satirlar.removeIf([](const QString& s) {
+            return s.startsWith(QLatin1String("Version check")) || s.startsWith(QLatin1String("MOS: Port "));
+        });
         return satirlar;
     }
     QString SoketYolu() const { return Ortam.Yol(QStringLiteral("run/FMTAnaEkran")); }

@@ -1,0 +1,190 @@
+#include "Akis.h"
+
+#include <shared/core/Hata.h>
+#include <shared/text/GenelYardimci.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+std::unique_ptr<TAkisHaber> TAkisHaber::Yeni(const QString& kod, const QString& baslik)
+{
+    auto haber = std::make_unique<TAkisHaber>();
+    haber->Kod = kod;
+    haber->Baslik = baslik;
+    return haber;
+}
+
+TAkis::~TAkis()
+{
+    HaberleriSil();
+}
+
+void TAkis::HaberleriSil()
+{
+    for (PAkisHaber haber : Haberler)
+        delete haber;
+    Haberler.clear();
+}
+
+int TAkis::HaberBul(const QString& kod) const
+{
+    for (int i = 0; i < Haberler.size(); ++i) {
+        if (Haberler[i]->Kod == kod)
+            return i;
+    }
+    return -1;
+}
+
+PAkisHaber TAkis::HaberEkle(const QString& kod, const QString& baslik)
+{
+    PAkisHaber haber = TAkisHaber::Yeni(kod, baslik).release();
+    Haberler.append(haber);
+    return haber;
+}
+
+void TAkis::HaberEkle(std::unique_ptr<TAkisHaber> haber, int sira)
+{
+    if (sira < 0 || sira > Haberler.size())
+        sira = int(Haberler.size());
+    Haberler.insert(sira, haber.release());
+}
+
+bool TAkis::HaberSil(int sira)
+{
+    if (sira < 0 || sira >= Haberler.size())
+        return false;
+    delete Haberler.takeAt(sira);
+    return true;
+}
+
+void TAkis::HaberTasi(int sira, const QString& hedef)
+{
+    if (sira < 0 || sira >= Haberler.size())
+        return;
+    int n = HaberBul(hedef);
+    if (n < 0)
+        n = int(Haberler.size());
+    if (n == sira)
+        return;
+    PAkisHaber haber = Haberler.takeAt(sira);
+    // Taken out from above the target, the target's index drops by one: it lands just before it.
+    Haberler.insert(n < sira ? n : n - 1, haber);
+}
+
+void TAkis::HaberGuncelle(int sira, const QString& kod, const QString& baslik)
+{
+    if (sira < 0 || sira >= Haberler.size())
+        return;
+    Haberler[sira]->Kod = kod;
+    Haberler[sira]->Baslik = baslik;
+}
+
+void TAkis::HaberGuncelle(const QString& kodAra, const QString& baslik)
+{
+    const int sira = HaberBul(kodAra);
+    if (sira >= 0)
+        Haberler[sira]->Baslik = baslik;
+}
+
+void TAkis::AkistanBasliklariSenkronla(TAkis& kaynak)
+{
+    AkisKod = kaynak.AkisKod;
+    AkisBaslik = kaynak.AkisBaslik;
+    Tur = kaynak.Tur;
+    Kaynak = kaynak.Kaynak;
+    Hedef = kaynak.Hedef;
+    for (PAkisHaber yeni : kaynak.Haberler) {
+        const int eski = HaberBul(yeni->Kod);
+        if (eski >= 0) {
+            yeni->Metin = Haberler[eski]->Metin;
+            yeni->MetinAlindi = Haberler[eski]->MetinAlindi;
+        }
+    }
+    HaberleriSil();
+    Haberler = kaynak.Haberler;
+    kaynak.Haberler.clear();
+}
+
+QString TAkis::DosyaMetin() const
+{
+    static const QString kSatir = QStringLiteral("\r\n");
+    QString m;
+    m += QStringLiteral("<?xml version=\"1.0\"?>") + kSatir;
+    m += QStringLiteral("<Rundown>") + kSatir;
+    m += QStringLiteral("  <Slug>") + HtmlKarakterKodla(AkisBaslik) + QStringLiteral("</Slug>") + kSatir;
+    m += QStringLiteral("  <RoID>") + HtmlKarakterKodla(AkisKod) + QStringLiteral("</RoID>") + kSatir;
+    m += QStringLiteral("  <NCS>") + HtmlKarakterKodla(Kaynak) + QStringLiteral("</NCS>") + kSatir;
+    m += QStringLiteral("  <MOS>") + HtmlKarakterKodla(Hedef) + QStringLiteral("</MOS>") + kSatir;
+    m += QStringLiteral("<StoryList>");
+    for (const PAkisHaber h : Haberler) {
+        m += QStringLiteral(" <Story>") + kSatir;
+        m += QStringLiteral("  <Title>") + HtmlKarakterKodla(h->Baslik) + QStringLiteral("</Title>") + kSatir;
+        m += QStringLiteral("  <ID>") + HtmlKarakterKodla(h->Kod) + QStringLiteral("</ID>") + kSatir;
+        m += QStringLiteral("  <Page>") + HtmlKarakterKodla(h->Sayfa) + QStringLiteral("</Page>") + kSatir;
+        m += QStringLiteral("  <Text>") + HtmlKarakterKodla(h->Metin) + QStringLiteral("</Text>") + kSatir;
+        m += QStringLiteral(" </Story>") + kSatir;
+        m += kSatir;
+    }
+    m += QStringLiteral("</StoryList>") + kSatir;
+    m += QStringLiteral("</Rundown>") + kSatir;
+    return m;
+}
+
+void TAkis::DosyaKaydet(const QString& dosya) const
+{
+    QSaveFile f(dosya);
+    if (!f.open(QIODevice::WriteOnly))
+        throw THata(QStringLiteral("Cannot write %1: %2").arg(dosya, f.errorString()));
+    QByteArray veri("\xEF\xBB\xBF");
+    veri += DosyaMetin().toUtf8();
+    f.write(veri);
+    if (!f.commit())
+        throw THata(QStringLiteral("Cannot write %1: %2").arg(dosya, f.errorString()));
+}
+
+namespace {
+
+QString Deger(const QString& metin, const char* ad)
+{
+    const QString a = QLatin1Char('<') + QLatin1String(ad) + QLatin1Char('>');
+    const QString b = QStringLiteral("</") + QLatin1String(ad) + QLatin1Char('>');
+    return HtmlKarakterCoz(AraMetinGetir(metin, 1, a, b, true));
+}
+
+} // namespace
+
+void TAkis::DosyaYukle(const QString& dosya)
+{
+    QFile f(dosya);
+    if (!f.open(QIODevice::ReadOnly))
+        throw THata(QStringLiteral("Cannot read %1: %2").arg(dosya, f.errorString()));
+    QByteArray veri = f.readAll();
+    if (veri.startsWith("\xEF\xBB\xBF"))
+        veri.remove(0, 3);
+    MetinYukle(QString::fromUtf8(veri), dosya);
+}
+
+void TAkis::MetinYukle(const QString& metin, const QString& dosya)
+{
+    const QFileInfo bilgi(dosya);
+    if (metin.isEmpty()) {
+        AkisBaslik = DosyaAdUzantisiz(bilgi.fileName());
+        return;
+    }
+    AkisBaslik = Deger(metin, "Slug");
+    if (AkisBaslik.isEmpty())
+        AkisBaslik = bilgi.fileName();
+    AkisKod = Deger(metin, "RoID");
+    Kaynak = Deger(metin, "NCS");
+    Hedef = Deger(metin, "MOS");
+    TMetinDizi parcalar;
+    AraMetinleriGetir(AraMetinGetir(metin, 1, QStringLiteral("<StoryList>"), QStringLiteral("</StoryList>"), true),
+                      QStringLiteral("<Story>"), QStringLiteral("</Story>"), parcalar, true);
+    for (const QString& p : parcalar) {
+        auto haber = TAkisHaber::Yeni(Deger(p, "ID"), Deger(p, "Title"));
+        haber->Sayfa = Deger(p, "Page");
+        haber->Metin = Deger(p, "Text");
+        HaberEkle(std::move(haber));
+    }
+}

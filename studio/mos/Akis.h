@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+// Where a rundown or the editor's content came from.
+enum class TAkisTur { atYok, atDosya, atMos, atInews };
+
+// One story of a rundown.
+struct TAkisHaber {
+    QString Kod;    // story id
+    QString Baslik; // slug
+    QString Sayfa;  // page number as text, may be empty
+    QString Metin;  // body as script HTML; empty until one was received
+    bool MetinAlindi = false;
+    bool NesneGorunuyor = false;
+    bool Gizli = false;
+
+    static std::unique_ptr<TAkisHaber> Yeni(const QString& kod, const QString& baslik);
+};
+using PAkisHaber = TAkisHaber*;
+
+// A rundown: a running order from the newsroom, or the headings of the editor's script. Owns its stories.
+// Lookups take the first story with an id, compared exactly.
+class TAkis {
+public:
+    TAkis() = default;
+    ~TAkis();
+    TAkis(const TAkis&) = delete;
+    TAkis& operator=(const TAkis&) = delete;
+
+    QString AkisKod;
+    QString AkisBaslik;
+    bool YayinaHazir = false;
+    TAkisTur Tur = TAkisTur::atYok;
+    QString Kaynak; // ncsID of the creating message
+    QString Hedef;  // mosID of the creating message
+    QList<PAkisHaber> Haberler;
+
+    void HaberleriSil();
+    int HaberBul(const QString& kod) const;
+    PAkisHaber HaberGetir(int sira) const { return Haberler.at(sira); }
+    PAkisHaber HaberEkle(const QString& kod, const QString& baslik);
+    void HaberGuncelle(int sira, const QString& kod, const QString& baslik);
+    void HaberGuncelle(const QString& kodAra, const QString& baslik);
+    // Adds, inserts and removes records the list then owns or no longer owns.
+    void HaberEkle(std::unique_ptr<TAkisHaber> haber, int sira = -1); // -1: at the end
+    bool HaberSil(int sira);                                          // frees the record
+    // Moves the story at sira before the story with id hedef (to the end when there is none).
+    void HaberTasi(int sira, const QString& hedef);
+
+    // Takes the header and the stories of kaynak, keeping received bodies of stories whose ids stay;
+    // kaynak is left without stories.
+    void AkistanBasliklariSenkronla(TAkis& kaynak);
+
+    // The state file. Saving replaces the file through a temporary one; both throw THata on a file error.
+    void DosyaKaydet(const QString& dosya) const;
+    QString DosyaMetin() const;
+    void DosyaYukle(const QString& dosya);
+    void MetinYukle(const QString& metin, const QString& dosya);
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct TAyar;
+
+// The port a message came in on.
+enum class TMosSunucuKatman { skLower, skUpper };
+
+// One top-level element of a message: its name, everything between its tags as received, its attributes.
+struct TXmlOge {
+    QString Etiket;
+    QString Deger;
+    QString Parametre;
+};
+using TXmlOgeDizi = QList<TXmlOge>;
+
+// One received MOS message cut into its top-level elements, with its type and ids. Nested elements stay in
+// their parent's value and are found by plain text search; names match exactly.
+struct TMosXml {
+    TXmlOgeDizi Ogeler;
+    QString Xml;
+    TMosSunucuKatman SunucuKatman = TMosSunucuKatman::skLower;
+    QString VeriTur;
+    QString VeriMosID;
+    QString VeriNcsID;
+    QString VeriMsgID;
+    QString VeriRoID;
+
+    // The running-order and story message names, in the order the type is looked up.
+    static const QStringList& AkisMesajlari();
+
+    bool XmlYukle(const QString& metin);
+    void Temizle();
+    int OgeBul(const QString& etiket, int kacinci = 0) const;
+    bool OgeVarmi(const QString& etiket) const { return OgeBul(etiket) >= 0; }
+    QString OgeDeger(const QString& etiket, int kacinci = 0) const;
+    TXmlOgeDizi OgelerBul(const QString& etiket) const;
+    QString TurDegerGetir() const;
+    TXmlOge TurOgeGetir() const;
+    QString TurAltOgeDeger(const QString& etiket) const;                  // first pair's inner text, trimmed
+    QStringList TurAltOgelerDizi(const QString& etiket, bool kirp) const; // every pair: inner texts, or whole pieces
+
+    // A story body from the newsroom as script HTML, by the MOS settings of ayar.
+    static QString VeriDuzelt(const QString& metin, const TAyar& ayar);
+};
+
+// Pair searches on a text: the literal "<ad>" and "</ad>".
+QString MosIcMetin(const QString& metin, const QString& ad);               // first pair's inner text, untrimmed
+QStringList MosParcalar(const QString& metin, const QString& ad, bool ic); // every pair, each after the last
+// Character references and the five named entities of XML decoded once; everything else kept as it is.
+QString MosVarlikCoz(const QString& metin);

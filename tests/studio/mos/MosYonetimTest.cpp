@@ -1,0 +1,302 @@
+#include "MosEs.h"
+
+#include <shared/core/Gunluk.h>
+#include <shared/core/SayacSahte.h>
+#include <shared/settings/Ayar.h>
+#include <studio/mos/MosAkislar.h>
+#include <studio/mos/MosYonetim.h>
+#include <tests/support/Bekle.h>
+#include <tests/support/GeciciOrtam.h>
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QListWidget>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kRoCreate = QStringLiteral("<roCreate><roID>RO1</roID><roSlug>Evening</roSlug>"
+                                         "<story><storyID>S1</storyID><storySlug>Üç ağaç</storySlug></story>"
+                                         "</roCreate>");
+
+class MosYonetimTest : public GeciciOrtamTest {
+protected:
+    void SetUp() override
+    {
+        Ayar.Mos_AkislariBastaYukle = false;
+        Ayar.Mos_Logging = false;
+        Ayar.Mos_NcsAdres.clear();
+        Ayar.Mos_Liste.clear();
+        Ayar.Mos_PortLower = 0;
+        Ayar.Mos_PortUpper = 0;
+    }
+    void TearDown() override { Ayar.Mos_Logging = false; }
+    TMosYonetim& Cihaz()
+    {
+        if (!FCihaz) {
+            FCihaz = std::make_unique<TMosYonetim>(&Sayac);
+            FCihaz->VeriMosID = QStringLiteral("studio.mos");
+            FCihaz->VeriNcsID = QStringLiteral("ncs.test");
+            FCihaz->Gunluk = [this](const QString& s) { Gunluk.append(s); };
+            FCihaz->OnMosMesaj = [this](TMosOturum* o, TMosYonetim* y, const TMosXml& x) {
+                Alinan.append(x.VeriTur);
+                Akislar.MosYonetim_OnMosMesaj(o, y, x);
+            };
+        }
+        return *FCihaz;
+    }
+    TMosYonetim& Baslat()
+    {
+        EXPECT_TRUE(Cihaz().SunucuAktifAyarla(true));
+        return *FCihaz;
+    }
+    std::unique_ptr<TMosEs> Es(bool ust)
+    {
+        auto es = std::make_unique<TMosEs>();
+        EXPECT_TRUE(es->Baglan(ust ? FCihaz->DinlenenPortU() : FCihaz->DinlenenPortL()));
+        return es;
+    }
+
+    TSayacSahte Sayac;
+    QStringList Gunluk;
+    QStringList Alinan;
+    QListWidget Liste;
+    TMosAkislar Akislar{Liste, nullptr, &Sayac};
+    std::unique_ptr<TMosYonetim> FCihaz;
+};
+
+} // namespace
+
+TEST_F(MosYonetimTest, UcParcadaGelenRoCreateTekRoAckAlir)
+{
+    Baslat();
+    auto es = Es(false);
+    ASSERT_TRUE(es->Bekle(1)); // the first heartbeat goes out at once
+    EXPECT_EQ(es->Turler(), QStringList{QStringLiteral("heartbeat")});
+
+    const QByteArray bayt = Utf16Be(NcsMesaj(kRoCreate, QStringLiteral("77")));
+    const qsizetype kes = bayt.lastIndexOf(Utf16Be(QStringLiteral("</mos>"))) + 5; // inside "</mos>" and a code unit
+    es->YazBayt(bayt.left(41));
+    ASSERT_TRUE(DonguyleBekle([&] { return FCihaz->OturumSayisi() == 1; }));
+    es->YazBayt(bayt.mid(41, kes - 41));
+    es->YazBayt(bayt.mid(kes));
+    ASSERT_TRUE(es->Bekle(2));
+    const QByteArray beklenen =
+        Utf16Be(QStringLiteral("<mos>\r\n<mosID>studio.mos</mosID>\r\n<ncsID>ncs.test</ncsID>\r\n"
+                               "<messageID>77</messageID>\r\n<roAck>\r\n<roID>RO1</roID>\r\n"
+                               "<roStatus>OK</roStatus>\r\n</roAck>\r\n</mos>\r\n"));
+    EXPECT_TRUE(es->Ham.endsWith(beklenen));
+    EXPECT_EQ(Alinan, QStringList{QStringLiteral("roCreate")});
+    ASSERT_EQ(Akislar.Adet(), 1);
+    EXPECT_EQ(Akislar.Akis(0)->Haberler[0]->Baslik, QStringLiteral("Üç ağaç"));
+
+    // Nothing more follows: a heartbeat sent now is answered next, and the roAck stays the only one.
+    es->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("78")));
+    ASSERT_TRUE(es->Bekle(3));
+    EXPECT_EQ(es->Turler(), (QStringList{"heartbeat", "roAck", "heartbeat"}));
+}
+
+TEST_F(MosYonetimTest, ParcalarSiraylaVeCopAtilir)
+{
+    Baslat();
+    auto es = Es(true);
+    ASSERT_TRUE(es->Bekle(1));
+    // Noise before a message, a stray end, then two messages in one write.
+    es->Yaz(QStringLiteral("garbage </mos>") + NcsMesaj(kRoCreate, QStringLiteral("5")) +
+            NcsMesaj(QStringLiteral("<roDelete><roID>RO1</roID></roDelete>"), QStringLiteral("6")));
+    ASSERT_TRUE(es->Bekle(3));
+    EXPECT_EQ(es->Kimlikler(QStringLiteral("roAck")), (QStringList{"5", "6"}));
+    EXPECT_EQ(Alinan, (QStringList{"roCreate", "roDelete"}));
+    EXPECT_EQ(Akislar.Adet(), 0);
+}
+
+TEST_F(MosYonetimTest, HeartbeatlerUcSaniyedeBirKimliklerBosluksuz)
+{
+    Ayar.Mos_AkislariBastaYukle = true;
+    Baslat();
+    auto alt = Es(false);
+    ASSERT_TRUE(alt->Bekle(1));
+    auto ust = Es(true);
+    ASSERT_TRUE(ust->Bekle(1)); // its roReqAll; no heartbeat is due yet
+    EXPECT_EQ(ust->Turler(), QStringList{QStringLiteral("roReqAll")});
+    // The device's own heartbeats; its answers to ours carry our ids ("p...").
+    const auto heartbeatler = [&] {
+        qsizetype n = 0;
+        for (const TMosEs* es : {alt.get(), ust.get()}) {
+            for (const QString& id : es->Kimlikler(QStringLiteral("heartbeat")))
+                n += id.startsWith(QLatin1Char('p')) ? 0 : 1;
+        }
+        return n;
+    };
+    for (int i = 2; i <= 4; ++i) {
+        Sayac.IlerleMs(2999);
+        // Not due yet: the answer to a heartbeat of ours shows that nothing was sent meanwhile.
+        const QString bizim = QStringLiteral("p%1").arg(i);
+        alt->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), bizim));
+        ASSERT_TRUE(DonguyleBekle([&] { return alt->Kimlikler(QStringLiteral("heartbeat")).contains(bizim); }));
+        EXPECT_EQ(heartbeatler(), i - 1);
+        Sayac.IlerleMs(2);
+        ASSERT_TRUE(DonguyleBekle([&] { return heartbeatler() == i; }));
+    }
+    QStringList kimlikler;
+    for (const TMosEs* es : {alt.get(), ust.get()}) {
+        for (const QString& m : es->Mesajlar) {
+            const QString id = MesajDeger(m, QStringLiteral("messageID"));
+            if (!id.startsWith(QLatin1Char('p')))
+                kimlikler.append(id);
+        }
+    }
+    std::sort(kimlikler.begin(), kimlikler.end(),
+              [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    EXPECT_EQ(kimlikler, (QStringList{"1", "2", "3", "4", "5"})); // four heartbeats and the roReqAll
+}
+
+TEST_F(MosYonetimTest, HeartbeatHeartbeatleYanitlanirKendiYanitimizYanitlanmaz)
+{
+    Baslat();
+    auto es = Es(false);
+    ASSERT_TRUE(es->Bekle(1));
+    const QString bizim = MesajDeger(es->Mesajlar[0], QStringLiteral("messageID"));
+    es->Yaz(QStringLiteral("<mos><mosID>dev.x</mosID><ncsID>ncs.y</ncsID><messageID>%1</messageID><heartbeat>"
+                           "<time>2026-12-16T18:00:00</time></heartbeat></mos>")
+                .arg(bizim));
+    es->Yaz(QStringLiteral("<mos><mosID>dev.x</mosID><ncsID>ncs.y</ncsID><messageID>55</messageID>"
+                           "<heartbeat><time>2026-12-16T18:00:00</time></heartbeat></mos>"));
+    ASSERT_TRUE(es->Bekle(2));
+    const QString yanit = es->Mesajlar[1];
+    EXPECT_EQ(MesajDeger(yanit, QStringLiteral("messageID")), QStringLiteral("55"));
+    EXPECT_EQ(MesajDeger(yanit, QStringLiteral("mosID")), QStringLiteral("dev.x"));
+    EXPECT_EQ(MesajDeger(yanit, QStringLiteral("ncsID")), QStringLiteral("ncs.y"));
+    EXPECT_TRUE(yanit.contains(QStringLiteral("<heartbeat>\r\n  <time>"))) << yanit.toStdString();
+    EXPECT_TRUE(Alinan.isEmpty());
+    // mosAck and messages without a type get a roAck with empty ids, and are not handed on.
+    es->Yaz(QStringLiteral("<mos><mosAck><status>ACK</status></mosAck></mos><mos></mos>"));
+    ASSERT_TRUE(es->Bekle(4));
+    EXPECT_EQ(es->Turler().mid(2), (QStringList{"roAck", "roAck"}));
+    EXPECT_TRUE(es->Mesajlar[3].contains(QStringLiteral("<roID></roID>")));
+    EXPECT_TRUE(Alinan.isEmpty());
+}
+
+TEST_F(MosYonetimTest, YeniUstBaglantiHerkesiRoReqAllIleSorar)
+{
+    Ayar.Mos_AkislariBastaYukle = true;
+    Baslat();
+    auto alt = Es(false);
+    ASSERT_TRUE(alt->Bekle(1));
+    auto u1 = Es(true);
+    ASSERT_TRUE(u1->Bekle(1));
+    auto u2 = Es(true);
+    ASSERT_TRUE(u2->Bekle(1));
+    ASSERT_TRUE(u1->Bekle(2));
+    EXPECT_EQ(u1->Turler(), (QStringList{"roReqAll", "roReqAll"}));
+    EXPECT_EQ(u2->Turler(), QStringList{QStringLiteral("roReqAll")});
+    EXPECT_TRUE(u2->Mesajlar[0].contains(QStringLiteral("\r\n<roReqAll/>\r\n</mos>")));
+    // The lower port is never asked.
+    alt->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("x")));
+    ASSERT_TRUE(alt->Bekle(2));
+    EXPECT_EQ(alt->Turler(), (QStringList{"heartbeat", "heartbeat"}));
+}
+
+TEST_F(MosYonetimTest, RoListAllHerAkisIcinRoReqSonraRoAck)
+{
+    Baslat();
+    auto es = Es(true);
+    ASSERT_TRUE(es->Bekle(1));
+    es->Yaz(NcsMesaj(QStringLiteral("<roListAll><ro><roID>A1</roID><roSlug>First</roSlug></ro>"
+                                    "<ro><roID>B2</roID><roSlug>Second</roSlug></ro></roListAll>"),
+                     QStringLiteral("40")));
+    ASSERT_TRUE(es->Bekle(4));
+    EXPECT_EQ(es->Turler().mid(1), (QStringList{"roReq", "roReq", "roAck"}));
+    EXPECT_TRUE(es->Mesajlar[1].contains(QStringLiteral("<roReq><roID>A1</roID></roReq>")));
+    EXPECT_TRUE(es->Mesajlar[2].contains(QStringLiteral("<roReq><roID>B2</roID></roReq>")));
+    EXPECT_EQ(MesajDeger(es->Mesajlar[1], QStringLiteral("messageID")), QStringLiteral("2"));
+    EXPECT_EQ(MesajDeger(es->Mesajlar[2], QStringLiteral("messageID")), QStringLiteral("3"));
+    EXPECT_EQ(MesajDeger(es->Mesajlar[3], QStringLiteral("messageID")), QStringLiteral("40"));
+    EXPECT_EQ(Akislar.Adet(), 2);
+}
+
+TEST_F(MosYonetimTest, SiniriAsanEsKopar)
+{
+    Baslat();
+    auto buyuk = Es(false);
+    auto diger = Es(true);
+    ASSERT_TRUE(buyuk->Bekle(1));
+    const QByteArray parca = Utf16Be(QStringLiteral("<mos>") + QString(64 * 1024, QLatin1Char('x')));
+    for (qint64 yazilan = 0; yazilan <= TMosYonetim::kHavuzSinirBayt + 2 * parca.size() && buyuk->Bagli();
+         yazilan += parca.size()) {
+        buyuk->YazBayt(parca);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(buyuk->KapandiBekle());
+    EXPECT_TRUE(std::any_of(Gunluk.begin(), Gunluk.end(), [](const QString& s) {
+        return s.contains(QLatin1String("without the end of a message, disconnected"));
+    })) << Gunluk.join('\n').toStdString();
+    diger->Yaz(NcsMesaj(kRoCreate, QStringLiteral("9")));
+    ASSERT_TRUE(diger->Bekle(1));
+    EXPECT_EQ(diger->Kimlikler(QStringLiteral("roAck")), QStringList{QStringLiteral("9")});
+    EXPECT_EQ(FCihaz->OturumSayisi(), 1);
+}
+
+TEST_F(MosYonetimTest, AlinmisPortBildirilirDigeriKapanir)
+{
+    for (const bool altAlinmis : {true, false}) {
+        QTcpServer tutan;
+        ASSERT_TRUE(tutan.listen(QHostAddress::Any, 0));
+        QTcpServer bos;
+        ASSERT_TRUE(bos.listen(QHostAddress::LocalHost, 0));
+        const quint16 bosPort = bos.serverPort();
+        bos.close();
+        FCihaz.reset();
+        Cihaz().PortL = altAlinmis ? tutan.serverPort() : bosPort;
+        FCihaz->PortU = altAlinmis ? bosPort : tutan.serverPort();
+        EXPECT_FALSE(FCihaz->SunucuAktifAyarla(true));
+        EXPECT_FALSE(FCihaz->SunucuAktif());
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, bosPort);
+        ASSERT_TRUE(DonguyleBekle([&] { return s.state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_EQ(s.error(), QAbstractSocket::ConnectionRefusedError);
+    }
+}
+
+TEST_F(MosYonetimTest, YalnizTanimliNcsAdresleriKabulEdilir)
+{
+    Ayar.Mos_Liste = {{QStringLiteral("other"), QStringLiteral("192.0.2.7")}};
+    Baslat();
+    auto red = std::make_unique<TMosEs>();
+    red->Baglan(FCihaz->DinlenenPortL()); // it may see the connection made before it is dropped
+    ASSERT_TRUE(red->KapandiBekle());
+    EXPECT_TRUE(red->Mesajlar.isEmpty());
+    EXPECT_TRUE(Gunluk.filter(QStringLiteral("refused")).size() == 1) << Gunluk.join('\n').toStdString();
+    Ayar.Mos_Liste.append({QStringLiteral("ours"), QStringLiteral(" 127.0.0.1 ")});
+    auto kabul = Es(false);
+    ASSERT_TRUE(kabul->Bekle(1));
+    EXPECT_EQ(Gunluk.filter(QStringLiteral(": connected")).size(), 1);
+    Ayar.Mos_Liste.clear();
+}
+
+TEST_F(MosYonetimTest, MosKopyalariGunlukte)
+{
+    TGunluk::Ayarla(Ortam.Yol(QStringLiteral("logs/")), true);
+    Ayar.Mos_Logging = true;
+    Baslat();
+    auto es = Es(true);
+    ASSERT_TRUE(es->Bekle(1));
+    es->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("h1")) + NcsMesaj(kRoCreate, QStringLiteral("2")) +
+            NcsMesaj(QStringLiteral("<mosAck><status>ACK</status></mosAck>"), QStringLiteral("3")));
+    ASSERT_TRUE(es->Bekle(4)) << es->Turler().join(' ').toStdString();
+    QStringList dosyalar;
+    QDirIterator it(Ortam.Yol(QStringLiteral("logs/Mos")), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        dosyalar.append(it.next());
+    ASSERT_EQ(dosyalar.size(), 2) << dosyalar.join('\n').toStdString();
+    dosyalar.sort();
+    const QByteArray hepsi = DosyaOku(dosyalar[0]) + DosyaOku(dosyalar[1]);
+    EXPECT_TRUE(QString::fromUtf8(hepsi).contains(QStringLiteral("<roSlug>Evening</roSlug>")));
+    EXPECT_TRUE(hepsi.contains("<mosAck>"));
+    EXPECT_FALSE(hepsi.contains("<heartbeat"));
+    TGunluk::Ayarla(QString(), false);
+}
