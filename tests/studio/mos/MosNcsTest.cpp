@@ -1,1 +1,117 @@
+#include <shared/settings/Ayar.h>
+#include <studio/mos/MosAkislar.h>
+#include <studio/mos/MosYonetim.h>
+#include <tests/support/Bekle.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The newsroom client library, pinned, installed under the build folder the first time a test needs it.
+constexpr const char* kPaket = "@mos-connection/connector@4.1.1";
+
+// Empty when the library is ready; else why it cannot be had here.
+QString NpmHazirla()
+{
+    const QString dizin = QStringLiteral(LUMASCRIP_MOS_NPM_DIZIN);
+    if (QFileInfo::exists(dizin + QStringLiteral("/node_modules/@mos-connection/connector/package.json")))
+        return {};
+    if (QStandardPaths::findExecutable(QStringLiteral("npm")).isEmpty())
+        return QStringLiteral("npm is not installed");
+    QDir().mkpath(dizin);
+    QProcess npm;
+    npm.setProcessChannelMode(QProcess::MergedChannels);
+    npm.start(QStringLiteral("npm"),
+              {QStringLiteral("install"), QStringLiteral("--prefix"), dizin, QStringLiteral("--no-audit"),
+               QStringLiteral("--no-fund"), QStringLiteral("--no-save"), QString::fromLatin1(kPaket)});
+    if (!npm.waitForStarted(kUzunBeklemeMs))
+        return QStringLiteral("npm does not start");
+    if (!DonguyleBekle([&] { return npm.state() == QProcess::NotRunning; }, 300000)) {
+        npm.kill();
+        npm.waitForFinished();
+        return QStringLiteral("npm install did not end within 5 minutes (no network?)");
+    }
+    if (npm.exitStatus() != QProcess::NormalExit || npm.exitCode() != 0)
+        return QStringLiteral("npm install failed (no network?): ") + QString::fromLocal8Bit(npm.readAll()).right(400);
+    return {};
+}
+
+} // namespace
+
+// The npm client library as the newsroom system against the device and the rundown handler.
+TEST(MosNcsTest, IstemciKutuphanesiAkisKurarVeDegistirir)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
+        GTEST_SKIP() << "node is not installed";
+    if (const QString neden = NpmHazirla(); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
+
+    Ayar.Mos_AkislariBastaYukle = false;
+    Ayar.Mos_Logging = false;
+    Ayar.Mos_EkMetinler = false;
+    Ayar.Mos_NcsAdres.clear();
+    Ayar.Mos_Liste.clear();
+    Ayar.Mos_PortLower = 0;
+    Ayar.Mos_PortUpper = 0;
+    QListWidget liste;
+    TMosYonetim cihaz;
+    cihaz.VeriMosID = QStringLiteral("studio.mos");
+    cihaz.VeriNcsID = QStringLiteral("ncs.test");
+    TMosAkislar akislar(liste, &cihaz);
+    cihaz.OnMosMesaj = [&](TMosOturum* o, TMosYonetim* y, const TMosXml& x) { akislar.MosYonetim_OnMosMesaj(o, y, x); };
+    ASSERT_TRUE(cihaz.SunucuAktifAyarla(true));
+
+    QProcess node;
+    node.setProcessChannelMode(QProcess::SeparateChannels);
+    QByteArray hata;
+    QObject::connect(&node, &QProcess::readyReadStandardError, [&] { hata += node.readAllStandardError(); });
+    node.start(QStringLiteral("node"),
+               {QStringLiteral(LUMASCRIP_MOS_NCS_BETIK), QStringLiteral(LUMASCRIP_MOS_NPM_DIZIN),
+                QString::number(cihaz.DinlenenPortL()), QString::number(cihaz.DinlenenPortU())});
+    ASSERT_TRUE(node.waitForStarted(kUzunBeklemeMs));
+    ASSERT_TRUE(DonguyleBekle([&] { return node.state() == QProcess::NotRunning; }, 90000));
+    hata += node.readAllStandardError();
+    ASSERT_EQ(node.exitCode(), 0) << hata.right(6000).toStdString();
+
+    const QJsonArray acklar = QJsonDocument::fromJson(node.readAllStandardOutput()).array();
+    QStringList adlar;
+    for (const QJsonValue& a : acklar) {
+        adlar.append(a[QLatin1String("ad")].toString());
+        EXPECT_EQ(a[QLatin1String("durum")].toString(), QStringLiteral("OK"))
+            << a[QLatin1String("ad")].toString().toStdString();
+    }
+    EXPECT_EQ(adlar, (QStringList{"roCreate", "roStorySend", "INSERT", "MOVE", "DELETE", "roReadyToAir", "roCreate2",
+                                  "roDelete"}));
+    EXPECT_EQ(acklar[0][QLatin1String("id")].toString(), QStringLiteral("RO1"));
+
+    ASSERT_EQ(akislar.Adet(), 1) << hata.right(6000).toStdString();
+    const TAkis* a = akislar.Akis(0);
+    EXPECT_EQ(a->AkisKod, QStringLiteral("RO1"));
+    EXPECT_EQ(a->AkisBaslik, QStringLiteral("Evening & News"));
+    EXPECT_EQ(liste.item(0)->text(), QStringLiteral("Evening & News"));
+    // The library names itself in mosID and the device in ncsID; the rundown keeps what the message said.
+    EXPECT_EQ(a->Kaynak, QStringLiteral("studio.mos"));
+    EXPECT_EQ(a->Hedef, QStringLiteral("ncs.test"));
+    EXPECT_TRUE(a->YayinaHazir);
+    QStringList kodlar, basliklar;
+    for (const PAkisHaber h : a->Haberler) {
+        kodlar.append(h->Kod);
+        basliklar.append(h->Baslik);
+    }
+    EXPECT_EQ(kodlar, (QStringList{"S3", "S1", "S2", "S4"})) << hata.right(6000).toStdString();
+    EXPECT_EQ(basliklar, (QStringList{"Sport", "Opening", "Weather <today>", "Traffic"}));
+    const PAkisHaber hava = a->Haberler[2];
+    EXPECT_TRUE(hava->MetinAlindi);
+    EXPECT_EQ(hava->Sayfa, QStringLiteral("2"));
+    EXPECT_TRUE(hava->Metin.contains(QStringLiteral("Sunny &amp; warm"))) << hava->Metin.toStdString();
+    EXPECT_EQ(a->Haberler[1]->Sayfa, QStringLiteral("1"));
+}

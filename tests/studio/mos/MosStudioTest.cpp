@@ -1,1 +1,132 @@
+#include "MosEs.h"
 
+#include <tests/studio/StudioTestOrtam.h>
+
+#include <QFileInfo>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The built studio as a MOS device on ports of its own.
+class MosStudioTest : public StudioTest {
+protected:
+    void SetUp() override
+    {
+        StudioTest::SetUp();
+        if (!StudioProgram::Var())
+            GTEST_SKIP() << "LUMASCRIP_TEST_BIN does not name the built programs";
+        PortL = BosPort();
+        PortU = BosPort();
+        StudioAyarYaz(
+            QStringLiteral("[Mos]\r\nPortLower=%1\r\nPortUpper=%2\r\nKeepRundowns=1\r\nAutoLoadRundowns=0\r\n")
+                .arg(PortL)
+                .arg(PortU)
+                .toUtf8());
+    }
+    static quint16 BosPort()
+    {
+        QTcpServer s;
+        EXPECT_TRUE(s.listen(QHostAddress::Any, 0));
+        return s.serverPort();
+    }
+    bool SatirVar(const QString& parca)
+    {
+        return DonguyleBekle([&] { return !StudioGunlukSatirlari(Ortam).filter(parca).isEmpty(); }, 30000);
+    }
+    void Baslat(StudioProgram& p)
+    {
+        p.Baslat();
+        ASSERT_TRUE(SatirVar(QStringLiteral("Studio Show"))) << StudioGunlukSatirlari(Ortam).join('\n').toStdString();
+    }
+    void Kapat(StudioProgram& p)
+    {
+        p.Sonlandir();
+        ASSERT_TRUE(p.Bitti());
+        EXPECT_EQ(p.Surec().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.Surec().exitCode(), 0);
+    }
+    std::unique_ptr<TMosEs> Es()
+    {
+        auto es = std::make_unique<TMosEs>();
+        EXPECT_TRUE(es->Baglan(PortU));
+        EXPECT_TRUE(es->Bekle(1)); // the first heartbeat
+        return es;
+    }
+    QString DurumYolu(const QString& ad) const { return VeriYolu(QStringLiteral("Editor/MosState/") + ad); }
+
+    quint16 PortL = 0;
+    quint16 PortU = 0;
+};
+
+} // namespace
+
+TEST_F(MosStudioTest, KapanistaKaydedilirAcilistaGeriGelir)
+{
+    {
+        StudioProgram p;
+        Baslat(p);
+        auto es = Es();
+        es->Yaz(NcsMesaj(QStringLiteral("<roCreate><roID>RO1</roID><roSlug>Evening &amp; late</roSlug>"
+                                        "<story><storyID>S1</storyID><storySlug>One</storySlug></story>"
+                                        "<story><storyID>S2</storyID><storySlug>Two</storySlug></story>"
+                                        "<story><storyID>S3</storyID><storySlug>Three</storySlug></story></roCreate>"),
+                         QStringLiteral("1")) +
+                NcsMesaj(QStringLiteral("<roStorySend><roID>RO1</roID><storyID>S2</storyID><storySlug>Two</storySlug>"
+                                        "<storyBody><p>Body of two</p></storyBody></roStorySend>"),
+                         QStringLiteral("2")) +
+                NcsMesaj(QStringLiteral("<roStoryMove><roID>RO1</roID><storyID>S3</storyID><storyID>S1</storyID>"
+                                        "</roStoryMove>"),
+                         QStringLiteral("3")));
+        ASSERT_TRUE(es->Bekle(4));
+        EXPECT_EQ(es->Kimlikler(QStringLiteral("roAck")), (QStringList{"1", "2", "3"}));
+        Kapat(p);
+    }
+    const QString durum = QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("0.xml"))));
+    EXPECT_TRUE(durum.contains(QStringLiteral("<RoID>RO1</RoID>"))) << durum.toStdString();
+    EXPECT_TRUE(durum.contains(QStringLiteral("<Slug>Evening &amp; late</Slug>"))) << durum.toStdString();
+    const qsizetype s3 = durum.indexOf(QStringLiteral("<ID>S3</ID>")),
+                    s1 = durum.indexOf(QStringLiteral("<ID>S1</ID>")),
+                    s2 = durum.indexOf(QStringLiteral("<ID>S2</ID>"));
+    EXPECT_TRUE(s3 > 0 && s3 < s1 && s1 < s2) << durum.toStdString();
+    EXPECT_TRUE(durum.contains(QStringLiteral("&lt;p&gt;Body of two&lt;/p&gt;")));
+
+    DosyaYaz(DurumYolu(QStringLiteral("1.xml")), "<Rundown><Slug>Broken</Slug><StoryList>");
+    {
+        StudioProgram p;
+        Baslat(p);
+        EXPECT_TRUE(SatirVar(QStringLiteral("1.xml skipped: not well-formed XML")))
+            << StudioGunlukSatirlari(Ortam).join('\n').toStdString();
+        // Only a rundown that came back can take a story body.
+        auto es = Es();
+        es->Yaz(NcsMesaj(QStringLiteral("<roStorySend><roID>RO1</roID><storyID>S1</storyID><storySlug>One</storySlug>"
+                                        "<storyBody><p>Second run</p></storyBody></roStorySend>"),
+                         QStringLiteral("4")));
+        ASSERT_TRUE(es->Bekle(2));
+        Kapat(p);
+    }
+    const QString ikinci = QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("0.xml"))));
+    EXPECT_TRUE(ikinci.contains(QStringLiteral("Second run"))) << ikinci.toStdString();
+    EXPECT_TRUE(ikinci.contains(QStringLiteral("Body of two")));
+    EXPECT_FALSE(QFileInfo::exists(DurumYolu(QStringLiteral("1.xml"))));
+}
+
+TEST_F(MosStudioTest, AlinmisPortBildirilirStudioDevamEder)
+{
+    QTcpServer tutan;
+    ASSERT_TRUE(tutan.listen(QHostAddress::Any, PortL));
+    StudioProgram p;
+    Baslat(p);
+    EXPECT_TRUE(SatirVar(QStringLiteral("MOS: Port %1 cannot be opened").arg(PortL)))
+        << StudioGunlukSatirlari(Ortam).join('\n').toStdString();
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, PortU);
+    ASSERT_TRUE(DonguyleBekle([&] { return s.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(s.error(), QAbstractSocket::ConnectionRefusedError);
+    EXPECT_EQ(p.Surec().state(), QProcess::Running);
+    Kapat(p);
+    EXPECT_TRUE(StudioGunlukSatirlari(Ortam).contains(QStringLiteral("Studio Destroyed")));
+}
