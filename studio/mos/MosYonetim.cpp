@@ -81,7 +81,6 @@ bool TMosYonetim::SunucuAktifAyarla(bool aktif)
                 o->Soket->abort(); // its end frees the record
             Birak(o);
         }
-        FBiten.clear();
         return true;
     }
     const struct {

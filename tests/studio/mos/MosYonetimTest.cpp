@@ -300,3 +300,26 @@ TEST_F(MosYonetimTest, MosKopyalariGunlukte)
     EXPECT_FALSE(hepsi.contains("<heartbeat"));
     TGunluk::Ayarla(QString(), false);
 }
+
+TEST_F(MosYonetimTest, DurdurmaBaglantilariKapatirYenidenBaslar)
+{
+    int durum = 0;
+    Cihaz().OnDurumDegisti = [&](TMosYonetim*) { ++durum; };
+    Baslat();
+    auto alt = Es(false);
+    auto ust = Es(true);
+    ASSERT_TRUE(alt->Bekle(1));
+    ASSERT_TRUE(DonguyleBekle([&] { return FCihaz->OturumSayisi() == 2; }));
+    const quint16 port = FCihaz->DinlenenPortL();
+    FCihaz->SunucuAktifAyarla(false);
+    EXPECT_FALSE(FCihaz->SunucuAktif());
+    EXPECT_EQ(FCihaz->OturumSayisi(), 0);
+    ASSERT_TRUE(alt->KapandiBekle());
+    ASSERT_TRUE(ust->KapandiBekle());
+    FCihaz->PortL = port;
+    ASSERT_TRUE(FCihaz->SunucuAktifAyarla(true));
+    auto yeni = Es(false);
+    yeni->Yaz(NcsMesaj(kRoCreate, QStringLiteral("12")));
+    ASSERT_TRUE(DonguyleBekle([&] { return yeni->Kimlikler(QStringLiteral("roAck")) == QStringList{"12"}; }));
+    EXPECT_GE(durum, 4); // started, two connections, stopped, ...
+}
