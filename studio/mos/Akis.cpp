@@ -106,23 +106,49 @@ void TAkis::AkistanBasliklariSenkronla(TAkis& kaynak)
     kaynak.Haberler.clear();
 }
 
+namespace {
+
+// Escaped as the file stores text; code points that no XML document may hold are left out, so the file stays one
+// that the next start reads.
+QString Kodla(const QString& metin)
+{
+    QString temiz;
+    temiz.reserve(metin.size());
+    for (qsizetype i = 0; i < metin.size(); ++i) {
+        const QChar c = metin.at(i);
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < metin.size() && metin.at(i + 1).isLowSurrogate()) {
+            temiz += c;
+            temiz += metin.at(++i);
+            continue;
+        }
+        const bool gecerli =
+            (u >= 0x20 || u == 0x09 || u == 0x0A || u == 0x0D) && !c.isSurrogate() && u != 0xFFFE && u != 0xFFFF;
+        if (gecerli)
+            temiz += c;
+    }
+    return HtmlKarakterKodla(temiz);
+}
+
+} // namespace
+
 QString TAkis::DosyaMetin() const
 {
     static const QString kSatir = QStringLiteral("\r\n");
     QString m;
     m += QStringLiteral("<?xml version=\"1.0\"?>") + kSatir;
     m += QStringLiteral("<Rundown>") + kSatir;
-    m += QStringLiteral("  <Slug>") + HtmlKarakterKodla(AkisBaslik) + QStringLiteral("</Slug>") + kSatir;
-    m += QStringLiteral("  <RoID>") + HtmlKarakterKodla(AkisKod) + QStringLiteral("</RoID>") + kSatir;
-    m += QStringLiteral("  <NCS>") + HtmlKarakterKodla(Kaynak) + QStringLiteral("</NCS>") + kSatir;
-    m += QStringLiteral("  <MOS>") + HtmlKarakterKodla(Hedef) + QStringLiteral("</MOS>") + kSatir;
+    m += QStringLiteral("  <Slug>") + Kodla(AkisBaslik) + QStringLiteral("</Slug>") + kSatir;
+    m += QStringLiteral("  <RoID>") + Kodla(AkisKod) + QStringLiteral("</RoID>") + kSatir;
+    m += QStringLiteral("  <NCS>") + Kodla(Kaynak) + QStringLiteral("</NCS>") + kSatir;
+    m += QStringLiteral("  <MOS>") + Kodla(Hedef) + QStringLiteral("</MOS>") + kSatir;
     m += QStringLiteral("<StoryList>");
     for (const PAkisHaber h : Haberler) {
         m += QStringLiteral(" <Story>") + kSatir;
-        m += QStringLiteral("  <Title>") + HtmlKarakterKodla(h->Baslik) + QStringLiteral("</Title>") + kSatir;
-        m += QStringLiteral("  <ID>") + HtmlKarakterKodla(h->Kod) + QStringLiteral("</ID>") + kSatir;
-        m += QStringLiteral("  <Page>") + HtmlKarakterKodla(h->Sayfa) + QStringLiteral("</Page>") + kSatir;
-        m += QStringLiteral("  <Text>") + HtmlKarakterKodla(h->Metin) + QStringLiteral("</Text>") + kSatir;
+        m += QStringLiteral("  <Title>") + Kodla(h->Baslik) + QStringLiteral("</Title>") + kSatir;
+        m += QStringLiteral("  <ID>") + Kodla(h->Kod) + QStringLiteral("</ID>") + kSatir;
+        m += QStringLiteral("  <Page>") + Kodla(h->Sayfa) + QStringLiteral("</Page>") + kSatir;
+        m += QStringLiteral("  <Text>") + Kodla(h->Metin) + QStringLiteral("</Text>") + kSatir;
         m += QStringLiteral(" </Story>") + kSatir;
         m += kSatir;
     }

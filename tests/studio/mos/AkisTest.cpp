@@ -71,6 +71,23 @@ TEST_F(AkisTest, KacisliDegerlerGeriGelir)
     EXPECT_FALSE(b.Haberler[0]->MetinAlindi);
 }
 
+TEST_F(AkisTest, XmlinTasiyamadigiKarakterlerYazilmaz)
+{
+    TAkis a;
+    a.AkisBaslik = QStringLiteral("a\x01"
+                                  "b\tc");
+    a.HaberEkle(QStringLiteral("S1"), QString::fromUcs4(U"x\U0001F600y", 3) + QChar(0xFFFF) + QChar(0xD800));
+    QListWidget liste;
+    TMosAkislar akislar(liste, nullptr);
+    const QString dizin = Ortam.Yol(QStringLiteral("state/"));
+    QDir().mkpath(dizin);
+    a.DosyaKaydet(dizin + QStringLiteral("0.xml"));
+    akislar.MosAkislariYukle(dizin);
+    ASSERT_EQ(akislar.Adet(), 1);
+    EXPECT_EQ(akislar.Akis(0)->AkisBaslik, QStringLiteral("ab\tc"));
+    EXPECT_EQ(akislar.Akis(0)->Haberler[0]->Baslik, QString::fromUcs4(U"x\U0001F600y", 3));
+}
+
 TEST_F(AkisTest, BosVeBasliksizDosyaAdiniAlir)
 {
     TAkis bos;
