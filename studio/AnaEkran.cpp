@@ -24,6 +24,7 @@
 #include <studio/editor/EditorYonetim.h>
 #include <studio/mos/MosAkislar.h>
 #include <studio/mos/MosYonetim.h>
+#include <studio/stories/HaberListe.h>
 
 #include <QAction>
 #include <QApplication>
@@ -80,7 +81,7 @@ TAnaEkran::TAnaEkran(TBaglam baglam, QWidget* ust) : QMainWindow(ust), FBaglam(s
     yonetim.Diyalog = FBaglam.Diyalog;
     FEditorYonetim = std::make_unique<TEditorYonetim>(*this, yonetim);
     // Every change rebuilds the story list once typing pauses.
-    FEditorYonetim->OnHaberListeGuncelle = [this] { HaberListeGuncelleSaat->start(); };
+    FEditorYonetim->OnHaberListeGuncelle = [this] { FHaberListe->HaberListeGuncelleErtele(); };
     FEditorYonetim->OnGorunenBasliklar = [this] { HaberListeGorunenBasliklariSec(); };
     FEditorYonetim->OnTakipBirak = [this] { EditorDosya_OnTakipBirak(); };
     FEditorYonetim->OnImleceGit = [this] { PrompterHabereGitClick(); };
@@ -95,6 +96,7 @@ TAnaEkran::TAnaEkran(TBaglam baglam, QWidget* ust) : QMainWindow(ust), FBaglam(s
             AkisListeGuncelleFtpClick();
         }
     };
+    HaberListeOlustur();
     FormCreate();
 }
 
@@ -623,9 +625,7 @@ void TAnaEkran::AyarEkranAc(int sayfa)
 {
     Gunluk(QStringLiteral("Studio: the settings dialog (page %1) is not available yet").arg(sayfa));
 }
-void TAnaEkran::HaberListeGuncelle(int) {}
 void TAnaEkran::AkisSayfalarChange() {}
-void TAnaEkran::HaberListeGorunenBasliklariSec() {}
 void TAnaEkran::PrompterHabereGitClick() {}
 void TAnaEkran::OnizleEngineIsaretciClick() {}
 void TAnaEkran::SetAkisAktifKaynakYok()

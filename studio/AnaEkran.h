@@ -37,6 +37,7 @@ class TMetinEditorAdaptor;
 class TAkis;
 class TMosAkislar;
 class TMosYonetim;
+class THaberListe;
 class TRenkSecici;
 class TYerelSoketSunucu;
 
@@ -119,8 +120,9 @@ public:
     void OtoGuncelPanelGoster(bool goster);
     void StoryAraGosterClick();
     void HaberListeGuncelle(int ustteki);
-    void AkisSayfalarChange();
     void HaberListeGorunenBasliklariSec();
+    void HaberListeTakipEt(); // after each status report of the engine
+    void AkisSayfalarChange();
     void PrompterHabereGitClick();
     void OnizleEngineIsaretciClick();
     void SetAkisAktifKaynakYok();
@@ -166,6 +168,7 @@ public:
     bool SurumBekliyor() const { return FSurumSaat.isActive(); }
     TMetinEditorAdaptor& EditorAdaptor() const { return *FEditorAdaptor; }
     TEditorYonetim& EditorYonetim() const { return *FEditorYonetim; }
+    THaberListe& HaberListeYonetim() const { return *FHaberListe; }
     bool SunucuBaslatGonderilecek = false; // set by the prompt action
 
     std::function<void()> OnKapandi; // after the close steps
@@ -202,6 +205,9 @@ private:
     void SonBelgeYukle();
     void SonBelgeKaydet();
 
+    // AnaEkranHaber.cpp: the story list on its controls.
+    void HaberListeOlustur();
+
     TBaglam FBaglam;
     std::unique_ptr<TYerelSoketSunucu> FSoket;
     std::unique_ptr<TIstemciYonetim> FIstemciYonetim;
@@ -212,6 +218,7 @@ private:
     std::unique_ptr<TMetinEditorAdaptor> FEditorAdaptor;
     std::unique_ptr<TEditorDosya> FEditorDosya;
     std::unique_ptr<TEditorYonetim> FEditorYonetim;
+    std::unique_ptr<THaberListe> FHaberListe;
     QTimer FSurumSaat;        // the delay before the silent version check
     bool FSurumImlec = false; // the check with messages shows the hour-glass
     TGlobalTuslar* FGlobalTuslar = nullptr;

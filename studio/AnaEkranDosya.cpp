@@ -11,6 +11,7 @@
 #include <studio/editor/EditorDosya.h>
 #include <studio/editor/EditorGorunum.h>
 #include <studio/editor/EditorYonetim.h>
+#include <studio/stories/HaberListe.h>
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -88,6 +89,7 @@ void TAnaEkran::EditorDosya_OnOneGetir()
 void TAnaEkran::EditorDosya_OnBaglamTemizle(bool)
 {
     OtoGuncelPanelGoster(false);
+    FHaberListe->HaberListeTemizle();
 }
 
 void TAnaEkran::EditorDosya_OnYuklendi()

@@ -1,0 +1,103 @@
+// The story list of a 300-story script: one character typed into a heading, then the rebuild the pause brings
+// (headings, ids, titles, rows and the stories in view), on the main thread; prints median and worst.
+#include <shared/document/EditorIcerik.h>
+#include <shared/document/EditorStil.h>
+#include <shared/document/MetinEditorAdaptor.h>
+#include <shared/settings/Ayar.h>
+#include <studio/editor/EditorGorunum.h>
+#include <studio/stories/HaberListe.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QString Senaryo(int haberSayisi)
+{
+    QString html;
+    for (int h = 1; h <= haberSayisi; ++h) {
+        html += QStringLiteral("<h1 id=\"haber%1\"%2>Story %3: council meets on the new bridge</h1>")
+                    .arg(h, 7, 10, QLatin1Char('0'))
+                    .arg(h % 7 == 0 ? QStringLiteral(" disabled=\"\"") : QString())
+                    .arg(h);
+        for (int p = 0; p < 4; ++p)
+            html += QStringLiteral("<p>The council met on Tuesday evening to discuss the new bridge over the river. "
+                                   "Residents asked how long the works would take and who would pay for the "
+                                   "detour.</p>");
+    }
+    return html;
+}
+
+double Medyan(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir dizin;
+    for (const char* ad : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        qputenv(ad, dizin.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Ayar.Init();
+
+    QWidget pencere;
+    auto* duzen = new QHBoxLayout(&pencere);
+    auto* liste = new QTableWidget(&pencere);
+    auto* editor = new TEditorGorunum(&pencere);
+    liste->setFixedWidth(281);
+    duzen->addWidget(liste);
+    duzen->addWidget(editor, 1);
+    pencere.resize(1600, 1000);
+    TMetinEditorAdaptor belge(*editor, nullptr, false);
+    TEditorStilParametre p;
+    EditorStil::EditorStilAyarlariOku(Ayar, p);
+    EditorStil::EditorStilUygula(belge, EditorStil::EditorStilMetniOlustur(p));
+    THaberListe::TBaglam b;
+    b.Liste = liste;
+    b.Editor = editor;
+    b.Belge = &belge;
+    THaberListe haberler(b);
+    pencere.show();
+    constexpr int kHaber = 300;
+    EditorIcerik::EditorHtmlAyarla(belge, Senaryo(kHaber));
+    haberler.HaberListeGuncelle(-1);
+    QApplication::processEvents();
+    editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->maximum() / 2);
+
+    std::vector<double> sureler;
+    for (int i = 0; i < 40; ++i) {
+        // Type into the heading of a story in the middle, as the operator renames a story.
+        QTextCursor c(belge.Belge()->findBlockByNumber(belge.Belge()->blockCount() / 2));
+        c.movePosition(QTextCursor::EndOfBlock);
+        c.insertText(QStringLiteral("x"));
+        QElapsedTimer saat;
+        saat.start();
+        haberler.HaberListeGuncelle(-1);
+        liste->viewport()->repaint();
+        sureler.push_back(saat.nsecsElapsed() / 1e6);
+        QApplication::processEvents();
+    }
+    if (haberler.EditorAkis().HaberSayisi() != kHaber) {
+        std::fprintf(stderr, "the list has %d stories, not %d\n", haberler.EditorAkis().HaberSayisi(), kHaber);
+        return 1;
+    }
+    std::printf("story list, %d stories: rebuild after an edit, painted: median %.1f ms, worst %.1f ms (%zu runs)\n",
+                kHaber, Medyan(sureler), *std::max_element(sureler.begin(), sureler.end()), sureler.size());
+    return 0;
+}
