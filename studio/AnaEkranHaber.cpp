@@ -13,6 +13,7 @@
 #include <QGraphicsEffect>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSlider>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -51,6 +52,8 @@ void TAnaEkran::HaberListeOlustur()
           [this] { FHaberListe->HaberListeHabereGitClick(); });
     bagla(findChild<QToolButton*>(QStringLiteral("StoryAraBul")), &QToolButton::clicked,
           [this] { FHaberListe->StoryAraBulClick(); });
+    // After the editor's own handler has applied the new scale: the view covers more or less of the script.
+    bagla(EditorOlcek, &QSlider::valueChanged, [this] { HaberListeGorunenBasliklariSec(); });
 }
 
 void TAnaEkran::HaberListeGuncelle(int ustteki)

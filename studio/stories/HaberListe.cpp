@@ -121,6 +121,9 @@ THaberListe::THaberListe(TBaglam baglam, QObject* ust) : QObject(ust), FBaglam(s
     }
     if (FBaglam.Duzenle)
         connect(FBaglam.Duzenle, &QToolButton::clicked, this, koru([this] { HaberListeDuzenleClick(); }));
+    // A new width or scale moves the headings without a scroll.
+    if (FBaglam.Editor)
+        FBaglam.Editor->viewport()->installEventFilter(this);
     if (FBaglam.Ara) {
         connect(FBaglam.Ara, &QLineEdit::returnPressed, this, koru([this] {
                     StoryAraBulClick();
@@ -139,6 +142,8 @@ THaberListe::~THaberListe()
 {
     if (FBaglam.Liste && FBaglam.Liste->viewport())
         FBaglam.Liste->viewport()->removeEventFilter(this);
+    if (FBaglam.Editor && FBaglam.Editor->viewport())
+        FBaglam.Editor->viewport()->removeEventFilter(this);
 }
 
 // ---- Rebuild ----
@@ -505,9 +510,9 @@ void THaberListe::SurukleBaslat(int sira)
     veri->setData(kTasiBicim, QByteArray::number(sira));
     auto* tasima = new QDrag(liste);
     tasima->setMimeData(veri);
-    QPixmap resim(r.size().expandedTo(QSize(1, 1)));
-    resim.fill(Qt::transparent);
-    tasima->setPixmap(resim);
+    // The row itself goes with the pointer: an empty picture shows as a black bar where windows are not composited.
+    tasima->setPixmap(liste->viewport()->grab(r));
+    tasima->setHotSpot(FBasilan - r.topLeft());
     tasima->exec(Qt::MoveAction);
     HaberListeDragEnd();
 }
@@ -600,6 +605,13 @@ bool THaberListe::eventFilter(QObject* nesne, QEvent* olay)
                 if (yeni != FBaglam.AraGoster && (!yeni || yeni->parentWidget() != FBaglam.Ara->parentWidget()))
                     StoryAraGizle();
             }
+            return;
+        }
+        if (FBaglam.Editor && nesne == FBaglam.Editor->viewport()) {
+            // The filter runs before the editor has laid the script out at its new width.
+            if (olay->type() == QEvent::Resize)
+                QTimer::singleShot(0, this,
+                                   [this] { KorumaliCalistir(kHata, [this] { HaberListeGorunenBasliklariSec(); }); });
             return;
         }
         QTableWidget* liste = FBaglam.Liste;

@@ -480,6 +480,31 @@ TEST_F(HaberListeTest, GorunenHaberlerKaydirmayiIzler)
     }
 }
 
+// A new scale or editor size moves the headings without a scroll: the marks follow.
+TEST_F(HaberListeTest, OlcekVeBoyutGorunenleriYeniler)
+{
+    Yukle(OnIkiHikaye(0) + OnIkiHikaye(0).replace(QStringLiteral("story"), QStringLiteral("later")));
+    const auto gorunen = [&] {
+        int n = 0;
+        for (int i = 0; i < L().EditorAkis().HaberSayisi(); ++i)
+            n += L().EditorAkis().HaberGetir(i)->NesneGorunuyor ? 1 : 0;
+        return n;
+    };
+    Ekran->EditorOlcek->setValue(100);
+    Ekran->Editor->verticalScrollBar()->setValue(0);
+    L().HaberListeGorunenBasliklariSec();
+    const int tam = gorunen();
+    Ekran->EditorOlcek->setValue(50);
+    EXPECT_EQ(Ekran->Editor->Olcek(), 0.5);
+    const int yarim = gorunen();
+    EXPECT_GT(yarim, tam);
+    Ekran->EditorOlcek->setValue(100);
+    EXPECT_EQ(gorunen(), tam);
+    Ekran->EditorOlcek->setValue(50);
+    Ekran->resize(1400, 2000);
+    EXPECT_TRUE(DonguyleBekle([&] { return gorunen() > yarim; }));
+}
+
 TEST_F(HaberListeTest, TekHaberHicGorunurIsaretlenmez)
 {
     Yukle(Hikaye(QStringLiteral("aaaa1"), QStringLiteral("Only")));
