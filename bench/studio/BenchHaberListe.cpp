@@ -93,8 +93,8 @@ int main(int argc, char** argv)
         sureler.push_back(saat.nsecsElapsed() / 1e6);
         QApplication::processEvents();
     }
-    if (haberler.EditorAkis().HaberSayisi() != kHaber) {
-        std::fprintf(stderr, "the list has %d stories, not %d\n", haberler.EditorAkis().HaberSayisi(), kHaber);
+    if (int(haberler.EditorAkis().Haberler.size()) != kHaber) {
+        std::fprintf(stderr, "the list has %d stories, not %d\n", int(haberler.EditorAkis().Haberler.size()), kHaber);
         return 1;
     }
     std::printf("story list, %d stories: rebuild after an edit, painted: median %.1f ms, worst %.1f ms (%zu runs)\n",

@@ -68,23 +68,6 @@ QString SayfasizBaslik(QTextDocument* belge, const std::vector<TBelgeDugum>& tum
 
 } // namespace
 
-THaberAkisHaber* THaberAkis::HaberEkle(const QString& kod, const QString& baslik)
-{
-    auto haber = std::make_unique<THaberAkisHaber>();
-    haber->Kod = kod;
-    haber->Baslik = baslik;
-    FHaberler.push_back(std::move(haber));
-    return FHaberler.back().get();
-}
-
-int THaberAkis::HaberBul(const QString& kod) const
-{
-    for (size_t i = 0; i < FHaberler.size(); ++i)
-        if (FHaberler[i]->Kod == kod)
-            return int(i);
-    return -1;
-}
-
 THaberListe::THaberListe(TBaglam baglam, QObject* ust) : QObject(ust), FBaglam(std::move(baglam))
 {
     QTableWidget* liste = FBaglam.Liste;
@@ -270,7 +253,7 @@ void THaberListe::HaberListeGuncelle(int ustteki)
                 *var = false;
             return QString();
         };
-        THaberAkisHaber* haber = FAkis.HaberEkle(QString(), BaslikTemizle(BelgeDugum::Metin(belge, d)));
+        TAkisHaber* haber = FAkis.HaberEkle(QString(), BaslikTemizle(BelgeDugum::Metin(belge, d)));
         haber->Kod = deger("id");
         haber->Sayfa = deger("name");
         haber->NesneGorunuyor = false;
@@ -315,7 +298,7 @@ void THaberListe::HaberListeGuncelle(int ustteki)
 
 void THaberListe::HaberListeGorunenBasliklariSec()
 {
-    if (FAkis.HaberSayisi() < 2 || !FBaglam.Belge || !FBaglam.Editor)
+    if (int(FAkis.Haberler.size()) < 2 || !FBaglam.Belge || !FBaglam.Editor)
         return;
     QTextDocument* belge = FBaglam.Belge->Belge();
     // Scroll values are document pixels already; the viewport's height is not.
@@ -335,8 +318,8 @@ void THaberListe::HaberListeGorunenBasliklariSec()
     }
     bool bulundu = false;
     int aday = 0;
-    for (int i = 0; i < FAkis.HaberSayisi(); ++i) {
-        THaberAkisHaber* haber = FAkis.HaberGetir(i);
+    for (int i = 0; i < int(FAkis.Haberler.size()); ++i) {
+        TAkisHaber* haber = FAkis.HaberGetir(i);
         const auto it = ilk.constFind(haber->Kod);
         if (it == ilk.cend())
             continue;
@@ -388,16 +371,16 @@ void THaberListe::HaberListeTakipEt(const QString& engineHaber)
 
 bool THaberListe::Cizim(int sira, TCizim& cizim) const
 {
-    if (sira < 0 || sira >= FAkis.HaberSayisi() || sira >= FBaglam.Liste->rowCount())
+    if (sira < 0 || sira >= int(FAkis.Haberler.size()) || sira >= FBaglam.Liste->rowCount())
         return false;
-    const THaberAkisHaber* haber = FAkis.HaberGetir(sira);
+    const TAkisHaber* haber = FAkis.HaberGetir(sira);
     cizim.SayfaEtiketi = Ayar.Mos_BaslikNodaSayfaGoster && !haber->Sayfa.isEmpty();
     cizim.Sira = cizim.SayfaEtiketi ? haber->Sayfa : QString::number(sira + 1);
     cizim.Baslik = haber->Baslik;
     cizim.Gorunuyor = haber->NesneGorunuyor;
     cizim.Gizli = haber->Gizli;
     // A lone story is never the engine's story in view, as it is never the one in view in the editor.
-    cizim.EngineHaberi = FAkis.HaberSayisi() > 1 && FBaglam.EngineBagli && FBaglam.EngineBagli() &&
+    cizim.EngineHaberi = int(FAkis.Haberler.size()) > 1 && FBaglam.EngineBagli && FBaglam.EngineBagli() &&
                          !haber->Kod.isEmpty() && haber->Kod == EngineDurum.PrompterAktifHaber;
     return true;
 }
@@ -460,7 +443,7 @@ bool THaberListe::BaslikBul(const QString& kod, TBelgeDugum& dugum) const
 
 void THaberListe::HaberListeCellDblClick(int sira)
 {
-    if (sira < 0 || sira >= FAkis.HaberSayisi())
+    if (sira < 0 || sira >= int(FAkis.Haberler.size()))
         return;
     TBelgeDugum baslik;
     if (!BaslikBul(FAkis.HaberGetir(sira)->Kod, baslik))
@@ -682,9 +665,9 @@ bool THaberListe::eventFilter(QObject* nesne, QEvent* olay)
 
 void THaberListe::HaberListeHaberGizle(int sira, bool gizli)
 {
-    if (sira < 0 || sira >= FBaglam.Liste->rowCount() || sira >= FAkis.HaberSayisi() || !FBaglam.Belge)
+    if (sira < 0 || sira >= FBaglam.Liste->rowCount() || sira >= int(FAkis.Haberler.size()) || !FBaglam.Belge)
         return;
-    THaberAkisHaber* haber = FAkis.HaberGetir(sira);
+    TAkisHaber* haber = FAkis.HaberGetir(sira);
     const QString kod = haber->Kod;
     QTextCursor grup(FBaglam.Belge->Belge());
     grup.beginEditBlock();
@@ -707,7 +690,7 @@ void THaberListe::PopHaberPopup()
 {
     const int sira = SeciliSatir();
     auto* gizle = FBaglam.Menu ? FBaglam.Menu->findChild<QAction*>(QStringLiteral("PopHaberGizle")) : nullptr;
-    if (gizle && sira >= 0 && sira < FAkis.HaberSayisi())
+    if (gizle && sira >= 0 && sira < int(FAkis.Haberler.size()))
         gizle->setChecked(FAkis.HaberGetir(sira)->Gizli);
 }
 
@@ -722,9 +705,9 @@ void THaberListe::PopHaberGizleClick()
 THaberDuzenleEkran* THaberListe::HaberListeDuzenleClick()
 {
     const int sira = SeciliSatir();
-    if (sira < 0 || sira >= FAkis.HaberSayisi() || !FBaglam.Belge)
+    if (sira < 0 || sira >= int(FAkis.Haberler.size()) || !FBaglam.Belge)
         return nullptr;
-    const THaberAkisHaber* haber = FAkis.HaberGetir(sira);
+    const TAkisHaber* haber = FAkis.HaberGetir(sira);
     TBelgeDugum baslik;
     if (!BaslikBul(haber->Kod, baslik))
         return nullptr;
@@ -777,7 +760,7 @@ void THaberListe::StoryAraBulClick()
     // The user's locale folds the case: a Turkish one pairs dotted and dotless i as Turkish does.
     const QLocale yerel;
     const QString kucuk = yerel.toLower(aranan);
-    const int n = std::min(liste->rowCount(), FAkis.HaberSayisi());
+    const int n = std::min(liste->rowCount(), int(FAkis.Haberler.size()));
     const int secili = SeciliSatir();
     auto bul = [&](int bas, int son) {
         for (int i = bas; i <= son; ++i)

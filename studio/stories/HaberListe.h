@@ -1,6 +1,7 @@
 #pragma once
 
 #include <shared/core/Sayac.h>
+#include <studio/mos/Akis.h>
 
 #include <QObject>
 #include <QPoint>
@@ -23,28 +24,6 @@ class QToolButton;
 class TEditorGorunum;
 class THaberDuzenleEkran;
 struct TBelgeDugum;
-
-// One row of the story list: a level-1 heading of the script.
-struct THaberAkisHaber {
-    QString Kod;                 // the heading's id
-    QString Baslik;              // the cleaned title
-    QString Sayfa;               // the heading's page label (its name attribute), may be empty
-    bool NesneGorunuyor = false; // the heading is in view in the editor
-    bool Gizli = false;          // the story is hidden
-};
-
-// The stories of the editor's script, in row order.
-class THaberAkis {
-public:
-    void HaberleriSil() { FHaberler.clear(); }
-    THaberAkisHaber* HaberEkle(const QString& kod, const QString& baslik);
-    THaberAkisHaber* HaberGetir(int sira) const { return FHaberler.at(size_t(sira)).get(); }
-    int HaberSayisi() const { return int(FHaberler.size()); }
-    int HaberBul(const QString& kod) const; // first story with that id (exact), -1 none
-
-private:
-    std::vector<std::unique_ptr<THaberAkisHaber>> FHaberler;
-};
 
 // The story list beside the editor: rebuilt from the script's headings a second after the last edit, it marks the
 // stories in view, shows the engine's story, jumps the editor (and the engine) to a story, moves stories by drag and
@@ -87,7 +66,7 @@ public:
     explicit THaberListe(TBaglam baglam, QObject* ust = nullptr);
     ~THaberListe() override;
 
-    THaberAkis& EditorAkis() { return FAkis; }
+    TAkis& EditorAkis() { return FAkis; } // one story per row: id, title, page label, in view, hidden
     void SayacAyarla(const ISayac* sayac) { FBaglam.Sayac = sayac; } // null: the system's clock
     int Guncellemeler() const { return FGuncellemeler; }             // rebuilds so far
 
@@ -145,7 +124,7 @@ private:
     void Boya();
 
     TBaglam FBaglam;
-    THaberAkis FAkis;
+    TAkis FAkis;
     int FDragSira = -1;
     int FGuncellemeler = 0;
     quint32 FSonDegisimMs = 0;

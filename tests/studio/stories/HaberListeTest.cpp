@@ -91,7 +91,7 @@ protected:
     QStringList Kodlar()
     {
         QStringList s;
-        for (int i = 0; i < L().EditorAkis().HaberSayisi(); ++i)
+        for (int i = 0; i < int(L().EditorAkis().Haberler.size()); ++i)
             s << L().EditorAkis().HaberGetir(i)->Kod;
         return s;
     }
@@ -177,7 +177,7 @@ TEST_F(HaberListeTest, SatirlarBasliklardanKurulur)
     for (int i : {2, 3, 4})
         EXPECT_EQ(idler[i].size(), 12) << idler[i].toStdString();
     EXPECT_EQ(QSet<QString>(idler.begin(), idler.end()).size(), 5);
-    const THaberAkisHaber* iki = L().EditorAkis().HaberGetir(1);
+    const TAkisHaber* iki = L().EditorAkis().HaberGetir(1);
     EXPECT_EQ(iki->Sayfa, QStringLiteral("B7"));
     EXPECT_TRUE(iki->Gizli);
     EXPECT_FALSE(L().EditorAkis().HaberGetir(0)->Gizli);
@@ -188,7 +188,7 @@ TEST_F(HaberListeTest, SatirlarBasliklardanKurulur)
 
     Yukle(QStringLiteral("<p>No heading at all</p>"));
     EXPECT_EQ(Liste()->rowCount(), 0);
-    EXPECT_EQ(L().EditorAkis().HaberSayisi(), 0);
+    EXPECT_EQ(int(L().EditorAkis().Haberler.size()), 0);
 }
 
 // A copy of a heading pasted above it, id and all: the story that was there keeps its id, the copy gets a new one.
@@ -486,7 +486,7 @@ TEST_F(HaberListeTest, OlcekVeBoyutGorunenleriYeniler)
     Yukle(OnIkiHikaye(0) + OnIkiHikaye(0).replace(QStringLiteral("story"), QStringLiteral("later")));
     const auto gorunen = [&] {
         int n = 0;
-        for (int i = 0; i < L().EditorAkis().HaberSayisi(); ++i)
+        for (int i = 0; i < int(L().EditorAkis().Haberler.size()); ++i)
             n += L().EditorAkis().HaberGetir(i)->NesneGorunuyor ? 1 : 0;
         return n;
     };
