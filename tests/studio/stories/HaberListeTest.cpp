@@ -383,6 +383,26 @@ TEST_F(HaberListeTest, GizleVeTasiBirerGeriAlmaAdimi)
     EXPECT_FALSE(Dokuman()->isUndoAvailable());
 }
 
+// A rebuild that finds every id valid leaves the script, its undo history and its modified flag alone.
+TEST_F(HaberListeTest, GecerliIdlerleGuncellemeBelgeyeDokunmaz)
+{
+    Yukle(OnIkiHikaye(1));
+    Dokuman()->clearUndoRedoStacks();
+    Dokuman()->setModified(false);
+    const QString once = Ekran->EditorHtml();
+    Ekran->HaberListeGuncelle(-1);
+    Ekran->HaberListeGuncelle(-1);
+    EXPECT_EQ(Ekran->EditorHtml(), once);
+    EXPECT_FALSE(Dokuman()->isUndoAvailable());
+    EXPECT_FALSE(Dokuman()->isModified());
+    EXPECT_FALSE(Ekran->HaberListeGuncelleSaat->isActive());
+
+    // The ids a rebuild gives are no edit to wait for: no second rebuild a second later.
+    Yukle(Hikaye(QString(), QStringLiteral("One")) + Hikaye(QString(), QStringLiteral("Two")));
+    EXPECT_EQ(Kodlar(), BelgeIdleri());
+    EXPECT_FALSE(Ekran->HaberListeGuncelleSaat->isActive());
+}
+
 // A paragraph that carries a heading's id does not take it from the heading when a story is hidden.
 TEST_F(HaberListeTest, GizlerkenParagrafBaslikIdsiniAlmaz)
 {
