@@ -19,8 +19,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -318,6 +320,15 @@ TEST_F(EditorYonetimTest, OlcekTuslarVeBaslangic)
     EXPECT_EQ(TEditorYonetim::BaslangicOlcek(950), 50);
     EXPECT_EQ(TEditorYonetim::BaslangicOlcek(2000), 100);
     EXPECT_EQ(TEditorYonetim::BaslangicOlcek(100), 10);
+
+    // Ctrl with the wheel over the editor steps the zoom and does not scroll.
+    bar->setValue(50);
+    const int kaydirma = E->verticalScrollBar()->value();
+    QWheelEvent teker(QPointF(40, 40), E->viewport()->mapToGlobal(QPointF(40, 40)), {}, QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(E->viewport(), &teker);
+    EXPECT_EQ(bar->value(), 55);
+    EXPECT_EQ(E->verticalScrollBar()->value(), kaydirma);
 }
 
 TEST_F(EditorYonetimTest, ImleceGitTusuVeYineleme)
@@ -341,6 +352,10 @@ TEST_F(EditorYonetimTest, ImleceGitTusuVeYineleme)
     QTest::keyClick(E, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(Html(), once);
     Ayar.Kisayol_ImleceGit = 0;
+
+    // Ctrl+A selects the whole script.
+    QTest::keyClick(E, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(E->textCursor().selectedText(), QStringLiteral("abtext"));
 }
 
 TEST_F(EditorYonetimTest, SagdanSoldaOklarGosterdikleriYone)
