@@ -385,7 +385,7 @@ private:
         case THedef::FontTablo:
             if (k == "f")
                 FTanimFont = n;
-            else if (k == "fcharset" && FTanimFont >= 0)
+            else if (k == "fcharset" && FTanimFont >= 0 && n >= 0 && n <= 255) // a character set is a byte
                 FFontKodSayfa[FTanimFont] = -n - 1; // resolved against the document code page when used
             else if (k == "cpg" && FTanimFont >= 0 && n > 0)
                 FFontKodSayfa[FTanimFont] = n;

@@ -64,6 +64,12 @@ const TParcaDurum kParcaDurumlar[] = {
     {"AlanSonucuKalir", R"({\rtf1 {\field{\*\fldinst HYPERLINK "http://x"}{\fldrslt bag}}})", "<p>bag</p>\r\n"},
     {"RenkVeBoyutBirArada", R"({\rtf1{\colortbl;\red0\green0\blue255;}\cf1\fs25 m})",
      "<p><span style=\"color:#0000ff; font-size:17px;\">m</span></p>\r\n"},
+    // A character set is a byte: any other number leaves the document's code page (1254: 0xFD is dotless i).
+    {"KarakterKumesiEnKucuk", R"({\rtf1\ansicpg1254{\fonttbl{\f0\fcharset-2147483648 A;}}\f0 \'fd})",
+     "<p>\u0131</p>\r\n"},
+    {"KarakterKumesiEnBuyuk", R"({\rtf1\ansicpg1254{\fonttbl{\f0\fcharset2147483647 A;}}\f0 \'fd})",
+     "<p>\u0131</p>\r\n"},
+    {"KarakterKumesiBaytDisi", R"({\rtf1\ansicpg1254{\fonttbl{\f0\fcharset256 A;}}\f0 \'fd})", "<p>\u0131</p>\r\n"},
     {"TabloHucreleri", R"({\rtf1\intbl a\cell b\cell\row c\par})", "<p>a</p>\r\n<p>b</p>\r\n<p>c</p>\r\n"},
 };
 class RtfParcaTest : public ::testing::TestWithParam<TParcaDurum> {};
