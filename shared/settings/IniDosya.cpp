@@ -10,6 +10,13 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace {
@@ -55,16 +62,35 @@ TIniDosya::TIniDosya(const QString& yol)
 bool TIniDosya::Yukle(const QString& yol)
 {
     FYol = yol;
-    QFile dosya(yol);
-    if (!dosya.exists()) {
-        MetindenYukle(QString());
-        return true;
-    }
-    if (!dosya.open(QIODevice::ReadOnly)) {
-        MetindenYukle(QString());
+    FHata.clear();
+    MetindenYukle(QString());
+    // Opened without waiting, so a FIFO or a device at the path cannot hold the program; only a regular
+    // file of sane size is read.
+    const int fd = ::open(QFile::encodeName(yol).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return true;
+        FHata = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    MetindenYukle(Coz(dosya.readAll()));
+    struct stat bilgi {};
+    if (::fstat(fd, &bilgi) != 0 || !S_ISREG(bilgi.st_mode)) {
+        ::close(fd);
+        FHata = QStringLiteral("not a regular file");
+        return false;
+    }
+    QFile dosya;
+    if (!dosya.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        FHata = dosya.errorString();
+        return false;
+    }
+    const QByteArray veri = bilgi.st_size > kBoyutSiniri ? QByteArray() : dosya.read(kBoyutSiniri + 1);
+    if (bilgi.st_size > kBoyutSiniri || veri.size() > kBoyutSiniri) {
+        FHata = QStringLiteral("larger than %1 bytes").arg(kBoyutSiniri);
+        return false;
+    }
+    MetindenYukle(Coz(veri));
     return true;
 }
 
@@ -315,7 +341,7 @@ TIniDosya TIniDosya::OkumakIcinAc(const QString& yol)
 {
     TIniDosya ini;
     if (!ini.Yukle(yol))
-        KorumaHataYaz(QStringLiteral("Settings: cannot read %1; its defaults apply.").arg(yol));
+        KorumaHataYaz(QStringLiteral("Settings: cannot read %1 (%2); its defaults apply.").arg(yol, ini.Hata()));
     return ini;
 }
 
@@ -323,6 +349,7 @@ TIniDosya TIniDosya::YazmakIcinAc(const QString& yol)
 {
     TIniDosya ini;
     if (!ini.Yukle(yol))
-        throw THata(QStringLiteral("Cannot read the settings file %1, so it is not overwritten.").arg(yol));
+        throw THata(
+            QStringLiteral("Cannot read the settings file %1 (%2), so it is not overwritten.").arg(yol, ini.Hata()));
     return ini;
 }

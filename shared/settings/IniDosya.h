@@ -21,8 +21,13 @@ public:
     TIniDosya() = default;
     explicit TIniDosya(const QString& yol); // reads the file when it exists; a missing file is empty
 
-    // Reads (again) from yol. A missing file gives an empty document and true; an unreadable one false.
+    static constexpr qint64 kBoyutSiniri = qint64(4) * 1024 * 1024;
+
+    // Reads (again) from yol. A missing file gives an empty document and true; an unreadable one, one that is
+    // not a regular file (a FIFO, a device, a link to one) or one larger than kBoyutSiniri gives an empty
+    // document and false, with the reason in Hata.
     bool Yukle(const QString& yol);
+    const QString& Hata() const { return FHata; }
     // Parses text already decoded; used for language files and tests.
     void MetindenYukle(const QString& metin);
     // A byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE; without one UTF-8 when valid, otherwise
@@ -74,5 +79,6 @@ private:
     const TOge* AnahtarBul(const QString& bolum, const QString& anahtar) const;
 
     QString FYol;
+    QString FHata;
     QList<TBolum> FBolumler;
 };

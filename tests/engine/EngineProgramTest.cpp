@@ -2,12 +2,15 @@
 
 #include <engine/Bildirim.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,12 +45,13 @@ protected:
         }
         EngineTest::TearDown();
     }
-    void Calistir(QProcess& p)
+    // ForwardedOutputChannel keeps standard error for the test to read.
+    void Calistir(QProcess& p, QProcess::ProcessChannelMode kanal = QProcess::ForwardedErrorChannel)
     {
         QProcessEnvironment ortam = QProcessEnvironment::systemEnvironment();
         ortam.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(ortam);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.setProcessChannelMode(kanal);
         p.start(EngineYolu(), {});
         ASSERT_TRUE(p.waitForStarted(kUzunBeklemeMs));
     }
@@ -96,6 +100,26 @@ TEST_F(EngineProgramTest, CokmusMotorunSoketiTemizlenir)
     Ikinci.terminate();
     ASSERT_TRUE(DonguyleBekle([this] { return Ikinci.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(Ikinci.exitCode(), 0);
+}
+
+// A FIFO where the settings file belongs: the engine starts on its defaults without waiting for a writer, says
+// why, closes on SIGTERM and leaves the FIFO alone.
+TEST_F(EngineProgramTest, AyarDosyasiFifoIseVarsayilanlarla)
+{
+    const QString yol = Ortam.Yol(QStringLiteral("data/Lumascrip Studio/LM Engine Settings.ini"));
+    ASSERT_TRUE(QFile::remove(yol));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(yol).constData(), 0600), 0);
+    Calistir(Birinci, QProcess::ForwardedOutputChannel);
+    ASSERT_TRUE(DonguyleBekle([this] { return Bildirimler.contains(kBildirimFormOlustu); }, 30000));
+    Birinci.terminate();
+    ASSERT_TRUE(DonguyleBekle([this] { return Birinci.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(Birinci.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Birinci.exitCode(), 0);
+    const QString hata = QString::fromLocal8Bit(Birinci.readAllStandardError());
+    EXPECT_TRUE(hata.contains(QStringLiteral("not a regular file"))) << hata.toStdString();
+    struct stat bilgi {};
+    ASSERT_EQ(::stat(QFile::encodeName(yol).constData(), &bilgi), 0);
+    EXPECT_TRUE(S_ISFIFO(bilgi.st_mode));
 }
 
 } // namespace

@@ -4,10 +4,15 @@
 #include <tests/support/GeciciOrtam.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLocale>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <sys/stat.h>
 
 namespace {
 QString M(const char* s)
@@ -254,6 +259,43 @@ TEST_F(IniDosyaTest, YukleEksikVeOkunamayan)
     EXPECT_FALSE(ini.Yukle(Ortam.Yol(QStringLiteral("klasor.ini"))));
     EXPECT_TRUE(ini.Bolumler().isEmpty());
 }
+
+struct TDosyaTurDurum {
+    const char* ad;
+    void (*hazirla)(const QString& yol);
+};
+void PrintTo(const TDosyaTurDurum& d, std::ostream* os)
+{
+    *os << d.ad;
+}
+const TDosyaTurDurum kDosyaTurleri[] = {
+    {"Fifo", [](const QString& yol) { ASSERT_EQ(::mkfifo(QFile::encodeName(yol).constData(), 0600), 0); }},
+    {"SifirAygitinaBag", [](const QString& yol) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), yol)); }},
+    {"Klasor", [](const QString& yol) { ASSERT_TRUE(QDir().mkpath(yol)); }},
+    {"CokBuyuk",
+     [](const QString& yol) { DosyaYaz(yol, "[A]\r\nk=" + QByteArray(TIniDosya::kBoyutSiniri, 'x') + "\r\n"); }},
+};
+class IniDosyaTurTest : public IniDosyaTest, public ::testing::WithParamInterface<TDosyaTurDurum> {};
+
+// Only a regular file of sane size is read; anything else gives the defaults at once and is never saved over.
+TEST_P(IniDosyaTurTest, OkunmazVeUzerineYazilmaz)
+{
+    const QString yol = Ortam.Yol(QStringLiteral("ayar.ini"));
+    GetParam().hazirla(yol);
+    const QFileInfo once(yol);
+    TIniDosya ini;
+    EXPECT_FALSE(ini.Yukle(yol));
+    EXPECT_TRUE(ini.Bolumler().isEmpty());
+    EXPECT_FALSE(ini.Hata().isEmpty());
+    EXPECT_TRUE(TIniDosya::OkumakIcinAc(yol).Bolumler().isEmpty());
+    EXPECT_THROW(TIniDosya::YazmakIcinAc(yol), THata);
+    const QFileInfo sonra(yol);
+    EXPECT_EQ(sonra.isSymLink(), once.isSymLink());
+    EXPECT_EQ(sonra.isFile(), once.isFile());
+    EXPECT_EQ(sonra.size(), once.size());
+}
+INSTANTIATE_TEST_SUITE_P(, IniDosyaTurTest, ::testing::ValuesIn(kDosyaTurleri),
+                         [](const auto& i) { return std::string(i.param.ad); });
 
 TEST_F(IniDosyaTest, KayitReddedilinceHataAtar)
 {
