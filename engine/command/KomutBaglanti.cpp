@@ -1,9 +1,10 @@
 #include "KomutBaglanti.h"
 
+#include <engine/command/KomutSoket.h>
 #include <engine/command/KomutSunucu.h>
 
 #include <QHostAddress>
-#include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -20,21 +21,18 @@ QString NoktaliAdres(const QHostAddress& adres)
 
 } // namespace
 
-TKomutBaglanti::TKomutBaglanti(TKomutSunucu& sunucu, QTcpSocket* soket)
+TKomutBaglanti::TKomutBaglanti(TKomutSunucu& sunucu, TKomutSoket* soket)
     : QObject(&sunucu), FSunucu(sunucu), FSoket(soket)
 {
     FSoket->setParent(this);
-    FAdres = NoktaliAdres(FSoket->peerAddress());
-    FPort = FSoket->peerPort();
-    // Qt stops reading from the kernel when this much waits, so a peer that floods is held back there.
-    FSoket->setReadBufferSize(TKomutSunucu::kSoketOkumaTamponBayt);
-    connect(FSoket, &QTcpSocket::readyRead, this, [this] { FSunucu.Baglanti_OnOkunabilir(this); });
-    connect(FSoket, &QTcpSocket::disconnected, this, [this] { FSunucu.Baglanti_OnKesildi(this); });
-    connect(FSoket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError hata) {
-        if (hata != QAbstractSocket::RemoteHostClosedError)
-            FSunucu.Gunluk(QStringLiteral("%1: %2").arg(Tanim(), FSoket->errorString()));
+    FAdres = NoktaliAdres(FSoket->PeerAdres());
+    FPort = FSoket->PeerPort();
+    FSoket->OnOkunabilir = [this] { FSunucu.Baglanti_OnOkunabilir(this); };
+    FSoket->OnKesildi = [this] {
+        if (!FSoket->Sifirlandi())
+            FSunucu.Gunluk(QStringLiteral("%1: %2").arg(Tanim(), FSoket->HataMetni()));
         FSunucu.Baglanti_OnKesildi(this);
-    });
+    };
 }
 
 TKomutBaglanti::~TKomutBaglanti()
@@ -58,7 +56,8 @@ void TKomutBaglanti::Oku()
         FBas = 0;
     }
     const qsizetype eskiBoyut = FGelen.size();
-    FGelen.append(FSoket->readAll());
+    // At most this much per pass: a peer that floods is held back in the kernel.
+    FGelen.append(FSoket->Oku(TKomutSunucu::kSoketOkumaTamponBayt));
     // The start of the unfinished line: after the last LF, searched in the new bytes only.
     const qsizetype yeni = FGelen.size() - eskiBoyut;
     if (yeni > 0) {
@@ -93,13 +92,43 @@ bool TKomutBaglanti::SatirAl(QByteArray& satir)
     return true;
 }
 
+bool TKomutBaglanti::OkumaBitti() const
+{
+    return FSoket->OkumaBitti();
+}
+
+qint64 TKomutBaglanti::Yazilacak() const
+{
+    return FSoket->Bekleyen();
+}
+
 bool TKomutBaglanti::Yaz(const QByteArray& veri, qint64 yazmaSinir)
 {
-    if (FKapandi || FSoket->state() != QAbstractSocket::ConnectedState)
+    if (FKapandi || !FSoket->Acik())
         return false;
-    if (FSoket->bytesToWrite() + veri.size() > yazmaSinir)
+    if (FSoket->Bekleyen() + veri.size() > yazmaSinir)
         return false;
-    return FSoket->write(veri) == veri.size();
+    return FSoket->Yaz(veri);
+}
+
+void TKomutBaglanti::BosalincaKapat(int sureMs, std::function<void()> bitti)
+{
+    if (FKapandi || FKapaniyor)
+        return;
+    FKapaniyor = true;
+    FKapanisBitti = std::move(bitti);
+    const auto bitir = [this] {
+        if (!FKapanisBitti)
+            return;
+        const std::function<void()> b = std::move(FKapanisBitti);
+        FKapanisBitti = nullptr;
+        b();
+    };
+    FSoket->OnBosaldi = bitir;
+    FKapanisSaat = new QTimer(this);
+    FKapanisSaat->setSingleShot(true);
+    connect(FKapanisSaat, &QTimer::timeout, this, bitir);
+    FKapanisSaat->start(sureMs);
 }
 
 void TKomutBaglanti::Kapat()
@@ -107,6 +136,11 @@ void TKomutBaglanti::Kapat()
     if (FKapandi)
         return;
     FKapandi = true;
-    FSoket->disconnect(this);
-    FSoket->abort();
+    FKapanisBitti = nullptr;
+    if (FKapanisSaat)
+        FKapanisSaat->stop();
+    FSoket->OnOkunabilir = nullptr;
+    FSoket->OnKesildi = nullptr;
+    FSoket->OnBosaldi = nullptr;
+    FSoket->Kapat();
 }

@@ -4,20 +4,24 @@
 #include <QObject>
 #include <QString>
 
-class QTcpSocket;
+#include <functional>
+
+class QTimer;
+class TKomutSoket;
 class TKomutSunucu;
 
 // One admitted peer of the command server: cuts its command lines out of what it sends and writes frames to it.
 // Main thread; the server owns it and frees it once it has closed.
 class TKomutBaglanti final : public QObject {
 public:
-    TKomutBaglanti(TKomutSunucu& sunucu, QTcpSocket* soket); // takes the socket
+    TKomutBaglanti(TKomutSunucu& sunucu, TKomutSoket* soket); // takes the socket
     ~TKomutBaglanti() override;
 
     const QString& Adres() const { return FAdres; } // dotted peer address, "127.0.0.1"
     QString Tanim() const;                          // "Baglanti[127.0.0.1:50412]", prefix of our own log lines
     bool Acik() const { return !FKapandi; }
-    QTcpSocket* Soket() const { return FSoket; }
+    bool OkumaBitti() const; // the peer has shut down its sending side
+    bool Kapaniyor() const { return FKapaniyor; }
 
     // Moves what the socket has received into the line buffer.
     void Oku();
@@ -29,6 +33,9 @@ public:
 
     // False: the write was refused or the unsent bytes are over the cap.
     bool Yaz(const QByteArray& veri, qint64 yazmaSinir);
+    qint64 Yazilacak() const; // bytes not yet handed to the kernel
+    // After the peer's half-close: once every queued byte has gone, or after sureMs, bitti runs (once).
+    void BosalincaKapat(int sureMs, std::function<void()> bitti);
     // Closes the socket once; the server logs and forgets the connection.
     void Kapat();
 
@@ -36,7 +43,10 @@ public:
 
 private:
     TKomutSunucu& FSunucu;
-    QTcpSocket* FSoket;
+    TKomutSoket* FSoket;
+    QTimer* FKapanisSaat = nullptr;
+    std::function<void()> FKapanisBitti;
+    bool FKapaniyor = false;
     QString FAdres;
     quint16 FPort = 0;
     QByteArray FGelen;

@@ -1,6 +1,7 @@
 #include "KomutSunucu.h"
 
 #include <engine/command/KomutBaglanti.h>
+#include <engine/command/KomutSoket.h>
 #include <shared/core/Hata.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/settings/Ayar.h>
@@ -8,9 +9,10 @@
 
 #include <QDebug>
 #include <QTcpServer>
-#include <QTcpSocket>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 namespace {
 
@@ -25,9 +27,25 @@ QString NoktaliAdres(const QHostAddress& adres)
 
 } // namespace
 
-TKomutSunucu::TKomutSunucu(QObject* ust) : QObject(ust), FSunucu(new QTcpServer(this))
+// Hands each accepted descriptor over as it is: the connections use their own sockets.
+class TKomutDinleyici final : public QTcpServer {
+public:
+    using QTcpServer::QTcpServer;
+    std::function<void(qintptr)> OnYeni;
+
+protected:
+    void incomingConnection(qintptr fd) override
+    {
+        if (OnYeni)
+            OnYeni(fd);
+        else
+            ::close(int(fd));
+    }
+};
+
+TKomutSunucu::TKomutSunucu(QObject* ust) : QObject(ust), FSunucu(new TKomutDinleyici(this))
 {
-    connect(FSunucu, &QTcpServer::newConnection, this, [this] { Sunucu_OnYeniBaglanti(); });
+    FSunucu->OnYeni = [this](qintptr fd) { Kabul(fd); };
 }
 
 TKomutSunucu::~TKomutSunucu()
@@ -82,18 +100,12 @@ void TKomutSunucu::Gunluk(const QString& satir)
     }
 }
 
-void TKomutSunucu::Sunucu_OnYeniBaglanti()
+void TKomutSunucu::Kabul(qintptr fd)
 {
-    while (QTcpSocket* soket = FSunucu->nextPendingConnection())
-        Kabul(soket);
-}
-
-void TKomutSunucu::Kabul(QTcpSocket* soket)
-{
-    const QString adres = NoktaliAdres(soket->peerAddress());
+    auto* soket = new TKomutSoket(fd, this);
+    const QString adres = NoktaliAdres(soket->PeerAdres());
     const auto reddet = [&](const QString& neden) {
-        soket->abort();
-        soket->deleteLater();
+        delete soket; // closes
         Gunluk(QStringLiteral("Client rejected! %1 (%2)").arg(neden, adres));
         Gunluk(QStringLiteral("Client Disconnected: ") + adres);
     };
@@ -114,11 +126,6 @@ void TKomutSunucu::Kabul(QTcpSocket* soket)
     Gunluk(QStringLiteral("Client Connected: ") + adres);
     if (OnIstemcilerDegisti)
         OnIstemcilerDegisti();
-    // Lines may have come with the connection, before its first read notice could.
-    if (baglanti->Acik() && soket->bytesAvailable() > 0)
-        Baglanti_OnOkunabilir(baglanti);
-    if (baglanti->Acik() && soket->state() != QAbstractSocket::ConnectedState)
-        Bitir(baglanti);
 }
 
 void TKomutSunucu::Baglanti_OnOkunabilir(TKomutBaglanti* baglanti)
@@ -141,12 +148,9 @@ void TKomutSunucu::Baglanti_OnOkunabilir(TKomutBaglanti* baglanti)
 
 void TKomutSunucu::Baglanti_OnKesildi(TKomutBaglanti* baglanti)
 {
-    if (!baglanti->Acik())
-        return;
-    // Lines that arrived just before the close are still commands.
-    if (!FIsleniyor)
-        SatirlariIsle(baglanti);
-    Bitir(baglanti);
+    // The connection broke: nothing can be sent any more, so the lines still waiting go unanswered.
+    if (baglanti->Acik())
+        Bitir(baglanti);
 }
 
 void TKomutSunucu::SatirlariIsle(TKomutBaglanti* baglanti)
@@ -177,6 +181,15 @@ void TKomutSunucu::SatirlariIsle(TKomutBaglanti* baglanti)
                    .arg(baglanti->Tanim())
                    .arg(SatirSinirBayt));
         Bitir(baglanti);
+        return;
+    }
+    // The peer has said everything (a half-close): its last lines have run, their replies go out, then the
+    // connection closes. An unfinished last line is not a command.
+    if (baglanti->Acik() && baglanti->OkumaBitti() && !baglanti->Kapaniyor()) {
+        if (baglanti->Yazilacak() == 0)
+            Bitir(baglanti);
+        else
+            baglanti->BosalincaKapat(kKapanisSuresiMs, [this, baglanti] { Bitir(baglanti); });
     }
 }
 

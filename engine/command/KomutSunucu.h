@@ -11,8 +11,8 @@
 #include <vector>
 
 class QTcpServer;
-class QTcpSocket;
 class TKomutBaglanti;
+class TKomutDinleyici;
 
 // The engine's command server: admits peers, takes their command lines and writes frames to them.
 // Runs on the main thread with asynchronous sockets, so the connection list needs no lock: every line is
@@ -21,7 +21,8 @@ class TKomutSunucu final : public QObject, public IKomutCikis {
 public:
     static constexpr qsizetype kSatirSinirBayt = qsizetype(64) * 1024 * 1024;
     static constexpr qint64 kYazmaSinirBayt = qint64(128) * 1024 * 1024;
-    static constexpr qint64 kSoketOkumaTamponBayt = 1024 * 1024; // what Qt reads ahead of us per socket
+    static constexpr qint64 kSoketOkumaTamponBayt = 1024 * 1024; // what one pass reads of a socket
+    static constexpr int kKapanisSuresiMs = 10000; // a half-closed peer's replies may take this long to go
 
     using TSatirOlay = std::function<void(TKomutBaglanti* baglanti, const QString& satir)>;
     using TGunlukOlay = std::function<void(const QString& satir)>;
@@ -57,15 +58,14 @@ public:
 private:
     friend class TKomutBaglanti;
 
-    void Sunucu_OnYeniBaglanti();
-    void Kabul(QTcpSocket* soket);
+    void Kabul(qintptr fd);
     void Baglanti_OnOkunabilir(TKomutBaglanti* baglanti);
     void Baglanti_OnKesildi(TKomutBaglanti* baglanti);
     void SatirlariIsle(TKomutBaglanti* baglanti);
     void Bitir(TKomutBaglanti* baglanti);
     void Gunluk(const QString& satir);
 
-    QTcpServer* FSunucu;
+    TKomutDinleyici* FSunucu;
     std::vector<TKomutBaglanti*> FBaglantilar; // admitted and open, in admission order
     bool FIsleniyor = false;                   // a line is being handled: later reads wait for the outer pass
     bool FYikiliyor = false;

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QThread>
 
@@ -21,7 +22,14 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -201,6 +209,67 @@ TEST_F(KomutSunucuTest, KapatmadanOnceGelenIslenir)
     EXPECT_EQ(Hedef.Hiz, 9);
     EXPECT_TRUE(Gunluk.contains(QStringLiteral("Client Disconnected: 127.0.0.1")));
 }
+
+struct TYariKapanisDurum {
+    const char* ad;
+    const char* gonderilen;
+    const char* cevaplar; // the frames' commands, in order, "|" between them
+};
+void PrintTo(const TYariKapanisDurum& d, std::ostream* os)
+{
+    *os << d.ad;
+}
+const TYariKapanisDurum kYariKapanislar[] = {
+    {"Durum", "DURUM\r\n", "DURUM"},
+    {"IkiKomut", "ICERIK GETIR\r\nDURUM\r\n", "ICERIK|DURUM"},
+    {"YarimSatirKomutDegil", "DURUM\r\nDURU", "DURUM"},
+    {"Hicbiri", "", ""},
+};
+class YariKapanisTest : public KomutSunucuTest, public ::testing::WithParamInterface<TYariKapanisDurum> {};
+
+// A peer that sends its lines and then shuts down its sending side (printf ... | nc -N) still gets every reply,
+// and then the engine closes the connection.
+TEST_P(YariKapanisTest, CevaplarGelirSonraKapanir)
+{
+    for (int tur = 0; tur < 20; ++tur) {
+        SCOPED_TRACE(tur);
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in adres{};
+        adres.sin_family = AF_INET;
+        adres.sin_port = htons(Sunucu.Port());
+        adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&adres), sizeof(adres)), 0);
+        const QByteArray gonderilen(GetParam().gonderilen);
+        ASSERT_EQ(::send(fd, gonderilen.constData(), size_t(gonderilen.size()), MSG_NOSIGNAL), gonderilen.size());
+        ASSERT_EQ(::shutdown(fd, SHUT_WR), 0);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        QByteArray alinan;
+        bool bitti = false;
+        EXPECT_TRUE(DonguyleBekle([&] {
+            char tampon[65536];
+            for (;;) {
+                const ssize_t n = ::recv(fd, tampon, sizeof(tampon), 0);
+                if (n > 0) {
+                    alinan.append(tampon, n);
+                    continue;
+                }
+                bitti = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+                return bitti;
+            }
+        }));
+        ::close(fd);
+        QStringList komutlar;
+        static const QRegularExpression cerceve(QStringLiteral("<lumascrip komut=\"([A-Z]+)\""));
+        for (auto m = cerceve.globalMatch(QString::fromUtf8(alinan)); m.hasNext();)
+            komutlar.append(m.next().captured(1));
+        EXPECT_EQ(komutlar.join(u'|'), QString::fromLatin1(GetParam().cevaplar));
+        EXPECT_TRUE(DonguyleBekle([&] { return Sunucu.BaglantiSayisi() == 0; }));
+    }
+    EXPECT_EQ(Gunluk.count(QStringLiteral("Client Disconnected: 127.0.0.1")), 20);
+}
+INSTANTIATE_TEST_SUITE_P(, YariKapanisTest, ::testing::ValuesIn(kYariKapanislar),
+                         [](const auto& i) { return std::string(i.param.ad); });
 
 TEST_F(KomutSunucuTest, KatiSayiYalnizcaKendiBaglantisiniKapatir)
 {
