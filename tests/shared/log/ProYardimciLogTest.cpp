@@ -282,7 +282,7 @@ const THataDurum kHatalar[] = {
          QDir().mkpath(kok + QStringLiteral("klasor.ini"));
          TIniDosya::OkumakIcinAc(kok + QStringLiteral("klasor.ini"));
      },
-     "klasor.ini; its defaults apply"},
+     "klasor.ini (not a regular file); its defaults apply"},
 };
 
 class HataRaporTest : public LogTest, public ::testing::WithParamInterface<THataDurum> {};
