@@ -150,6 +150,11 @@ void TAyarEngine::YayinCozunurlukUygula()
     if (aralikta(genislik) && aralikta(yukseklik)) {
         YayinCerceveGenislik = genislik;
         YayinCerceveYukseklik = yukseklik;
+    } else if (!Kirp(YayinCozunurluk).isEmpty()) {
+        KorumaHataYaz(QStringLiteral("Settings: Prompt/DisplayRes = \"%1\" cannot be used; %2x%3 applies.")
+                          .arg(YayinCozunurluk)
+                          .arg(YayinCerceveGenislik)
+                          .arg(YayinCerceveYukseklik));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "AyarTablo.h"
 
+#include <shared/core/Koruma.h>
+
 #include <shared/settings/IniDosya.h>
 #include <shared/text/GenelYardimci.h>
 
@@ -147,24 +149,53 @@ void AyarTabloOku(TAyar& ayar, const TIniDosya& ini, std::span<const TAyarAnahta
     for (const TAyarAnahtar& a : tablo) {
         const QString bolum = QString::fromLatin1(a.Bolum);
         const QString anahtar = QString::fromLatin1(a.Anahtar);
+        const bool var = ini.AnahtarVar(bolum, anahtar);
         const auto metin = [&] { return ini.OkuMetin(bolum, anahtar, QString::fromUtf8(a.VarsayilanMetin)); };
         const auto mantiksal = [&] { return ini.OkuMantiksal(bolum, anahtar, a.Varsayilan != 0); };
-        std::visit(
-            TZiyaret{
-                [&](TAlanMetin f) { *f(ayar) = metin(); },
-                [&](TAlanMantiksal f) { *f(ayar) = mantiksal(); },
-                [&](TAlanTamsayi f) {
-                    *f(ayar) = AyarKuralUygula(a, ini.OkuTamsayi(bolum, anahtar, qint32(a.Varsayilan)));
-                },
-                [&](TAlanRenk f) { *f(ayar) = ini.OkuRenk(bolum, anahtar, quint32(a.Varsayilan)); },
-                [&](TAlanKisayol f) { *f(ayar) = quint8(ini.OkuTamsayi(bolum, anahtar, qint32(a.Varsayilan)) & 0xFF); },
-                [&](TAlanPaylasilan f) { *f(ayar) = mantiksal(); },
-                [&](TAlanHizCarpan f) { *f(ayar) = TAyarEngine::HizCarpanCoz(metin()); },
-                [&](TAlanAdresListe f) {
-                    *f(ayar) = TAyarEngine::NetAdresListeDuzenle(metin().split(QLatin1Char(';')));
-                },
-            },
-            a.Alan);
+        // A value in the file that is not taken as written is said, with what is taken instead.
+        const auto yerine = [&](const QString& kullanilan) {
+            KorumaHataYaz(QStringLiteral("Settings: %1/%2 = \"%3\" cannot be used; %4 applies.")
+                              .arg(bolum, anahtar, ini.OkuMetin(bolum, anahtar), kullanilan));
+        };
+        // Unreadable: the reader falls back to whatever default it is given.
+        const auto sayiDegil = [&] {
+            return var && ini.OkuTamsayi(bolum, anahtar, 0) != ini.OkuTamsayi(bolum, anahtar, 1);
+        };
+        std::visit(TZiyaret{
+                       [&](TAlanMetin f) { *f(ayar) = metin(); },
+                       [&](TAlanMantiksal f) {
+                           *f(ayar) = mantiksal();
+                           if (sayiDegil())
+                               yerine(*f(ayar) ? QStringLiteral("1") : QStringLiteral("0"));
+                       },
+                       [&](TAlanTamsayi f) {
+                           const qint32 okunan = ini.OkuTamsayi(bolum, anahtar, qint32(a.Varsayilan));
+                           *f(ayar) = AyarKuralUygula(a, okunan);
+                           if (sayiDegil() || (var && *f(ayar) != okunan))
+                               yerine(QString::number(*f(ayar)));
+                       },
+                       [&](TAlanRenk f) {
+                           *f(ayar) = ini.OkuRenk(bolum, anahtar, quint32(a.Varsayilan));
+                           if (var && ini.OkuRenk(bolum, anahtar, 0) != ini.OkuRenk(bolum, anahtar, 1))
+                               yerine(QString::number(qint32(*f(ayar))));
+                       },
+                       [&](TAlanKisayol f) {
+                           const qint32 okunan = ini.OkuTamsayi(bolum, anahtar, qint32(a.Varsayilan));
+                           *f(ayar) = quint8(okunan & 0xFF);
+                           if (sayiDegil() || (var && okunan != *f(ayar)))
+                               yerine(QString::number(*f(ayar)));
+                       },
+                       [&](TAlanPaylasilan f) {
+                           *f(ayar) = mantiksal();
+                           if (sayiDegil())
+                               yerine(*f(ayar) ? QStringLiteral("1") : QStringLiteral("0"));
+                       },
+                       [&](TAlanHizCarpan f) { *f(ayar) = TAyarEngine::HizCarpanCoz(metin()); },
+                       [&](TAlanAdresListe f) {
+                           *f(ayar) = TAyarEngine::NetAdresListeDuzenle(metin().split(QLatin1Char(';')));
+                       },
+                   },
+                   a.Alan);
         ayar.GunlukAyarla();
         if (a.Sonra)
             (ayar.*a.Sonra)();

@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -16,8 +18,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <algorithm>
 
 namespace {
 
@@ -156,6 +156,33 @@ void TIniDosya::MetindenYukle(const QString& metin)
             }
         }
         FBolumler.last().Ogeler.append(oge);
+    }
+    BolumleriBirlestir();
+}
+
+void TIniDosya::BolumleriBirlestir()
+{
+    // A header that comes again continues its section: its lines join the first copy, so a save writes one
+    // section. A key the later copy gives replaces the earlier copies' lines of it; within one copy the first
+    // line of a key is the one read, as ever.
+    QHash<QString, qsizetype> ilk;
+    for (qsizetype i = 1; i < FBolumler.size();) {
+        const QString ad = AsciiKucuk(FBolumler[i].Ad);
+        const auto bulunan = ilk.constFind(ad);
+        if (bulunan == ilk.cend()) {
+            ilk.insert(ad, i);
+            ++i;
+            continue;
+        }
+        QSet<QString> yeniAnahtarlar;
+        for (const TOge& o : FBolumler[i].Ogeler)
+            if (!o.Yorum && o.Esittir)
+                yeniAnahtarlar.insert(AsciiKucuk(o.Anahtar));
+        QList<TOge>& hedef = FBolumler[*bulunan].Ogeler;
+        hedef.removeIf(
+            [&](const TOge& o) { return !o.Yorum && o.Esittir && yeniAnahtarlar.contains(AsciiKucuk(o.Anahtar)); });
+        hedef.append(FBolumler[i].Ogeler);
+        FBolumler.removeAt(i);
     }
 }
 

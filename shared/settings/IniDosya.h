@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // An INI file read whole into memory and written back atomically. Sections and keys are matched
-// ASCII-case-insensitively, a repeated section header continues its section, only lines starting with ";"
+// ASCII-case-insensitively, a repeated section header continues its section (one section is written back, a
+// key in a later copy replaces the earlier copies' value), only lines starting with ";"
 // are comments, values are kept as written (no quote or escape processing), and unknown sections, keys and
 // comments survive a save. Never QSettings.
 class TIniDosya {
@@ -75,6 +76,7 @@ private:
         QList<TOge> Ogeler;
     };
     TBolum* BolumBul(const QString& bolum); // the first occurrence
+    void BolumleriBirlestir();
     QList<const TBolum*> BolumParcalari(const QString& bolum) const;
     const TOge* AnahtarBul(const QString& bolum, const QString& anahtar) const;
 

@@ -122,4 +122,37 @@ TEST_F(EngineProgramTest, AyarDosyasiFifoIseVarsayilanlarla)
     EXPECT_TRUE(S_ISFIFO(bilgi.st_mode));
 }
 
+// Values the engine cannot take as written are said, each with what it takes instead; a section written twice
+// is read from both copies (the later wins) and saved back once.
+TEST_F(EngineProgramTest, AyarDegerleriSoylenirBolumBirKezYazilir)
+{
+    const QString yol = Ortam.Yol(QStringLiteral("data/Lumascrip Studio/LM Engine Settings.ini"));
+    const QByteArray ag = DosyaOku(yol); // this test's own port
+    DosyaYaz(yol, ag + "[Prompt]\r\nPointerArrowPos=10\r\nPointerType=bir\r\nPointerBarAlpha=150\r\n"
+                       "DisplayRes=99999x5\r\nLogging=0\r\n[Network]\r\nNetActive=evet\r\n"
+                       "[prompt]\r\nPointerArrowPos=75\r\nPointerArrowColor=kirmizi\r\n");
+    Calistir(Birinci, QProcess::ForwardedOutputChannel);
+    ASSERT_TRUE(DonguyleBekle([this] { return Bildirimler.contains(kBildirimFormOlustu); }, 30000));
+    Birinci.terminate();
+    ASSERT_TRUE(DonguyleBekle([this] { return Birinci.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(Birinci.exitCode(), 0);
+    const QString hata = QString::fromLocal8Bit(Birinci.readAllStandardError());
+    for (const char* satir : {
+             "Settings: Prompt/PointerType = \"bir\" cannot be used; 0 applies.",
+             "Settings: Prompt/PointerBarAlpha = \"150\" cannot be used; 100 applies.",
+             "Settings: Prompt/DisplayRes = \"99999x5\" cannot be used; 1920x1080 applies.",
+             "Settings: Network/NetActive = \"evet\" cannot be used; 0 applies.",
+             "Settings: Prompt/PointerArrowColor = \"kirmizi\" cannot be used; -8943463 applies.",
+         }) {
+        EXPECT_EQ(hata.count(QString::fromUtf8(satir)), 1) << satir << "\n" << hata.toStdString();
+    }
+    EXPECT_FALSE(hata.contains(QStringLiteral("PointerArrowPos"))) << hata.toStdString();
+
+    const QString kayit = QString::fromUtf8(DosyaOku(yol));
+    EXPECT_EQ(kayit.count(QStringLiteral("[Prompt]"), Qt::CaseInsensitive), 1) << kayit.toStdString();
+    EXPECT_EQ(kayit.count(QStringLiteral("PointerArrowPos=")), 1) << kayit.toStdString();
+    EXPECT_TRUE(kayit.contains(QStringLiteral("PointerArrowPos=75\r\n"))) << kayit.toStdString();
+    EXPECT_TRUE(kayit.contains(QStringLiteral("PointerBarAlpha=100\r\n"))) << kayit.toStdString();
+}
+
 } // namespace

@@ -84,19 +84,21 @@ TEST_F(IniDosyaTest, BolumSatirlari)
 TEST_F(IniDosyaTest, TekrarlananBolum)
 {
     TIniDosya ini;
-    ini.MetindenYukle(M("[A]\nk=1\n[B]\nx=2\n[a]\nk=9\nm=3\n#d=4\n"));
+    // Every copy of a section is read, the later value wins, and one section is written back.
+    ini.MetindenYukle(M("[A]\nk=1\nj=1\nj=2\n[B]\nx=2\n[a]\nk=9\nm=3\n#d=4\n"));
     EXPECT_EQ(ini.Bolumler(), (QStringList{M("A"), M("B")}));
     EXPECT_EQ(ini.OkuMetin(M("A"), M("m")), M("3"));
-    EXPECT_EQ(ini.OkuMetin(M("A"), M("k")), M("1"));
+    EXPECT_EQ(ini.OkuMetin(M("A"), M("k")), M("9"));
+    EXPECT_EQ(ini.OkuMetin(M("A"), M("j")), M("1")); // within one copy the first line counts
     EXPECT_EQ(ini.OkuMetin(M("A"), M("#d")), M("4"));
     EXPECT_TRUE(ini.AnahtarVar(M("A"), M("m")));
     QStringList anahtarlar;
     for (const TIniDosya::TSatir& s : ini.BolumSatirlari(M("a")))
         anahtarlar.append(s.Anahtar + u'=' + s.Deger);
-    EXPECT_EQ(anahtarlar, (QStringList{M("k=1"), M("k=9"), M("m=3"), M("#d=4")}));
+    EXPECT_EQ(anahtarlar, (QStringList{M("j=1"), M("j=2"), M("k=9"), M("m=3"), M("#d=4")}));
     ini.YazMetin(M("A"), M("m"), M("5"));
     ini.YazMetin(M("A"), M("yeni"), M("6"));
-    EXPECT_EQ(ini.Metin(), M("[A]\r\nk=1\r\nyeni=6\r\n[B]\r\nx=2\r\n[a]\r\nk=9\r\nm=5\r\n#d=4\r\n"));
+    EXPECT_EQ(ini.Metin(), M("[A]\r\nj=1\r\nj=2\r\nk=9\r\nm=5\r\n#d=4\r\nyeni=6\r\n[B]\r\nx=2\r\n"));
 }
 
 TEST_F(IniDosyaTest, SayiMantikRenkOkur)
