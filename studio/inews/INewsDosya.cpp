@@ -1,0 +1,203 @@
+#include "INewsDosya.h"
+
+#include <shared/settings/Ayar.h>
+#include <shared/text/GenelYardimci.h>
+
+#include <cmath>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The text between the first a and the first b after it; empty when either is missing.
+QString Ic(const QString& metin, const QString& a, const QString& b)
+{
+    const qsizetype i = metin.indexOf(a);
+    if (i < 0)
+        return {};
+    const qsizetype j = metin.indexOf(b, i + a.size());
+    if (j < 0)
+        return {};
+    return metin.mid(i + a.size(), j - i - a.size());
+}
+
+QString Ic(const QString& metin, const QString& ad)
+{
+    return Ic(metin, QLatin1Char('<') + ad + QLatin1Char('>'), QStringLiteral("</") + ad + QLatin1Char('>'));
+}
+
+// Removes every span from a to the first b after it, marks included.
+void AraliklariSil(QString& metin, const QString& a, const QString& b)
+{
+    qsizetype konum = 0;
+    for (;;) {
+        const qsizetype i = metin.indexOf(a, konum);
+        if (i < 0)
+            return;
+        const qsizetype j = metin.indexOf(b, i + a.size());
+        if (j < 0)
+            return;
+        metin.remove(i, j + b.size() - i);
+        konum = i;
+    }
+}
+
+// A field's text as it goes into the script: its markup dropped and the rest escaped, so a title from the
+// newsroom can never open an element of its own.
+QString AlanMetni(const QString& ham)
+{
+    QString s;
+    bool etikette = false;
+    for (const QChar c : ham) {
+        if (c == QLatin1Char('<'))
+            etikette = true;
+        else if (c == QLatin1Char('>'))
+            etikette = false;
+        else if (!etikette)
+            s.append(c);
+    }
+    s = HtmlKarakterCoz(s);
+    s = HtmlKarakterKodla(s);
+    s.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    return s;
+}
+
+qint32 MetaSayi(const QString& deger)
+{
+    bool tamam = false;
+    const qint32 n = Kirp(deger).toInt(&tamam, 10);
+    return tamam ? n : 0;
+}
+
+} // namespace
+
+bool INewsListeSatiriCoz(const QString& satir, TINewsDosya& dosya)
+{
+    dosya.Temizle();
+    const QString ilk = satir.section(QLatin1Char(' '), 0, 0);
+    if (ilk.size() >= 2 && ilk.at(1) == QLatin1Char('f'))
+        return false;
+    dosya.Tanim = satir;
+    QString kalan = satir;
+    while (!kalan.isEmpty()) {
+        const qsizetype b = kalan.indexOf(QLatin1Char(' '));
+        const QString kelime = b < 0 ? kalan : kalan.left(b);
+        kalan = b < 0 ? QString() : Kirp(kalan.mid(b + 1));
+        // A time of day with seconds has two colons too, but only 8 characters.
+        if (kelime.size() > 8 && kelime.count(QLatin1Char(':')) == 2) {
+            dosya.Kod = kelime.section(QLatin1Char(':'), 0, 0);
+            dosya.Ad = kalan;
+            dosya.Etiket = kelime + QLatin1Char(' ') + kalan;
+            return true;
+        }
+    }
+    dosya.Etiket = QStringLiteral(" ");
+    return true;
+}
+
+TINewsDosyaListe INewsListeCoz(const QStringList& satirlar)
+{
+    TINewsDosyaListe sonuc;
+    for (const QString& satir : satirlar) {
+        TINewsDosya d;
+        if (INewsListeSatiriCoz(satir, d))
+            sonuc.append(d);
+    }
+    return sonuc;
+}
+
+TINewsDosya INewsHikayeCoz(const QString& metin, const TAyar& ayar)
+{
+    TINewsDosya d;
+    d.Veri = metin;
+
+    const QString bas = Ic(metin, QStringLiteral("head"));
+    if (!bas.isEmpty()) {
+        d.Veri_StoryID = Kirp(Ic(bas, QStringLiteral("storyid")));
+        const QString meta = Ic(bas, QStringLiteral("<meta "), QStringLiteral(">"));
+        if (!meta.isEmpty()) {
+            for (const QString& oge : meta.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                const qsizetype e = oge.indexOf(QLatin1Char('='));
+                const QString ad = e < 0 ? oge : oge.left(e);
+                const QString deger = e < 0 ? QString() : oge.mid(e + 1);
+                if (AsciiEsit(ad, QStringLiteral("words")))
+                    d.Veri_MetaWords = MetaSayi(deger);
+                else if (AsciiEsit(ad, QStringLiteral("rate")))
+                    d.Veri_MetaRate = MetaSayi(deger);
+                else if (AsciiEsit(ad, QStringLiteral("break")))
+                    d.Veri_MetaBreak = true;
+                else if (AsciiEsit(ad, QStringLiteral("float")))
+                    d.Veri_MetaFloat = true;
+            }
+            d.Veri_MetaSure = d.Veri_MetaRate == 0
+                                  ? 0
+                                  : qint32(YuvarlaCift(double(d.Veri_MetaWords) * 60.0 / double(d.Veri_MetaRate)));
+        }
+    }
+
+    const QString alanlar = Ic(metin, QStringLiteral("fields"));
+    if (!alanlar.isEmpty()) {
+        const auto alan = [&](const char* id) {
+            return Kirp(Ic(alanlar, QStringLiteral("<f id=%1>").arg(QLatin1String(id)), QStringLiteral("</f>")));
+        };
+        d.Veri_Presenter = alan("presenter");
+        d.Veri_Title = alan("title");
+        d.Veri_Sayfa = alan("page-number");
+        d.Veri_VShot = alan("v-shot");
+        d.Veri_VFormat = alan("v-format");
+    }
+
+    QString govde = Ic(metin, QStringLiteral("body"));
+    if (ayar.INews_CCGizle) {
+        AraliklariSil(govde, QStringLiteral("<p><cc>"), QStringLiteral("</cc></p>"));
+        AraliklariSil(govde, QStringLiteral("<cc>"), QStringLiteral("</cc>"));
+    }
+
+    QString on;
+    if (!d.Veri_Title.isEmpty()) {
+        on = QStringLiteral("<h1 id=\"\"");
+        if (!d.Veri_Sayfa.isEmpty())
+            on += QStringLiteral(" name=\"") + AlanMetni(d.Veri_Sayfa) + QLatin1Char('"');
+        on += QLatin1Char('>');
+        if (ayar.Mos_BasliktaSayfaGoster && !d.Veri_Sayfa.isEmpty())
+            on += QStringLiteral("<pagenum>[") + AlanMetni(d.Veri_Sayfa) + QStringLiteral("]</pagenum>");
+        on += AlanMetni(d.Veri_Title) + QStringLiteral("</h1>") + kCrLf;
+    }
+    if (!d.Veri_Presenter.isEmpty())
+        on += QStringLiteral("<storyPresenter>") + AlanMetni(d.Veri_Presenter) + QStringLiteral("</storyPresenter>") +
+              kCrLf;
+    d.Veri_Body = on + govde;
+    return d;
+}
+
+QString INewsVeriDuzelt(const QString& metin, const TAyar& ayar)
+{
+    QString m = metin;
+    if (ayar.Mos_ParGizle && ayar.Mos_ParGizleMetinAdet > 0 && !m.isEmpty()) {
+        for (const TAyar::TParGizleCift& cift : ayar.Mos_ParGizleMetinDizi) {
+            if (!cift[0].isEmpty() && !cift[1].isEmpty())
+                AraliklariSil(m, cift[0], cift[1]);
+        }
+    }
+    const QString& a = ayar.Mos_YorumAyiracA;
+    const QString& b = ayar.Mos_YorumAyiracB;
+    if (ayar.Mos_YorumAyiraclar && !Kirp(a).isEmpty() && !Kirp(b).isEmpty()) {
+        qsizetype konum = 0;
+        for (;;) {
+            const qsizetype i = m.indexOf(a, konum);
+            if (i < 0)
+                break;
+            const qsizetype j = m.indexOf(b, i + a.size());
+            if (j < 0)
+                break;
+            QString ic = m.mid(i + a.size(), j - i - a.size());
+            ic.replace(QLatin1String("<p>"), QLatin1String("<p><pi>"));
+            ic.replace(QLatin1String("</p>"), QLatin1String("</pi></p>"));
+            const QString yeni = QStringLiteral("<pi>") + ic + QStringLiteral("</pi>");
+            m.replace(i, j + b.size() - i, yeni);
+            // On after what was put in, as the MOS clean-up does: marks inside the new text are not met again.
+            konum = i + yeni.size();
+        }
+    }
+    return m;
+}
