@@ -1,0 +1,440 @@
+#include "INewsFtpYonetim.h"
+
+#include <shared/core/Hata.h>
+#include <shared/lang/Dil.h>
+#include <shared/log/ProYardimci.h>
+#include <shared/settings/Ayar.h>
+#include <studio/mos/Akis.h>
+#include <studio/mos/MosAkislar.h>
+#include <platform/dialogs/IDiyalog.h>
+
+namespace {
+
+const QString kIptalMetni = QStringLiteral("FTP receiving aborted by user!");
+
+QString Aliniyor()
+{
+    return TDil::Dil(QStringLiteral("Main_FtpReceiving"), QStringLiteral("FTP Receiving"));
+}
+
+QString Alindi()
+{
+    return TDil::Dil(QStringLiteral("Main_FtpReceived"), QStringLiteral("FTP received"));
+}
+
+} // namespace
+
+TInewsFtpYonetim::TInewsFtpYonetim(IDiyalog* diyalog, TDevir& devir)
+    : FDiyalog(diyalog), FDevir(devir), FSahip(devir.YeniSahip())
+{
+    FAyar.BaglanmaMs = 8000;
+    FAyar.OkumaMs = 8000;
+}
+
+TInewsFtpYonetim::~TInewsFtpYonetim()
+{
+    Kapat();
+    FDevir.Iptal(FSahip);
+    std::lock_guard kilit(FKilit);
+    FTP.OnIz = nullptr;
+    FTP.Kes();
+}
+
+void TInewsFtpYonetim::Kapat()
+{
+    FKapaniyor = true;
+    FTP.IptalIste();
+}
+
+void TInewsFtpYonetim::IptalIste()
+{
+    FIptal = true;
+    FTP.IptalIste();
+}
+
+void TInewsFtpYonetim::BaglantiHazirla(const QString& Adres, qint32 Port, const QString& Kullanici,
+                                       const QString& Parola, bool FtpSecure, bool FtpPassive, bool FtpBinary)
+{
+    std::lock_guard kilit(FKilit);
+    FAyar.Adres = Adres;
+    FAyar.Port = Port;
+    FAyar.Kullanici = Kullanici;
+    FAyar.Parola = Parola;
+    FAyar.Guvenli = FtpSecure;
+    FAyar.Pasif = FtpPassive;
+    FAyar.Ikili = FtpBinary;
+    FTP.Hazirla(FAyar);
+    BaglantiKoptu();
+}
+
+void TInewsFtpYonetim::BaglantiKoptu()
+{
+    FAktifDizin.clear();
+}
+
+QString TInewsFtpYonetim::AnaIplikteHata(const QString& metin)
+{
+    if (FDiyalog && FDevir.AnaIplikte())
+        FDiyalog->Mesaj(nullptr, TDiyalogTur::Hata, QString(), metin, {});
+    else
+        TProYardimci::HataYaz(QStringLiteral("INews: ") + metin);
+    return metin;
+}
+
+bool TInewsFtpYonetim::Baglan()
+{
+    try {
+        SetAktif(true);
+    } catch (const THata& h) {
+        AnaIplikteHata(h.Mesaj());
+        return false;
+    }
+    return Aktif();
+}
+
+bool TInewsFtpYonetim::Baglanma()
+{
+    try {
+        SetAktif(false);
+    } catch (const THata& h) {
+        AnaIplikteHata(h.Mesaj());
+    }
+    return !Aktif();
+}
+
+bool TInewsFtpYonetim::Aktif()
+{
+    std::lock_guard kilit(FKilit);
+    return FTP.Bagli();
+}
+
+void TInewsFtpYonetim::SetAktif(bool deger)
+{
+    std::lock_guard kilit(FKilit);
+    if (deger == FTP.Bagli())
+        return;
+    if (FKapaniyor)
+        throw THata(QStringLiteral("FTP: the studio is closing."));
+    if (deger) {
+        FTP.IptalKaldir();
+        const bool logla = Ayar.INews_Logging;
+        if (logla || OnFtpIz) {
+            FTP.OnIz = [this, logla](const QString& satir) {
+                if (logla)
+                    TProYardimci::GunlukYaz(QStringLiteral("INews FTP ") + satir);
+                if (OnFtpIz)
+                    OnFtpIz(satir);
+            };
+        } else {
+            FTP.OnIz = nullptr;
+        }
+        try {
+            FTP.Baglan();
+        } catch (...) {
+            BaglantiKoptu();
+            throw;
+        }
+    } else {
+        FTP.Kes();
+        BaglantiKoptu();
+    }
+}
+
+void TInewsFtpYonetim::Ac(const QString& dizin)
+{
+    std::lock_guard kilit(FKilit);
+    try {
+        FTP.Cwd(dizin);
+        // The folder as the server names it: the pane compares it with the rundown it asks for.
+        FAktifDizin = FTP.Pwd();
+    } catch (...) {
+        if (!FTP.Bagli())
+            BaglantiKoptu();
+        throw;
+    }
+}
+
+QString TInewsFtpYonetim::AktifDizin()
+{
+    std::lock_guard kilit(FKilit);
+    if (FAktifDizin.isEmpty() || !FTP.Bagli())
+        return {};
+    try {
+        FAktifDizin = FTP.Pwd();
+    } catch (const THata&) {
+        if (!FTP.Bagli())
+            BaglantiKoptu();
+        throw;
+    }
+    return FAktifDizin;
+}
+
+void TInewsFtpYonetim::SetAktifDizin(const QString& deger)
+{
+    AktifDizinAc(deger);
+}
+
+bool TInewsFtpYonetim::AktifDizinAc(const QString& deger)
+{
+    try {
+        Ac(deger);
+        return true;
+    } catch (const THata& h) {
+        AnaIplikteHata(h.Mesaj());
+        return false;
+    }
+}
+
+TINewsDosyaListe TInewsFtpYonetim::DosyaListesiGetir()
+{
+    std::lock_guard kilit(FKilit);
+    QStringList satirlar;
+    try {
+        satirlar = FTP.Liste(QStringLiteral("LIST -l --full-time"));
+    } catch (const THata& h) {
+        if (!FTP.Bagli()) {
+            BaglantiKoptu();
+            throw; // a lost connection is the caller's error, a refused listing only an empty one
+        }
+        TProYardimci::HataYaz(QStringLiteral("INews: ") + h.Mesaj());
+        return {};
+    }
+    return INewsListeCoz(satirlar);
+}
+
+QString TInewsFtpYonetim::DosyaMetinIndir(const QString& DosyaKod)
+{
+    std::lock_guard kilit(FKilit);
+    try {
+        return QString::fromUtf8(FTP.Indir(DosyaKod));
+    } catch (...) {
+        if (!FTP.Bagli())
+            BaglantiKoptu();
+        throw;
+    }
+}
+
+TINewsDosya TInewsFtpYonetim::DosyaIndir(const QString& DosyaKod)
+{
+    return INewsHikayeCoz(DosyaMetinIndir(DosyaKod), Ayar);
+}
+
+void TInewsFtpYonetim::DosyalariSil()
+{
+    std::lock_guard kilit(FKilit);
+    FDosyalar.clear();
+}
+
+void TInewsFtpYonetim::FtpListele(const QString& Kok)
+{
+    std::lock_guard kilit(FKilit);
+    if (!AktifDizinAc(Kok))
+        return;
+    TProYardimci::GunlukYaz(QStringLiteral("FTP List: 1"));
+    FFtpListe = FTP.Liste(QStringLiteral("LIST"));
+    TProYardimci::GunlukYaz(QStringLiteral("FTP List: 2"));
+    TProYardimci::GunlukYaz(QStringLiteral("FTP List: End"));
+}
+
+QStringList TInewsFtpYonetim::FtpListe() const
+{
+    std::lock_guard kilit(FKilit);
+    return FFtpListe;
+}
+
+int TInewsFtpYonetim::FtpDizinleriListele(const QString& Kok, bool Alt, QStringList& Liste)
+{
+    std::lock_guard kilit(FKilit);
+    const QString kok = Kok.isEmpty() ? QStringLiteral("/") : Kok;
+    try {
+        Ac(kok);
+    } catch (const THata& h) {
+        TProYardimci::HataYaz(QStringLiteral("INews: ") + h.Mesaj());
+        return 0;
+    }
+    QStringList adlar = FTP.Liste(QStringLiteral("NLST"));
+    for (QString& ad : adlar) // some servers answer NLST with paths
+        ad = ad.section(QLatin1Char('/'), -1);
+    for (const QString& ad : adlar) {
+        if (!ad.startsWith(QLatin1Char('.')) || ad == QLatin1String(".") || ad == QLatin1String(".."))
+            continue;
+        if (ad == QLatin1String(".RUNDOWN"))
+            Liste.append(kok + ad);
+        else if (Alt)
+            FtpDizinleriListele(kok + ad, false, Liste);
+    }
+    return int(adlar.size());
+}
+
+void TInewsFtpYonetim::Logla(const QString& govde)
+{
+    if (Ayar.INews_Logging)
+        TProYardimci::LogInews(Ayar.INews.Adres, QString(), govde);
+}
+
+bool TInewsFtpYonetim::AkisYukle(const QString& AkisDizin)
+{
+    std::lock_guard kilit(FKilit);
+    struct TBayrak {
+        std::atomic<bool>& b;
+        ~TBayrak() { b = false; }
+    } bayrak{Yukleniyor};
+    Yukleniyor = true;
+    if (FKapaniyor)
+        return false;
+    FIptal = false;
+    FTP.IptalKaldir();
+    if (!AktifDizinAc(AkisDizin))
+        return false;
+    FDosyalar = DosyaListesiGetir();
+    if (FDosyalar.isEmpty())
+        return false;
+    const qsizetype n = FDosyalar.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (FIptal) {
+            FDosyalar.resize(i);
+            DoDurum(kIptalMetni);
+            return true;
+        }
+        if (FKapaniyor)
+            break;
+        DoDurum(QStringLiteral("%1: %2 / %3").arg(Aliniyor()).arg(i).arg(n));
+        TINewsDosya indirilen;
+        try {
+            indirilen = DosyaIndir(FDosyalar[i].Kod);
+        } catch (const THata&) {
+            if (FIptal && !FKapaniyor) {
+                FDosyalar.resize(i);
+                BaglantiKoptu(); // the cut transfer took the connection with it
+                DoDurum(kIptalMetni);
+                return true;
+            }
+            throw;
+        }
+        FDosyalar[i].Veri_Body = VeriDuzelt(indirilen.Veri_Body);
+        Logla(indirilen.Veri_Body);
+    }
+    DoDurum(QStringLiteral("%1: %2").arg(Alindi()).arg(n));
+    return true;
+}
+
+bool TInewsFtpYonetim::AkisGuncelle()
+{
+    // The polling thread skips a pass while other FTP work runs; the main thread waits for it.
+    std::unique_lock kilit(FKilit, std::defer_lock);
+    const bool anaIplik = FDevir.AnaIplikte();
+    if (anaIplik)
+        kilit.lock();
+    else if (!kilit.try_lock())
+        return false;
+    if (Yukleniyor || FKapaniyor || FAktifDizin.isEmpty() || !FTP.Bagli())
+        return false;
+    if (anaIplik) {
+        FIptal = false;
+        FTP.IptalKaldir();
+    }
+    const TINewsDosyaListe eski = FDosyalar;
+    TINewsDosyaListe yeni = DosyaListesiGetir();
+    bool degisti = false;
+    int indirilen = 0;
+    for (qsizetype i = 0; i < yeni.size(); ++i) {
+        if (anaIplik && FIptal) {
+            FDosyalar = yeni.mid(0, i);
+            DoDurum(kIptalMetni);
+            return true;
+        }
+        qsizetype j = -1;
+        for (qsizetype k = 0; k < eski.size(); ++k) {
+            if (eski[k].Tanim == yeni[i].Tanim) {
+                j = k;
+                break;
+            }
+        }
+        if (j >= 0) {
+            yeni[i] = eski[j];
+            if (j != i)
+                degisti = true;
+            continue;
+        }
+        degisti = true;
+        ++indirilen;
+        DoDurum(Aliniyor() + QStringLiteral("..."));
+        TINewsDosya d;
+        try {
+            d = DosyaIndir(yeni[i].Kod);
+        } catch (const THata&) {
+            if (anaIplik && FIptal && !FKapaniyor) {
+                FDosyalar = yeni.mid(0, i);
+                BaglantiKoptu();
+                DoDurum(kIptalMetni);
+                return true;
+            }
+            throw;
+        }
+        yeni[i].Veri_Body = VeriDuzelt(d.Veri_Body);
+        Logla(yeni[i].Veri_Body);
+    }
+    if (yeni.size() < eski.size())
+        degisti = true;
+    if (degisti) {
+        FDosyalar = yeni;
+        DoDurum(QStringLiteral("%1: %2").arg(Alindi()).arg(indirilen));
+    }
+    Yukleniyor = false;
+    return degisti;
+}
+
+QString TInewsFtpYonetim::AkisMetinGetir() const
+{
+    std::lock_guard kilit(FKilit);
+    // Each heading takes the id its story keeps across refreshes, so the engine keeps its place.
+    TAkis akis;
+    akis.AkisKod = FAktifDizin;
+    for (const TINewsDosya& d : FDosyalar)
+        akis.HaberEkle(d.Kod, d.Veri_Title);
+    const QStringList idler = AkisBaslikKimlikleri(akis);
+    static const QString kBos = QStringLiteral("<h1 id=\"\"");
+    QString sonuc;
+    for (qsizetype i = 0; i < FDosyalar.size(); ++i) {
+        const QString& govde = FDosyalar[i].Veri_Body;
+        if (govde.startsWith(kBos))
+            sonuc += QStringLiteral("<h1 id=\"") + idler[i] + QLatin1Char('"') + govde.mid(kBos.size());
+        else
+            sonuc += govde;
+    }
+    return sonuc;
+}
+
+QString TInewsFtpYonetim::VeriDuzelt(const QString& Metin) const
+{
+    return INewsVeriDuzelt(Metin, Ayar);
+}
+
+int TInewsFtpYonetim::DosyaTanimSiraBul(const QString& Tanim) const
+{
+    std::lock_guard kilit(FKilit);
+    for (qsizetype i = 0; i < FDosyalar.size(); ++i) {
+        if (FDosyalar[i].Tanim == Tanim)
+            return int(i);
+    }
+    return -1;
+}
+
+TINewsDosyaListe TInewsFtpYonetim::Dosyalar() const
+{
+    std::lock_guard kilit(FKilit);
+    return FDosyalar;
+}
+
+void TInewsFtpYonetim::DoDurum(const QString& Durum)
+{
+    if (!OnDurum)
+        return;
+    if (FDevir.AnaIplikte()) {
+        OnDurum(this, Durum);
+        return;
+    }
+    // Queued without waiting, in the order raised; the owner cancel at destruction drops what is left.
+    TOnDurumEvent olay = OnDurum;
+    FDevir.Birak(FSahip, [this, olay, Durum] { olay(this, Durum); });
+}

@@ -1,0 +1,375 @@
+#include <shared/core/Hata.h>
+#include <shared/settings/Ayar.h>
+#include <studio/inews/INewsFtpYonetim.h>
+#include <studio/inews/INewsYukleyici.h>
+#include <tests/support/Bekle.h>
+#include <tests/support/GeciciOrtam.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+namespace {
+
+const QString kKullanici = QStringLiteral("haber");
+const QString kParola = QStringLiteral("Gizli-Parola-7");
+const QString kKuyruk = QStringLiteral("/SHOW/.RUNDOWN");
+
+QString Kod(int i)
+{
+    return QStringLiteral("0000A%1").arg(i, 3, 10, QLatin1Char('0'));
+}
+
+QByteArray Hikaye(int i, const QString& govde)
+{
+    return QStringLiteral("<nsml><head><meta words=30 rate=180><storyid>%1</storyid></head>"
+                          "<fields><f id=title>STORY %2</f><f id=presenter>ANNA</f></fields>"
+                          "<body><p>%3</p></body></nsml>")
+        .arg(Kod(i))
+        .arg(i)
+        .arg(govde)
+        .toUtf8();
+}
+
+// A pyftpdlib server on loopback serving one iNews-style queue.
+class TINewsSunucu {
+public:
+    TINewsSunucu(const QString& kok, bool tls) : FKok(kok)
+    {
+        QDir().mkpath(Kuyruk());
+        for (int i = 1; i <= 10; ++i)
+            HikayeYaz(i, 1, QStringLiteral("Body %1.").arg(i));
+        FSira = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        ListeYaz();
+        FSertifika = tls ? SertifikaUret() : QString();
+        Baslat();
+    }
+    ~TINewsSunucu() { Durdur(); }
+
+    QString Kuyruk() const { return FKok + QStringLiteral("ftp") + kKuyruk; }
+    QString Ca() const { return FKok + QStringLiteral("tls/ca.pem"); }
+    quint16 Port() const { return FPort; }
+
+    void HikayeYaz(int i, int surum, const QString& govde)
+    {
+        DosyaYaz(Kuyruk() + QLatin1Char('/') + Kod(i), Hikaye(i, govde));
+        FSurum[i] = surum;
+    }
+    void Sirala(QList<int> sira)
+    {
+        FSira = std::move(sira);
+        ListeYaz();
+    }
+    void ListeYaz()
+    {
+        QByteArray l;
+        for (int i : FSira)
+            l += QStringLiteral("-rw-r--r-- 1 inews inews 300 2026-12-16 10:15:02 %1:%2:675FF00E STORY %3\n")
+                     .arg(Kod(i))
+                     .arg(FSurum.value(i), 8, 16, QLatin1Char('0'))
+                     .arg(i)
+                     .toUtf8();
+        // A floated story between the others never reaches the rundown.
+        l += "-f--r--r-- 1 inews inews 300 2026-12-16 10:15:02 0000F001:00000001:675FF00E FLOATED\n";
+        DosyaYaz(Kuyruk() + QStringLiteral("/liste.txt"), l);
+    }
+    void Durdur()
+    {
+        if (FSurec.state() != QProcess::NotRunning) {
+            FSurec.kill();
+            FSurec.waitForFinished(kUzunBeklemeMs);
+        }
+    }
+    QStringList Komutlar() const
+    {
+        QStringList l = QString::fromUtf8(DosyaOku(FKok + QStringLiteral("komut.log"))).split(QLatin1Char('\n'));
+        l.removeAll(QString());
+        return l;
+    }
+
+private:
+    void Baslat()
+    {
+        const QString portDosya = FKok + QStringLiteral("port");
+        QStringList arg = {QStringLiteral(LUMASCRIP_INEWS_FTP_BETIK),
+                           QStringLiteral("--kok"),
+                           FKok + QStringLiteral("ftp"),
+                           QStringLiteral("--port-dosya"),
+                           portDosya,
+                           QStringLiteral("--log"),
+                           FKok + QStringLiteral("komut.log")};
+        if (!FSertifika.isEmpty())
+            arg << QStringLiteral("--sertifika") << FSertifika;
+        QProcessEnvironment ortam = QProcessEnvironment::systemEnvironment();
+        ortam.insert(QStringLiteral("INEWS_KULLANICI"), kKullanici);
+        ortam.insert(QStringLiteral("INEWS_PAROLA"), kParola);
+        FSurec.setProcessEnvironment(ortam);
+        FSurec.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Debian's interpreter, where the server library is installed.
+        FSurec.start(QStringLiteral("/usr/bin/python3"), arg);
+        EXPECT_TRUE(
+            DonguyleBekle([&] { return QFile::exists(portDosya) || FSurec.state() == QProcess::NotRunning; }, 30000));
+        FPort = quint16(DosyaOku(portDosya).toUInt());
+        ASSERT_NE(FPort, 0) << "the FTP server did not start";
+    }
+    QString SertifikaUret()
+    {
+        const QString d = FKok + QStringLiteral("tls/");
+        QDir().mkpath(d);
+        DosyaYaz(d + QStringLiteral("ek.cnf"), "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
+        const QList<QStringList> adimlar = {
+            {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "ca.key", "-out", d + "ca.pem", "-days",
+             "2", "-subj", "/CN=Lumascrip Test CA", "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+             "keyUsage=critical,keyCertSign,cRLSign"},
+            {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "srv.key", "-out", d + "srv.csr", "-subj",
+             "/CN=127.0.0.1"},
+            {"x509", "-req", "-in", d + "srv.csr", "-CA", d + "ca.pem", "-CAkey", d + "ca.key", "-CAcreateserial",
+             "-out", d + "srv.pem", "-days", "2", "-extfile", d + "ek.cnf"},
+        };
+        for (const QStringList& a : adimlar) {
+            QProcess p;
+            p.start(QStringLiteral("openssl"), a);
+            EXPECT_TRUE(p.waitForFinished(60000));
+            EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        }
+        DosyaYaz(d + QStringLiteral("server.pem"), DosyaOku(d + "srv.pem") + DosyaOku(d + "srv.key"));
+        return d + QStringLiteral("server.pem");
+    }
+
+    QString FKok;
+    QString FSertifika;
+    QProcess FSurec;
+    quint16 FPort = 0;
+    QList<int> FSira;
+    QHash<int, int> FSurum;
+};
+
+// True when igne appears in samanlik in this order, other items allowed between.
+bool SiraylaVar(const QStringList& samanlik, const QStringList& igne)
+{
+    qsizetype k = 0;
+    for (const QString& s : samanlik) {
+        if (k < igne.size() && s.startsWith(igne[k]))
+            ++k;
+    }
+    return k == igne.size();
+}
+
+class INewsFtpTest : public GeciciOrtamTest {
+protected:
+    void Kur(bool tls, bool pasif = true, bool ikili = true)
+    {
+        Sunucu = std::make_unique<TINewsSunucu>(Ortam.Kok(), tls);
+        if (tls)
+            qputenv("LUMASCRIP_FTP_CA_FILE", Sunucu->Ca().toLocal8Bit());
+        Yonetim.OnDurum = [this](TInewsFtpYonetim*, const QString& d) { Durumlar.append(d); };
+        Yonetim.OnFtpIz = [this](const QString& s) {
+            std::lock_guard k(IzKilit);
+            Iz.append(s);
+        };
+        Yonetim.BaglantiHazirla(QStringLiteral("127.0.0.1"), Sunucu->Port(), kKullanici, kParola, tls, pasif, ikili);
+    }
+    int RetrAdet() const { return int(Sunucu->Komutlar().filter(QStringLiteral("RETR")).size()); }
+
+    std::unique_ptr<TINewsSunucu> Sunucu;
+    QStringList Durumlar;
+    std::mutex IzKilit;
+    QStringList Iz;
+    TInewsFtpYonetim Yonetim; // last: it goes first, while the server still runs and the records still exist
+};
+
+struct TBaglantiDurum {
+    const char* ad;
+    bool tls, pasif, ikili;
+};
+const TBaglantiDurum kBaglantilar[] = {
+    {"DuzPasifIkili", false, true, true},
+    {"DuzEtkinMetin", false, false, false},
+};
+class INewsYukleTest : public INewsFtpTest, public ::testing::WithParamInterface<TBaglantiDurum> {};
+
+TEST_P(INewsYukleTest, KuyrukSirasiylaYuklenir)
+{
+    const TBaglantiDurum& d = GetParam();
+    Kur(d.tls, d.pasif, d.ikili);
+    ASSERT_TRUE(Yonetim.Baglan());
+    EXPECT_TRUE(Yonetim.AktifDizin().isEmpty()); // no folder opened yet
+    ASSERT_TRUE(Yonetim.AkisYukle(kKuyruk));
+    EXPECT_EQ(Yonetim.AktifDizin(), kKuyruk);
+
+    const TINewsDosyaListe l = Yonetim.Dosyalar();
+    ASSERT_EQ(l.size(), 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(l[i].Kod, Kod(i + 1));
+        EXPECT_EQ(l[i].Veri_Body, QStringLiteral("<h1 id=\"\">STORY %1</h1>\r\n<storyPresenter>ANNA</storyPresenter>"
+                                                 "\r\n<p>Body %1.</p>")
+                                      .arg(i + 1));
+    }
+    const QString html = Yonetim.AkisMetinGetir();
+    EXPECT_TRUE(html.startsWith(QStringLiteral("<h1 id=\"0000A001\">STORY 1</h1>"))) << html.left(80).toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<h1 id=\"0000A010\">STORY 10</h1>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("FLOATED")));
+    EXPECT_EQ(Durumlar.first(), QStringLiteral("FTP Receiving: 0 / 10"));
+    EXPECT_EQ(Durumlar.last(), QStringLiteral("FTP received: 10"));
+
+    QStringList beklenen;
+    if (d.tls)
+        beklenen << "AUTH TLS"
+                 << "PBSZ"
+                 << "PROT P";
+    beklenen << "USER " + kKullanici << "PASS" << (d.ikili ? "TYPE I" : "TYPE A") << "CWD " + kKuyruk << "PWD"
+             << "LIST";
+    for (int i = 1; i <= 10; ++i)
+        beklenen << "RETR " + Kod(i);
+    const QStringList komutlar = Sunucu->Komutlar();
+    EXPECT_TRUE(SiraylaVar(komutlar, beklenen)) << komutlar.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(RetrAdet(), 10);
+    EXPECT_FALSE(komutlar.join(QLatin1Char('\n')).contains(kParola));
+    std::lock_guard k(IzKilit);
+    EXPECT_TRUE(Iz.contains(QStringLiteral("> PASS ***")));
+    EXPECT_FALSE(Iz.join(QLatin1Char('\n')).contains(kParola));
+}
+INSTANTIATE_TEST_SUITE_P(, INewsYukleTest, ::testing::ValuesIn(kBaglantilar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+TEST_F(INewsFtpTest, TlsReddedenSunucuParolaAlmaz)
+{
+    Kur(false);
+    Yonetim.BaglantiHazirla(QStringLiteral("127.0.0.1"), Sunucu->Port(), kKullanici, kParola, true, true, true);
+    EXPECT_THROW(Yonetim.SetAktif(true), THata);
+    EXPECT_FALSE(Yonetim.Aktif());
+    const QStringList komutlar = Sunucu->Komutlar();
+    EXPECT_TRUE(komutlar.filter(QStringLiteral("AUTH")).size() > 0) << komutlar.join('|').toStdString();
+    EXPECT_TRUE(komutlar.filter(QStringLiteral("USER")).isEmpty());
+    EXPECT_TRUE(komutlar.filter(QStringLiteral("PASS")).isEmpty());
+}
+
+TEST_F(INewsFtpTest, GuncellemeYalnizDegiseniIndirir)
+{
+    Kur(false);
+    ASSERT_TRUE(Yonetim.Baglan());
+    ASSERT_TRUE(Yonetim.AkisYukle(kKuyruk));
+    EXPECT_FALSE(Yonetim.AkisGuncelle()); // nothing changed: nothing downloaded
+    EXPECT_EQ(RetrAdet(), 10);
+
+    Sunucu->HikayeYaz(5, 2, QStringLiteral("Changed five."));
+    Sunucu->ListeYaz();
+    Durumlar.clear();
+    EXPECT_TRUE(Yonetim.AkisGuncelle());
+    EXPECT_EQ(RetrAdet(), 11);
+    EXPECT_EQ(Sunucu->Komutlar().last(), "RETR " + Kod(5));
+    EXPECT_TRUE(Yonetim.AkisMetinGetir().contains(QStringLiteral("<p>Changed five.</p>")));
+    EXPECT_EQ(Durumlar.last(), QStringLiteral("FTP received: 1"));
+
+    Sunucu->Sirala({2, 1, 3, 4, 5, 6, 7, 8, 9, 10}); // only the order changes
+    EXPECT_TRUE(Yonetim.AkisGuncelle());
+    EXPECT_EQ(RetrAdet(), 11);
+    EXPECT_EQ(Yonetim.Dosyalar().first().Kod, Kod(2));
+    const QString html = Yonetim.AkisMetinGetir();
+    EXPECT_TRUE(html.startsWith(QStringLiteral("<h1 id=\"0000A002\">"))); // ids go with their stories
+
+    Sunucu->Sirala({2, 1, 3, 4, 5, 6, 7, 8, 9}); // the last one removed
+    EXPECT_TRUE(Yonetim.AkisGuncelle());
+    EXPECT_EQ(Yonetim.Dosyalar().size(), 9);
+}
+
+TEST_F(INewsFtpTest, IptalBitenHikayeleriBirakir)
+{
+    Kur(false);
+    DosyaYaz(Sunucu->Kuyruk() + QLatin1Char('/') + Kod(4) + QStringLiteral(".dur"), "");
+    ASSERT_TRUE(Yonetim.Baglan());
+    auto sonuc = std::async(std::launch::async, [&] { return Yonetim.AkisYukle(kKuyruk); });
+    ASSERT_TRUE(DonguyleBekle([&] { return Sunucu->Komutlar().contains("RETR " + Kod(4)); }));
+    Yonetim.IptalIste();
+    ASSERT_TRUE(
+        DonguyleBekle([&] { return sonuc.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000));
+    EXPECT_TRUE(sonuc.get());
+    EXPECT_EQ(Yonetim.Dosyalar().size(), 3);
+    EXPECT_TRUE(DonguyleBekle([&] { return Durumlar.contains(QStringLiteral("FTP receiving aborted by user!")); }));
+    EXPECT_FALSE(Yonetim.Yukleniyor);
+}
+
+TEST_F(INewsFtpTest, KapanisDuranAktarimiKeser)
+{
+    Kur(false);
+    DosyaYaz(Sunucu->Kuyruk() + QLatin1Char('/') + Kod(2) + QStringLiteral(".dur"), "");
+    ASSERT_TRUE(Yonetim.Baglan());
+    auto sonuc = std::async(std::launch::async, [&] {
+        try {
+            Yonetim.AkisYukle(kKuyruk);
+        } catch (const THata&) {
+        }
+    });
+    ASSERT_TRUE(DonguyleBekle([&] { return Sunucu->Komutlar().contains("RETR " + Kod(2)); }));
+    Yonetim.Kapat();
+    EXPECT_TRUE(
+        DonguyleBekle([&] { return sonuc.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000));
+    EXPECT_FALSE(Yonetim.AkisYukle(kKuyruk)); // nothing starts after the close
+}
+
+TEST_F(INewsFtpTest, KuyrukKlasorleriBulunur)
+{
+    Kur(false);
+    QDir().mkpath(Ortam.Kok() + QStringLiteral("ftp/.NEWS/.RUNDOWN"));
+    QDir().mkpath(Ortam.Kok() + QStringLiteral("ftp/.NEWS/.DEEP/.RUNDOWN")); // two levels down: not looked at
+    ASSERT_TRUE(Yonetim.Baglan());
+    QStringList l;
+    EXPECT_GT(Yonetim.FtpDizinleriListele(QString(), true, l), 0);
+    EXPECT_EQ(l, QStringList{QStringLiteral("/.NEWS.RUNDOWN")});
+    EXPECT_TRUE(Sunucu->Komutlar().contains(QStringLiteral("NLST")));
+    l.clear();
+    EXPECT_EQ(Yonetim.FtpDizinleriListele(QStringLiteral("/nowhere"), true, l), 0);
+    EXPECT_TRUE(l.isEmpty());
+}
+
+TEST_F(INewsFtpTest, YoklamaDegisikligiGetirirSunucuGidinceDurur)
+{
+    Kur(false);
+    ASSERT_TRUE(Yonetim.Baglan());
+    ASSERT_TRUE(Yonetim.AkisYukle(kKuyruk));
+    int guncellendi = 0;
+    QString durdu;
+    {
+        TInewsYukleyici y(&Yonetim);
+        y.OnGuncellendi = [&](TInewsYukleyici*) { ++guncellendi; };
+        y.OnDurdu = [&](TInewsYukleyici*, const QString& h) { durdu = h; };
+        y.Baslat();
+        Sunucu->HikayeYaz(7, 2, QStringLiteral("Seven again."));
+        Sunucu->ListeYaz();
+        ASSERT_TRUE(DonguyleBekle([&] { return guncellendi == 1; }));
+        EXPECT_TRUE(Yonetim.AkisMetinGetir().contains(QStringLiteral("<p>Seven again.</p>")));
+        EXPECT_TRUE(DonguyleBekle([&] { return Durumlar.contains(QStringLiteral("FTP received: 1")); }));
+
+        Sunucu->Durdur();
+        ASSERT_TRUE(DonguyleBekle([&] { return !durdu.isEmpty(); }, 30000));
+        EXPECT_TRUE(durdu.startsWith(QStringLiteral("FTP auto update stopped: "))) << durdu.toStdString();
+        EXPECT_TRUE(DonguyleBekle([&] { return !y.Calisiyor(); }));
+        EXPECT_EQ(guncellendi, 1);
+    }
+    EXPECT_FALSE(Yonetim.Aktif());
+}
+
+TEST_F(INewsFtpTest, YoklamaDurunceBirDahaGecmez)
+{
+    Kur(false);
+    ASSERT_TRUE(Yonetim.Baglan());
+    ASSERT_TRUE(Yonetim.AkisYukle(kKuyruk));
+    TInewsYukleyici y(&Yonetim);
+    int guncellendi = 0;
+    y.OnGuncellendi = [&](TInewsYukleyici*) { ++guncellendi; };
+    y.Baslat();
+    y.Durdur(); // during its first sleep
+    EXPECT_FALSE(y.Calisiyor());
+    const int listeler = int(Sunucu->Komutlar().filter(QStringLiteral("LIST")).size());
+    Sunucu->HikayeYaz(3, 2, QStringLiteral("Never shown."));
+    Sunucu->ListeYaz();
+    EXPECT_EQ(Sunucu->Komutlar().filter(QStringLiteral("LIST")).size(), listeler);
+    EXPECT_EQ(guncellendi, 0);
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+"""An iNews-style FTP server on loopback for the studio's tests.
+
+Each queue folder holds its story files and a file liste.txt with the detailed listing lines the server
+sends for LIST. A story whose file has a sibling "<name>.dur" is never sent: its RETR stalls. Every command
+(PASS without its argument) is appended to the command log. The bound port is written to the port file once
+the server listens.
+"""
+import argparse
+import os
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+ap = argparse.ArgumentParser()
+ap.add_argument("--kok", required=True)
+ap.add_argument("--port-dosya", required=True)
+ap.add_argument("--log", required=True)
+ap.add_argument("--sertifika")
+args = ap.parse_args()
+
+if args.sertifika:
+    from pyftpdlib.handlers import TLS_FTPHandler as Temel
+else:
+    Temel = FTPHandler
+
+
+def yaz(satir):
+    with open(args.log, "a", encoding="utf-8") as f:
+        f.write(satir + "\n")
+
+
+class INewsHandler(Temel):
+    def pre_process_command(self, line, cmd, arg):
+        yaz(cmd if cmd == "PASS" else (cmd + " " + arg).strip())
+        return super().pre_process_command(line, cmd, arg)
+
+    def ftp_LIST(self, path):
+        yol = os.path.join(self.fs.ftp2fs(self.fs.cwd), "liste.txt")
+        try:
+            with open(yol, encoding="utf-8") as f:
+                veri = "".join(s.rstrip("\n") + "\r\n" for s in f if s.strip())
+        except OSError as e:
+            self.respond("550 %s." % e.strerror)
+            return None
+        self.push_dtp_data(veri.encode("utf-8"), isproducer=False, cmd="LIST")
+        return path
+
+    def ftp_RETR(self, file):
+        if os.path.exists(file + ".dur"):
+            return None  # stalls: no reply, no data
+        return super().ftp_RETR(file)
+
+
+yetki = DummyAuthorizer()
+yetki.add_user(os.environ["INEWS_KULLANICI"], os.environ["INEWS_PAROLA"], args.kok, perm="elr")
+INewsHandler.authorizer = yetki
+INewsHandler.passive_ports = None
+if args.sertifika:
+    INewsHandler.certfile = args.sertifika
+    INewsHandler.tls_control_required = True
+    INewsHandler.tls_data_required = True
+sunucu = FTPServer(("127.0.0.1", 0), INewsHandler)
+port = sunucu.socket.getsockname()[1]
+gecici = args.port_dosya + ".yeni"
+with open(gecici, "w") as f:
+    f.write(str(port))
+os.replace(gecici, args.port_dosya)
+sunucu.serve_forever()
