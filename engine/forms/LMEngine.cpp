@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <sys/resource.h>
 
@@ -116,6 +117,7 @@ private:
         const QRectF olcek = FForm.FOlcekCerceve;
         const QSize cerceve = FForm.FCerceve;
         if (FForm.FCerceveGorunur && !olcek.isEmpty() && !cerceve.isEmpty()) {
+            FForm.BoyamaKaydet();
             p.save();
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.translate(olcek.topLeft());
@@ -151,6 +153,8 @@ TLMEngine::TLMEngine(TBaglam baglam, QWidget* ust) : QWidget(ust), FBaglam(std::
     setAutoFillBackground(true);
     setMinimumSize(kPencereMinGenislik, kPencereMinYukseklik);
 
+    if (!qEnvironmentVariableIsEmpty("LUMASCRIP_PAINT_RECORD"))
+        FBoyamalar.resize(kBoyamaKayitSiniri);
     FKatman = new TGrafikKatman(*this);
     FYenileZamanlayici.setSingleShot(true);
     FYenileZamanlayici.setTimerType(Qt::PreciseTimer);
@@ -690,6 +694,29 @@ void TLMEngine::SetCerceveGorunur(bool gorunur)
 {
     FCerceveGorunur = gorunur;
     FKatman->update();
+}
+
+void TLMEngine::BoyamaKaydet()
+{
+    if (FBoyamalar.empty())
+        return;
+    const qint64 ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    FBoyamalar[FBoyamaSayisi % FBoyamalar.size()] = {ns, FKayanBlok.Y()};
+    ++FBoyamaSayisi;
+}
+
+std::vector<TLMEngine::TBoyama> TLMEngine::BoyamalariAl()
+{
+    std::vector<TBoyama> sonuc;
+    const size_t n = FBoyamalar.size();
+    const size_t adet = std::min(FBoyamaSayisi, n);
+    sonuc.reserve(adet);
+    for (size_t i = FBoyamaSayisi - adet; i < FBoyamaSayisi; ++i)
+        sonuc.push_back(FBoyamalar[i % n]);
+    FBoyamaSayisi = 0;
+    return sonuc;
 }
 
 void TLMEngine::CerceveCiz(QPainter& p, bool ekranIcin, bool zeminDahil)

@@ -65,6 +65,13 @@ public:
         qint32 BarAlfa = 0;
     };
 
+    // One painted frame of the window: when it was painted and the block position it drew.
+    struct TBoyama {
+        qint64 Ns = 0; // steady clock
+        double Y = 0;
+    };
+    static constexpr size_t kBoyamaKayitSiniri = 1 << 16; // about 18 minutes at 60 Hz
+
     static constexpr double kHizSinir = 15.0;
     static constexpr quint32 kYayinGoruntuAralikMs = 10;
 
@@ -155,6 +162,10 @@ public:
     QToolButton* MenuBtn() const { return FMenuBtn; }
     bool FareGizli() const;
 
+    // The paint record: kept only when LUMASCRIP_PAINT_RECORD is set at start, so the cost stays one test.
+    bool BoyamaKaydiAcik() const { return !FBoyamalar.empty(); }
+    std::vector<TBoyama> BoyamalariAl(); // oldest first; the record starts again empty
+
     // Paints the output frame's picture into a painter set to frame co-ordinates.
     void CerceveCiz(QPainter& p, bool ekranIcin, bool zeminDahil);
 
@@ -184,6 +195,7 @@ private:
     void AyarYayinla();
     void IsaretciGorunumAyarla(const TIsaretciGorunum& gorunum);
     void FareGizle(bool gizle);
+    void BoyamaKaydet(); // one painted frame into the paint record
     void KanallariBitir();
     void BitenKanallariTopla();
     void KapanisSor();
@@ -243,6 +255,9 @@ private:
     QImage FYayinGoruntu;
     bool FYayinGoruntuVar = false;
     quint32 FYayinGoruntuZaman = 0;
+
+    std::vector<TBoyama> FBoyamalar; // a ring; empty when the record is off
+    size_t FBoyamaSayisi = 0;        // paints recorded since the last BoyamalariAl
 
     bool FIlkGosterim = true;
     bool FSorusuz = false;
