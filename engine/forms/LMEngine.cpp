@@ -816,10 +816,10 @@ void TLMEngine::NDIVer()
         p.scale(double(boyut.width()) / FCerceve.width(), double(boyut.height()) / FCerceve.height());
         CerceveCiz(p, false, false);
     }
-    if (a.NdiMirror)
-        kare = kare.mirrored(true, false);
+    // The conversion, the mirror and the clocked send run on the sender's own thread: the main thread never waits
+    // for the stream's clock.
     if (FNdiSunucu && FNdiKullanilabilir)
-        FNdiSunucu->NdiBitmapFmxYukle(kare, a.NdiFlip);
+        FNdiSunucu->KareBirak(kare, a.NdiFlip, a.NdiMirror);
     if (OnNdiKare)
         OnNdiKare(kare, a.NdiFlip);
 }

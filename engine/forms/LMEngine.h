@@ -172,7 +172,7 @@ public:
     std::function<void()> OnKapandi; // after the close steps
     std::function<void()> OnAyarAc;  // the settings button
     std::function<void(const QString& komut, const QString& param, const QString& veri)> OnTumIstemcilereGonder;
-    std::function<void(const QImage& kare, bool flip)> OnNdiKare; // sees each NDI capture after the sender
+    std::function<void(const QImage& kare, bool flip)> OnNdiKare; // sees each NDI capture, unmirrored
     // The picture layer's mouse, for the action set.
     std::function<void(QMouseEvent* e)> OnGrafikKatmanMouseDown;
     std::function<void(QWheelEvent* e)> OnGrafikKatmanMouseWheel;

@@ -55,6 +55,13 @@ TNdiSunucu::TNdiSunucu(INdiKutuphane& kutuphane, const QString& AYayinAdi, const
 TNdiSunucu::~TNdiSunucu()
 {
     {
+        std::lock_guard k(FBekleyenKilit);
+        FGonderDur = true;
+    }
+    FBekleyenKosul.notify_all();
+    if (FGonderIplik.joinable())
+        FGonderIplik.join();
+    {
         std::lock_guard k(FKilit);
         FTerminated = true;
         FDongudenCik = true;
@@ -114,6 +121,7 @@ void TNdiSunucu::YayinSifirla()
 
 void TNdiSunucu::FrameOlustur(int EkranGen, int EkranYuk, bool Interleave, int FrameRateN, int FrameRateD)
 {
+    std::lock_guard g(FGonderKilit);
     FKareVeri.clear();
     FKareVeri.shrink_to_fit();
     NVideoFrame = NDIlib_video_frame_v2_t{};
@@ -135,6 +143,68 @@ void TNdiSunucu::FrameOlustur(int EkranGen, int EkranYuk, bool Interleave, int F
 }
 
 void TNdiSunucu::NdiBitmapFmxYukle(const QImage& KaynakBmp, bool TersFlip)
+{
+    std::lock_guard g(FGonderKilit);
+    KareYukle(KaynakBmp, TersFlip);
+}
+
+void TNdiSunucu::KareBirak(const QImage& KaynakBmp, bool TersFlip, bool Mirror)
+{
+    if (KaynakBmp.isNull())
+        return;
+    {
+        std::lock_guard k(FBekleyenKilit);
+        if (FGonderDur)
+            return;
+        FBekleyen = KaynakBmp; // shared, not copied: the caller paints its next picture into a new one
+        FBekleyenVar = true;
+        FBekleyenTers = TersFlip;
+        FBekleyenAyna = Mirror;
+        if (!FGonderIplik.joinable())
+            FGonderIplik = std::thread([this] {
+                pthread_setname_np(pthread_self(), "ndi-gonder");
+                KorumaliCalistir(QStringLiteral("NDI Exception: "), [this] { GonderDongusu(); });
+            });
+    }
+    FBekleyenKosul.notify_all();
+}
+
+bool TNdiSunucu::GonderimBekliyor() const
+{
+    std::lock_guard k(FBekleyenKilit);
+    return FBekleyenVar;
+}
+
+void TNdiSunucu::GonderDongusu()
+{
+    for (;;) {
+        QImage resim;
+        bool ters = false, ayna = false;
+        {
+            std::unique_lock k(FBekleyenKilit);
+            FBekleyenKosul.wait(k, [this] { return FBekleyenVar || FGonderDur; });
+            if (FGonderDur)
+                return;
+            resim = std::move(FBekleyen);
+            FBekleyen = QImage();
+            ters = FBekleyenTers;
+            ayna = FBekleyenAyna;
+        }
+        if (ayna)
+            resim = resim.mirrored(true, false);
+        {
+            std::lock_guard g(FGonderKilit);
+            KareYukle(resim, ters);
+        }
+        // Cleared only once sent, so a caller that waits for the picture sees it gone out.
+        std::lock_guard k(FBekleyenKilit);
+        if (!FBekleyen.isNull())
+            continue;
+        FBekleyenVar = false;
+    }
+}
+
+void TNdiSunucu::KareYukle(const QImage& KaynakBmp, bool TersFlip)
 {
     if (KaynakBmp.isNull() || FKareVeri.empty())
         return;

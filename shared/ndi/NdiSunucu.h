@@ -6,6 +6,7 @@
 #include <platform/ndi/NdiArayuz.h>
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <atomic>
@@ -14,8 +15,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-class QImage;
 
 // Offers the engine's output picture as a network-video source: one send instance with the product's
 // connection metadata, one BGRA frame, and a watch thread that asks for a frame while a receiver is connected.
@@ -37,7 +36,13 @@ public:
     void YayinSifirla();  // stops the loop and clears all connection metadata
     void FrameOlustur(int EkranGen, int EkranYuk, bool Interleave, int FrameRateN, int FrameRateD);
     // Copies the picture into the frame (last row first with TersFlip) and sends it; a null picture is skipped.
+    // The caller waits for the runtime's clock.
     void NdiBitmapFmxYukle(const QImage& KaynakBmp, bool TersFlip);
+    // The same on the send thread: the caller hands the picture over and goes on; the conversion, the mirror
+    // (Mirror) and the clocked send happen there. A picture handed over before the previous one was taken
+    // replaces it. Any thread.
+    void KareBirak(const QImage& KaynakBmp, bool TersFlip, bool Mirror);
+    bool GonderimBekliyor() const; // a picture handed over is not sent yet
 
     bool YayinAktif() const;
     void SetYayinAktif(bool Value);
@@ -60,7 +65,9 @@ public:
     std::function<void(TNdiSunucu* Sender)> OnAliciGeldi;
 
 private:
-    void FrameGonder();
+    void KareYukle(const QImage& KaynakBmp, bool TersFlip); // under FGonderKilit
+    void FrameGonder();                                     // under FGonderKilit
+    void GonderDongusu();
     void YayinDongusu();
     void YayinDurdur(); // under FKilit
     void SahipBirak();  // under FKilit
@@ -68,9 +75,11 @@ private:
     const ISayac& FSayac;
     QString FYayinAdi;
     NDIlib_send_instance_t NSend = nullptr;
+    // The frame and its pixels, owned here; the send thread holds FGonderKilit while it fills and sends them.
+    std::mutex FGonderKilit;
     NDIlib_video_frame_v2_t NVideoFrame{};
-    std::vector<uint8_t> FKareVeri; // the frame's pixels, owned here
-    QByteArray FUrunMeta;           // the metadata text, alive while the runtime may read it
+    std::vector<uint8_t> FKareVeri;
+    QByteArray FUrunMeta; // the metadata text, alive while the runtime may read it
 
     mutable std::mutex FKilit;      // everything below, shared with the watch thread
     std::condition_variable FKosul; // a frame was sent, or the loop must end
@@ -86,4 +95,14 @@ private:
     QString FBilgiYayinAdres;
     std::atomic<quint64> FGonderilen{0};
     std::thread FIplik;
+
+    // The send thread and the one picture waiting for it.
+    mutable std::mutex FBekleyenKilit;
+    std::condition_variable FBekleyenKosul;
+    QImage FBekleyen;
+    bool FBekleyenVar = false;
+    bool FBekleyenTers = false;
+    bool FBekleyenAyna = false;
+    bool FGonderDur = false;
+    std::thread FGonderIplik;
 };

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 
 using namespace ndi_test;
 
@@ -286,3 +287,60 @@ TEST_F(NdiSunucuTest, DurumXmlDegerleriKacisli)
 }
 
 } // namespace
+
+// A picture handed to the send thread goes out there, flipped and mirrored as asked, in straight alpha; the
+// caller never waits for it.
+struct TBirakDurum {
+    const char* ad;
+    bool ters, ayna;
+    QRgb solUst, sagUst, solAlt;
+};
+const TBirakDurum kBirakDurumlar[] = {
+    {"Duz", false, false, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF},
+    {"Ters", true, false, 0xFF0000FF, 0x80FFFFFF, 0xFFFF0000},
+    {"Ayna", false, true, 0xFF00FF00, 0xFFFF0000, 0x80FFFFFF},
+    {"TersAyna", true, true, 0x80FFFFFF, 0xFF0000FF, 0xFF00FF00},
+};
+class NdiSunucuBirakTest : public ::testing::TestWithParam<TBirakDurum> {
+protected:
+    TGeciciOrtam Ortam;
+};
+
+TEST_P(NdiSunucuBirakTest, GonderIpligindeCevrilipGider)
+{
+    TNdiKutuphaneSahte k;
+    TNdiSunucu s(k, QStringLiteral("A"));
+    s.FrameOlustur(2, 2, false, 60000, 1000);
+    QImage r(2, 2, QImage::Format_ARGB32);
+    r.setPixel(0, 0, 0xFFFF0000);
+    r.setPixel(1, 0, 0xFF00FF00);
+    r.setPixel(0, 1, 0xFF0000FF);
+    r.setPixel(1, 1, 0x80FFFFFF);
+    s.KareBirak(r.convertToFormat(QImage::Format_ARGB32_Premultiplied), GetParam().ters, GetParam().ayna);
+    for (int i = 0; i < 1000 && (k.GonderilenSayisi() == 0 || s.GonderimBekliyor()); ++i)
+        QThread::msleep(10);
+    ASSERT_EQ(k.GonderilenSayisi(), 1u);
+    EXPECT_FALSE(s.GonderimBekliyor());
+    EXPECT_EQ(s.GonderilenKare(), 1u);
+    const auto kareler = k.Gonderilen();
+    EXPECT_EQ(Piksel(kareler[0].Veri, 8, 0, 0), GetParam().solUst);
+    EXPECT_EQ(Piksel(kareler[0].Veri, 8, 1, 0) & 0xFF000000u, GetParam().sagUst & 0xFF000000u);
+    EXPECT_EQ(Piksel(kareler[0].Veri, 8, 0, 1) & 0xFF000000u, GetParam().solAlt & 0xFF000000u);
+    if (qAlpha(GetParam().sagUst) == 255)
+        EXPECT_EQ(Piksel(kareler[0].Veri, 8, 1, 0), GetParam().sagUst);
+    if (qAlpha(GetParam().solAlt) == 255)
+        EXPECT_EQ(Piksel(kareler[0].Veri, 8, 0, 1), GetParam().solAlt);
+}
+
+INSTANTIATE_TEST_SUITE_P(, NdiSunucuBirakTest, ::testing::ValuesIn(kBirakDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+TEST_F(NdiSunucuTest, BekleyenResimleYokEdilir)
+{
+    auto s = std::make_unique<TNdiSunucu>(K, QStringLiteral("A"));
+    s->FrameOlustur(64, 64, false, 60000, 1000);
+    for (int i = 0; i < 20; ++i)
+        s->KareBirak(IkiRenk(64, 64, 0xFFFF0000, 0xFF0000FF), false, false);
+    s.reset(); // joins the send thread; a picture still waiting is dropped, none sent after
+    EXPECT_LE(K.GonderilenSayisi(), 20u);
+}
