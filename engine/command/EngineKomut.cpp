@@ -75,6 +75,12 @@ double TEngineKomutHedef::KonumSonrakiBaslik(double konum)
 
 void TEngineKomutHedef::Yenile()
 {
+    // During a run the next display refresh paints the window anyway: a status request 20 times a second must not
+    // add full-screen paints of its own.
+    if (FForm.KaydirKanalVar()) {
+        FForm.KatmanYenile();
+        return;
+    }
     FForm.update();
     if (QWidget* katman = FForm.GrafikKatman())
         katman->update();

@@ -198,7 +198,7 @@ void TLMEngine::FormCreate()
     TBilgiPanel::TBaglam bilgi;
     bilgi.Sayac = FBaglam.Sayac;
     bilgi.DegerGetir = [this] { return BilgiDegerGetir(); };
-    bilgi.OnGuncellendi = [this] { FKatman->update(); };
+    bilgi.OnGuncellendi = [this] { KatmanYenile(); };
     FBilgi = std::make_unique<TBilgiPanel>(std::move(bilgi));
     FBilgi->SetGorunur(Ayar.PromptInfoPanel);
     FCCSaat = std::make_unique<TCCSaat>();
@@ -232,7 +232,7 @@ void TLMEngine::FormCreate()
     FKayanBlok.SetGenislik(width());
     FKayanBlok.SetYukseklik(0);
     const TKayanBelgeOrtam belgeOrtam{FKayanBlok, [this] { return FCerceveYukseklik.load(); },
-                                      [this] { FKatman->update(); }, [this] { return FSonlaniyor.load(); }};
+                                      [this] { KatmanYenile(); }, [this] { return FSonlaniyor.load(); }};
     FKayanBelge = FBaglam.KayanBelgeFabrika ? FBaglam.KayanBelgeFabrika(belgeOrtam) : KayanBelgeOlustur(belgeOrtam);
     if (!FKayanBelge)
         throw THata(QStringLiteral("The scrolling document could not be made."));
