@@ -3,7 +3,8 @@
 // drew against the ideal line at its paint time, and the interval between them), the status-reply latency of a
 // client asking DURUM BILGI 20 times a second, the engine's CPU and, with outputs, the network-stream receiver's
 // rate. Then it runs itself offscreen at 960 x 540 and prints both columns beside the goals.
-// LUMASCRIP_BENCH_SECONDS shortens each run (30 s by default). Every figure is printed; nothing ends the run early.
+// LUMASCRIP_BENCH_SECONDS shortens each run (30 s by default), LUMASCRIP_BENCH_OFFSCREEN=0 leaves the offscreen
+// column out. Every figure is printed; nothing ends the run early.
 #include "BenchOrtam.h"
 
 #include <engine/command/EngineKomut.h>
@@ -128,6 +129,23 @@ double MotorIslemciSn(std::map<QByteArray, double>* iplikler = nullptr)
             (*iplikler)[ad] += sn;
     }
     return toplam;
+}
+
+void IplikOzetYaz(const std::map<QByteArray, double>& bas, const std::map<QByteArray, double>& son, double duvar)
+{
+    if (EkranDisi)
+        return;
+    QStringList enCok;
+    std::vector<std::pair<double, QByteArray>> sirali;
+    for (const auto& [ad, sn] : son) {
+        const auto b = bas.find(ad);
+        sirali.push_back({sn - (b == bas.end() ? 0.0 : b->second), ad});
+    }
+    std::sort(sirali.rbegin(), sirali.rend());
+    for (size_t i = 0; i < std::min<size_t>(6, sirali.size()); ++i)
+        enCok << QStringLiteral("%1 %2 %").arg(QString::fromLatin1(sirali[i].second),
+                                               Sayi(100.0 * sirali[i].first / duvar, 1));
+    Yaz(QStringLiteral("  (engine threads with the most CPU in this run, % of a core: %1)").arg(enCok.join(", ")));
 }
 
 double SurecIslemciSn(pid_t pid)
@@ -447,7 +465,8 @@ TKosuSonuc Kos(TMotor& m, const TKosu& k, TDurumIstemci& durum, TAlici* alici, d
     if (alici)
         alici->Baslat();
     const auto olcBas = TSaat::now();
-    const double cpuBas = MotorIslemciSn();
+    std::map<QByteArray, double> ipliklerBas;
+    const double cpuBas = MotorIslemciSn(&ipliklerBas);
     const double anaBas = IplikIslemciMs(anaSaat);
     const double xBas = SurecIslemciSn(XvfbPid);
     const quint64 gonderilenBas = form.NdiSunucu() ? form.NdiSunucu()->GonderilenKare() : 0;
@@ -476,11 +495,12 @@ TKosuSonuc Kos(TMotor& m, const TKosu& k, TDurumIstemci& durum, TAlici* alici, d
     const bool dusukYuk = yuk < 4;
 
     // Painted frames against the ideal line, one constant offset (the median) fitted.
-    std::vector<double> artik, aralik;
+    std::vector<double> artik, aralik, boyaMs;
     const qint64 t0Ns = std::chrono::duration_cast<std::chrono::nanoseconds>(t0.time_since_epoch()).count();
     for (size_t i = 0; i < boyamalar.size(); ++i) {
         const double t = double(boyamalar[i].Ns - t0Ns) / 1e9;
         artik.push_back(boyamalar[i].Y + hizPiksel * t);
+        boyaMs.push_back(double(boyamalar[i].SureNs) / 1e6);
         if (i)
             aralik.push_back(double(boyamalar[i].Ns - boyamalar[i - 1].Ns) / 1e6);
     }
@@ -511,6 +531,11 @@ TKosuSonuc Kos(TMotor& m, const TKosu& k, TDurumIstemci& durum, TAlici* alici, d
         Rakam(a + QStringLiteral(".intp99"), k.Ad + QStringLiteral(", painted-frame interval p99"), o.P99,
               QStringLiteral("ms"), QStringLiteral("< 20 ms"), o.P99 < 20);
         Rakam(a + QStringLiteral(".intmax"), k.Ad + QStringLiteral(", painted-frame interval max"), o.Maks,
+              QStringLiteral("ms"));
+        const TOzet b = Ozetle(boyaMs);
+        Rakam(a + QStringLiteral(".paintmed"), k.Ad + QStringLiteral(", time in one paint, median"), b.Medyan,
+              QStringLiteral("ms"));
+        Rakam(a + QStringLiteral(".paintp99"), k.Ad + QStringLiteral(", time in one paint, p99"), b.P99,
               QStringLiteral("ms"));
     } else {
         Not(QStringLiteral("%1: fewer than 2 painted frames were recorded  MISSED").arg(k.Ad));
@@ -544,15 +569,7 @@ TKosuSonuc Kos(TMotor& m, const TKosu& k, TDurumIstemci& durum, TAlici* alici, d
     Rakam(a + QStringLiteral(".maincpu"), k.Ad + QStringLiteral(", main thread CPU"), sonuc.AnaCpu,
           QStringLiteral("% of a core"));
     if (!EkranDisi) {
-        QStringList enCok;
-        std::vector<std::pair<double, QByteArray>> sirali;
-        for (const auto& [ad, sn] : iplikler)
-            sirali.push_back({sn, ad});
-        std::sort(sirali.rbegin(), sirali.rend());
-        for (size_t i = 0; i < std::min<size_t>(5, sirali.size()); ++i)
-            enCok << QStringLiteral("%1 %2 s").arg(QString::fromLatin1(sirali[i].second), Sayi(sirali[i].first, 1));
-        Yaz(QStringLiteral("  (threads alive at the end, CPU since the start of the program: %1)")
-                .arg(enCok.join(", ")));
+        IplikOzetYaz(ipliklerBas, iplikler, duvar);
         if (XvfbPid > 0)
             Yaz(QStringLiteral("  (the X server, not counted above: %1 % of a core)").arg(Sayi(100.0 * xCpu / duvar)));
     }
@@ -691,11 +708,24 @@ int main(int argc, char** argv)
         if (!form.BoyamaKaydiAcik())
             Not(QStringLiteral("the engine keeps no paint record: painted-frame figures are missing  MISSED"));
 
+        // Idle: shown, the spot clock ticking, no run, no receivers.
+        {
+            Dongu(500);
+            std::map<QByteArray, double> ib, is;
+            const double bas = MotorIslemciSn(&ib);
+            const auto t = TSaat::now();
+            Dongu(std::min(SureSn, 10) * 1000);
+            const double duvar = std::chrono::duration<double>(TSaat::now() - t).count();
+            const double pay = 100.0 * (MotorIslemciSn(&is) - bas) / duvar;
+            IplikOzetYaz(ib, is, duvar);
+            Rakam(QStringLiteral("idle.cpu"), QStringLiteral("idle (shown, spot clock, no run), engine CPU"), pay,
+                  QStringLiteral("% of a core"), QStringLiteral("< 2 %"), pay < 2);
+        }
+
         TDurumIstemci durum(port);
         if (!durum.Bagli())
             Not(QStringLiteral("the status client could not connect to port %1  MISSED").arg(port));
-
-        // Idle: shown, the spot clock ticking, no run, no receivers.
+        // Every command is followed by a repaint: idle with the status client asking 20 times a second.
         {
             Dongu(500);
             const double bas = MotorIslemciSn();
@@ -703,8 +733,9 @@ int main(int argc, char** argv)
             Dongu(std::min(SureSn, 10) * 1000);
             const double pay =
                 100.0 * (MotorIslemciSn() - bas) / std::chrono::duration<double>(TSaat::now() - t).count();
-            Rakam(QStringLiteral("idle.cpu"), QStringLiteral("idle (shown, spot clock, no run), engine CPU"), pay,
-                  QStringLiteral("% of a core"), QStringLiteral("< 2 %"), pay < 2);
+            Rakam(QStringLiteral("idle20.cpu"),
+                  QStringLiteral("idle, a client asking DURUM BILGI 20 times a second, engine CPU"), pay,
+                  QStringLiteral("% of a core"));
         }
 
         const std::vector<TKosu> kosular = {
@@ -718,7 +749,11 @@ int main(int argc, char** argv)
         };
         double anaCpuYalin = -1;
         std::unique_ptr<TAlici> alici;
+        // LUMASCRIP_BENCH_RUNS=s15,s15ndi picks runs by their keys, for a quick look while profiling.
+        const QStringList secilen = qEnvironmentVariable("LUMASCRIP_BENCH_RUNS").split(u',', Qt::SkipEmptyParts);
         for (const TKosu& k : kosular) {
+            if (!secilen.isEmpty() && !secilen.contains(k.Anahtar))
+                continue;
             if (k.Ndi && !alici) {
                 TNdiSunucu* s = form.NdiSunucu();
                 if (!s || !form.NdiKullanilabilir() || !Bekle([&] { return !s->BilgiYayinAdres().isEmpty(); }, 10000)) {
@@ -745,7 +780,9 @@ int main(int argc, char** argv)
     if (EkranDisi)
         return 0;
 
-    const std::map<QString, double> disi = EkranDisiKos(argv[0]);
+    const std::map<QString, double> disi = qEnvironmentVariable("LUMASCRIP_BENCH_OFFSCREEN") == QLatin1String("0")
+                                               ? std::map<QString, double>{}
+                                               : EkranDisiKos(argv[0]);
     Yaz(QStringLiteral("\nbench_fullscreen summary (machine load %1 now):").arg(Sayi(Yuk())));
     Yaz(QStringLiteral("%1 | %2 | %3 | %4 |")
             .arg(QStringLiteral("figure"), -70)

@@ -48,6 +48,12 @@
 namespace {
 
 constexpr int kMenuBtnBoyut = 81;
+
+qint64 SimdiNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 constexpr int kMenuBtnKenar = 16;
 constexpr int kNiceYuksek = -5; // the raised priority class
 constexpr int kNiceNormal = 0;
@@ -106,6 +112,11 @@ protected:
 private:
     void Ciz()
     {
+        // The moment the picture stands for: the block's place is taken now, before the painter may wait for the
+        // display.
+        const qint64 basNs = SimdiNs();
+        const double y = FForm.EkranKonum();
+        bool boyandi = false;
         QPainter p(this);
         // The background colour fills the window around the frame too; over black, as the window is opaque.
         p.fillRect(rect(), Qt::black);
@@ -117,12 +128,12 @@ private:
         const QRectF olcek = FForm.FOlcekCerceve;
         const QSize cerceve = FForm.FCerceve;
         if (FForm.FCerceveGorunur && !olcek.isEmpty() && !cerceve.isEmpty()) {
-            FForm.BoyamaKaydet();
+            boyandi = true;
             p.save();
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.translate(olcek.topLeft());
             p.scale(olcek.width() / cerceve.width(), olcek.height() / cerceve.height());
-            FForm.CerceveCiz(p, true, true);
+            FForm.CerceveCiz(p, true, true, y);
             p.restore();
         }
         if (FForm.FIsaretci.BarGorunur) {
@@ -137,6 +148,8 @@ private:
             FForm.FBilgi->Ciz(p, QRectF(rect()));
             FForm.FBilgi->FormPaint();
         }
+        if (boyandi)
+            FForm.BoyamaKaydet(y, basNs);
     }
 
     TLMEngine& FForm;
@@ -696,14 +709,26 @@ void TLMEngine::SetCerceveGorunur(bool gorunur)
     FKatman->update();
 }
 
-void TLMEngine::BoyamaKaydet()
+double TLMEngine::EkranKonum() const
+{
+    const double y = FKayanBlok.Y();
+    const double hiz = FPrompterHiz.load();
+    if (!FKaydirKanal || FAdimTik == 0 || hiz == 0 || !FPrompterAktif.load())
+        return y;
+    // A paint comes between two steps, and under load some time after the last one: the script the viewer sees
+    // stands where the run has taken it by now. Never further than a stalled step could put it.
+    const qint64 gecen =
+        std::clamp<qint64>(FBaglam.Sayac->Tik() - FAdimTik, 0, kEkranIleriSinirMs * ISayac::kMilisaniyeTik);
+    const double ileri = KaydirmaFark(hiz, gecen, FAdimAyar.HizCarpan, FAdimAyar.HizMakArtir);
+    const double cerceveYuk = FCerceveYukseklik.load();
+    return std::clamp(y - ileri, -100 - FKayanBlok.Yukseklik(), cerceveYuk + 100);
+}
+
+void TLMEngine::BoyamaKaydet(double y, qint64 basNs)
 {
     if (FBoyamalar.empty())
         return;
-    const qint64 ns =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    FBoyamalar[FBoyamaSayisi % FBoyamalar.size()] = {ns, FKayanBlok.Y()};
+    FBoyamalar[FBoyamaSayisi % FBoyamalar.size()] = {basNs, y, SimdiNs() - basNs};
     ++FBoyamaSayisi;
 }
 
@@ -721,6 +746,11 @@ std::vector<TLMEngine::TBoyama> TLMEngine::BoyamalariAl()
 
 void TLMEngine::CerceveCiz(QPainter& p, bool ekranIcin, bool zeminDahil)
 {
+    CerceveCiz(p, ekranIcin, zeminDahil, FKayanBlok.Y());
+}
+
+void TLMEngine::CerceveCiz(QPainter& p, bool ekranIcin, bool zeminDahil, double y)
+{
     const double fw = FCerceve.width();
     const double fh = FCerceve.height();
     p.save();
@@ -731,7 +761,7 @@ void TLMEngine::CerceveCiz(QPainter& p, bool ekranIcin, bool zeminDahil)
         p.translate(fw, 0);
         p.scale(-1, 1);
     }
-    FKayanBlok.Ciz(p, fh);
+    FKayanBlok.Ciz(p, fh, y);
     if (FIsaretci.BarGorunur) {
         QLinearGradient gradyan(0, fh, 0, 0); // the stops run from the bottom up
         for (const TGradyanDurak& d : FBarGradyan)
@@ -997,6 +1027,7 @@ TKaydirAyar TLMEngine::Kaydir_Ayar() const
 
 void TLMEngine::Kaydir_Basladi()
 {
+    FAdimTik = 0;
     FPrompterAktif.store(true);
     if (Ayar.PromptFareGizle)
         FareGizle(true);
@@ -1004,6 +1035,8 @@ void TLMEngine::Kaydir_Basladi()
 
 void TLMEngine::Kaydir_Adim(double konum)
 {
+    FAdimTik = FBaglam.Sayac->Tik();
+    FAdimAyar = Kaydir_Ayar();
     SetPrompterKonum(konum);
     if (FSpot)
         FSpot->KaydirmaAdimi();
@@ -1012,6 +1045,7 @@ void TLMEngine::Kaydir_Adim(double konum)
 
 void TLMEngine::Kaydir_Sar(double konum)
 {
+    FAdimTik = 0; // a jump: nothing to move on from
     SetPrompterKonum(konum);
     FKayanBelge->AktifResimleriOlustur(true);
     CikislariVer();

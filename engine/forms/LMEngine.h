@@ -67,13 +67,15 @@ public:
 
     // One painted frame of the window: when it was painted and the block position it drew.
     struct TBoyama {
-        qint64 Ns = 0; // steady clock
+        qint64 Ns = 0; // steady clock, the paint's start
         double Y = 0;
+        qint64 SureNs = 0; // the paint's own time, the window's backing store flush not included
     };
     static constexpr size_t kBoyamaKayitSiniri = 1 << 16; // about 18 minutes at 60 Hz
 
     static constexpr double kHizSinir = 15.0;
     static constexpr quint32 kYayinGoruntuAralikMs = 10;
+    static constexpr qint64 kEkranIleriSinirMs = 200; // a paint draws the run at most this far past its last step
 
     explicit TLMEngine(TBaglam baglam, QWidget* ust = nullptr); // start steps; throws THata when settings fail
     ~TLMEngine() override;                                      // destroy steps
@@ -166,8 +168,9 @@ public:
     bool BoyamaKaydiAcik() const { return !FBoyamalar.empty(); }
     std::vector<TBoyama> BoyamalariAl(); // oldest first; the record starts again empty
 
-    // Paints the output frame's picture into a painter set to frame co-ordinates.
+    // Paints the output frame's picture into a painter set to frame co-ordinates, the block at y.
     void CerceveCiz(QPainter& p, bool ekranIcin, bool zeminDahil);
+    void CerceveCiz(QPainter& p, bool ekranIcin, bool zeminDahil, double y);
 
     std::function<void()> OnKapandi; // after the close steps
     std::function<void()> OnAyarAc;  // the settings button
@@ -195,7 +198,9 @@ private:
     void AyarYayinla();
     void IsaretciGorunumAyarla(const TIsaretciGorunum& gorunum);
     void FareGizle(bool gizle);
-    void BoyamaKaydet(); // one painted frame into the paint record
+    void BoyamaKaydet(double y, qint64 basNs); // one painted frame into the paint record
+    // Where the block stands at this moment of a run: the last step's position moved on by the time since it.
+    double EkranKonum() const;
     void KanallariBitir();
     void BitenKanallariTopla();
     void KapanisSor();
@@ -230,6 +235,8 @@ private:
     bool FDurusIleBitiyor = false;        // the ending run saw a stop or speed 0, not the end of the script
     QTimer FYenileZamanlayici;            // the repaint a run's paced step put off
     qint64 FSonYenilemeTik = 0;           // on the form's counter
+    qint64 FAdimTik = 0;                  // when the run's last step was applied; 0: none yet
+    TKaydirAyar FAdimAyar;                // the settings that step was computed with
     qint64 FYenilemeAralikTik = 16 * ISayac::kMilisaniyeTik;
     std::vector<std::unique_ptr<TKaydirKanal>> FKanallar; // runs not joined yet
     std::atomic<bool> FSonlaniyor{false};

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 
-int TKayanBlok::Ciz(QPainter& p, double cerceveYukseklik) const
+int TKayanBlok::Ciz(QPainter& p, double cerceveYukseklik, double y) const
 {
     if (!FGorunur)
         return 0;
-    const double y = FY.load();
     const double x = FX.load();
     int cizilen = 0;
     for (size_t n = 0; n < FResimler.size(); ++n) {

@@ -30,7 +30,9 @@ public:
 
     // Paints, in frame co-ordinates, the slices of the pictures that lie inside 0..cerceveYukseklik.
     // Returns how many pictures were drawn.
-    int Ciz(QPainter& p, double cerceveYukseklik) const;
+    int Ciz(QPainter& p, double cerceveYukseklik) const { return Ciz(p, cerceveYukseklik, FY.load()); }
+    // The same with the block at y, for a picture of a moment between two positions.
+    int Ciz(QPainter& p, double cerceveYukseklik, double y) const;
 
 private:
     std::atomic<double> FX{0};

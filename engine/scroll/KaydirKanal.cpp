@@ -15,9 +15,9 @@ namespace {
 constexpr auto kBosTurBekleme = std::chrono::milliseconds(1);
 // Without high performance each applied step is followed by this pause (kept off the main thread).
 constexpr auto kAdimBekleme = std::chrono::milliseconds(1);
-// With high performance the steps are paced this close: the published position never lags by more than a
-// fraction of a pixel at the top speed, and the main thread is not kept busy by steps nobody could see.
-constexpr auto kYuksekAdimAralik = std::chrono::microseconds(500);
+// With high performance the steps are paced this close, several to every displayed frame: the window paints the
+// run where it stands at the paint's moment, so finer steps would only keep both threads busy.
+constexpr auto kYuksekAdimAralik = std::chrono::milliseconds(2);
 
 } // namespace
 

@@ -124,6 +124,32 @@ TEST_F(EngineTest, KayitHatasiKapanisiDurdurmaz)
     EXPECT_FALSE(QFileInfo::exists(Ayar.AyarDosyaEngine));
 }
 
+// The paint record is kept only when asked for at start; each painted frame carries the position it drew.
+TEST_F(EngineTest, BoyamaKaydiIstenirseTutulur)
+{
+    {
+        TLMEngine& form = FormOlustur();
+        EXPECT_FALSE(form.BoyamaKaydiAcik());
+        FormKapat();
+        Form.reset();
+    }
+    qputenv("LUMASCRIP_PAINT_RECORD", "1");
+    TLMEngine& form = FormOlustur();
+    qunsetenv("LUMASCRIP_PAINT_RECORD");
+    ASSERT_TRUE(form.BoyamaKaydiAcik());
+    form.show();
+    form.SetPrompterKonum(-123.5);
+    std::vector<TLMEngine::TBoyama> kayit;
+    ASSERT_TRUE(DonguyleBekle([&] {
+        for (const TLMEngine::TBoyama& b : form.BoyamalariAl())
+            kayit.push_back(b);
+        return !kayit.empty() && kayit.back().Y == -123.5;
+    }));
+    for (size_t i = 1; i < kayit.size(); ++i)
+        EXPECT_GE(kayit[i].Ns, kayit[i - 1].Ns);
+    EXPECT_GE(kayit.back().SureNs, 0);
+}
+
 TEST_F(EngineTest, CiftTiklamaTamEkran)
 {
     TLMEngine& form = FormOlustur();
