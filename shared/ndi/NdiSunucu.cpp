@@ -145,7 +145,7 @@ void TNdiSunucu::FrameOlustur(int EkranGen, int EkranYuk, bool Interleave, int F
 void TNdiSunucu::NdiBitmapFmxYukle(const QImage& KaynakBmp, bool TersFlip)
 {
     std::lock_guard g(FGonderKilit);
-    KareYukle(KaynakBmp, TersFlip);
+    KareYukle(KaynakBmp, TersFlip, false);
 }
 
 void TNdiSunucu::KareBirak(const QImage& KaynakBmp, bool TersFlip, bool Mirror)
@@ -190,11 +190,9 @@ void TNdiSunucu::GonderDongusu()
             ters = FBekleyenTers;
             ayna = FBekleyenAyna;
         }
-        if (ayna)
-            resim = resim.mirrored(true, false);
         {
             std::lock_guard g(FGonderKilit);
-            KareYukle(resim, ters);
+            KareYukle(resim, ters, ayna);
         }
         // Cleared only once sent, so a caller that waits for the picture sees it gone out.
         std::lock_guard k(FBekleyenKilit);
@@ -204,22 +202,35 @@ void TNdiSunucu::GonderDongusu()
     }
 }
 
-void TNdiSunucu::KareYukle(const QImage& KaynakBmp, bool TersFlip)
+void TNdiSunucu::KareYukle(const QImage& KaynakBmp, bool TersFlip, bool Mirror)
 {
     if (KaynakBmp.isNull() || FKareVeri.empty())
         return;
-    // B, G, R, A in memory is ARGB32 here; premultiplied pictures are turned into straight alpha.
-    const QImage bmp = KaynakBmp.format() == QImage::Format_ARGB32 || KaynakBmp.format() == QImage::Format_RGB32
+    const QImage::Format bicim = KaynakBmp.format();
+    const bool onCarpim = bicim == QImage::Format_ARGB32_Premultiplied;
+    // B, G, R, A in memory is ARGB32 here; premultiplied pictures are turned into straight alpha row by row below,
+    // on this thread alone (a whole-picture conversion would queue on the painter's thread pool).
+    const QImage bmp = bicim == QImage::Format_ARGB32 || bicim == QImage::Format_RGB32 || onCarpim
                            ? KaynakBmp
                            : KaynakBmp.convertToFormat(QImage::Format_ARGB32);
     if (bmp.isNull())
         return;
     const int satirlar = std::min(bmp.height(), NVideoFrame.yres);
-    const size_t bayt = std::min<size_t>(size_t(bmp.bytesPerLine()), size_t(NVideoFrame.line_stride_in_bytes));
+    const size_t adim = size_t(NVideoFrame.line_stride_in_bytes);
+    const int pikseller = int(std::min<size_t>(size_t(bmp.width()), adim / 4));
     for (int i = 0; i < satirlar; ++i) {
         const int kaynak = TersFlip ? bmp.height() - 1 - i : i;
-        std::memcpy(FKareVeri.data() + size_t(i) * size_t(NVideoFrame.line_stride_in_bytes), bmp.constScanLine(kaynak),
-                    bayt);
+        const auto* k = reinterpret_cast<const QRgb*>(bmp.constScanLine(kaynak));
+        auto* h = reinterpret_cast<QRgb*>(FKareVeri.data() + size_t(i) * adim);
+        if (!onCarpim && !Mirror) {
+            std::memcpy(h, k, size_t(pikseller) * 4);
+            continue;
+        }
+        for (int x = 0; x < pikseller; ++x) {
+            const QRgb p = k[Mirror ? pikseller - 1 - x : x];
+            const uint a = qAlpha(p);
+            h[x] = !onCarpim || a == 255 ? p : a == 0 ? 0u : qUnpremultiply(p);
+        }
     }
     FrameGonder();
 }

@@ -65,8 +65,8 @@ public:
     std::function<void(TNdiSunucu* Sender)> OnAliciGeldi;
 
 private:
-    void KareYukle(const QImage& KaynakBmp, bool TersFlip); // under FGonderKilit
-    void FrameGonder();                                     // under FGonderKilit
+    void KareYukle(const QImage& KaynakBmp, bool TersFlip, bool Mirror); // under FGonderKilit
+    void FrameGonder();                                                  // under FGonderKilit
     void GonderDongusu();
     void YayinDongusu();
     void YayinDurdur(); // under FKilit
