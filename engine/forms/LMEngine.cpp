@@ -119,7 +119,9 @@ private:
         bool boyandi = false;
         QPainter p(this);
         // The background colour fills the window around the frame too; over black, as the window is opaque.
-        p.fillRect(rect(), Qt::black);
+        // An opaque colour needs no black under it.
+        if (qAlpha(FForm.FZeminRenk) != 255)
+            p.fillRect(rect(), Qt::black);
         p.fillRect(rect(), ArgbRenk(FForm.FZeminRenk));
         if (FForm.FEkranFlip) {
             p.translate(0, height());
