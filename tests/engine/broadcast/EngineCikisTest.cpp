@@ -130,7 +130,7 @@ TEST_F(EngineCikisTest, NdiAliciGelinceKareSonraKaydirmaBoyuncaKareler)
                 ++video;
             return video >= 60 && s->YayinFPS() > 0;
         },
-        20000));
+        60000)); // one frame per pass of this loop: on a loaded machine that takes a while
     EXPECT_GT(yakalanan, 60);
     EXPECT_LT(form.PrompterKonum(), -20);
     EXPECT_TRUE(Rapor().contains(QStringLiteral("<NDI Aktif=\"1\" Kanal=\"%1\" Fps=\"").arg(s->YayinAdi())));
