@@ -97,6 +97,7 @@ TAnaEkran::TAnaEkran(TBaglam baglam, QWidget* ust) : QMainWindow(ust), FBaglam(s
         }
     };
     HaberListeOlustur();
+    PanelKurallariOlustur();
     FormCreate();
 }
 

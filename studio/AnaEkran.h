@@ -207,7 +207,14 @@ private:
 
     // AnaEkranHaber.cpp: the story list on its controls.
     void HaberListeOlustur();
+    // AnaEkranPanel.cpp: the column limits and the rundown pane's fold.
+    void PanelKurallariOlustur();
+    void KolonlariSinirla();
 
+public:
+    void AkisKatlaClick();
+
+private:
     TBaglam FBaglam;
     std::unique_ptr<TYerelSoketSunucu> FSoket;
     std::unique_ptr<TIstemciYonetim> FIstemciYonetim;

@@ -159,6 +159,9 @@ QIcon StudioSimge(TSimge simge, const QColor& renk)
     case TSimge::Katla:
         Ucgen(yol, {14, 24}, {50, 24}, {32, 44});
         break;
+    case TSimge::Katli:
+        Ucgen(yol, {42, 14}, {42, 50}, {22, 32});
+        break;
     case TSimge::Flip:
         Ucgen(yol, {20, 4}, {34, 22}, {6, 22});
         Ucgen(yol, {30, 42}, {58, 42}, {44, 60});

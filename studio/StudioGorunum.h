@@ -38,6 +38,7 @@ enum class TSimge {
     OtoGuncel,
     MosGuncel,
     Katla,
+    Katli,
     Ac,
     Yeni,
     Kaydet,

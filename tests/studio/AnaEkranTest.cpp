@@ -261,6 +261,31 @@ TEST_F(AnaEkranTest, KucultulenPencere600e600eDoner)
     }
 }
 
+TEST_F(AnaEkranTest, KolonSinirlariVeAkisKatlamasi)
+{
+    TAnaEkran& e = EkranOlustur();
+    e.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    e.resize(1600, 900);
+    ASSERT_TRUE(DonguyleBekle([&] { return e.width() == 1600; })) << e.width();
+    const QList<int> ilk = e.PanelGovde->sizes();
+    const int toplam = ilk[0] + ilk[1] + ilk[2];
+    // A left column dragged past 600 px and a right column below 320 px come back to their limits.
+    e.PanelGovde->setSizes({650, toplam - 650 - 100, 100});
+    ASSERT_TRUE(DonguyleBekle([&] { return e.PanelGovde->sizes()[0] == 600; }))
+        << e.PanelGovde->sizes()[0] << " of " << toplam;
+    e.PanelGovde->setSizes({200, toplam - 200 - 150, 150});
+    ASSERT_TRUE(DonguyleBekle([&] { return e.PanelGovde->sizes()[2] == 320; })) << e.PanelGovde->sizes()[2];
+
+    auto* katla = e.findChild<QToolButton*>(QStringLiteral("AkisKatla"));
+    katla->click();
+    ASSERT_TRUE(DonguyleBekle([&] { return e.PanelAkis->height() == katla->height() + 10; })) << e.PanelAkis->height();
+    EXPECT_FALSE(e.AkisSayfalar->isVisible());
+    katla->click();
+    ASSERT_TRUE(DonguyleBekle([&] { return e.PanelAkis->height() == 130; })) << e.PanelAkis->height();
+    EXPECT_TRUE(e.AkisSayfalar->isVisible());
+}
+
 TEST_F(AnaEkranTest, F1AyarEkraniniIster)
 {
     TAnaEkran& e = EkranOlustur();
