@@ -1,6 +1,7 @@
 #include "INewsDosya.h"
 
 #include <shared/settings/Ayar.h>
+#include <studio/mos/MosXml.h>
 #include <shared/text/GenelYardimci.h>
 
 #include <cmath>
@@ -24,22 +25,6 @@ QString Ic(const QString& metin, const QString& a, const QString& b)
 QString Ic(const QString& metin, const QString& ad)
 {
     return Ic(metin, QLatin1Char('<') + ad + QLatin1Char('>'), QStringLiteral("</") + ad + QLatin1Char('>'));
-}
-
-// Removes every span from a to the first b after it, marks included.
-void AraliklariSil(QString& metin, const QString& a, const QString& b)
-{
-    qsizetype konum = 0;
-    for (;;) {
-        const qsizetype i = metin.indexOf(a, konum);
-        if (i < 0)
-            return;
-        const qsizetype j = metin.indexOf(b, i + a.size());
-        if (j < 0)
-            return;
-        metin.remove(i, j + b.size() - i);
-        konum = i;
-    }
 }
 
 // A field's text as it goes into the script: its markup dropped and the rest escaped, so a title from the
@@ -149,8 +134,8 @@ TINewsDosya INewsHikayeCoz(const QString& metin, const TAyar& ayar)
 
     QString govde = Ic(metin, QStringLiteral("body"));
     if (ayar.INews_CCGizle) {
-        AraliklariSil(govde, QStringLiteral("<p><cc>"), QStringLiteral("</cc></p>"));
-        AraliklariSil(govde, QStringLiteral("<cc>"), QStringLiteral("</cc>"));
+        TMosXml::AraliklariSil(govde, QStringLiteral("<p><cc>"), QStringLiteral("</cc></p>"));
+        TMosXml::AraliklariSil(govde, QStringLiteral("<cc>"), QStringLiteral("</cc>"));
     }
 
     QString on;
@@ -173,31 +158,6 @@ TINewsDosya INewsHikayeCoz(const QString& metin, const TAyar& ayar)
 QString INewsVeriDuzelt(const QString& metin, const TAyar& ayar)
 {
     QString m = metin;
-    if (ayar.Mos_ParGizle && ayar.Mos_ParGizleMetinAdet > 0 && !m.isEmpty()) {
-        for (const TAyar::TParGizleCift& cift : ayar.Mos_ParGizleMetinDizi) {
-            if (!cift[0].isEmpty() && !cift[1].isEmpty())
-                AraliklariSil(m, cift[0], cift[1]);
-        }
-    }
-    const QString& a = ayar.Mos_YorumAyiracA;
-    const QString& b = ayar.Mos_YorumAyiracB;
-    if (ayar.Mos_YorumAyiraclar && !Kirp(a).isEmpty() && !Kirp(b).isEmpty()) {
-        qsizetype konum = 0;
-        for (;;) {
-            const qsizetype i = m.indexOf(a, konum);
-            if (i < 0)
-                break;
-            const qsizetype j = m.indexOf(b, i + a.size());
-            if (j < 0)
-                break;
-            QString ic = m.mid(i + a.size(), j - i - a.size());
-            ic.replace(QLatin1String("<p>"), QLatin1String("<p><pi>"));
-            ic.replace(QLatin1String("</p>"), QLatin1String("</pi></p>"));
-            const QString yeni = QStringLiteral("<pi>") + ic + QStringLiteral("</pi>");
-            m.replace(i, j + b.size() - i, yeni);
-            // On after what was put in, as the MOS clean-up does: marks inside the new text are not met again.
-            konum = i + yeni.size();
-        }
-    }
+    TMosXml::GizliVeYorumDuzelt(m, ayar);
     return m;
 }

@@ -202,10 +202,8 @@ QStringList TMosXml::TurAltOgelerDizi(const QString& etiket, bool kirp) const
     return MosParcalar(TurDegerGetir(), etiket, kirp);
 }
 
-namespace {
-
 // Removes every span from a to the first b after it, marks included.
-void AraliklariSil(QString& metin, const QString& a, const QString& b)
+void TMosXml::AraliklariSil(QString& metin, const QString& a, const QString& b)
 {
     qsizetype konum = 0;
     for (;;) {
@@ -220,17 +218,8 @@ void AraliklariSil(QString& metin, const QString& a, const QString& b)
     }
 }
 
-} // namespace
-
-QString TMosXml::VeriDuzelt(const QString& girdi, const TAyar& ayar)
+void TMosXml::GizliVeYorumDuzelt(QString& m, const TAyar& ayar)
 {
-    QString m = girdi;
-    AraliklariSil(m, QStringLiteral("<storyPresenterRR>"), QStringLiteral("</storyPresenterRR>"));
-    AraliklariSil(m, QStringLiteral("<colf>"), QStringLiteral("</colf>"));
-    AraliklariSil(m, QStringLiteral("<colb>"), QStringLiteral("</colb>"));
-    m.replace(QLatin1String("&#0091;"), QLatin1String("["));
-    m.replace(QLatin1String("&#0093;"), QLatin1String("]"));
-
     if (ayar.Mos_ParGizle && ayar.Mos_ParGizleMetinAdet > 0 && !m.isEmpty()) {
         for (const TAyar::TParGizleCift& cift : ayar.Mos_ParGizleMetinDizi) {
             if (!cift[0].isEmpty() && !cift[1].isEmpty())
@@ -258,6 +247,18 @@ QString TMosXml::VeriDuzelt(const QString& girdi, const TAyar& ayar)
             konum = i + yeni.size();
         }
     }
+}
+
+QString TMosXml::VeriDuzelt(const QString& girdi, const TAyar& ayar)
+{
+    QString m = girdi;
+    AraliklariSil(m, QStringLiteral("<storyPresenterRR>"), QStringLiteral("</storyPresenterRR>"));
+    AraliklariSil(m, QStringLiteral("<colf>"), QStringLiteral("</colf>"));
+    AraliklariSil(m, QStringLiteral("<colb>"), QStringLiteral("</colb>"));
+    m.replace(QLatin1String("&#0091;"), QLatin1String("["));
+    m.replace(QLatin1String("&#0093;"), QLatin1String("]"));
+
+    GizliVeYorumDuzelt(m, ayar);
 
     static const QString kItemA = QStringLiteral("<storyItem>");
     static const QString kItemB = QStringLiteral("</storyItem>");

@@ -45,6 +45,11 @@ struct TMosXml {
 
     // A story body from the newsroom as script HTML, by the MOS settings of ayar.
     static QString VeriDuzelt(const QString& metin, const TAyar& ayar);
+    // The hidden-text pairs removed and the comment brackets marked, by the MOS settings of ayar; the iNews
+    // stories take the same clean-up.
+    static void GizliVeYorumDuzelt(QString& metin, const TAyar& ayar);
+    // Removes every span from a to the first b after it, marks included.
+    static void AraliklariSil(QString& metin, const QString& a, const QString& b);
 };
 
 // Pair searches on a text: the literal "<ad>" and "</ad>".
