@@ -10,23 +10,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The text between the first a and the first b after it; empty when either is missing.
-QString Ic(const QString& metin, const QString& a, const QString& b)
-{
-    const qsizetype i = metin.indexOf(a);
-    if (i < 0)
-        return {};
-    const qsizetype j = metin.indexOf(b, i + a.size());
-    if (j < 0)
-        return {};
-    return metin.mid(i + a.size(), j - i - a.size());
-}
-
-QString Ic(const QString& metin, const QString& ad)
-{
-    return Ic(metin, QLatin1Char('<') + ad + QLatin1Char('>'), QStringLiteral("</") + ad + QLatin1Char('>'));
-}
-
 // A field's text as it goes into the script: its markup dropped and the rest escaped, so a title from the
 // newsroom can never open an element of its own.
 QString AlanMetni(const QString& ham)
@@ -96,10 +79,10 @@ TINewsDosya INewsHikayeCoz(const QString& metin, const TAyar& ayar)
     TINewsDosya d;
     d.Veri = metin;
 
-    const QString bas = Ic(metin, QStringLiteral("head"));
+    const QString bas = MosIcMetin(metin, QStringLiteral("head"));
     if (!bas.isEmpty()) {
-        d.Veri_StoryID = Kirp(Ic(bas, QStringLiteral("storyid")));
-        const QString meta = Ic(bas, QStringLiteral("<meta "), QStringLiteral(">"));
+        d.Veri_StoryID = Kirp(MosIcMetin(bas, QStringLiteral("storyid")));
+        const QString meta = MosArasi(bas, QStringLiteral("<meta "), QStringLiteral(">"));
         if (!meta.isEmpty()) {
             for (const QString& oge : meta.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 const qsizetype e = oge.indexOf(QLatin1Char('='));
@@ -120,10 +103,10 @@ TINewsDosya INewsHikayeCoz(const QString& metin, const TAyar& ayar)
         }
     }
 
-    const QString alanlar = Ic(metin, QStringLiteral("fields"));
+    const QString alanlar = MosIcMetin(metin, QStringLiteral("fields"));
     if (!alanlar.isEmpty()) {
         const auto alan = [&](const char* id) {
-            return Kirp(Ic(alanlar, QStringLiteral("<f id=%1>").arg(QLatin1String(id)), QStringLiteral("</f>")));
+            return Kirp(MosArasi(alanlar, QStringLiteral("<f id=%1>").arg(QLatin1String(id)), QStringLiteral("</f>")));
         };
         d.Veri_Presenter = alan("presenter");
         d.Veri_Title = alan("title");
@@ -132,7 +115,7 @@ TINewsDosya INewsHikayeCoz(const QString& metin, const TAyar& ayar)
         d.Veri_VFormat = alan("v-format");
     }
 
-    QString govde = Ic(metin, QStringLiteral("body"));
+    QString govde = MosIcMetin(metin, QStringLiteral("body"));
     if (ayar.INews_CCGizle) {
         TMosXml::AraliklariSil(govde, QStringLiteral("<p><cc>"), QStringLiteral("</cc></p>"));
         TMosXml::AraliklariSil(govde, QStringLiteral("<cc>"), QStringLiteral("</cc>"));

@@ -18,10 +18,8 @@ const QStringList& TMosXml::AkisMesajlari()
     return kAdlar;
 }
 
-QString MosIcMetin(const QString& metin, const QString& ad)
+QString MosArasi(const QString& metin, const QString& a, const QString& b)
 {
-    const QString a = QLatin1Char('<') + ad + QLatin1Char('>');
-    const QString b = QStringLiteral("</") + ad + QLatin1Char('>');
     const qsizetype i = metin.indexOf(a);
     if (i < 0)
         return {};
@@ -29,6 +27,11 @@ QString MosIcMetin(const QString& metin, const QString& ad)
     if (j < 0)
         return {};
     return metin.mid(i + a.size(), j - i - a.size());
+}
+
+QString MosIcMetin(const QString& metin, const QString& ad)
+{
+    return MosArasi(metin, QLatin1Char('<') + ad + QLatin1Char('>'), QStringLiteral("</") + ad + QLatin1Char('>'));
 }
 
 QStringList MosParcalar(const QString& metin, const QString& ad, bool ic)
