@@ -45,7 +45,7 @@ bool TekKopyaKontrol(const QString& sinifAdi, const TYerelMesaj& mesaj, const QS
     return YerelSoketGonder(sinifAdi, mesaj, kTekKopyaBeklemeMs, dizin);
 }
 
-int StudioCalistir(int argc, char** argv)
+int StudioCalistir(int argc, char** argv, std::function<void(TAnaEkran&)> gosterildi)
 {
     QStringList ham;
     for (int i = 1; i < argc; ++i)
@@ -93,6 +93,8 @@ int StudioCalistir(int argc, char** argv)
     }
     ekran->OnKapandi = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
     ekran->show();
+    if (gosterildi)
+        QTimer::singleShot(0, ekran.get(), [&] { gosterildi(*ekran); });
 
     const int sonuc = uygulama.exec();
     ekran.reset();

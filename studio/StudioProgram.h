@@ -5,8 +5,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class TAnaEkran;
+
 // The studio program after its identity is set: single instance, the window and its event loop. Returns the exit code.
-int StudioCalistir(int argc, char** argv);
+// gosterildi (tests that drive the running program) runs once on the event loop after the window has been shown.
+int StudioCalistir(int argc, char** argv, std::function<void(TAnaEkran&)> gosterildi = {});
 
 // The command line after the program, its first argument made absolute against calismaDizini when it is relative:
 // done before anything can change the current folder.

@@ -1,10 +1,9 @@
 #include <shared/settings/Ayar.h>
 #include <studio/mos/MosAkislar.h>
 #include <studio/mos/MosYonetim.h>
+#include <tests/studio/mos/MosNpm.h>
 #include <tests/support/Bekle.h>
 
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,45 +13,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// The newsroom client library, pinned, installed under the build folder the first time a test needs it.
-constexpr const char* kPaket = "@mos-connection/connector@4.1.1";
-
-// Empty when the library is ready; else why it cannot be had here.
-QString NpmHazirla()
-{
-    const QString dizin = QStringLiteral(LUMASCRIP_MOS_NPM_DIZIN);
-    if (QFileInfo::exists(dizin + QStringLiteral("/node_modules/@mos-connection/connector/package.json")))
-        return {};
-    if (QStandardPaths::findExecutable(QStringLiteral("npm")).isEmpty())
-        return QStringLiteral("npm is not installed");
-    QDir().mkpath(dizin);
-    QProcess npm;
-    npm.setProcessChannelMode(QProcess::MergedChannels);
-    npm.start(QStringLiteral("npm"),
-              {QStringLiteral("install"), QStringLiteral("--prefix"), dizin, QStringLiteral("--no-audit"),
-               QStringLiteral("--no-fund"), QStringLiteral("--no-save"), QString::fromLatin1(kPaket)});
-    if (!npm.waitForStarted(kUzunBeklemeMs))
-        return QStringLiteral("npm does not start");
-    if (!DonguyleBekle([&] { return npm.state() == QProcess::NotRunning; }, 300000)) {
-        npm.kill();
-        npm.waitForFinished();
-        return QStringLiteral("npm install did not end within 5 minutes (no network?)");
-    }
-    if (npm.exitStatus() != QProcess::NormalExit || npm.exitCode() != 0)
-        return QStringLiteral("npm install failed (no network?): ") + QString::fromLocal8Bit(npm.readAll()).right(400);
-    return {};
-}
-
-} // namespace
-
 // The npm client library as the newsroom system against the device and the rundown handler.
 TEST(MosNcsTest, IstemciKutuphanesiAkisKurarVeDegistirir)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
         GTEST_SKIP() << "node is not installed";
-    if (const QString neden = NpmHazirla(); !neden.isEmpty())
+    if (const QString neden = MosNpmHazirla(QStringLiteral(LUMASCRIP_MOS_NPM_DIZIN)); !neden.isEmpty())
         GTEST_SKIP() << neden.toStdString();
 
     Ayar.Mos_AkislariBastaYukle = false;
