@@ -24,6 +24,7 @@
 #include <studio/editor/EditorYonetim.h>
 #include <studio/mos/MosAkislar.h>
 #include <studio/mos/MosYonetim.h>
+#include <studio/prompter/PrompterYonetim.h>
 #include <studio/stories/HaberListe.h>
 
 #include <QAction>
@@ -97,6 +98,11 @@ TAnaEkran::TAnaEkran(TBaglam baglam, QWidget* ust) : QMainWindow(ust), FBaglam(s
         }
     };
     HaberListeOlustur();
+    TPrompterYonetim::TBaglam prompter;
+    prompter.Diyalog = FBaglam.Diyalog;
+    prompter.Yakalayici = FBaglam.Yakalayici;
+    prompter.Gunluk = [this](const QString& satir) { Gunluk(satir); };
+    FPrompter = std::make_unique<TPrompterYonetim>(*this, std::move(prompter));
     PanelKurallariOlustur();
     FormCreate();
 }
@@ -513,9 +519,7 @@ void TAnaEkran::EngineHazirla()
 
 bool TAnaEkran::IstemciKomutGonder(const QString& komut, const QString& param, const QString& veri)
 {
-    if (!FIstemciYonetim || !FIstemciYonetim->Bagli())
-        return false;
-    return FIstemciYonetim->KomutGonder(komut, param, veri);
+    return FPrompter->IstemciKomutGonder(komut, param, veri);
 }
 
 void TAnaEkran::YerlesimUygula()
@@ -608,12 +612,9 @@ void TAnaEkran::EditorOlcekChange()
 
 void TAnaEkran::EditorStilGonder(bool zeminDe)
 {
-    auto* efekt = findChild<QGraphicsEffect*>(QStringLiteral("PromptGuncelleEfekt"));
-    if (!efekt || !efekt->isEnabled())
+    if (!FPrompter->OtoGuncel())
         return;
-    IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("STIL"),
-                       QString::fromLatin1(EditorStilOlustur(true).toUtf8().toBase64()));
-    IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("UYGULA"), QStringLiteral("-"));
+    FPrompter->YayinStilGuncelle();
     if (zeminDe)
         IstemciKomutGonder(QStringLiteral("GORUNUM"), QStringLiteral("ZEMINRENK"),
                            QString::number(MenuSayfaRenkZemin->Renk().value_or(0xFF000000)));
@@ -627,8 +628,14 @@ void TAnaEkran::AyarEkranAc(int sayfa)
     Gunluk(QStringLiteral("Studio: the settings dialog (page %1) is not available yet").arg(sayfa));
 }
 void TAnaEkran::AkisSayfalarChange() {}
-void TAnaEkran::PrompterHabereGitClick() {}
-void TAnaEkran::OnizleEngineIsaretciClick() {}
+void TAnaEkran::PrompterHabereGitClick()
+{
+    FPrompter->PrompterHabereGitClick();
+}
+void TAnaEkran::OnizleEngineIsaretciClick()
+{
+    FPrompter->OnizleEngineIsaretciClick();
+}
 void TAnaEkran::SetAkisAktifKaynakYok()
 {
     if (FMosAkislar)
@@ -655,16 +662,38 @@ void TAnaEkran::DurumYaz(const QString& metin)
 {
     DurumPanelYazi->setText(metin);
 }
-void TAnaEkran::OnizleFlipClick() {}
-void TAnaEkran::MenuEditorEngineTakipClick() {}
-void TAnaEkran::DurumBaglantiYaz(bool) {}
-void TAnaEkran::PromptGuncelleClick(QObject*) {}
+void TAnaEkran::OnizleFlipClick()
+{
+    FPrompter->OnizleFlipClick();
+}
+void TAnaEkran::MenuEditorEngineTakipClick()
+{
+    FPrompter->MenuEditorEngineTakipClick();
+}
+void TAnaEkran::DurumBaglantiYaz(bool bagli)
+{
+    FPrompter->DurumBaglantiYaz(bagli);
+}
+void TAnaEkran::PromptGuncelleClick(QObject* sender)
+{
+    FPrompter->PromptGuncelleClick(sender);
+}
 void TAnaEkran::PanelOrtaUstResize() {}
 void TAnaEkran::PanelOrtaAltResize() {}
 void TAnaEkran::KontrolButonlariDuzenle() {}
-void TAnaEkran::IstemciYonetim_OnMesajGeldi(TIstemciYonetim*, const QString&, const QString&, const QString&) {}
-void TAnaEkran::IstemciYonetim_OnBaglandi(QObject*) {}
-void TAnaEkran::IstemciYonetim_OnBaglantiKesildi(QObject*) {}
+void TAnaEkran::IstemciYonetim_OnMesajGeldi(TIstemciYonetim*, const QString& komut, const QString& param,
+                                            const QString& mesaj)
+{
+    FPrompter->IstemciYonetim_OnMesajGeldi(komut, param, mesaj);
+}
+void TAnaEkran::IstemciYonetim_OnBaglandi(QObject*)
+{
+    FPrompter->IstemciYonetim_OnBaglandi();
+}
+void TAnaEkran::IstemciYonetim_OnBaglantiKesildi(QObject*)
+{
+    FPrompter->IstemciYonetim_OnBaglantiKesildi();
+}
 void TAnaEkran::GlobalTuslar_OnGlobalTus(TGlobalTuslar*, int, bool, bool, bool&) {}
 void TAnaEkran::KumandaYonetim_OnKumandaOkundu(TKumanda*) {}
 void TAnaEkran::KumandaYonetim_OnTusUzunBasildi(TKumanda*, TKumandaTus) {}

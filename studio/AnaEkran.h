@@ -16,6 +16,7 @@
 
 class IAcici;
 class IDiyalog;
+class IPencereYakalayici;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -38,6 +39,7 @@ class TAkis;
 class TMosAkislar;
 class TMosYonetim;
 class THaberListe;
+class TPrompterYonetim;
 class TRenkSecici;
 class TYerelSoketSunucu;
 
@@ -56,8 +58,9 @@ public:
         QString SoketDizin;                               // empty: the runtime folder
         TSurumDenetimAyar SurumAyar;                      // the silent check after show
         int SurumGecikmeMs = 6600;
-        TGlobalTuslar* GlobalTuslar = nullptr; // null: the process-wide hot-key object
-        IAcici* Acici = nullptr;               // null: the desktop opens pages
+        TGlobalTuslar* GlobalTuslar = nullptr;    // null: the process-wide hot-key object
+        IAcici* Acici = nullptr;                  // null: the desktop opens pages
+        IPencereYakalayici* Yakalayici = nullptr; // null: the preview captures from the display
     };
 
     static constexpr int kEnKucukGenislik = 600;
@@ -169,6 +172,7 @@ public:
     TMetinEditorAdaptor& EditorAdaptor() const { return *FEditorAdaptor; }
     TEditorYonetim& EditorYonetim() const { return *FEditorYonetim; }
     THaberListe& HaberListeYonetim() const { return *FHaberListe; }
+    TPrompterYonetim& Prompter() const { return *FPrompter; }
     bool SunucuBaslatGonderilecek = false; // set by the prompt action
 
     std::function<void()> OnKapandi; // after the close steps
@@ -226,6 +230,7 @@ private:
     std::unique_ptr<TEditorDosya> FEditorDosya;
     std::unique_ptr<TEditorYonetim> FEditorYonetim;
     std::unique_ptr<THaberListe> FHaberListe;
+    std::unique_ptr<TPrompterYonetim> FPrompter;
     QTimer FSurumSaat;        // the delay before the silent version check
     bool FSurumImlec = false; // the check with messages shows the hour-glass
     TGlobalTuslar* FGlobalTuslar = nullptr;

@@ -5,6 +5,7 @@
 #include <shared/core/ProgramKimlik.h>
 #include <shared/prompter/ProYardimciPrompter.h>
 #include <shared/text/GenelYardimci.h>
+#include <studio/prompter/PrompterYonetim.h>
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -31,15 +32,12 @@ void TAnaEkran::PencereMesajIsle(const TYerelMesaj& mesaj)
     }
 }
 
-// Only "command server listening" acts, and only while a prompt waits for it; every later one (a restarted
-// engine) repeats the update and the reset until a prompt has delivered its reset.
+// Only "command server listening" acts, and only while a prompt waits for it.
 void TAnaEkran::ProMesajIsle(quint32 wParam, quint32 lParam)
 {
     Gunluk(QStringLiteral("Studio Notice: %1 %2").arg(wParam).arg(lParam));
-    if (wParam != kBildirimSunucuDinliyor || !SunucuBaslatGonderilecek)
-        return;
-    PromptGuncelleClick(nullptr);
-    IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA"), QString());
+    if (wParam == kBildirimSunucuDinliyor)
+        FPrompter->SunucuDinliyor();
 }
 
 void TAnaEkran::DosyaBirakIsle(const QStringList& dosyalar)

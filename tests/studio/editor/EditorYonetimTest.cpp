@@ -298,8 +298,9 @@ TEST_F(EditorYonetimTest, CanliGuncellemeSayfaGorunumunuMotoraGonderir)
     zemin->OnRenkSecildi(0xFF3F48CC);
     const QByteArray zeminStil = Y->EditorStilOlustur(true).toUtf8().toBase64();
     ASSERT_TRUE(DonguyleBekle([&] { return satir() >= 5; })) << gelen.toStdString();
-    EXPECT_EQ(gelen, "ICERIK STIL " + stil + "\r\nICERIK UYGULA -\r\nICERIK STIL " + zeminStil +
-                         "\r\nICERIK UYGULA -\r\nGORUNUM ZEMINRENK 4282337484\r\n");
+    // UYGULA carries an empty payload.
+    EXPECT_EQ(gelen, "ICERIK STIL " + stil + "\r\nICERIK UYGULA \r\nICERIK STIL " + zeminStil +
+                         "\r\nICERIK UYGULA \r\nGORUNUM ZEMINRENK 4282337484\r\n");
     EXPECT_TRUE(QString::fromUtf8(QByteArray::fromBase64(stil)).contains(QLatin1String("text-transform: uppercase;")));
     Ekran->IstemciYonetim()->BaglantiKes();
 }

@@ -1,0 +1,166 @@
+// The preview of the engine's picture and the spot messages.
+#include "PrompterYonetim.h"
+
+#include <platform/capture/IPencereYakalayici.h>
+#include <shared/forms/FormYardimci.h>
+#include <shared/forms/ListeYardimci.h>
+#include <shared/prompter/ProYardimciPrompter.h>
+#include <shared/settings/Ayar.h>
+#include <shared/text/GenelYardimci.h>
+#include <studio/AnaEkran.h>
+#include <studio/StudioGorunum.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kOnizleKenar = 8;
+constexpr int kOnizleEnAz = 5;
+constexpr quint32 kBeyaz = 0xFFFFFFFF;
+
+} // namespace
+
+// ---- Preview ----
+
+void TPrompterYonetim::OnizleKomutAktifClick()
+{
+    const bool acik = FEkran.OnizleKomutAktif->isChecked();
+    FEkran.Onizle->setVisible(acik);
+    if (!acik) {
+        FEkran.EkranYakalaSaat->stop();
+        return;
+    }
+    if (!FEkran.EkranYakalaSaat->isActive())
+        FEkran.EkranYakalaSaat->start();
+    EkranYakalaSaatTimer();
+}
+
+void TPrompterYonetim::EkranYakalaSaatTimer()
+{
+    // A slow capture never queues further ticks.
+    const bool calisiyor = FEkran.EkranYakalaSaat->isActive();
+    FEkran.EkranYakalaSaat->stop();
+    const double olcek = Ayar.Onizle_Olcek >= 100 && Ayar.Onizle_Olcek <= 250 ? Ayar.Onizle_Olcek / 100.0 : 1.0;
+    if (!FEkran.isMinimized() && FEkran.Onizle->width() > kOnizleEnAz) {
+        const bool alindi = FBaglam.Yakalayici ? TProYardimci::EngineEkranYakala(*FBaglam.Yakalayici, FYakalanan, olcek)
+                                               : TProYardimci::EngineEkranYakala(FYakalanan, olcek);
+        if (alindi) {
+            ++FYakalamalar;
+            OnizleGoster();
+        }
+    }
+    if (calisiyor)
+        FEkran.EkranYakalaSaat->start();
+}
+
+// The picture fills the frame less its border, the way the prompter glass shows it.
+void TPrompterYonetim::OnizleGoster()
+{
+    if (FYakalanan.isNull())
+        return;
+    const QSize alan = FEkran.Onizle->contentsRect().size();
+    if (alan.width() <= kOnizleEnAz || alan.height() <= 0)
+        return;
+    QImage resim =
+        FYakalanan.size() == alan ? FYakalanan : FYakalanan.scaled(alan, Qt::KeepAspectRatio, Qt::FastTransformation);
+    if (Ayar.Onizle_Mirror || Ayar.Onizle_Flip)
+        resim = std::move(resim).mirrored(Ayar.Onizle_Mirror, Ayar.Onizle_Flip);
+    FOnizleResim = std::move(resim);
+    FEkran.Onizle->setPixmap(QPixmap::fromImage(FOnizleResim));
+}
+
+void TPrompterYonetim::OnizleCerceveResize()
+{
+    if (QLayout* duzen = FEkran.OnizleCerceve->layout())
+        duzen->setContentsMargins(kOnizleKenar, kOnizleKenar, kOnizleKenar, kOnizleKenar);
+    // The picture follows the frame at the next capture; a stopped preview keeps its last picture, resized.
+    if (!FEkran.EkranYakalaSaat->isActive())
+        QTimer::singleShot(0, this, [this] { OnizleGoster(); });
+}
+
+void TPrompterYonetim::OnizleFlipClick()
+{
+    QToolButton* flip = FEkran.OnizleFlip;
+    Ayar.Onizle_Flip = flip->isChecked();
+    flip->setProperty("cevrik", Ayar.Onizle_Flip);
+    OnizleCerceveResize();
+    OnizleGoster();
+}
+
+void TPrompterYonetim::OnizleCerceveClick()
+{
+    FEkran.OnizleBilgiPanel->setVisible(!FEkran.OnizleBilgiPanel->isVisible());
+    if (FEkran.OnizleBilgiPanel->isVisible())
+        FEkran.OnizleBilgiPanel->raise();
+}
+
+// ---- Spot messages ----
+
+void TPrompterYonetim::SpotIsaretle(const char* aktif)
+{
+    for (const char* ad : {"SpotYaziGonder", "SpotSayacVer", "SpotSaatVer", "SpotTarihVer"})
+        YaziRenkAyarla(Dugme(ad), aktif && qstrcmp(ad, aktif) == 0 ? kRenkAktif : kBeyaz);
+}
+
+void TPrompterYonetim::SpotGecmiseEkle(const QString& metin)
+{
+    QComboBox* kutu = FEkran.SpotYazi;
+    QStringList ogeler;
+    for (int i = 0; i < kutu->count(); ++i)
+        ogeler.append(kutu->itemText(i));
+    const int eski = ListeIndeksBul(ogeler, metin, false);
+    if (eski > 0)
+        kutu->removeItem(eski);
+    if (kutu->count() == 0)
+        kutu->addItem(QString());
+    // Room first: the box refuses an item beyond its limit.
+    while (kutu->count() >= kSpotGecmisSinir)
+        kutu->removeItem(kutu->count() - 1);
+    kutu->insertItem(1, metin);
+    kutu->setCurrentIndex(1);
+}
+
+void TPrompterYonetim::SpotYaziGonderClick()
+{
+    const QString metin = Kirp(FEkran.SpotYazi->currentText());
+    if (metin.isEmpty()) {
+        SpotAlClick();
+        return;
+    }
+    IstemciKomutGonder(QStringLiteral("SPOT"), QStringLiteral("YAZI"), metin);
+    SpotIsaretle("SpotYaziGonder");
+    SpotGecmiseEkle(metin);
+}
+
+void TPrompterYonetim::SpotAlClick()
+{
+    IstemciKomutGonder(QStringLiteral("SPOT"), QStringLiteral("AL"), QString());
+    SpotIsaretle(nullptr);
+}
+
+void TPrompterYonetim::SpotSayacVerClick()
+{
+    const QString sayac = FEkran.SpotSayacYazi->text();
+    if (sayac.isEmpty())
+        return;
+    IstemciKomutGonder(QStringLiteral("SPOT"), QStringLiteral("SAYAC"), sayac);
+    SpotIsaretle("SpotSayacVer");
+}
+
+void TPrompterYonetim::SpotSaatVerClick()
+{
+    IstemciKomutGonder(QStringLiteral("SPOT"), QStringLiteral("SAAT"), QString());
+    SpotIsaretle("SpotSaatVer");
+}
+
+void TPrompterYonetim::SpotTarihVerClick()
+{
+    IstemciKomutGonder(QStringLiteral("SPOT"), QStringLiteral("TARIH"), QString());
+    SpotIsaretle("SpotTarihVer");
+}

@@ -1,0 +1,589 @@
+// Driving the engine: the link, the one sender and what each control sends.
+#include "PrompterYonetim.h"
+
+#include <platform/dialogs/IDiyalog.h>
+#include <shared/core/Hata.h>
+#include <shared/core/Koruma.h>
+#include <shared/core/ProgramKimlik.h>
+#include <shared/document/EditorIcerik.h>
+#include <shared/document/MetinEditorAdaptor.h>
+#include <shared/forms/FormYardimci.h>
+#include <shared/hotkeys/TusEslem.h>
+#include <shared/lang/Dil.h>
+#include <shared/link/IstemciYonetim.h>
+#include <shared/prompter/ProYardimciPrompter.h>
+#include <shared/settings/Ayar.h>
+#include <shared/text/GenelYardimci.h>
+#include <studio/AnaEkran.h>
+#include <studio/RenkSecici.h>
+#include <studio/StudioGorunum.h>
+#include <studio/editor/EditorGorunum.h>
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGraphicsEffect>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QLineEdit>
+#include <QSlider>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+const QString kKoruma = QStringLiteral("Studio Exception: ");
+constexpr quint32 kRenkHizArti = 0xFFFF7F50;  // coral
+constexpr quint32 kRenkHizEksi = 0xFF00BFFF;  // deep sky blue
+constexpr quint32 kRenkHizSifir = 0xFF808080; // grey
+constexpr quint32 kSiyah = 0xFF000000;
+
+QString SatirsizMetin(QString metin)
+{
+    metin.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    metin.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return metin;
+}
+
+QString Base64(const QString& metin)
+{
+    return QString::fromLatin1(metin.toUtf8().toBase64());
+}
+
+QString RenkCss(quint32 renk)
+{
+    return QStringLiteral("#%1").arg(renk & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
+
+quint16 PortAl(qint32 port)
+{
+    return quint16(std::clamp(port, 0, 65535));
+}
+
+} // namespace
+
+void YaziRenkAyarla(QWidget* kontrol, quint32 renk)
+{
+    if (!kontrol)
+        return;
+    kontrol->setProperty("yaziRenk", renk);
+    kontrol->setStyleSheet(
+        QStringLiteral("%1 { color: %2; }").arg(QLatin1String(kontrol->metaObject()->className()), RenkCss(renk)));
+}
+
+quint32 YaziRenk(const QWidget* kontrol)
+{
+    return kontrol ? kontrol->property("yaziRenk").toUInt() : 0;
+}
+
+TPrompterYonetim::TPrompterYonetim(TAnaEkran& ekran, TBaglam baglam)
+    : QObject(&ekran), FEkran(ekran), FBaglam(std::move(baglam))
+{
+    if (!FBaglam.Diyalog)
+        throw THata(QStringLiteral("TPrompterYonetim needs the dialogs."));
+    KontrolleriBagla();
+}
+
+TPrompterYonetim::~TPrompterYonetim() = default;
+
+QToolButton* TPrompterYonetim::Dugme(const char* ad) const
+{
+    return FEkran.findChild<QToolButton*>(QLatin1String(ad));
+}
+
+void TPrompterYonetim::Gunluk(const QString& satir) const
+{
+    if (FBaglam.Gunluk)
+        FBaglam.Gunluk(satir);
+}
+
+TIstemciYonetim* TPrompterYonetim::Istemci() const
+{
+    return FEkran.IstemciYonetim();
+}
+
+bool TPrompterYonetim::Bagli() const
+{
+    return Istemci() && Istemci()->Bagli();
+}
+
+void TPrompterYonetim::KontrolleriBagla()
+{
+    const auto bagla = [this](auto* gonderen, auto sinyal, std::function<void()> govde) {
+        if (!gonderen)
+            return;
+        connect(gonderen, sinyal, this, [govde = std::move(govde)] { KorumaliCalistir(kKoruma, govde); });
+    };
+    bagla(FEkran.EngineBaglan, &QToolButton::clicked, [this] { EngineBaglanClick(FEkran.EngineBaglan); });
+    bagla(Dugme("PromptGuncelle"), &QToolButton::clicked, [this] { PromptGuncelleClick(Dugme("PromptGuncelle")); });
+    bagla(Dugme("PromptVer"), &QToolButton::clicked, [this] { PromptVerClick(); });
+    bagla(Dugme("PromptBaslat"), &QToolButton::clicked, [this] { PromptBaslatClick(); });
+    bagla(Dugme("PromptDurdur"), &QToolButton::clicked, [this] { PromptDurdurClick(); });
+    bagla(Dugme("PrompterHabereGit"), &QToolButton::clicked, [this] { PrompterHabereGitClick(); });
+    const struct {
+        const char* Ad;
+        const char* Git;
+    } gitler[] = {{"PromptGitBas", "BAS"},
+                  {"PromptGitOnceki", "ONCEKI"},
+                  {"PromptGitSonraki", "SONRAKI"},
+                  {"PromptGitSon", "SON"}};
+    for (const auto& g : gitler) {
+        const QString nereye = QLatin1String(g.Git);
+        bagla(Dugme(g.Ad), &QToolButton::clicked, [this, nereye] { PromptGit(nereye); });
+    }
+    for (const char* ad : {"PromptGitOnceki", "PromptGitSonraki", "HizYukari", "HizAsagi"}) {
+        if (QToolButton* d = Dugme(ad))
+            d->setAutoRepeat(true);
+    }
+    bagla(Dugme("HizYukari"), &QToolButton::clicked, [this] { HizYukariClick(); });
+    bagla(Dugme("HizAsagi"), &QToolButton::clicked, [this] { HizAsagiClick(); });
+    bagla(FEkran.HizBar, &QSlider::valueChanged, [this] {
+        if (!FHizAyarlaniyor)
+            HizBarValueChanged();
+    });
+    bagla(FEkran.OnizleEngineIsaretci, &QToolButton::clicked, [this] { OnizleEngineIsaretciClick(); });
+    bagla(FEkran.OnizleBosEkran, &QToolButton::clicked, [this] { OnizleBosEkranClick(); });
+    bagla(FEkran.OnizleKomutAktif, &QToolButton::clicked, [this] { OnizleKomutAktifClick(); });
+    bagla(FEkran.OnizleKlavye, &QToolButton::toggled, [this] { OnizleKlavyeClick(); });
+    bagla(Dugme("EngineMonitorUygula"), &QToolButton::clicked, [this] { EngineMonitorUygulaClick(); });
+    bagla(Dugme("EngineIcerikGetir"), &QToolButton::clicked, [this] { EngineIcerikGetirClick(); });
+    bagla(FEkran.MenuEditorEngineTakip, &QToolButton::clicked, [this] { MenuEditorEngineTakipClick(); });
+    bagla(FEkran.DurumSaat, &QTimer::timeout, [this] { DurumSaatTimer(); });
+    bagla(FEkran.EkranYakalaSaat, &QTimer::timeout, [this] { EkranYakalaSaatTimer(); });
+    bagla(FEkran.EditorEngineTakipSaat, &QTimer::timeout, [this] { EditorEngineTakipSaatTimer(); });
+
+    bagla(Dugme("SpotYaziGonder"), &QToolButton::clicked, [this] { SpotYaziGonderClick(); });
+    bagla(Dugme("SpotAl"), &QToolButton::clicked, [this] { SpotAlClick(); });
+    bagla(Dugme("SpotSayacVer"), &QToolButton::clicked, [this] { SpotSayacVerClick(); });
+    bagla(Dugme("SpotSaatVer"), &QToolButton::clicked, [this] { SpotSaatVerClick(); });
+    bagla(Dugme("SpotTarihVer"), &QToolButton::clicked, [this] { SpotTarihVerClick(); });
+    if (FEkran.SpotYazi && FEkran.SpotYazi->lineEdit()) {
+        QLineEdit* yazi = FEkran.SpotYazi->lineEdit();
+        connect(yazi, &QLineEdit::textEdited, this, [yazi](const QString& metin) {
+            if (metin.size() > kSpotYaziSinir) {
+                const int imlec = std::min(yazi->cursorPosition(), kSpotYaziSinir);
+                yazi->setText(metin.left(kSpotYaziSinir));
+                yazi->setCursorPosition(imlec);
+            }
+        });
+        yazi->installEventFilter(this);
+    }
+    if (FEkran.SpotSayacYazi)
+        FEkran.SpotSayacYazi->installEventFilter(this);
+
+    for (QObject* n :
+         std::initializer_list<QObject*>{FEkran.HizBar, FEkran.OnizleCerceve, FEkran.OnizleKlavye,
+                                         Dugme("PromptGuncelle"), FEkran.DurumBaglantiAdres, FEkran.EngineAdres,
+                                         FEkran.findChild<QWidget*>(QStringLiteral("DurumBaglanti"))}) {
+        if (n)
+            n->installEventFilter(this);
+    }
+    if (FEkran.EngineBaglan)
+        YaziRenkAyarla(FEkran.EngineBaglan, kRenkPasif);
+    if (QToolButton* guncelle = Dugme("PromptGuncelle"))
+        YaziRenkAyarla(guncelle, kRenkPasifAcik);
+    if (FEkran.HizBar)
+        FEkran.HizBar->setProperty("basparmakRenk", kRenkHizSifir);
+}
+
+bool TPrompterYonetim::eventFilter(QObject* nesne, QEvent* olay)
+{
+    bool yutuldu = false;
+    KorumaliCalistir(kKoruma, [&] {
+        const QEvent::Type tur = olay->type();
+        if (nesne == FEkran.HizBar && tur == QEvent::KeyPress) {
+            // The top end of the bar is the fast one: Home goes there, End to the bottom.
+            const int tus = static_cast<QKeyEvent*>(olay)->key();
+            if (tus == Qt::Key_Home || tus == Qt::Key_End) {
+                FEkran.HizBar->triggerAction(tus == Qt::Key_Home ? QAbstractSlider::SliderToMaximum
+                                                                 : QAbstractSlider::SliderToMinimum);
+                yutuldu = true;
+            }
+        } else if (nesne == FEkran.HizBar && tur == QEvent::Resize) {
+            HizBarResize();
+        } else if ((nesne == FEkran.HizBar || nesne == FEkran.OnizleCerceve) && tur == QEvent::Wheel) {
+            HizTekerlek(static_cast<QWheelEvent*>(olay)->angleDelta().y());
+            yutuldu = true;
+        } else if (nesne == FEkran.OnizleCerceve && tur == QEvent::Resize) {
+            OnizleCerceveResize();
+        } else if (nesne == FEkran.OnizleCerceve && tur == QEvent::MouseButtonRelease) {
+            OnizleCerceveClick();
+        } else if (nesne == FEkran.OnizleKlavye && tur == QEvent::KeyPress && FEkran.OnizleKlavye->isChecked()) {
+            auto* e = static_cast<QKeyEvent*>(olay);
+            if (e->isAutoRepeat()) {
+                yutuldu = true;
+                return;
+            }
+            int tus = QtTusSanalTus(e->key(), e->modifiers() & Qt::KeypadModifier);
+            if (tus == 0 && e->text() == QStringLiteral(" "))
+                tus = 32;
+            // Space would press the button and the arrows move the focus away: the keys the engine takes stay here.
+            yutuldu = OnizleKlavyeTus(tus, e->modifiers());
+        } else if (nesne == FEkran.OnizleKlavye && tur == QEvent::FocusOut) {
+            FEkran.OnizleKlavye->setChecked(false);
+        } else if (nesne == Dugme("PromptGuncelle") && tur == QEvent::MouseButtonPress &&
+                   static_cast<QMouseEvent*>(olay)->button() == Qt::RightButton) {
+            OtoGuncelAyarla(!OtoGuncel());
+            yutuldu = true;
+        } else if (FEkran.SpotYazi && nesne == FEkran.SpotYazi->lineEdit() && tur == QEvent::KeyPress) {
+            const int tus = static_cast<QKeyEvent*>(olay)->key();
+            if (tus == Qt::Key_Return || tus == Qt::Key_Enter)
+                SpotYaziGonderClick();
+        } else if (nesne == FEkran.SpotSayacYazi && tur == QEvent::KeyPress) {
+            const int tus = static_cast<QKeyEvent*>(olay)->key();
+            if (tus == Qt::Key_Return || tus == Qt::Key_Enter) {
+                SpotSayacVerClick();
+                yutuldu = true;
+            }
+        } else if ((nesne == FEkran.DurumBaglantiAdres ||
+                    nesne == FEkran.findChild<QWidget*>(QStringLiteral("DurumBaglanti"))) &&
+                   tur == QEvent::MouseButtonRelease) {
+            FEkran.AyarEkranAc(3);
+            yutuldu = true;
+        } else if (nesne == FEkran.EngineAdres && tur == QEvent::MouseButtonDblClick) {
+            FEkran.AyarEkranAc(3);
+            yutuldu = true;
+        }
+    });
+    return yutuldu || QObject::eventFilter(nesne, olay);
+}
+
+// ---- The one sender ----
+
+bool TPrompterYonetim::IstemciKomutGonder(const QString& komut, const QString& param, const QString& veri)
+{
+    TIstemciYonetim* istemci = Istemci();
+    if (!istemci || !istemci->Bagli())
+        return false;
+    return istemci->KomutGonder(SatirsizMetin(komut), SatirsizMetin(param), SatirsizMetin(veri));
+}
+
+// ---- The link ----
+
+void TPrompterYonetim::EngineBaglanClick(QObject* sender)
+{
+    TIstemciYonetim* istemci = Istemci();
+    if (!istemci)
+        return;
+    QToolButton* baglan = FEkran.EngineBaglan;
+    DurumBaglantiYaz(istemci->Bagli());
+    if (istemci->Bagli() || baglan->property("isaret").toInt() == 1) {
+        const auto kes = [this] {
+            TIstemciYonetim* istemci = Istemci();
+            QToolButton* baglan = FEkran.EngineBaglan;
+            baglan->setProperty("isaret", 0);
+            baglan->setChecked(false);
+            YaziRenkAyarla(baglan, kRenkPasif);
+            if (istemci && istemci->Bagli()) {
+                FEkran.DurumSaat->stop();
+                istemci->BaglantiKes();
+            }
+            DurumBaglantiYaz(false);
+        };
+        if (sender != baglan) {
+            kes();
+            return;
+        }
+        TDiyalogSoru soru;
+        soru.Tur = TDiyalogTur::Soru;
+        soru.Dugmeler = TDiyalogDugme::EvetHayir;
+        soru.Baslik = kStudioBaslik;
+        soru.Metin =
+            TDil::Dil(QStringLiteral("StdMain_DisconnectEngine"), QStringLiteral("Disconnect from the engine?"));
+        QPointer<TPrompterYonetim> kendi(this);
+        FBaglam.Diyalog->Sor(&FEkran, soru, [kendi, kes](TDiyalogCevap cevap) {
+            if (!kendi)
+                return;
+            KorumaliCalistir(kKoruma, [&] {
+                if (cevap == TDiyalogCevap::Evet) {
+                    kes();
+                } else if (kendi->Bagli()) {
+                    kendi->FEkran.EngineBaglan->setChecked(true); // the click released it; the link stays
+                }
+            });
+        });
+        return;
+    }
+
+    QString adres;
+    quint16 port = 0;
+    if (Ayar.Engine_Lokal) {
+        // A local engine is always previewed.
+        FEkran.OnizleKomutAktif->setChecked(true);
+        if (FBaglam.EngineAc)
+            FBaglam.EngineAc();
+        else
+            TProYardimci::EngineAc();
+        adres = QStringLiteral("127.0.0.1");
+        port = PortAl(Ayar.Engine_LokalPort);
+    } else {
+        adres = Ayar.Engine_UzakAdres;
+        port = PortAl(Ayar.Engine_UzakPort);
+    }
+    ImlecAyarla(kImlecKumSaati);
+    try {
+        istemci->Baglan(adres, port);
+        baglan->setProperty("isaret", 1);
+        FBaglantiHatasiGosterildi = false;
+    } catch (const THata& hata) {
+        Gunluk(hata.Mesaj());
+        if (!istemci->Bagli()) {
+            // Once per unreachable spell for what runs by itself (edit pauses, notices); always for the operator.
+            const bool operator_ =
+                sender && (sender == baglan || sender == Dugme("PromptGuncelle") || sender == Dugme("PromptVer"));
+            if (operator_ || !FBaglantiHatasiGosterildi)
+                FBaglam.Diyalog->Mesaj(&FEkran, TDiyalogTur::Duz, kStudioBaslik, QStringLiteral("Can not connected!"),
+                                       {});
+            FBaglantiHatasiGosterildi = true;
+        }
+    }
+    DurumBaglantiYaz(istemci->Bagli());
+    ImlecAyarla(kImlecVarsayilan);
+    OnizleKomutAktifClick();
+    if (istemci->Bagli()) {
+        baglan->setChecked(true);
+        YaziRenkAyarla(baglan, kRenkAktif);
+        FEkran.DurumSaat->start();
+    } else {
+        baglan->setChecked(false);
+    }
+}
+
+void TPrompterYonetim::EngineBekle()
+{
+    const auto acik = [this] {
+        return FBaglam.EngineAcik ? FBaglam.EngineAcik() : TProYardimci::EngineAcikKontrol(false);
+    };
+    for (int tur = 0; tur < kEngineBeklemeTur; ++tur) {
+        if (acik())
+            return;
+        QThread::msleep(kEngineBeklemeMs);
+    }
+}
+
+// ---- Updates ----
+
+void TPrompterYonetim::PromptGuncelleClick(QObject* sender)
+{
+    if (!Bagli()) {
+        if (sender != Dugme("PromptGuncelle") && Ayar.Engine_Lokal) {
+            if (FBaglam.EngineAc)
+                FBaglam.EngineAc();
+            else
+                TProYardimci::EngineAc();
+            EngineBekle();
+        }
+        // A link the engine dropped is already marked down, so this connects.
+        FEkran.EngineBaglan->setProperty("isaret", 0);
+        FEkran.EngineBaglan->setChecked(true);
+        EngineBaglanClick(sender);
+    }
+    FEkran.EditorStilAyarla();
+    YayinGuncelle(true, true);
+    IstemciKomutGonder(QStringLiteral("GORUNUM"), QStringLiteral("ZEMINRENK"),
+                       QString::number(FEkran.MenuSayfaRenkZemin->Renk().value_or(kSiyah)));
+    OnizleKomutAktifClick();
+    OnizleEngineIsaretciClick();
+}
+
+void TPrompterYonetim::YayinGuncelle(bool yazi, bool stil)
+{
+    if (yazi)
+        IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("YAZI"), Base64(FEkran.EditorHtml()));
+    if (stil)
+        IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("STIL"), Base64(FEkran.EditorStilOlustur(true)));
+    if (yazi || stil)
+        IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("UYGULA"), QString());
+}
+
+void TPrompterYonetim::YayinStilGuncelle()
+{
+    YayinGuncelle(false, true);
+}
+
+bool TPrompterYonetim::OtoGuncel() const
+{
+    auto* efekt = FEkran.findChild<QGraphicsEffect*>(QStringLiteral("PromptGuncelleEfekt"));
+    return efekt && efekt->isEnabled();
+}
+
+void TPrompterYonetim::OtoGuncelAyarla(bool acik)
+{
+    auto* efekt = FEkran.findChild<QGraphicsEffect*>(QStringLiteral("PromptGuncelleEfekt"));
+    QToolButton* guncelle = Dugme("PromptGuncelle");
+    if (efekt)
+        efekt->setEnabled(acik);
+    YaziRenkAyarla(guncelle, acik ? kRenkAktif : kRenkPasifAcik);
+    if (acik)
+        PromptGuncelleClick(guncelle);
+}
+
+void TPrompterYonetim::PromptVerClick()
+{
+    FEkran.SunucuBaslatGonderilecek = Ayar.Engine_Lokal;
+    PromptGuncelleClick(Dugme("PromptVer"));
+    if (IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA"), QString()))
+        FEkran.SunucuBaslatGonderilecek = false;
+}
+
+// Only a prompt that did not reach the engine is repeated, and only once: a later restart of the engine does not
+// put the current document on air by itself.
+void TPrompterYonetim::SunucuDinliyor()
+{
+    if (!FEkran.SunucuBaslatGonderilecek)
+        return;
+    PromptGuncelleClick(nullptr);
+    if (IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA"), QString()))
+        FEkran.SunucuBaslatGonderilecek = false;
+}
+
+// ---- Transport and speed ----
+
+void TPrompterYonetim::PromptBaslatClick()
+{
+    HizBarValueChanged();
+    IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("BASLAT"), QString());
+}
+
+void TPrompterYonetim::PromptDurdurClick()
+{
+    IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("DURDUR"), QString());
+}
+
+void TPrompterYonetim::PromptGit(const QString& nereye)
+{
+    IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("DURDUR"), QString());
+    IstemciKomutGonder(QStringLiteral("GIT"), nereye, QString());
+}
+
+QString TPrompterYonetim::HizMetin(double deger)
+{
+    return QString::number(YuvarlaCift(deger));
+}
+
+void TPrompterYonetim::HizBarValueChanged()
+{
+    QSlider* bar = FEkran.HizBar;
+    const int deger = bar->value();
+    const quint32 renk = deger > 0 ? kRenkHizArti : deger < 0 ? kRenkHizEksi : kRenkHizSifir;
+    if (bar->property("basparmakRenk").toUInt() != renk || bar->styleSheet().isEmpty()) {
+        bar->setProperty("basparmakRenk", renk);
+        bar->setStyleSheet(QStringLiteral("QSlider::handle:vertical { background: %1; height: 14px; margin: 0 -6px; "
+                                          "border-radius: 3px; } QSlider::groove:vertical { width: 6px; "
+                                          "background: #3a3a3a; }")
+                               .arg(RenkCss(renk)));
+    }
+    IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("HIZ"), HizMetin(deger));
+}
+
+void TPrompterYonetim::HizYukariClick()
+{
+    QSlider* bar = FEkran.HizBar;
+    if (bar->value() < bar->maximum())
+        bar->setValue(bar->value() + 1); // the change sends it
+    else
+        HizBarValueChanged();
+}
+
+void TPrompterYonetim::HizAsagiClick()
+{
+    QSlider* bar = FEkran.HizBar;
+    if (bar->value() > bar->minimum())
+        bar->setValue(bar->value() - 1);
+    else
+        HizBarValueChanged();
+}
+
+void TPrompterYonetim::HizTekerlek(int delta)
+{
+    if (delta == 0)
+        return;
+    QSlider* bar = FEkran.HizBar;
+    // One line per wheel step: the new value, or the end value again.
+    FHizAyarlaniyor = true;
+    bar->setValue(bar->value() + (delta > 0 ? 1 : -1));
+    FHizAyarlaniyor = false;
+    HizBarValueChanged();
+}
+
+// ---- Pointer, caret, screen, monitor, text, keys ----
+
+void TPrompterYonetim::OnizleEngineIsaretciClick()
+{
+    const int marjin = FEkran.MenuBelgeMarjin->isChecked() ? Ayar.Editor_DefaultMarjin : 0;
+    IstemciKomutGonder(QStringLiteral("GORUNUM"), QStringLiteral("MARJIN"), QString::number(marjin));
+    QString mod = QStringLiteral("1");
+    if (!FEkran.OnizleEngineIsaretci->isChecked())
+        mod = QStringLiteral("0");
+    else if (FEkran.MenuBelgeRtl->isChecked())
+        mod = QStringLiteral("2");
+    IstemciKomutGonder(QStringLiteral("GORUNUM"), QStringLiteral("ISARETCI"), mod);
+}
+
+void TPrompterYonetim::PrompterHabereGitClick()
+{
+    // The cursor goes into the document even without an engine.
+    EditorIcerik::PrompterImlecEkle(FEkran.EditorAdaptor());
+    YayinGuncelle(true, true);
+    IstemciKomutGonder(QStringLiteral("GIT"), QStringLiteral("IMLEC"), QString());
+}
+
+void TPrompterYonetim::OnizleBosEkranClick()
+{
+    IstemciKomutGonder(QStringLiteral("YAYIN"), QStringLiteral("EKRANBOS"),
+                       FEkran.OnizleBosEkran->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TPrompterYonetim::EngineMonitorUygulaClick()
+{
+    IstemciKomutGonder(QStringLiteral("YAYIN"), QStringLiteral("MONITOR"), QString());
+}
+
+void TPrompterYonetim::EngineIcerikGetirClick()
+{
+    if (!Bagli())
+        return;
+    TDiyalogSoru soru;
+    soru.Tur = TDiyalogTur::Soru;
+    soru.Dugmeler = TDiyalogDugme::EvetHayir;
+    soru.Baslik = kStudioBaslik;
+    soru.Metin = TDil::Dil(QStringLiteral("StdMain_GetEngineText"),
+                           QStringLiteral("Do you want to load from the selected teleprompter engine's text to the "
+                                          "editor?\r\n\r\nThe current text will be deleted!"));
+    QPointer<TPrompterYonetim> kendi(this);
+    FBaglam.Diyalog->Sor(&FEkran, soru, [kendi](TDiyalogCevap cevap) {
+        if (!kendi || cevap != TDiyalogCevap::Evet)
+            return;
+        KorumaliCalistir(kKoruma, [&] {
+            if (kendi->IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("GETIR"), QString()))
+                kendi->FIcerikIstendi = true;
+        });
+    });
+}
+
+void TPrompterYonetim::OnizleKlavyeClick()
+{
+    const bool basili = FEkran.OnizleKlavye->isChecked();
+    FEkran.OnizleCerceve->setProperty("klavyeCerceve", basili);
+    FEkran.OnizleCerceve->setStyleSheet(
+        basili ? QStringLiteral("#OnizleCerceve { border: 3px dotted %1; }").arg(RenkCss(kRenkAktif)) : QString());
+}
+
+bool TPrompterYonetim::OnizleKlavyeTus(int sanalTus, Qt::KeyboardModifiers degistirici)
+{
+    constexpr int kDuraklat = 19;
+    if (sanalTus != kDuraklat && (sanalTus < 32 || sanalTus > 40))
+        return false;
+    QString mod;
+    if (degistirici & Qt::ControlModifier)
+        mod = QStringLiteral("CTRL");
+    else if (degistirici & Qt::ShiftModifier)
+        mod = QStringLiteral("SHIFT");
+    IstemciKomutGonder(QStringLiteral("TUS"), QString::number(sanalTus), mod);
+    return true;
+}

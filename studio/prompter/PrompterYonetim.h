@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class IDiyalog;
+class IPencereYakalayici;
+class QToolButton;
+class TAnaEkran;
+class TIstemciYonetim;
+
+// Drives the engine and follows it: the one sender, the link, the updates, transport and speed, the frames
+// that come back (status, speed, password, script), editor following, the preview and the spot messages.
+// Lives on the main thread and works on the main window's controls.
+class TPrompterYonetim : public QObject {
+public:
+    struct TBaglam {
+        IDiyalog* Diyalog = nullptr;                // required
+        IPencereYakalayici* Yakalayici = nullptr;   // null: the display's
+        std::function<void(const QString&)> Gunluk; // the window's log
+        std::function<void()> EngineAc;             // null: the local engine of the program folder
+        std::function<bool()> EngineAcik;           // null: its instance lock is held
+    };
+
+    static constexpr int kEngineBeklemeTur = 20;
+    static constexpr int kEngineBeklemeMs = 200;
+    static constexpr int kSpotGecmisSinir = 20; // the empty entry and 19 messages
+    static constexpr int kSpotYaziSinir = 50;
+
+    TPrompterYonetim(TAnaEkran& ekran, TBaglam baglam);
+    ~TPrompterYonetim() override;
+
+    // ---- Driving ----
+    // Line breaks in any part become blanks, so typed or pasted text cannot add a command.
+    bool IstemciKomutGonder(const QString& komut, const QString& param, const QString& veri);
+    void EngineBaglanClick(QObject* sender);
+    void PromptGuncelleClick(QObject* sender);
+    void YayinGuncelle(bool yazi, bool stil);
+    void YayinStilGuncelle();
+    void OtoGuncelAyarla(bool acik);
+    bool OtoGuncel() const;
+    void PromptVerClick();
+    void SunucuDinliyor(); // the engine's notice "command server listening"
+    void PromptBaslatClick();
+    void PromptDurdurClick();
+    void PromptGit(const QString& nereye); // BAS, ONCEKI, SONRAKI, SON
+    void PrompterHabereGitClick();
+    void HizBarValueChanged();
+    void HizYukariClick();
+    void HizAsagiClick();
+    void HizTekerlek(int delta);
+    static QString HizMetin(double deger); // halves to the even neighbour
+    void OnizleEngineIsaretciClick();
+    void OnizleBosEkranClick();
+    void EngineMonitorUygulaClick();
+    void EngineIcerikGetirClick();
+    // A key on the keyboard button: false when it is not one the engine takes.
+    bool OnizleKlavyeTus(int sanalTus, Qt::KeyboardModifiers degistirici);
+    void OnizleKlavyeClick();
+
+    // ---- Following ----
+    void IstemciYonetim_OnMesajGeldi(const QString& komut, const QString& param, const QString& mesaj);
+    void IstemciYonetim_OnBaglandi();
+    void IstemciYonetim_OnBaglantiKesildi();
+    void DurumBaglantiYaz(bool bagli);
+    void DurumSaatTimer();
+    void DurumIsle(const QString& rapor);
+    void HizIsle(const QString& mesaj);
+    void ParolaIsle(const QString& mesaj);
+    void IcerikYaziIsle(const QString& mesaj);
+    void HizBarResize();
+    void EditorEngineTakipEt();
+    void EditorEngineTakipSaatTimer();
+    void MenuEditorEngineTakipClick();
+    void OnizleKomutAktifClick();
+    void EkranYakalaSaatTimer();
+    void OnizleCerceveResize();
+    void OnizleFlipClick();
+    void OnizleCerceveClick();
+
+    // The element of a report that starts with bas ("<DURUM "), up to its first "/>"; empty when absent.
+    static QString ElemanAl(const QString& metin, const QString& bas, int baslangic = 1);
+    // An attribute of such an element, trimmed and with the engine's escapes undone; empty when absent.
+    static QString OznitelikAl(const QString& eleman, const QString& ad);
+    static qint32 OznitelikSayi(const QString& eleman, const QString& ad);
+
+    // ---- Spot messages ----
+    void SpotYaziGonderClick();
+    void SpotAlClick();
+    void SpotSayacVerClick();
+    void SpotSaatVerClick();
+    void SpotTarihVerClick();
+
+    // How a local engine is started and probed (tests give their own).
+    void EngineBaslaticiAyarla(std::function<void()> ac, std::function<bool()> acik)
+    {
+        FBaglam.EngineAc = std::move(ac);
+        FBaglam.EngineAcik = std::move(acik);
+    }
+
+    // What tests and the benchmark look at.
+    const QImage& OnizleResim() const { return FOnizleResim; } // the last capture, as shown (flipped, mirrored)
+    int Yakalamalar() const { return FYakalamalar; }
+    bool ParolaSoruldu() const { return FParolaSoruldu; }
+    bool IcerikBekleniyor() const { return FIcerikIstendi; }
+
+protected:
+    bool eventFilter(QObject* nesne, QEvent* olay) override;
+
+private:
+    void KontrolleriBagla();
+    TIstemciYonetim* Istemci() const;
+    bool Bagli() const;
+    void EngineBekle();
+    void SpotIsaretle(const char* aktif);
+    void SpotGecmiseEkle(const QString& metin);
+    void OnizleGoster();
+    QToolButton* Dugme(const char* ad) const;
+    void Gunluk(const QString& satir) const;
+
+    TAnaEkran& FEkran;
+    TBaglam FBaglam;
+    QImage FYakalanan;   // the engine window as captured
+    QImage FOnizleResim; // as shown
+    int FYakalamalar = 0;
+    bool FParolaSoruldu = false;
+    bool FIcerikIstendi = false; // get text was sent and its answer has not come
+    bool FHizAyarlaniyor = false;
+    bool FBaglantiHatasiGosterildi = false; // "Can not connected!" shown since the last link
+};
+
+// Sets a control's text colour (ARGB) and keeps it as the property "yaziRenk" for those who read it back.
+void YaziRenkAyarla(QWidget* kontrol, quint32 renk);
+quint32 YaziRenk(const QWidget* kontrol);

@@ -1,0 +1,589 @@
+// Driving and following the engine from the main window, offscreen, against the scripted engine on loopback.
+#include <platform/capture/PencereYakalayiciSahte.h>
+#include <shared/document/EditorIcerik.h>
+#include <shared/document/MetinEditorAdaptor.h>
+#include <shared/link/IstemciYonetim.h>
+#include <shared/settings/Ayar.h>
+#include <studio/RenkSecici.h>
+#include <studio/StudioGorunum.h>
+#include <studio/editor/EditorGorunum.h>
+#include <studio/prompter/PrompterYonetim.h>
+#include <studio/stories/HaberListe.h>
+#include <tests/studio/StudioTestOrtam.h>
+#include <tests/support/SahteEngine.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace {
+
+const QString kBetik = QStringLiteral("<h1 id=\"storyone001\">One</h1><p>First story text.</p>"
+                                      "<h1 id=\"storytwo002\">Two</h1><p>Second story text.</p>");
+
+QString Rapor(const QString& aktif, int cerceve, int blok, int konum, const QString& ek = {})
+{
+    return QStringLiteral("<LUMASCRIP>\r<DURUM PrompterHiz=\"3\" PrompterKonumOran=\"40\" PrompterAktifHaber=\"%1\" "
+                          "YayinCerceveYuk=\"%2\" YayinKayanYuk=\"%3\" YayinKayanKonum=\"%4\" Monitor=\"1\" CC=\"\" />"
+                          "%5</LUMASCRIP>")
+        .arg(aktif)
+        .arg(cerceve)
+        .arg(blok)
+        .arg(konum)
+        .arg(ek);
+}
+
+class PrompterTest : public StudioTest {
+protected:
+    void SetUp() override
+    {
+        StudioTest::SetUp();
+        ASSERT_TRUE(Engine.Dinle());
+        Baglam.Yakalayici = &Yakalayici;
+    }
+
+    // A remote engine at the fake's port; no preview.
+    TAnaEkran& Ac(const QByteArray& engine = {})
+    {
+        StudioAyarYaz(engine.isEmpty() ? QByteArray("[Engine]\r\nLocal=0\r\nRemoteAddress=127.0.0.1\r\nRemotePort=") +
+                                             QByteArray::number(Engine.Port()) + "\r\n"
+                                       : engine);
+        DosyaYaz(VeriYolu(QStringLiteral("LM User Settings.ini")), "[Preview]\r\nEnabled=0\r\n");
+        TAnaEkran& e = EkranOlustur();
+        e.EditorHtmlAyarla(kBetik);
+        e.HaberListeGuncelle(-1);
+        e.Editor->document()->setModified(false);
+        return e;
+    }
+
+    void Baglan(TAnaEkran& e)
+    {
+        e.EngineBaglan->click();
+        ASSERT_TRUE(e.IstemciYonetim()->Bagli());
+        ASSERT_TRUE(Engine.BaglantiBekle());
+    }
+
+    QToolButton* Dugme(TAnaEkran& e, const char* ad) { return e.findChild<QToolButton*>(QLatin1String(ad)); }
+
+    // The lines received since the mark, without the status poll.
+    QStringList Satirlar(int bas = 0)
+    {
+        QStringList s = Engine.Satirlar().mid(bas);
+        s.removeIf([](const QString& x) { return x == QStringLiteral("DURUM BILGI "); });
+        return s;
+    }
+
+    // Waits for a line that ends what the test sent, so lines that should not come would have come before it.
+    void Sinir(TAnaEkran& e)
+    {
+        const auto adet = [&] { return Satirlar().count(QStringLiteral("PROMPTER DURDUR ")); };
+        const qsizetype once = adet();
+        Dugme(e, "PromptDurdur")->click();
+        ASSERT_TRUE(DonguyleBekle([&] { return adet() > once; }));
+    }
+
+    TSahteEngine Engine;
+    TPencereYakalayiciSahte Yakalayici;
+};
+
+TEST(PrompterHiz, YarimlarCiftKomsuya)
+{
+    const std::pair<double, const char*> kDurumlar[] = {{2.4, "2"},   {2.5, "2"}, {3.5, "4"},  {-0.4, "0"},
+                                                        {-2.5, "-2"}, {15, "15"}, {-15, "-15"}};
+    for (const auto& [deger, metin] : kDurumlar)
+        EXPECT_EQ(TPrompterYonetim::HizMetin(deger), QLatin1String(metin)) << deger;
+}
+
+TEST(PrompterRapor, OznitelikKacislariCozulurBosluklarKirpilir)
+{
+    const QString e = QStringLiteral("<KUMANDA Tip=\" Jog \" Model=\"A &amp; B &lt;1&gt; &quot;x&quot; &amp;amp;\" />");
+    EXPECT_EQ(TPrompterYonetim::OznitelikAl(e, QStringLiteral("Tip")), QStringLiteral("Jog"));
+    EXPECT_EQ(TPrompterYonetim::OznitelikAl(e, QStringLiteral("Model")), QStringLiteral("A & B <1> \"x\" &amp;"));
+    EXPECT_EQ(TPrompterYonetim::OznitelikAl(e, QStringLiteral("Seri")), QString());
+    EXPECT_EQ(TPrompterYonetim::OznitelikSayi(e, QStringLiteral("Seri")), 0);
+}
+
+// The whole session of the operator, line by line, as the engine receives it.
+TEST_F(PrompterTest, OturumunSatirlari)
+{
+    TAnaEkran& e = Ac();
+    e.MenuBelgeMarjin->setChecked(true);
+    e.OnizleEngineIsaretci->setChecked(false);
+    e.MenuBelgeRtl->setChecked(false);
+    Baglan(e);
+    EXPECT_TRUE(e.DurumSaat->isActive());
+    EXPECT_EQ(YaziRenk(e.EngineBaglan), kRenkAktif);
+    EXPECT_EQ(e.EngineBaglan->property("isaret").toInt(), 1);
+    EXPECT_EQ(e.DurumBaglantiAdres->text(), QStringLiteral("127.0.0.1"));
+
+    const QString html = e.EditorHtml();
+    const QString stil = e.EditorStilOlustur(true);
+    const QString zemin = QString::number(e.MenuSayfaRenkZemin->Renk().value_or(0xFF000000));
+    const QString marjin = QString::number(Ayar.Editor_DefaultMarjin);
+    Dugme(e, "PromptGuncelle")->click();
+    Dugme(e, "PromptVer")->click();
+    Dugme(e, "PromptBaslat")->click();
+    for (int i = 0; i < 16; ++i)
+        Dugme(e, "HizYukari")->click();
+    Dugme(e, "PromptGitSonraki")->click();
+    e.MenuBelgeRtl->setChecked(true);
+    e.OnizleEngineIsaretci->click();
+    e.OnizleBosEkran->click();
+    e.OnizleBosEkran->click();
+    e.OnizleKlavye->setChecked(true);
+    QTest::keyClick(e.OnizleKlavye, Qt::Key_PageDown, Qt::ShiftModifier);
+    QTest::keyClick(e.OnizleKlavye, Qt::Key_A);
+    QTest::keyClick(e.OnizleKlavye, Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+    e.SpotYazi->setEditText(QStringLiteral("hi"));
+    Dugme(e, "SpotYaziGonder")->click();
+    e.SpotSayacYazi->setText(QStringLiteral("1:30"));
+    Dugme(e, "SpotSayacVer")->click();
+    Diyalog.Cevaplar.append(TDiyalogCevap::Evet);
+    Dugme(e, "EngineIcerikGetir")->click();
+
+    QStringList beklenen;
+    const QStringList guncelle = {
+        QStringLiteral("ICERIK YAZI ") + QString::fromLatin1(html.toUtf8().toBase64()),
+        QStringLiteral("ICERIK STIL ") + QString::fromLatin1(stil.toUtf8().toBase64()),
+        QStringLiteral("ICERIK UYGULA "),
+        QStringLiteral("GORUNUM ZEMINRENK ") + zemin,
+        QStringLiteral("GORUNUM MARJIN ") + marjin,
+        QStringLiteral("GORUNUM ISARETCI 0"),
+    };
+    beklenen << guncelle << guncelle << QStringLiteral("PROMPTER SIFIRLA ");
+    beklenen << QStringLiteral("PROMPTER HIZ 0") << QStringLiteral("PROMPTER BASLAT ");
+    for (int i = 1; i <= 15; ++i)
+        beklenen << QStringLiteral("PROMPTER HIZ %1").arg(i);
+    beklenen << QStringLiteral("PROMPTER HIZ 15");
+    beklenen << QStringLiteral("PROMPTER DURDUR ") << QStringLiteral("GIT SONRAKI ");
+    beklenen << QStringLiteral("GORUNUM MARJIN ") + marjin << QStringLiteral("GORUNUM ISARETCI 2");
+    beklenen << QStringLiteral("YAYIN EKRANBOS 1") << QStringLiteral("YAYIN EKRANBOS 0");
+    beklenen << QStringLiteral("TUS 34 SHIFT") << QStringLiteral("TUS 32 CTRL");
+    beklenen << QStringLiteral("SPOT YAZI hi") << QStringLiteral("SPOT SAYAC 1:30");
+    beklenen << QStringLiteral("ICERIK GETIR ");
+    ASSERT_TRUE(DonguyleBekle([&] { return Satirlar().size() >= beklenen.size(); }));
+    EXPECT_EQ(Satirlar(), beklenen);
+    EXPECT_EQ(QString::fromUtf8(QByteArray::fromBase64(Satirlar()[0].mid(12).toLatin1())), html);
+    EXPECT_TRUE(html.contains(QStringLiteral("storytwo002")));
+    // Every line is command, blank, parameter, blank, payload, CR LF.
+    EXPECT_TRUE(Engine.Alinan().endsWith("ICERIK GETIR \r\n"));
+    EXPECT_EQ(e.HizBar->property("basparmakRenk").toUInt(), 0xFFFF7F50u);
+}
+
+TEST_F(PrompterTest, SatirSonlariBoslukOlurKomutEklenemez)
+{
+    TAnaEkran& e = Ac();
+    Baglan(e);
+    EXPECT_TRUE(e.IstemciKomutGonder(QStringLiteral("SPOT"), QStringLiteral("YAZI"),
+                                     QStringLiteral("a\r\nPROMPTER BASLAT \r\nb\nc")));
+    ASSERT_TRUE(DonguyleBekle([&] { return !Satirlar().isEmpty(); }));
+    Sinir(e);
+    EXPECT_EQ(Satirlar(),
+              QStringList({QStringLiteral("SPOT YAZI a  PROMPTER BASLAT   b c"), QStringLiteral("PROMPTER DURDUR ")}));
+}
+
+TEST_F(PrompterTest, BaglantiYokkenHicbirSeyGitmezImlecYineEklenir)
+{
+    TAnaEkran& e = Ac();
+    for (const char* ad : {"PromptBaslat", "PromptDurdur", "PromptGitBas", "PromptGitSon", "HizYukari",
+                           "EngineMonitorUygula", "EngineIcerikGetir", "SpotSaatVer", "SpotTarihVer", "SpotAl"})
+        Dugme(e, ad)->click();
+    e.OnizleBosEkran->click();
+    e.OnizleEngineIsaretci->click();
+    Dugme(e, "PrompterHabereGit")->click();
+    EXPECT_TRUE(e.EditorHtml().contains(QStringLiteral("promptercursor")));
+    EXPECT_TRUE(Diyalog.Sorulan.isEmpty());
+    EXPECT_EQ(Engine.BaglantiSayisi(), 0);
+}
+
+TEST_F(PrompterTest, ParcaliDurumHikayeyiVeKonumuIsaretler)
+{
+    TAnaEkran& e = Ac();
+    e.show();
+    Baglan(e);
+    e.DurumSaat->stop();
+    ASSERT_TRUE(e.HizBarKayan->isVisibleTo(&e));
+    const QByteArray cerceve =
+        TSahteEngine::Cerceve(QStringLiteral("DURUM"), QStringLiteral("BILGI"),
+                              Rapor(QStringLiteral("storytwo002"), 100, 400, 200,
+                                    QStringLiteral("<KUMANDA Tip=\"Jog\" TurAd=\"x\" Model=\"Pedal &amp; Jog\" "
+                                                   "Seri=\"1\" Durum=\"2\" />\r")));
+    // Three writes, each read by the studio before the next: the frame is whole only after the third.
+    qint64 okunan = 0;
+    ASSERT_TRUE(Engine.Gonder(cerceve, 3, [&] {
+        okunan = e.IstemciYonetim()->AlinanBayt();
+        ASSERT_TRUE(DonguyleBekle([&] { return e.IstemciYonetim()->AlinanBayt() > okunan; }));
+        EXPECT_EQ(EngineDurum.PrompterAktifHaber, QString());
+    }));
+    ASSERT_TRUE(DonguyleBekle([&] { return EngineDurum.PrompterAktifHaber == QStringLiteral("storytwo002"); }));
+    THaberListe::TCizim cizim;
+    ASSERT_TRUE(e.HaberListeYonetim().Cizim(1, cizim));
+    EXPECT_TRUE(cizim.EngineHaberi);
+    ASSERT_TRUE(e.HaberListeYonetim().Cizim(0, cizim));
+    EXPECT_FALSE(cizim.EngineHaberi);
+    EXPECT_EQ(e.HizBarKayanBelgeOran->text(), QStringLiteral("50%"));
+    const int h = e.HizBar->height();
+    EXPECT_EQ(e.HizBarKayan->geometry(),
+              QRect(1, int(std::nearbyint(h * 0.5)), 51, std::max(10, int(std::nearbyint(h * 0.25)))));
+    EXPECT_EQ(e.findChild<QLabel*>(QStringLiteral("EngineMonitorNo"))->text(), QStringLiteral("2"));
+    ASSERT_EQ(e.CihazListe->rowCount(), 1);
+    EXPECT_EQ(e.CihazListe->item(0, 1)->text(), QStringLiteral("Pedal & Jog"));
+    EXPECT_EQ(e.CihazListe->item(0, 2)->text(), QStringLiteral("2"));
+    EXPECT_EQ(e.CihazListe->item(0, 4)->text(), QString());
+    EXPECT_TRUE(e.CihazListe->isEnabled());
+}
+
+TEST_F(PrompterTest, CihazSiralariVeNdiMetinleri)
+{
+    TAnaEkran& e = Ac();
+    Baglan(e);
+    const QString ek = QStringLiteral(
+        "<NDI Aktif=\"1\" Kanal=\"LUMA (Engine)\" Fps=\"50\" YayinAdi=\"Prompter\" YayinAdres=\"10.0.0.2\" />"
+        "<KUMANDAUSB Tip=\"USB\" TurAd=\"u\" Model=\"Pad\" Seri=\"9\"/>\r"
+        "<KUMANDAELCIK Tip=\"RF\" TurAd=\"h\" Model=\"Hand\" Seri=\"3\" Pil=\"100\" Mesafe=\"2\" Durum=\"1\"/>\r"
+        "<KUMANDA Tip=\"Jog\" TurAd=\"x\" Model=\"J1\" Seri=\"1\" Durum=\"0\" />\r"
+        "<KUMANDA Tip=\"Pen\" TurAd=\"x\" Model=\"P1\" Seri=\"2\" Durum=\"-1\" />\r");
+    Engine.CerceveGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI"), Rapor(QString(), 0, 0, 0, ek));
+    ASSERT_TRUE(DonguyleBekle([&] { return e.CihazListe->rowCount() == 4; }));
+    QStringList modeller;
+    for (int i = 0; i < 4; ++i)
+        modeller << e.CihazListe->item(i, 1)->text();
+    EXPECT_EQ(modeller,
+              QStringList({QStringLiteral("J1"), QStringLiteral("P1"), QStringLiteral("Hand"), QStringLiteral("Pad")}));
+    EXPECT_EQ(e.CihazListe->item(2, 3)->text(), QStringLiteral("2"));
+    EXPECT_EQ(e.CihazListe->item(2, 4)->text(), QStringLiteral("100"));
+    EXPECT_EQ(e.CihazListe->item(0, 4)->text(), QString());
+    auto* kanal = e.findChild<QLabel*>(QStringLiteral("OnizleBilgiKanal"));
+    EXPECT_EQ(kanal->text(), QStringLiteral("LUMA (Engine)"));
+    EXPECT_EQ(kanal->toolTip(), QStringLiteral("Prompter - 10.0.0.2"));
+    EXPECT_EQ(e.findChild<QLabel*>(QStringLiteral("OnizleBilgiFps"))->text(), QStringLiteral("50"));
+    EXPECT_DOUBLE_EQ(e.OnizleBilgiPanel->property("saydamlik").toDouble(), 0.66);
+    EXPECT_EQ(AyarDurum.NdiYayinAdres, QStringLiteral("10.0.0.2"));
+
+    // Without an NDI element: empty texts, the frame-rate text visible, the dim panel.
+    Engine.CerceveGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI"), Rapor(QString(), 0, 0, 0));
+    ASSERT_TRUE(DonguyleBekle([&] { return e.CihazListe->rowCount() == 0; }));
+    EXPECT_EQ(kanal->toolTip(), QStringLiteral(" - "));
+    EXPECT_FALSE(e.findChild<QLabel*>(QStringLiteral("OnizleBilgiFps"))->isHidden());
+    EXPECT_DOUBLE_EQ(e.OnizleBilgiPanel->property("saydamlik").toDouble(), 0.17);
+}
+
+TEST_F(PrompterTest, OlenEngineKopukGorunurSonrakiGuncellemeBaglanir)
+{
+    TAnaEkran& e = Ac();
+    Baglan(e);
+    const quint16 port = Engine.Port();
+    Engine.Oldur();
+    ASSERT_TRUE(DonguyleBekle([&] { return !e.EngineBaglan->isChecked(); }));
+    EXPECT_EQ(e.EngineBaglan->property("isaret").toInt(), 0);
+    EXPECT_FALSE(e.DurumSaat->isActive());
+    EXPECT_EQ(YaziRenk(e.EngineBaglan), kRenkPasif);
+    EXPECT_EQ(e.DurumBaglantiAdres->text(), QStringLiteral("(Not Connected)"));
+    EXPECT_FALSE(e.HizBarKayan->isVisibleTo(&e));
+
+    ASSERT_TRUE(Engine.Dinle(port));
+    const int once = Engine.Satirlar().size();
+    Dugme(e, "PromptGuncelle")->click();
+    EXPECT_TRUE(e.IstemciYonetim()->Bagli());
+    EXPECT_TRUE(e.DurumSaat->isActive());
+    ASSERT_TRUE(DonguyleBekle([&] { return Satirlar(once).size() >= 6; }));
+    EXPECT_TRUE(Satirlar(once).first().startsWith(QStringLiteral("ICERIK YAZI ")));
+    EXPECT_EQ(Engine.BaglantiSayisi(), 2);
+    EXPECT_TRUE(Diyalog.Sorulan.isEmpty());
+}
+
+TEST_F(PrompterTest, KesmeSorusuHayirBaglantiyiTutar)
+{
+    TAnaEkran& e = Ac();
+    Baglan(e);
+    Diyalog.Cevaplar.append(TDiyalogCevap::Hayir);
+    e.EngineBaglan->click();
+    ASSERT_EQ(Diyalog.Sorulan.size(), 1);
+    EXPECT_EQ(Diyalog.Sorulan[0].Metin, QStringLiteral("Disconnect from the engine?"));
+    EXPECT_TRUE(e.IstemciYonetim()->Bagli());
+    EXPECT_TRUE(e.EngineBaglan->isChecked());
+    EXPECT_TRUE(e.DurumSaat->isActive());
+    Diyalog.Cevaplar.append(TDiyalogCevap::Evet);
+    e.EngineBaglan->click();
+    EXPECT_FALSE(e.IstemciYonetim()->Bagli());
+    EXPECT_FALSE(e.EngineBaglan->isChecked());
+    EXPECT_FALSE(e.DurumSaat->isActive());
+    EXPECT_EQ(e.DurumBaglantiAdres->text(), QStringLiteral("(Not Connected)"));
+}
+
+TEST_F(PrompterTest, UlasilamayanEngineMesajiKendiliginderTekrarlanmaz)
+{
+    const quint16 port = Engine.Port();
+    Engine.Oldur();
+    TAnaEkran& e =
+        Ac("[Engine]\r\nLocal=0\r\nRemoteAddress=127.0.0.1\r\nRemotePort=" + QByteArray::number(port) + "\r\n");
+    // Edit pauses (the story list's rebuild) try again without the message once it has been shown.
+    e.PromptGuncelleClick(&e);
+    e.PromptGuncelleClick(&e);
+    ASSERT_EQ(Diyalog.Sorulan.size(), 1);
+    EXPECT_EQ(Diyalog.Sorulan[0].Metin, QStringLiteral("Can not connected!"));
+    EXPECT_FALSE(e.EngineBaglan->isChecked());
+    // The operator's own click always tells.
+    Dugme(e, "PromptGuncelle")->click();
+    EXPECT_EQ(Diyalog.Sorulan.size(), 2);
+}
+
+// A prompt while the local engine is still starting goes out once, at the engine's "listening" notice.
+TEST_F(PrompterTest, BekleyenIstemSunucuBildirimindeBirKezGider)
+{
+    const quint16 port = Engine.Port();
+    Engine.Oldur();
+    TAnaEkran& e = Ac("[Engine]\r\nLocal=1\r\nLocalPort=" + QByteArray::number(port) + "\r\n");
+    int acilis = 0;
+    e.Prompter().EngineBaslaticiAyarla([&] { ++acilis; }, [] { return true; });
+    Dugme(e, "PromptVer")->click();
+    EXPECT_GE(acilis, 1);
+    EXPECT_TRUE(e.SunucuBaslatGonderilecek);
+    ASSERT_EQ(Diyalog.Sorulan.size(), 1);
+    EXPECT_EQ(Diyalog.Sorulan[0].Metin, QStringLiteral("Can not connected!"));
+    EXPECT_TRUE(e.OnizleKomutAktif->isChecked()); // a local engine is always previewed
+
+    ASSERT_TRUE(Engine.Dinle(port));
+    e.ProMesajIsle(10, 0);
+    e.ProMesajIsle(20, 0);
+    EXPECT_FALSE(e.SunucuBaslatGonderilecek);
+    e.ProMesajIsle(20, 0);
+    Sinir(e);
+    const QStringList s = Satirlar();
+    EXPECT_EQ(s.count(QStringLiteral("PROMPTER SIFIRLA ")), 1);
+    EXPECT_EQ(s.count(QStringLiteral("ICERIK UYGULA ")), 1);
+    EXPECT_EQ(s.indexOf(QStringLiteral("PROMPTER SIFIRLA ")), 6);
+    EXPECT_EQ(Engine.BaglantiSayisi(), 1);
+}
+
+TEST_F(PrompterTest, HizCercevesiCubuguOynatirGeriGonderir)
+{
+    TAnaEkran& e = Ac();
+    Baglan(e);
+    e.DurumSaat->stop();
+    e.HizBar->setValue(-3);
+    Sinir(e);
+    const int bas = Engine.Satirlar().size();
+    for (const char* hiz : {"16", "abc", "-3", "4"})
+        Engine.CerceveGonder(QStringLiteral("HIZ"), QString(),
+                             QStringLiteral("<DURUM Hiz=\"%1\" />").arg(QLatin1String(hiz)));
+    ASSERT_TRUE(DonguyleBekle([&] { return e.HizBar->value() == 4; }));
+    Sinir(e);
+    EXPECT_EQ(Satirlar(bas), QStringList({QStringLiteral("PROMPTER HIZ 4"), QStringLiteral("PROMPTER DURDUR ")}));
+}
+
+TEST_F(PrompterTest, TekerlekVeUclar)
+{
+    TAnaEkran& e = Ac();
+    Baglan(e);
+    e.DurumSaat->stop();
+    e.HizBar->setValue(14);
+    Sinir(e);
+    const int bas = Engine.Satirlar().size();
+    e.Prompter().HizTekerlek(120);
+    e.Prompter().HizTekerlek(120);
+    e.HizBar->setValue(-15);
+    Dugme(e, "HizAsagi")->click();
+    e.Prompter().HizTekerlek(-120);
+    Sinir(e);
+    EXPECT_EQ(Satirlar(bas), QStringList({QStringLiteral("PROMPTER HIZ 15"), QStringLiteral("PROMPTER HIZ 15"),
+                                          QStringLiteral("PROMPTER HIZ -15"), QStringLiteral("PROMPTER HIZ -15"),
+                                          QStringLiteral("PROMPTER HIZ -15"), QStringLiteral("PROMPTER DURDUR ")}));
+    EXPECT_EQ(e.HizBar->property("basparmakRenk").toUInt(), 0xFF00BFFFu);
+    // Home goes to the fast end at the top.
+    QTest::keyClick(e.HizBar, Qt::Key_Home);
+    EXPECT_EQ(e.HizBar->value(), 15);
+    QTest::keyClick(e.HizBar, Qt::Key_End);
+    EXPECT_EQ(e.HizBar->value(), -15);
+}
+
+TEST_F(PrompterTest, ParolaSorusuBirKezGizliGirisle)
+{
+    TAnaEkran& e = Ac();
+    Baglan(e);
+    Diyalog.Metinler.append(QStringLiteral("s3cret"));
+    Engine.CerceveGonder(QStringLiteral("NET"), QStringLiteral("PAROLA"), QStringLiteral("-1"));
+    ASSERT_TRUE(DonguyleBekle([&] { return Satirlar().contains(QStringLiteral("NET PAROLA s3cret")); }));
+    EXPECT_FALSE(e.DurumSaat->isActive());
+    ASSERT_EQ(Diyalog.Sorulan.size(), 1);
+    EXPECT_EQ(Diyalog.Sorulan[0].Baslik, QStringLiteral("Password"));
+    EXPECT_EQ(Diyalog.Sorulan[0].Metin, QStringLiteral("Enter teleprompter password:"));
+    EXPECT_TRUE(Diyalog.Sorulan[0].Gizli);
+    Engine.CerceveGonder(QStringLiteral("NET"), QStringLiteral("PAROLA"), QStringLiteral("1"));
+    ASSERT_TRUE(DonguyleBekle([&] { return e.DurumSaat->isActive(); }));
+    Engine.CerceveGonder(QStringLiteral("NET"), QStringLiteral("PAROLA"), QStringLiteral("-1"));
+    ASSERT_TRUE(DonguyleBekle([&] { return !e.DurumSaat->isActive(); }));
+    EXPECT_EQ(Diyalog.Sorulan.size(), 1);
+}
+
+TEST_F(PrompterTest, EngineMetniYalnizIstenincePencereyeGelir)
+{
+    TAnaEkran& e = Ac();
+    Baglan(e);
+    const QString yeni = QStringLiteral("<h1 id=\"fromengine1\">From the engine</h1><p>Air text \u00e7\u011f.</p>");
+    QString b64 = QString::fromLatin1(yeni.toUtf8().toBase64());
+    b64.insert(20, QStringLiteral("\r\n")); // the engine cuts its Base64 into lines
+    // Not asked for: ignored.
+    Engine.CerceveGonder(QStringLiteral("ICERIK"), QStringLiteral("YAZI"), b64);
+    Sinir(e);
+    EXPECT_FALSE(e.EditorHtml().contains(QStringLiteral("fromengine1")));
+
+    e.Editor->document()->setModified(true);
+    Diyalog.Cevaplar << TDiyalogCevap::Evet << TDiyalogCevap::Hayir; // get text; then do not save the changes
+    Dugme(e, "EngineIcerikGetir")->click();
+    ASSERT_TRUE(DonguyleBekle([&] { return Satirlar().contains(QStringLiteral("ICERIK GETIR ")); }));
+    Engine.CerceveGonder(QStringLiteral("ICERIK"), QStringLiteral("YAZI"), b64);
+    ASSERT_TRUE(DonguyleBekle([&] { return e.EditorHtml().contains(QStringLiteral("fromengine1")); }));
+    EXPECT_TRUE(e.EditorHtml().contains(QStringLiteral("Air text \u00e7\u011f.")));
+    EXPECT_EQ(Diyalog.Sorulan.size(), 2);
+    EXPECT_TRUE(e.EditorDegisti());
+    EXPECT_TRUE(e.EditorDosya().isEmpty());
+    ASSERT_TRUE(DonguyleBekle([&] { return e.HaberListe->rowCount() == 1; }));
+}
+
+TEST_F(PrompterTest, EditorEngineninYeriniIzler)
+{
+    TAnaEkran& e = Ac();
+    QString uzun;
+    for (int i = 0; i < 60; ++i)
+        uzun += QStringLiteral("<p>Line %1 of a long script that the engine scrolls.</p>").arg(i);
+    e.EditorHtmlAyarla(kBetik + uzun);
+    e.resize(1200, 800);
+    e.show();
+    Baglan(e);
+    e.DurumSaat->stop();
+    EditorIcerik::DikeyKaydirmaAyarla(e.EditorAdaptor(), 0);
+    // A follow step before any height is known does nothing.
+    e.MenuEditorEngineTakip->click();
+    ASSERT_TRUE(e.MenuEditorEngineTakip->isChecked());
+    EXPECT_TRUE(e.EditorEngineTakipSaat->isActive());
+    EXPECT_EQ(YaziRenk(e.MenuEditorEngineTakip), kRenkAktif);
+    EXPECT_EQ(EditorIcerik::DikeyKaydirmaGetir(e.EditorAdaptor()), 0);
+
+    const double belge = e.Editor->document()->size().height();
+    const double editor = e.Editor->viewport()->height();
+    const int blok = 5000;
+    const int konum = 2500;
+    Engine.CerceveGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI"),
+                         Rapor(QStringLiteral("storytwo002"), 1080, blok, konum));
+    ASSERT_TRUE(DonguyleBekle([&] { return EngineDurum.YayinKayanKonum == konum; }));
+    e.EditorEngineTakipSaat->setInterval(10);
+    const double hedef = std::nearbyint(konum / (blok + editor) * belge);
+    const double enCok = e.Editor->document()->size().height(); // the scroll bar may stop short of the target
+    ASSERT_TRUE(DonguyleBekle([&] {
+        const double y = EditorIcerik::DikeyKaydirmaGetir(e.EditorAdaptor());
+        return std::abs(y - std::min(hedef, enCok)) < 2 || (y > 0 && y >= enCok - editor - 2);
+    })) << EditorIcerik::DikeyKaydirmaGetir(e.EditorAdaptor())
+        << " for " << hedef;
+    // A click into the editor stops following.
+    QTest::mouseClick(e.Editor->viewport(), Qt::LeftButton);
+    EXPECT_FALSE(e.MenuEditorEngineTakip->isChecked());
+    EXPECT_FALSE(e.EditorEngineTakipSaat->isActive());
+}
+
+TEST_F(PrompterTest, OnizlemeYakalarCevirirAynalar)
+{
+    TAnaEkran& e = Ac();
+    e.resize(1400, 900);
+    e.show();
+    QImage resim(320, 180, QImage::Format_RGB32);
+    resim.fill(Qt::black);
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 160; ++x)
+            resim.setPixel(x, y, qRgb(255, 255, 255)); // the top-left quarter is white
+    Yakalayici.Pencereler.insert(7, {QStringLiteral("FMTLMEngine"), QStringLiteral("Lumascrip Engine"), resim});
+    e.OnizleKomutAktif->click();
+    ASSERT_TRUE(e.OnizleKomutAktif->isChecked());
+    EXPECT_TRUE(e.EkranYakalaSaat->isActive());
+    ASSERT_GT(e.Prompter().Yakalamalar(), 0);
+    const auto beyaz = [&](double fx, double fy) {
+        const QImage& o = e.Prompter().OnizleResim();
+        return qGray(o.pixel(int(fx * (o.width() - 1)), int(fy * (o.height() - 1)))) > 200;
+    };
+    EXPECT_TRUE(beyaz(0.1, 0.1));
+    EXPECT_FALSE(beyaz(0.1, 0.9));
+    e.OnizleFlip->click();
+    EXPECT_TRUE(Ayar.Onizle_Flip);
+    EXPECT_FALSE(beyaz(0.1, 0.1));
+    EXPECT_TRUE(beyaz(0.1, 0.9));
+    Ayar.Onizle_Mirror = true;
+    e.Prompter().EkranYakalaSaatTimer();
+    EXPECT_TRUE(beyaz(0.9, 0.9));
+    e.OnizleKomutAktif->click();
+    EXPECT_FALSE(e.EkranYakalaSaat->isActive());
+    EXPECT_FALSE(e.Onizle->isVisibleTo(&e));
+}
+
+TEST_F(PrompterTest, MesajGecmisiKurallari)
+{
+    TAnaEkran& e = Ac();
+    Baglan(e);
+    e.DurumSaat->stop();
+    const auto gonder = [&](const QString& metin) {
+        e.SpotYazi->setEditText(metin);
+        Dugme(e, "SpotYaziGonder")->click();
+    };
+    gonder(QStringLiteral("  Breaking news  "));
+    ASSERT_GE(e.SpotYazi->count(), 2);
+    EXPECT_EQ(e.SpotYazi->itemText(0), QString());
+    EXPECT_EQ(e.SpotYazi->itemText(1), QStringLiteral("Breaking news"));
+    gonder(QStringLiteral("other"));
+    gonder(QStringLiteral("BREAKING news"));
+    EXPECT_EQ(e.SpotYazi->itemText(1), QStringLiteral("BREAKING news"));
+    EXPECT_EQ(e.SpotYazi->itemText(2), QStringLiteral("other"));
+    EXPECT_EQ(e.SpotYazi->findText(QStringLiteral("Breaking news"), Qt::MatchExactly | Qt::MatchCaseSensitive), -1);
+    EXPECT_EQ(YaziRenk(Dugme(e, "SpotYaziGonder")), kRenkAktif);
+    EXPECT_EQ(YaziRenk(Dugme(e, "SpotSaatVer")), 0xFFFFFFFFu);
+    const int adet = e.SpotYazi->count();
+    gonder(QStringLiteral("   "));
+    EXPECT_EQ(e.SpotYazi->count(), adet);
+    EXPECT_EQ(YaziRenk(Dugme(e, "SpotYaziGonder")), 0xFFFFFFFFu);
+    for (int i = 0; i < 25; ++i)
+        gonder(QStringLiteral("m%1").arg(i));
+    EXPECT_EQ(e.SpotYazi->count(), 20);
+    EXPECT_EQ(e.SpotYazi->itemText(1), QStringLiteral("m24"));
+    EXPECT_EQ(e.SpotYazi->itemText(19), QStringLiteral("m6"));
+    // Typing past 50 characters keeps the first 50.
+    e.SpotYazi->setEditText(QString());
+    QTest::keyClicks(e.SpotYazi->lineEdit(), QString(51, QLatin1Char('x')));
+    EXPECT_EQ(e.SpotYazi->currentText().size(), 50);
+    // An empty countdown sends nothing and keeps the marks; Enter in the countdown box sends it.
+    e.SpotSayacYazi->clear();
+    Dugme(e, "SpotSayacVer")->click();
+    EXPECT_EQ(YaziRenk(Dugme(e, "SpotSayacVer")), 0xFFFFFFFFu);
+    e.SpotSayacYazi->setText(QStringLiteral("0:05"));
+    QTest::keyClick(e.SpotSayacYazi, Qt::Key_Return);
+    Sinir(e);
+    const QStringList s = Satirlar();
+    EXPECT_EQ(s.first(), QStringLiteral("SPOT YAZI Breaking news"));
+    EXPECT_EQ(s.count(QStringLiteral("SPOT AL ")), 1);
+    EXPECT_EQ(s.count(QStringLiteral("SPOT SAYAC 0:05")), 1);
+    EXPECT_EQ(s.filter(QStringLiteral("SPOT SAYAC")).size(), 1);
+    EXPECT_EQ(YaziRenk(Dugme(e, "SpotSayacVer")), kRenkAktif);
+
+    // The ten newest survive a restart, newest first.
+    EkranKapat();
+    Ekran.reset();
+    TAnaEkran& ikinci = EkranOlustur();
+    ASSERT_EQ(ikinci.SpotYazi->count(), 11);
+    EXPECT_EQ(ikinci.SpotYazi->itemText(1), QStringLiteral("m24"));
+    EXPECT_EQ(ikinci.SpotYazi->itemText(10), QStringLiteral("m15"));
+    EXPECT_EQ(ikinci.SpotSayacYazi->text(), QStringLiteral("0:05"));
+}
+
+} // namespace
