@@ -278,6 +278,7 @@ void TForm::SenaryoYukle(const QString& html)
     isle.SunucuMesajIsle(IcerikSatir(QStringLiteral("STIL"), VarsayilanStil()), nullptr);
     isle.SunucuMesajIsle(IcerikSatir(QStringLiteral("YAZI"), html), nullptr);
     isle.SunucuMesajIsle(QStringLiteral("ICERIK UYGULA"), nullptr);
+    Belge().YuklemeBekle(60000); // laid out on a worker: in place once this returns
 }
 
 void TForm::SayfaliSenaryoYukle(int sayfa)

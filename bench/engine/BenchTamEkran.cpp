@@ -394,6 +394,8 @@ void SenaryoYukle(TLMEngine& form, const QString& html)
     isle.SunucuMesajIsle(IcerikSatir(QStringLiteral("STIL"), VarsayilanStil()), nullptr);
     isle.SunucuMesajIsle(IcerikSatir(QStringLiteral("YAZI"), html), nullptr);
     isle.SunucuMesajIsle(QStringLiteral("ICERIK UYGULA"), nullptr);
+    if (auto* belge = dynamic_cast<TKayanBelgeYonetim*>(&form.KayanBelgeYonetim()))
+        belge->YuklemeBekle(60000); // laid out on a worker: in place once this returns
 }
 
 TKayanBelgeYonetim& Belge(TLMEngine& form)

@@ -4,6 +4,7 @@
 #include <engine/output/CikisGeometri.h>
 #include <engine/scroll/KayanBelgeYonetim.h>
 #include <shared/core/Hata.h>
+#include <shared/core/Koruma.h>
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -177,6 +178,24 @@ void TEngineKomutHedef::BelgeStilUygula(const QString& stil)
         belge->BelgeStilUygula(stil);
 }
 
+bool TEngineKomutHedef::BelgeArkaPlanYukle(std::function<void()> devam)
+{
+    TKayanBelgeYonetim* belge = Belge();
+    if (!belge)
+        return false;
+    const std::weak_ptr<int> canli = FCanli;
+    const bool basladi = belge->ArkaPlanYukle([this, canli, devam = std::move(devam)] {
+        if (canli.expired())
+            return;
+        KorumaliCalistir(QStringLiteral("Engine Exception: "), devam);
+        if (OnKomutlarBeklesin)
+            OnKomutlarBeklesin(false);
+    });
+    if (basladi && OnKomutlarBeklesin)
+        OnKomutlarBeklesin(true);
+    return basladi;
+}
+
 QString TEngineKomutHedef::BelgeMetin() const
 {
     const TKayanBelgeYonetim* belge = Belge();
@@ -270,6 +289,7 @@ TEngineKomut::TEngineKomut(TLMEngine& form, std::function<void(const QString&)> 
     FSunucu.OnGunluk = FGunluk;
     FSunucu.OnAfterBind = [this] { FForm.SunucuAfterBind(); };
     FSunucu.Sonlaniyor = [this] { return FForm.Sonlaniyor(); };
+    FHedef.OnKomutlarBeklesin = [this](bool bekle) { FSunucu.Beklet(bekle); };
     FSunucu.OnSatir = [this](TKomutBaglanti* baglanti, const QString& satir) {
         FIsle.SunucuMesajIsle(satir, baglanti);
     };

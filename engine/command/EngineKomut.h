@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QKeyEvent;
@@ -27,6 +28,7 @@ public:
     std::function<QString(int yuzde)> OnYayinGoruntuKodla;
     std::function<void()> OnCCGonder;
     std::function<std::optional<TNdiDurumBilgi>()> OnNdiDurum;
+    std::function<void(bool)> OnKomutlarBeklesin; // true while a script loads: the command lines wait for it
     const TKumandaYonetim* Kumandalar = nullptr;
 
     // IEylemHedef
@@ -63,6 +65,7 @@ public:
     void BelgeMetinUygula(const QString& html) override;
     void BelgeStilUygula(const QString& stil) override;
     QString BelgeMetin() const override;
+    bool BelgeArkaPlanYukle(std::function<void()> devam) override;
     TBaslik KonumBaslikGoreceliGetir() const override;
     void KonumBaslikGoreceliGit(const TBaslik& goreceli) override;
     double BaslikKonumBul(const QString& kod) override;
@@ -84,6 +87,7 @@ private:
     TKayanBelgeYonetim* Belge() const; // null while the form runs on a document without stories
 
     TLMEngine& FForm;
+    std::shared_ptr<int> FCanli = std::make_shared<int>(0); // a load placed after this is gone changes nothing
 };
 
 // The command server, the dispatcher and the action set of one engine form; the form owns it.

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class TKumandaYonetim;
@@ -27,6 +28,14 @@ public:
     virtual void BelgeMetinUygula(const QString& html) = 0;
     virtual void BelgeStilUygula(const QString& stil) = 0;
     virtual QString BelgeMetin() const = 0;
+    // Imports and lays out the script given since the last one off the main thread; devam runs on the main
+    // thread once it is in place, and no other command runs before it. False: nothing is loaded that way (devam
+    // is dropped; the caller goes on at once).
+    virtual bool BelgeArkaPlanYukle(std::function<void()> devam)
+    {
+        (void)devam;
+        return false;
+    }
     virtual TBaslik KonumBaslikGoreceliGetir() const = 0;
     virtual void KonumBaslikGoreceliGit(const TBaslik& goreceli) = 0;
     virtual double BaslikKonumBul(const QString& kod) = 0; // -1: no element has that id

@@ -45,10 +45,10 @@ QString TKomutBaglanti::Tanim() const
     return QStringLiteral("Baglanti[%1:%2]").arg(FAdres).arg(FPort);
 }
 
-void TKomutBaglanti::Oku()
+bool TKomutBaglanti::Oku()
 {
     if (FKapandi)
-        return;
+        return true;
     if (FBas > 0 && FBas * 2 >= FGelen.size()) {
         FGelen.remove(0, FBas);
         FAramaBas = std::max<qsizetype>(0, FAramaBas - FBas);
@@ -56,7 +56,10 @@ void TKomutBaglanti::Oku()
         FBas = 0;
     }
     const qsizetype eskiBoyut = FGelen.size();
-    // At most this much per pass: a peer that floods is held back in the kernel.
+    // At most this much per pass, and nothing while the complete lines already read wait for their turn: a peer
+    // that floods is held back in the kernel.
+    if (FKuyrukBas - FBas > TKomutSunucu::kSoketOkumaTamponBayt)
+        return false;
     FGelen.append(FSoket->Oku(TKomutSunucu::kSoketOkumaTamponBayt));
     // The start of the unfinished line: after the last LF, searched in the new bytes only.
     const qsizetype yeni = FGelen.size() - eskiBoyut;
@@ -65,11 +68,23 @@ void TKomutBaglanti::Oku()
         if (lf)
             FKuyrukBas = static_cast<const char*>(lf) - FGelen.constData() + 1;
     }
+    return true;
 }
 
-bool TKomutBaglanti::SinirAsildi(qsizetype satirSinir) const
+bool TKomutBaglanti::SinirAsildi(qsizetype satirSinir, qsizetype icerikSinir) const
 {
-    return FGelen.size() - std::max(FKuyrukBas, FBas) > satirSinir;
+    const qsizetype bas = std::max(FKuyrukBas, FBas);
+    const qsizetype uzunluk = FGelen.size() - bas;
+    if (uzunluk <= satirSinir)
+        return false;
+    const QByteArrayView satir(FGelen.constData() + bas, uzunluk);
+    const bool icerik = satir.startsWith("ICERIK YAZI ") || satir.startsWith("ICERIK STIL ");
+    return !icerik || uzunluk > icerikSinir;
+}
+
+qint64 TKomutBaglanti::Tutulan() const
+{
+    return qint64(FGelen.size() - FBas) + (FKapandi ? 0 : FSoket->Bekleyen());
 }
 
 bool TKomutBaglanti::SatirAl(QByteArray& satir)

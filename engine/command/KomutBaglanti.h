@@ -23,10 +23,13 @@ public:
     bool OkumaBitti() const; // the peer has shut down its sending side
     bool Kapaniyor() const { return FKapaniyor; }
 
-    // Moves what the socket has received into the line buffer.
-    void Oku();
-    // The unfinished line at the end of the buffer is longer than the cap.
-    bool SinirAsildi(qsizetype satirSinir) const;
+    // Moves what the socket has received into the line buffer; false: it did not read, as the lines already read
+    // are more than one read's worth (they go first).
+    bool Oku();
+    // The unfinished line at the end of the buffer is longer than its cap: icerikSinir for script content
+    // (ICERIK YAZI or STIL), satirSinir for every other line.
+    bool SinirAsildi(qsizetype satirSinir, qsizetype icerikSinir) const;
+    qint64 Tutulan() const; // bytes held: received and not yet handled, queued and not yet sent
     // The next complete line (LF cut off, and a CR before it); an unfinished line stays for the next read.
     bool SatirAl(QByteArray& satir);
     qsizetype Bekleyen() const { return FGelen.size() - FBas; }

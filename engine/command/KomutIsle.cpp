@@ -110,8 +110,17 @@ void TKomutIsle::SunucuKomutIsle_Icerik(const QString& param, const QString& ver
     } else if (param == QLatin1String("SIL")) {
         FHedef.BelgeMetinUygula(QString());
     } else if (param == QLatin1String("UYGULA")) {
-        FHedef.KonumBaslikGoreceliGit(FKorunanKonum);
-        FHedef.IsaretciAyarla();
+        const TBaslik konum = FKorunanKonum;
+        const auto uygula = [this, konum] {
+            FHedef.KonumBaslikGoreceliGit(konum);
+            FHedef.IsaretciAyarla();
+        };
+        // The script on air keeps scrolling while the new one is laid out; the rest follows once it is in place.
+        if (!FHedef.BelgeArkaPlanYukle([this, uygula] {
+                uygula();
+                FHedef.Yenile();
+            }))
+            uygula();
     }
 }
 

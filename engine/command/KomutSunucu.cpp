@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -121,6 +122,10 @@ void TKomutSunucu::Kabul(qintptr fd)
             return;
         }
     }
+    if (int(FBaglantilar.size()) >= BaglantiSinir) {
+        reddet(QStringLiteral("%1 connections are open, the most the engine takes.").arg(FBaglantilar.size()));
+        return;
+    }
     auto* baglanti = new TKomutBaglanti(*this, soket);
     FBaglantilar.push_back(baglanti);
     Gunluk(QStringLiteral("Client Connected: ") + adres);
@@ -128,21 +133,61 @@ void TKomutSunucu::Kabul(qintptr fd)
         OnIstemcilerDegisti();
 }
 
+qint64 TKomutSunucu::Tutulan() const
+{
+    qint64 toplam = 0;
+    for (const TKomutBaglanti* b : FBaglantilar)
+        toplam += b->Tutulan();
+    return toplam;
+}
+
+void TKomutSunucu::Beklet(bool bekle)
+{
+    FBekliyor = bekle;
+    // From the event loop: the caller may be inside a line's handling.
+    if (!bekle)
+        QMetaObject::invokeMethod(
+            this, [this] { SiradakileriIsle(); }, Qt::QueuedConnection);
+}
+
 void TKomutSunucu::Baglanti_OnOkunabilir(TKomutBaglanti* baglanti)
 {
     baglanti->OkunacakVar = true;
-    if (FIsleniyor)
+    SiradakileriIsle();
+}
+
+void TKomutSunucu::SiradakileriIsle()
+{
+    if (FIsleniyor || FBekliyor)
         return; // the pass in progress takes it, so lines are handled one at a time
     FIsleniyor = true;
-    for (;;) {
-        const auto sira = std::find_if(FBaglantilar.begin(), FBaglantilar.end(),
-                                       [](const TKomutBaglanti* b) { return b->OkunacakVar; });
-        if (sira == FBaglantilar.end())
+    FDilim.start();
+    while (!FBekliyor) {
+        TKomutBaglanti* b = nullptr;
+        const size_t n = FBaglantilar.size();
+        for (size_t k = 0; k < n && !b; ++k) {
+            TKomutBaglanti* aday = FBaglantilar[(FSiradaki + k) % n];
+            if (aday->OkunacakVar) {
+                b = aday;
+                FSiradaki = (FSiradaki + k + 1) % n;
+            }
+        }
+        if (!b)
             break;
-        TKomutBaglanti* b = *sira;
         b->OkunacakVar = false;
         SatirlariIsle(b);
+        if (DilimDoldu()) {
+            if (!FDevamSirada) {
+                FDevamSirada = true;
+                QTimer::singleShot(0, this, [this] {
+                    FDevamSirada = false;
+                    SiradakileriIsle();
+                });
+            }
+            break;
+        }
     }
+    FDilim.invalidate();
     FIsleniyor = false;
 }
 
@@ -157,9 +202,20 @@ void TKomutSunucu::SatirlariIsle(TKomutBaglanti* baglanti)
 {
     if (!baglanti->Acik())
         return;
-    baglanti->Oku();
+    if (FBekliyor) {
+        baglanti->OkunacakVar = true; // taken when the wait is over; meanwhile the kernel holds what comes
+        return;
+    }
+    bool kaldi = !baglanti->Oku(); // lines left for the next turn, or bytes still in the kernel
+    ButceDenetle();
     QByteArray satir;
-    while (baglanti->Acik() && !(Sonlaniyor && Sonlaniyor()) && baglanti->SatirAl(satir)) {
+    while (baglanti->Acik() && !FBekliyor && !(Sonlaniyor && Sonlaniyor())) {
+        if (DilimDoldu()) {
+            kaldi = true;
+            break;
+        }
+        if (!baglanti->SatirAl(satir))
+            break;
         if (satir.isEmpty())
             continue;
         try {
@@ -176,7 +232,11 @@ void TKomutSunucu::SatirlariIsle(TKomutBaglanti* baglanti)
             Bitir(baglanti);
         }
     }
-    if (baglanti->Acik() && baglanti->SinirAsildi(SatirSinirBayt)) {
+    if (baglanti->Acik() && (FBekliyor || kaldi)) {
+        baglanti->OkunacakVar = true; // its next lines run after the wait or in its next turn, in order
+        return;
+    }
+    if (baglanti->Acik() && baglanti->SinirAsildi(SatirSinirBayt, IcerikSatirSinirBayt)) {
         Gunluk(QStringLiteral("%1: a command line longer than %2 bytes; closing the connection")
                    .arg(baglanti->Tanim())
                    .arg(SatirSinirBayt));
@@ -190,6 +250,25 @@ void TKomutSunucu::SatirlariIsle(TKomutBaglanti* baglanti)
             Bitir(baglanti);
         else
             baglanti->BosalincaKapat(kKapanisSuresiMs, [this, baglanti] { Bitir(baglanti); });
+    }
+}
+
+void TKomutSunucu::ButceDenetle()
+{
+    qint64 toplam = Tutulan();
+    while (toplam > ToplamButceBayt && !FBaglantilar.empty()) {
+        TKomutBaglanti* en = *std::max_element(
+            FBaglantilar.begin(), FBaglantilar.end(),
+            [](const TKomutBaglanti* a, const TKomutBaglanti* b) { return a->Tutulan() < b->Tutulan(); });
+        const qint64 tutulan = en->Tutulan();
+        Gunluk(QStringLiteral("%1: the connections hold %2 bytes together, more than %3; closing this one, which "
+                              "holds %4")
+                   .arg(en->Tanim())
+                   .arg(toplam)
+                   .arg(ToplamButceBayt)
+                   .arg(tutulan));
+        Bitir(en);
+        toplam -= tutulan;
     }
 }
 
@@ -228,25 +307,26 @@ void TKomutSunucu::IstemciyeGonder(TKomutBaglanti* baglanti, const QString& komu
 {
     if (!baglanti || !baglanti->Acik())
         return;
-    if (!baglanti->Yaz(CerceveYap(komut, param, veri), YazmaSinirBayt)) {
-        Gunluk(QStringLiteral("%1: the reply could not be written or the peer is not reading; closing the connection")
-                   .arg(baglanti->Tanim()));
-        Bitir(baglanti);
-    }
+    if (Gonder(baglanti, CerceveYap(komut, param, veri), QStringLiteral("reply")))
+        ButceDenetle();
+}
+
+bool TKomutSunucu::Gonder(TKomutBaglanti* baglanti, const QByteArray& cerceve, const QString& neden)
+{
+    if (baglanti->Yaz(cerceve, YazmaSinirBayt))
+        return true;
+    Gunluk(QStringLiteral("%1: the %2 could not be written or the peer is not reading; closing the connection")
+               .arg(baglanti->Tanim(), neden));
+    Bitir(baglanti);
+    return false;
 }
 
 void TKomutSunucu::IstemcilereGonder(const QString& komut, const QString& param, const QString& veri)
 {
     const QByteArray cerceve = CerceveYap(komut, param, veri);
     const std::vector<TKomutBaglanti*> liste = FBaglantilar; // a failed write takes its connection out
-    for (TKomutBaglanti* b : liste) {
-        if (!b->Acik())
-            continue;
-        if (!b->Yaz(cerceve, YazmaSinirBayt)) {
-            Gunluk(QStringLiteral("%1: the frame could not be written or the peer is not reading; closing the "
-                                  "connection")
-                       .arg(b->Tanim()));
-            Bitir(b);
-        }
-    }
+    for (TKomutBaglanti* b : liste)
+        if (b->Acik())
+            Gonder(b, cerceve, QStringLiteral("frame"));
+    ButceDenetle();
 }

@@ -2,6 +2,7 @@
 
 #include <engine/command/KomutIsle.h>
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -19,10 +20,19 @@ class TKomutDinleyici;
 // handed to OnSatir in arrival order, one at a time, and every write happens there too.
 class TKomutSunucu final : public QObject, public IKomutCikis {
 public:
-    static constexpr qsizetype kSatirSinirBayt = qsizetype(64) * 1024 * 1024;
-    static constexpr qint64 kYazmaSinirBayt = qint64(128) * 1024 * 1024;
+    // Only script content (ICERIK YAZI and STIL) needs long lines; every other command is short.
+    static constexpr qsizetype kSatirSinirBayt = qsizetype(256) * 1024;
+    static constexpr qsizetype kIcerikSatirSinirBayt = qsizetype(32) * 1024 * 1024;
+    static constexpr qint64 kYazmaSinirBayt = qint64(48) * 1024 * 1024; // a script sent back fits
+    // What every connection holds together (lines not yet handled and frames not yet sent): over it, the one
+    // holding most is closed.
+    static constexpr qint64 kToplamButceBayt = qint64(128) * 1024 * 1024;
+    static constexpr int kBaglantiSinir = 32;                    // open connections; a peer beyond it is refused
     static constexpr qint64 kSoketOkumaTamponBayt = 1024 * 1024; // what one pass reads of a socket
     static constexpr int kKapanisSuresiMs = 10000; // a half-closed peer's replies may take this long to go
+    // Lines are handled for at most this long at a time; then paints, the scrolling steps and a close request get
+    // their turn before the rest (a MiB of short lines can keep the main thread for seconds).
+    static constexpr int kDilimMs = 8;
 
     using TSatirOlay = std::function<void(TKomutBaglanti* baglanti, const QString& satir)>;
     using TGunlukOlay = std::function<void(const QString& satir)>;
@@ -38,6 +48,11 @@ public:
     // Peer addresses of the admitted connections, in list order.
     QStringList Istemciler() const;
     int BaglantiSayisi() const { return static_cast<int>(FBaglantilar.size()); }
+    qint64 Tutulan() const; // bytes every connection holds: unhandled lines and unsent frames
+
+    // While set, no line is taken: the ones that arrive wait (in the kernel, then in order) until it is cleared.
+    void Beklet(bool bekle);
+    bool Bekliyor() const { return FBekliyor; }
 
     void IstemciyeGonder(TKomutBaglanti* baglanti, const QString& komut, const QString& param,
                          const QString& veri) override;
@@ -53,7 +68,10 @@ public:
     std::function<bool()> Sonlaniyor;          // lines are no longer handled while it holds
 
     qsizetype SatirSinirBayt = kSatirSinirBayt;
+    qsizetype IcerikSatirSinirBayt = kIcerikSatirSinirBayt;
     qint64 YazmaSinirBayt = kYazmaSinirBayt;
+    qint64 ToplamButceBayt = kToplamButceBayt;
+    int BaglantiSinir = kBaglantiSinir;
 
 private:
     friend class TKomutBaglanti;
@@ -61,12 +79,20 @@ private:
     void Kabul(qintptr fd);
     void Baglanti_OnOkunabilir(TKomutBaglanti* baglanti);
     void Baglanti_OnKesildi(TKomutBaglanti* baglanti);
+    void SiradakileriIsle();
+    bool DilimDoldu() const { return FDilim.isValid() && FDilim.elapsed() >= kDilimMs; }
     void SatirlariIsle(TKomutBaglanti* baglanti);
+    void ButceDenetle();
+    bool Gonder(TKomutBaglanti* baglanti, const QByteArray& cerceve, const QString& neden);
     void Bitir(TKomutBaglanti* baglanti);
     void Gunluk(const QString& satir);
 
     TKomutDinleyici* FSunucu;
     std::vector<TKomutBaglanti*> FBaglantilar; // admitted and open, in admission order
     bool FIsleniyor = false;                   // a line is being handled: later reads wait for the outer pass
+    bool FBekliyor = false;
+    bool FDevamSirada = false; // the rest of a pass is queued
+    size_t FSiradaki = 0;      // where the next pass starts looking, so every peer gets its turn
+    QElapsedTimer FDilim;
     bool FYikiliyor = false;
 };

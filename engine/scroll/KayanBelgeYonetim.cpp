@@ -1,5 +1,6 @@
 #include "KayanBelgeYonetim.h"
 
+#include <engine/scroll/BelgeSinir.h>
 #include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
 #include <shared/core/Sayac.h>
@@ -52,7 +53,7 @@ TKayanBelgeYonetim::TKayanBelgeYonetim(std::unique_ptr<IKayanBlok> blok, std::fu
 TKayanBelgeYonetim::TKayanBelgeYonetim(IKayanBlok& blok, std::function<bool()> sonlaniyor)
     : FBlok(blok), FSonlaniyor(std::move(sonlaniyor)), FSahip(Devir().YeniSahip()),
       FBelge(std::make_unique<QTextDocument>()), FModel(EngineModel(kIlkStil)), FBelgeHtml(kIlkHtml),
-      FResimler(blok.Resimler())
+      FYeniHtml(kIlkHtml), FYeniModel(FModel), FResimler(blok.Resimler())
 {
     FResimler.clear();
     if (!FSonlaniyor)
@@ -66,6 +67,7 @@ TKayanBelgeYonetim::~TKayanBelgeYonetim()
 {
     // A worker still waiting on a hand-over returns without its step running; so does a result not yet placed.
     Devir().Iptal(FSahip);
+    FYukleyici.reset();
     FCizici.reset();
     FBasliklar.clear();
     FResimler.clear();
@@ -85,27 +87,93 @@ void TKayanBelgeYonetim::NesilArtir()
 
 void TKayanBelgeYonetim::Hazirla()
 {
-    if (!FYuklenecek)
+    // While the worker imports, the script in place is the one shown and asked about.
+    if (!FYuklenecek || FYukleniyor)
         return;
     // Cleared first: a refused script is not imported again by every later call.
     FYuklenecek = false;
+    FBelgeHtml = FYeniHtml;
+    FModel = FYeniModel;
     NesilArtir();
     BelgeAktarim::Yukle(FBelge.get(), FBelgeHtml, FModel);
 }
 
-void TKayanBelgeYonetim::BelgeMetinUygula(const QString& html)
+bool TKayanBelgeYonetim::BelgeMetinUygula(const QString& html)
 {
+    const QString asim = TBelgeSinir::Asim(html);
+    if (!asim.isEmpty()) {
+        KorumaHataYaz(QStringLiteral("Engine: script refused (%1); the script in place stays").arg(asim));
+        return false;
+    }
     FBelgeMetin = html;
-    FBelgeHtml = html + kSonCizgi;
+    FYeniHtml = html + kSonCizgi;
     FBelgeBoyut = int(html.size());
     FYuklenecek = true;
+    return true;
 }
 
-void TKayanBelgeYonetim::BelgeStilUygula(const QString& stil)
+bool TKayanBelgeYonetim::BelgeStilUygula(const QString& stil)
 {
+    const QString asim = TBelgeSinir::StilAsim(stil);
+    if (!asim.isEmpty()) {
+        KorumaHataYaz(QStringLiteral("Engine: style sheet refused (%1); the sheet in place stays").arg(asim));
+        return false;
+    }
     FBelgeStil = stil;
-    FModel = EngineModel(stil);
+    FYeniModel = EngineModel(stil);
     FYuklenecek = true;
+    return true;
+}
+
+bool TKayanBelgeYonetim::ArkaPlanYukle(std::function<void()> bitti)
+{
+    LM_ASSERT(Devir().AnaIplikte(), return false);
+    if (!FYuklenecek || FYukleniyor || FSonlaniyor())
+        return false;
+    if (!FYukleyici) {
+        const TDevir::TSahip sahip = FSahip;
+        FYukleyici =
+            std::make_unique<TBelgeYukleyici>([this, sahip] { Devir().Birak(sahip, [this] { YuklemeYerlestir(); }); });
+    }
+    FYuklenecek = false;
+    FYukleniyor = true;
+    FYuklemeBitti = std::move(bitti);
+    FYukleyici->Yukle({FYeniHtml, FYeniModel, FCerceveGenislik});
+    return true;
+}
+
+bool TKayanBelgeYonetim::YuklemeBekle(int ms)
+{
+    LM_ASSERT(Devir().AnaIplikte(), return false);
+    if (!FYukleniyor)
+        return true;
+    const bool bitti = FYukleyici->BosBekle(ms);
+    YuklemeYerlestir();
+    return bitti && !FYukleniyor;
+}
+
+void TKayanBelgeYonetim::YuklemeYerlestir()
+{
+    if (!FYukleyici || !FYukleniyor)
+        return;
+    std::optional<TBelgeYukleyici::TSonuc> sonuc = FYukleyici->SonucAl();
+    if (!sonuc)
+        return;
+    FYukleniyor = false;
+    if (sonuc->Belge) {
+        FYukleyici->Birak(std::exchange(FBelge, std::move(sonuc->Belge)));
+        FBelgeHtml = std::move(sonuc->Istek.Html);
+        FModel = std::move(sonuc->Istek.Model);
+        // The width changed while it was imported: laid out once more, here.
+        if (FBelge->textWidth() != FCerceveGenislik)
+            BelgeGeometri::GenislikAyarla(FBelge.get(), FCerceveGenislik);
+        NesilArtir();
+    } else {
+        KorumaHataYaz(
+            QStringLiteral("Engine: the script could not be loaded (%1); the script in place stays").arg(sonuc->Hata));
+    }
+    if (const std::function<void()> bitti = std::exchange(FYuklemeBitti, nullptr))
+        bitti();
 }
 
 void TKayanBelgeYonetim::CerceveHazirla(int genislik)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <engine/scroll/BelgeYukleyici.h>
 #include <engine/scroll/IKayanBelge.h>
 #include <engine/scroll/KayanBlok.h>
 #include <engine/scroll/SayfaCizici.h>
@@ -77,8 +78,9 @@ public:
     TKayanBelgeYonetim(const TKayanBelgeYonetim&) = delete;
     TKayanBelgeYonetim& operator=(const TKayanBelgeYonetim&) = delete;
 
-    void BelgeMetinUygula(const QString& html);
-    void BelgeStilUygula(const QString& stil);
+    // False (logged, nothing changed): the text is beyond the bounds the engine parses (TBelgeSinir).
+    bool BelgeMetinUygula(const QString& html);
+    bool BelgeStilUygula(const QString& stil);
     void CerceveHazirla(int genislik) override;
     void DoBelgeDegisti() override;
     void SetGorunenAlan(double y1, double y2, bool& sayfaDegisti) override;
@@ -91,6 +93,13 @@ public:
     bool CizimBekle(int ms = 10000);
     int TamponSayisi() const;                              // page pictures held: placed, spare, ahead and on the worker
     int AnaIpliktekiCizimler() const { return FAnaCizim; } // pictures made on the main thread so far
+
+    // Imports and lays out the script given since the last import on a worker; the script in place stays (and
+    // scrolls) until the new one is ready, which bitti is told on the main thread once it is in place (or the
+    // import failed, logged, and the old one stays). False, and bitti is not kept, when nothing is waiting.
+    bool ArkaPlanYukle(std::function<void()> bitti);
+    bool Yukleniyor() const { return FYukleniyor; }
+    bool YuklemeBekle(int ms = 10000); // the import asked has been placed; false when ms passed first
 
     // Callable from any thread: the work runs on the main thread and the caller waits for it.
     void AktifResimleriOlustur(bool yenidenOlustur) override;
@@ -148,6 +157,7 @@ private:
     void HavuzaVer(QImage resim);
     QImage HavuzdanAl();
     void NesilArtir();
+    void YuklemeYerlestir();
 
     std::unique_ptr<IKayanBlok> FBlokSahip;
     IKayanBlok& FBlok;
@@ -155,8 +165,13 @@ private:
     TDevir::TSahip FSahip;
     std::unique_ptr<QTextDocument> FBelge;
     TStilModel FModel;
-    QString FBelgeHtml;      // what the document is to hold: the script and its end rule
-    bool FYuklenecek = true; // FBelgeHtml or the model changed since the last import
+    QString FBelgeHtml; // what the document holds: the script and its end rule
+    QString FYeniHtml;  // what it is to hold next
+    TStilModel FYeniModel;
+    bool FYuklenecek = true; // FYeniHtml or FYeniModel changed since the last import
+    bool FYukleniyor = false;
+    std::function<void()> FYuklemeBitti;
+    std::unique_ptr<TBelgeYukleyici> FYukleyici;
     int FCerceveGenislik = 500;
     double FYukseklik = 0;
     int FToplamSayfalar = 0;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -30,7 +31,8 @@ protected:
         // A free port of its own, so parallel tests never meet on the default one.
         QTcpServer bos;
         ASSERT_TRUE(bos.listen(QHostAddress::LocalHost, 0));
-        const QByteArray port = QByteArray::number(bos.serverPort());
+        Port = bos.serverPort();
+        const QByteArray port = QByteArray::number(Port);
         bos.close();
         DosyaYaz(Ortam.Yol(QStringLiteral("data/Lumascrip Studio/LM Engine Settings.ini")),
                  "[Network]\r\nNetPort=" + port + "\r\n");
@@ -56,6 +58,31 @@ protected:
         ASSERT_TRUE(p.waitForStarted(kUzunBeklemeMs));
     }
 
+    // A peer of the running program on its command port, once it listens.
+    void Baglan(QTcpSocket& s)
+    {
+        ASSERT_TRUE(DonguyleBekle([this] { return Bildirimler.contains(kBildirimSunucuDinliyor); }, 30000));
+        s.connectToHost(QHostAddress::LocalHost, Port);
+        ASSERT_TRUE(DonguyleBekle([&] { return s.state() == QAbstractSocket::ConnectedState; }, 30000));
+    }
+    // The next frame the peer receives, waiting as long as a loaded machine needs.
+    QByteArray Frame(QTcpSocket& s, QByteArray& alinan)
+    {
+        DonguyleBekle(
+            [&] {
+                alinan += s.readAll();
+                return alinan.contains("</lumascrip>\r\n");
+            },
+            30000);
+        const qsizetype son = alinan.indexOf("</lumascrip>\r\n");
+        if (son < 0)
+            return {};
+        const QByteArray cerceve = alinan.left(son + 14);
+        alinan.remove(0, son + 14);
+        return cerceve;
+    }
+
+    quint16 Port = 0;
     QProcess Birinci;
     QProcess Ikinci;
 };
@@ -154,5 +181,46 @@ TEST_F(EngineProgramTest, AyarDegerleriSoylenirBolumBirKezYazilir)
     EXPECT_TRUE(kayit.contains(QStringLiteral("PointerArrowPos=75\r\n"))) << kayit.toStdString();
     EXPECT_TRUE(kayit.contains(QStringLiteral("PointerBarAlpha=100\r\n"))) << kayit.toStdString();
 }
+
+// Markup beyond the engine's bounds is refused before it is parsed: the script on air stays, the log says why.
+struct TSinirDurum {
+    const char* ad;
+    QString (*betik)();
+    const char* neden;
+};
+const TSinirDurum kSinirDurumlar[] = {
+    {"Oznitelik",
+     [] {
+         QString p = QStringLiteral("<p");
+         for (int i = 0; i < 50000; ++i)
+             p += QStringLiteral(" a%1=\"degerdeger%1\"").arg(i);
+         return p + QStringLiteral(">x</p>");
+     },
+     "with more than 100 attributes"},
+    {"Derinlik", [] { return QStringLiteral("<div>").repeated(5000) + QStringLiteral("x"); }, "nested more than"},
+    {"Boyut", [] { return QStringLiteral("<p>Satır.</p>").repeated(800 * 1024); }, "characters, more than"},
+};
+class BetikSinirTest : public EngineProgramTest, public ::testing::WithParamInterface<TSinirDurum> {};
+
+TEST_P(BetikSinirTest, ReddedilirEskisiKalir)
+{
+    const QString eski = QStringLiteral("<h1 id=\"STORY00000001\">Açılış</h1><p>Günaydın.</p>");
+    Calistir(Birinci, QProcess::ForwardedOutputChannel);
+    QTcpSocket s;
+    Baglan(s);
+    QByteArray alinan;
+    s.write("ICERIK YAZI " + eski.toUtf8().toBase64() + "\r\nICERIK UYGULA\r\n");
+    s.write("ICERIK YAZI " + GetParam().betik().toUtf8().toBase64() + "\r\nICERIK UYGULA\r\nICERIK GETIR\r\n");
+    const QByteArray cerceve = Frame(s, alinan);
+    ASSERT_TRUE(cerceve.startsWith("<lumascrip komut=\"ICERIK\" param=\"YAZI\">")) << cerceve.left(200).toStdString();
+    EXPECT_EQ(QString::fromUtf8(QByteArray::fromBase64(cerceve.mid(38, cerceve.size() - 38 - 14))), eski);
+    Birinci.terminate();
+    ASSERT_TRUE(DonguyleBekle([this] { return Birinci.state() == QProcess::NotRunning; }, 30000));
+    const QString hata = QString::fromLocal8Bit(Birinci.readAllStandardError());
+    EXPECT_TRUE(hata.contains(QStringLiteral("Engine: script refused (")) && hata.contains(GetParam().neden))
+        << hata.toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(, BetikSinirTest, ::testing::ValuesIn(kSinirDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
 
 } // namespace

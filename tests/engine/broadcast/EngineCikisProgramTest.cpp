@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -428,6 +430,75 @@ TEST_F(EngineGunlukTest, SunucuSatirlariBirKez)
         EXPECT_GT(yer, onceki);
         onceki = yer;
     }
+}
+
+// SIGTERM while peers flood short commands without reading, another sends scripts of pathological markup, a large
+// script loads and a receiver takes the stream: the engine goes through its close steps and ends. Before, each of
+// those scripts held the main thread for many seconds, and the close waited for all of them.
+class EngineKapanisTest : public EngineCikisProgramOrtam {};
+TEST_F(EngineKapanisTest, YukAltindaSigtermKapatir)
+{
+    Kutuphane = NDI_LOOPBACK_YOL;
+    Baslat();
+    static const QRegularExpression adresOge(QStringLiteral("YayinAdres=\"(127\\.0\\.0\\.1:\\d+)\""));
+    QString adres;
+    for (int i = 0; i < 50 && adres.isEmpty(); ++i)
+        adres = adresOge.match(NdiOgesi()).captured(1);
+    ASSERT_FALSE(adres.isEmpty());
+    TNdiKutuphaneDl k(QStringLiteral(NDI_LOOPBACK_YOL));
+    ASSERT_TRUE(k.Yukle()) << k.Hata().toStdString();
+    TAlici alici(k, adres);
+    QByteArray html = "<h1 id=\"h1\">Story</h1>";
+    for (int i = 0; i < 400; ++i)
+        html += "<p>Line " + QByteArray::number(i) + " of the script that the engine scrolls on air.</p>";
+    Gonder("ICERIK YAZI " + html.toBase64());
+    Gonder("ICERIK UYGULA");
+    Gonder("PROMPTER HIZ 10");
+    int video = 0;
+    ASSERT_TRUE(DonguyleBekle(
+        [&] {
+            video += alici.Al(5).Tur == NDIlib_frame_type_video ? 1 : 0;
+            return video >= 10;
+        },
+        30000));
+
+    std::vector<std::unique_ptr<QTcpSocket>> akin;
+    const QByteArray durum = QByteArray("DURUM\r\n").repeated(150000);
+    for (int i = 0; i < 16; ++i) {
+        auto s = std::make_unique<QTcpSocket>();
+        s->setReadBufferSize(1);
+        s->connectToHost(QHostAddress::LocalHost, Port);
+        akin.push_back(std::move(s));
+    }
+    ASSERT_TRUE(DonguyleBekle([&] {
+        return std::all_of(akin.begin(), akin.end(),
+                           [](const auto& s) { return s->state() == QAbstractSocket::ConnectedState; });
+    }));
+    for (auto& s : akin)
+        s->write(durum);
+    QByteArray buyuk;
+    for (int i = 0; buyuk.size() < 1024 * 1024; ++i)
+        buyuk += "<p>Paragraph " + QByteArray::number(i) + " of a long script the studio sends before the show.</p>";
+    Gonder("ICERIK YAZI " + buyuk.toBase64());
+    Gonder("ICERIK UYGULA");
+    QByteArray kotu = "<p";
+    for (int i = 0; i < 50000; ++i)
+        kotu += " a" + QByteArray::number(i) + "=\"degerdeger" + QByteArray::number(i) + "\"";
+    kotu += ">x</p>";
+    QTcpSocket saldiran;
+    saldiran.connectToHost(QHostAddress::LocalHost, Port);
+    ASSERT_TRUE(DonguyleBekle([&] { return saldiran.state() == QAbstractSocket::ConnectedState; }));
+    for (int i = 0; i < 4; ++i)
+        saldiran.write("ICERIK YAZI " + kotu.toBase64() + "\r\nICERIK UYGULA\r\n");
+    ASSERT_TRUE(DonguyleBekle([&] {
+        alici.Al(0);
+        // Each flood has started to go in; the kernel holds the rest until the engine reads on.
+        return saldiran.bytesToWrite() == 0 && std::all_of(akin.begin(), akin.end(), [&](const auto& s) {
+                   return s->bytesToWrite() < durum.size() || s->state() != QAbstractSocket::ConnectedState;
+               });
+    }));
+    Kapat();
+    EXPECT_TRUE(Gunlukler().contains(QStringLiteral("Engine Closed")));
 }
 
 } // namespace

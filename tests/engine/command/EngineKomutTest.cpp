@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 const QString kBetik = QStringLiteral("<h1 id=\"STORY00000001\">Açılış</h1><p>Günaydın.</p>"
@@ -116,6 +118,54 @@ TEST_F(EngineKomutTest, BetikGercekBelgeyle)
     const QByteArray rapor = Frame();
     EXPECT_LT(form.PrompterKonum(), 0);
     EXPECT_TRUE(rapor.contains("PrompterAktifHaber=\"STORY00000002\"")) << rapor.toStdString();
+}
+
+// A script of about a MiB: stories of prose paragraphs.
+QString BuyukBetik(qsizetype karakter)
+{
+    QString betik;
+    for (int i = 0; betik.size() < karakter; ++i) {
+        if (i % 20 == 0)
+            betik += QStringLiteral("<h1 id=\"STORY%1\">Haber %2</h1>").arg(i, 8, 10, QLatin1Char('0')).arg(i);
+        betik += QStringLiteral("<p>Satır %1: Günaydın, haberler başlıyor; yağmur öğleden sonra dinecek.</p>").arg(i);
+    }
+    return betik;
+}
+
+// While a large script is laid out the old one scrolls on; the lines sent after it wait and then run in order.
+TEST_F(EngineKomutTest, BuyukBetikYuklenirkenEskisiKayar)
+{
+    TLMEngine& form = Baslat(true);
+    form.show();
+    auto* belge = dynamic_cast<TKayanBelgeYonetim*>(&form.KayanBelgeYonetim());
+    ASSERT_NE(belge, nullptr);
+    Yaz("ICERIK YAZI " + BuyukBetik(40000).toUtf8().toBase64() + "\r\nICERIK UYGULA\r\nDURUM\r\n");
+    ASSERT_TRUE(Frame().contains("param=\"BILGI\""));
+    const double eskiYukseklik = form.KayanBlok().Yukseklik();
+    Yaz("PROMPTER HIZ 15\r\n");
+    ASSERT_TRUE(DonguyleBekle([&] { return form.KaydirKanalVar(); }));
+
+    const QString yeni = BuyukBetik(1024 * 1024);
+    Yaz("ICERIK YAZI " + yeni.toUtf8().toBase64() + "\r\nICERIK UYGULA\r\nDURUM\r\nICERIK GETIR\r\n");
+    ASSERT_TRUE(DonguyleBekle([&] { return belge->Yukleniyor(); }, 30000));
+    const double y = form.PrompterKonum();
+    ASSERT_TRUE(DonguyleBekle([&] { return !belge->Yukleniyor() || form.PrompterKonum() != y; }, 30000));
+    EXPECT_TRUE(belge->Yukleniyor()) << "the picture did not move while the script was laid out";
+    EXPECT_EQ(form.KayanBlok().Yukseklik(), eskiYukseklik);
+    Alinan += Peer.readAll();
+    EXPECT_FALSE(Alinan.contains("</lumascrip>")) << "a later line ran before the script was in place";
+
+    ASSERT_TRUE(DonguyleBekle([&] { return !belge->Yukleniyor(); }, 60000));
+    const QByteArray rapor = Frame();
+    EXPECT_GT(form.KayanBlok().Yukseklik(), eskiYukseklik);
+    EXPECT_TRUE(rapor.contains(
+        QStringLiteral(" YayinKayanYuk=\"%1\" ").arg(qint64(std::nearbyint(form.KayanBlok().Yukseklik()))).toUtf8()))
+        << rapor.left(300).toStdString();
+    const QByteArray cerceve = Frame();
+    ASSERT_TRUE(cerceve.startsWith("<lumascrip komut=\"ICERIK\" param=\"YAZI\">"));
+    EXPECT_EQ(QString::fromUtf8(QByteArray::fromBase64(cerceve.mid(38, cerceve.size() - 38 - 14))), yeni);
+    Yaz("PROMPTER DURDUR\r\n");
+    ASSERT_TRUE(DonguyleBekle([&] { return !form.PrompterAktif(); }));
 }
 
 // Three stories, the second hidden: on air it takes no room, so its heading sits where the third starts.

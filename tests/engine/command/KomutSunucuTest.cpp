@@ -415,4 +415,113 @@ TEST_F(KomutSunucuTest, BuyukBetikGidisDonus)
     EXPECT_EQ(QString::fromUtf8(TKomutIsle::Base64Coz(gelen[0].Mesaj)), betik);
 }
 
+// Only script content may come in long lines; a longer line of another command ends its connection.
+struct TUzunSatir {
+    const char* ad;
+    QByteArray bas;
+    bool kapanir;
+};
+const TUzunSatir kUzunSatirlar[] = {
+    {"SpotYazi", "SPOT YAZI ", true},
+    {"BilinmeyenKomut", "ICERIK YAZIX ", true},
+    {"IcerikYazi", "ICERIK YAZI ", false},
+    {"IcerikStil", "ICERIK STIL ", false},
+};
+class UzunSatirTest : public KomutSunucuTest, public ::testing::WithParamInterface<TUzunSatir> {};
+
+TEST_P(UzunSatirTest, YalnizIcerikUzunOlabilir)
+{
+    QTcpSocket* a = Istemci();
+    QTcpSocket* b = Istemci();
+    // Unfinished and over the short cap, far under the script cap.
+    Yaz(a, GetParam().bas + QByteArray(TKomutSunucu::kSatirSinirBayt + 64 * 1024, 'A'));
+    Yaz(b, "DURUM\r\n");
+    Al(b);
+    ASSERT_TRUE(DonguyleBekle([&] {
+        return GetParam().kapanir ? a->state() == QAbstractSocket::UnconnectedState
+                                  : Sunucu.Tutulan() > TKomutSunucu::kSatirSinirBayt;
+    }));
+    Yaz(b, "DURUM\r\n");
+    Al(b);
+    EXPECT_EQ(Sunucu.BaglantiSayisi(), GetParam().kapanir ? 1 : 2);
+    if (!GetParam().kapanir) {
+        Yaz(a, "\r\nDURUM\r\n"); // the line ends and the connection goes on
+        EXPECT_TRUE(Al(a).contains("param=\"BILGI\""));
+    }
+}
+INSTANTIATE_TEST_SUITE_P(, UzunSatirTest, ::testing::ValuesIn(kUzunSatirlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+TEST_F(KomutSunucuTest, BaglantiSiniriAsilanReddedilir)
+{
+    Sunucu.BaglantiSinir = 3;
+    for (int i = 0; i < 3; ++i)
+        Istemci();
+    Gunluk.clear();
+    QTcpSocket* fazla = Istemci("127.0.0.1", false);
+    EXPECT_TRUE(DonguyleBekle([&] { return fazla->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(Sunucu.BaglantiSayisi(), 3);
+    EXPECT_EQ(Gunluk, QStringList({QStringLiteral("Client rejected! 3 connections are open, the most the engine "
+                                                  "takes. (127.0.0.1)"),
+                                   QStringLiteral("Client Disconnected: 127.0.0.1")}));
+    // One goes, and there is room again.
+    Soketler.front()->disconnectFromHost();
+    ASSERT_TRUE(DonguyleBekle([&] { return Sunucu.BaglantiSayisi() == 2; }));
+    QTcpSocket* yeni = Istemci();
+    Yaz(yeni, "DURUM\r\n");
+    Al(yeni);
+}
+
+// Unfinished script lines of several peers together: over the budget, the peer holding most goes.
+TEST_F(KomutSunucuTest, ButceAsilincaEnCokTutanKapanir)
+{
+    Sunucu.ToplamButceBayt = 3 * 1024 * 1024;
+    QTcpSocket* a = Istemci();
+    QTcpSocket* b = Istemci();
+    QTcpSocket* c = Istemci();
+    Yaz(a, "ICERIK YAZI " + QByteArray(1024 * 1024, 'A'));
+    Yaz(b, "ICERIK YAZI " + QByteArray(1024 * 1024 + 512 * 1024, 'B'));
+    ASSERT_TRUE(DonguyleBekle([&] { return Sunucu.Tutulan() > 2 * 1024 * 1024 + 512 * 1024; }));
+    EXPECT_EQ(Sunucu.BaglantiSayisi(), 3);
+    Gunluk.clear();
+    Yaz(c, "ICERIK YAZI " + QByteArray(1024 * 1024, 'C'));
+    ASSERT_TRUE(DonguyleBekle([&] { return b->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(std::any_of(Gunluk.begin(), Gunluk.end(), [](const QString& s) {
+        return s.contains(QStringLiteral("more than 3145728; closing this one"));
+    })) << Gunluk.join(u'\n').toStdString();
+    EXPECT_LE(Sunucu.Tutulan(), Sunucu.ToplamButceBayt);
+    Yaz(a, "\r\nDURUM\r\n");
+    EXPECT_TRUE(Al(a).contains("param=\"BILGI\""));
+    EXPECT_EQ(Sunucu.BaglantiSayisi(), 2);
+}
+
+// Peers that never read fill their queues with every broadcast; over the budget they go, the reader stays.
+TEST_F(KomutSunucuTest, OkumayanlarButceyleKapanir)
+{
+    Sunucu.ToplamButceBayt = 16 * 1024 * 1024;
+    std::vector<QTcpSocket*> okumayan;
+    for (int i = 0; i < 4; ++i) {
+        QTcpSocket* s = Istemci();
+        s->setReadBufferSize(1); // Qt reads no more than this, so the kernel's buffers fill and then ours
+        okumayan.push_back(s);
+    }
+    QTcpSocket* okuyan = Istemci();
+    Gunluk.clear();
+    const QString veri(256 * 1024, u'x');
+    int gonderilen = 0;
+    // A peer that does not read does not see its end either: the server's list says it.
+    const auto hepsiKapandi = [&] { return Sunucu.BaglantiSayisi() == 1; };
+    qint64 enCok = 0;
+    for (; gonderilen < 2000 && !hepsiKapandi(); ++gonderilen) {
+        Sunucu.IstemcilereGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI"), veri);
+        enCok = std::max(enCok, Sunucu.Tutulan());
+        Al(okuyan);
+    }
+    EXPECT_TRUE(hepsiKapandi()) << gonderilen;
+    EXPECT_LE(enCok, Sunucu.ToplamButceBayt + 2 * 1024 * 1024);
+    EXPECT_EQ(Gunluk.count(QStringLiteral("Client Disconnected: 127.0.0.1")), 4) << Gunluk.join(u'\n').toStdString();
+    Yaz(okuyan, "DURUM\r\n");
+    EXPECT_TRUE(Al(okuyan).contains("param=\"BILGI\""));
+}
+
 } // namespace

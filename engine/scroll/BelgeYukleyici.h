@@ -1,0 +1,59 @@
+#pragma once
+
+#include <shared/document/StilModel.h>
+
+#include <QString>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class QTextDocument;
+class QThread;
+
+// Imports and lays out a new script on its own thread ("belge-yukle"), so the picture and the outputs keep
+// moving while a large script loads. The finished document is handed to the main thread; the main thread gives
+// back the document it replaced, and it is freed here too.
+class TBelgeYukleyici {
+public:
+    struct TIstek {
+        QString Html;
+        TStilModel Model;
+        int Genislik = 1;
+    };
+    struct TSonuc {
+        TIstek Istek;
+        std::unique_ptr<QTextDocument> Belge; // laid out, living in the main thread; null when it failed
+        QString Hata;
+    };
+
+    // hazir runs on the worker once a result waits (the owner posts itself a hand-over from it).
+    explicit TBelgeYukleyici(std::function<void()> hazir);
+    ~TBelgeYukleyici(); // drops what is queued and joins; an import in progress finishes first
+    TBelgeYukleyici(const TBelgeYukleyici&) = delete;
+    TBelgeYukleyici& operator=(const TBelgeYukleyici&) = delete;
+
+    void Yukle(TIstek istek); // replaces a request not yet started
+    std::optional<TSonuc> SonucAl();
+    // A document the main thread no longer uses: moved to the worker and freed there.
+    void Birak(std::unique_ptr<QTextDocument> belge);
+    // Until nothing is queued or in progress; false when ms passed first.
+    bool BosBekle(int ms);
+
+private:
+    void Calis();
+
+    std::function<void()> FHazir;
+    std::mutex FKilit;
+    std::condition_variable FUyari;
+    std::condition_variable FBosUyari;
+    std::optional<TIstek> FIstek;
+    std::vector<TSonuc> FSonuclar; // the newest counts; older ones are freed when it is taken
+    std::vector<std::unique_ptr<QTextDocument>> FBirakilan;
+    bool FMesgul = false;
+    bool FDur = false;
+    std::unique_ptr<QThread> FIplik;
+};
