@@ -243,7 +243,7 @@ void TAnaEkran::FormCreate()
         HaberListeGuncelle(-1);
     }
 
-    FGlobalTuslar->SetAktif(Ayar.Kisayol_Aktif);
+    GlobalTuslarAyarla();
     FGlobalTuslar->OnGlobalTus = [this](TGlobalTuslar* kaynak, int tus, bool alt, bool basili, bool& kullanildi) {
         GlobalTuslar_OnGlobalTus(kaynak, tus, alt, basili, kullanildi);
     };
@@ -623,10 +623,6 @@ void TAnaEkran::EditorStilGonder(bool zeminDe)
 // ---- Hooks the later work fills ----
 
 void TAnaEkran::Application_OnHint(const QString&) {}
-void TAnaEkran::AyarEkranAc(int sayfa)
-{
-    Gunluk(QStringLiteral("Studio: the settings dialog (page %1) is not available yet").arg(sayfa));
-}
 void TAnaEkran::AkisSayfalarChange() {}
 void TAnaEkran::PrompterHabereGitClick()
 {
@@ -694,6 +690,3 @@ void TAnaEkran::IstemciYonetim_OnBaglantiKesildi(QObject*)
 {
     FPrompter->IstemciYonetim_OnBaglantiKesildi();
 }
-void TAnaEkran::GlobalTuslar_OnGlobalTus(TGlobalTuslar*, int, bool, bool, bool&) {}
-void TAnaEkran::KumandaYonetim_OnKumandaOkundu(TKumanda*) {}
-void TAnaEkran::KumandaYonetim_OnTusUzunBasildi(TKumanda*, TKumandaTus) {}

@@ -115,9 +115,16 @@ public:
     // One engine command; nothing is sent while the link is down.
     bool IstemciKomutGonder(const QString& komut, const QString& param, const QString& veri);
 
+    // AnaEkranKumanda.cpp: what the settings dialog applies, controllers and hot keys.
+    void GlobalTuslarAyarla();                 // the hook's keys and its switch, from the settings
+    void EngineBaglantiBirak(QObject* kaynak); // releases the connect button and closes the link without asking
+    void INewsAyarlarDegisti();                // the next iNews load connects with the new settings
+    void KumandaEylemUygula(quint8 Eylem, int Deger);
+    bool KumandaSahibi() const; // the studio drives a remote engine with the controllers of this computer
+
     // Hooks of the later work; each does nothing yet.
     void Application_OnHint(const QString& ipucu);
-    void AyarEkranAc(int sayfa);
+    void AyarEkranAc(int sayfa); // a page index, or kAyarSayfaSon
     void HakkindaEkranAc();
     void AyarYerlesimAc();
     void OtoGuncelPanelGoster(bool goster);
@@ -237,6 +244,7 @@ private:
     QPointer<QDialog> FAcikDiyalog;
 
     bool FIlkGosterim = true;
+    bool FKumandaPot = false; // the pot state of the controllers' last frame
     bool FSorusuz = false;
     bool FSoruAcik = false;
     bool FKapanisOnaylandi = false;

@@ -29,6 +29,8 @@ public:
     // The studio's main window, found by its controls' object names. Without a loaded language nothing
     // changes, so every control keeps its design text. The about form translates itself.
     static void DilUygula_StudioAna(QObject& ekran);
+    // The studio's settings dialog, the same way.
+    static void DilUygula_StudioAyarlar(QObject& form);
 
     // One entry of an apply routine: property := Dil(Anahtar, what the property holds now).
     enum class TOzellik {
@@ -46,6 +48,7 @@ public:
         int Sira = 0;
     };
     static std::span<const TGirdi> StudioAnaGirdiler();
+    static std::span<const TGirdi> StudioAyarlarGirdiler();
     static QObject* GirdiNesne(QObject& form, const TGirdi& girdi);
     static std::optional<QString> OzellikOku(QObject& nesne, TOzellik ozellik, int sira); // none: no such property
     static void OzellikYaz(QObject& nesne, TOzellik ozellik, int sira, const QString& metin);

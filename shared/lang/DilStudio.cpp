@@ -147,6 +147,90 @@ const TDil::TGirdi kStudioAna[] = {
     {"StdMain_PromptGoNext", "PromptGitSonraki", O::Ipucu},
 };
 
+// Settings dialog, in the order of its key list.
+const TDil::TGirdi kStudioAyarlar[] = {
+    {"Main_General", "Sayfa_Genel", O::Metin},
+    {"Main_Language", "GenelDilBaslik", O::Metin},
+    {"Main_Logging", "GenelLogBaslik", O::Metin},
+    {"StdSettings_SettingsFolder", "GenelDizinGosterAyar", O::Metin},
+    {"StdSettings_SettingLogFolder", "GenelDizinGosterLog", O::Metin},
+    {"Main_Editor", "Sayfa_Editor", O::Metin},
+    {"StdSettings_EditorTabStyle", "EditorSayfaStil", O::Metin},
+    {"StdSettings_EditorDefFontName", "EditorDefaultFontBaslik", O::Metin},
+    {"StdSettings_EditorDefBold", "EditorDefaultFontBold", O::Ipucu},
+    {"StdSettings_EditorDefAlign", "EditorDefaultHizalaBaslik", O::Metin},
+    {"StdSettings_EditorDefFontSize", "EditorDefaultFontSizeBaslik", O::Metin},
+    {"StdSettings_EditorWordBreak", "EditorKelimeBolBaslik", O::Metin},
+    {"StdSettings_EditorWordBreakComment", "EditorKelimeBolBilgi", O::Ipucu},
+    {"StdSettings_EditorTabScript", "EditorSayfaScript", O::Metin},
+    {"StdSettings_EditorDefMargin", "EditorDefaultMarjinBaslik", O::Metin},
+    {"StdSettings_EditorRTL", "EditorRtlOpsiyonBaslik", O::Metin},
+    {"StdSettings_EditorAutoLoadLast", "EditorSonBelgeYukleBaslik", O::Metin},
+    {"StdSettings_HeaderScale", "EditorBaslikOranBaslik", O::Metin},
+    {"StdSettings_Default_", "EditorBaslikOran", O::IlkOge},
+    {"StdSettings_HeaderColor", "EditorBaslikRenkBaslik", O::Metin},
+    {"StdSettings_ContScrollTrack", "EditorTakipSurekliBaslik", O::Metin},
+    {"Main_Auto", "EditorBaslikRenkOto", O::Metin},
+    {"Main_Preview", "Sayfa_Onizle", O::Metin},
+    {"StdSettings_PrvFPS", "OnizleFpsBaslik", O::Metin},
+    {"StdSettings_DpiScale", "OnizleOlcekBaslik", O::Metin},
+    {"StdSettings_FlipVert", "OnizleFlipBaslik", O::Metin},
+    {"StdSettings_MirrorHorz", "OnizleMirrorBaslik", O::Metin},
+    {"StdSettings_IPPreview", "OnizleIPBaslik", O::Metin},
+    {"StdSettings_PrvQuality", "OnizleKaliteBaslik", O::Metin},
+    {"Main_Engine", "Sayfa_Engine", O::Metin},
+    {"Main_Port", "EngineLokalPortBaslik", O::Metin},
+    {"Main_Port", "EngineUzakPortBaslik", O::Metin},
+    {"Main_Address", "EngineUzakAdresBaslik", O::Metin},
+    {"StdSettings_LocalEngine", "EngineLokalSec", O::Metin},
+    {"StdSettings_RemoteEngine", "EngineUzakSec", O::Metin},
+    {"StdSettings_RemoteContSend", "EngineUzakKumandaBaslik", O::Metin},
+    {"Main_Connection", "MosSayfaBaglanti", O::Metin},
+    {"StdSettings_MosNcsAddress", "MosNcsAdresBaslik", O::Metin},
+    {"StdSettings_MosNcsID", "MosNcsIDBaslik", O::Metin},
+    {"StdSettings_MosID", "MosMosIDBaslik", O::Metin},
+    {"StdSettings_MosPorts", "MosPortBaslik", O::Metin},
+    {"Main_Logging", "MosLog", O::Metin},
+    {"StdSettings_MosStart", "MosBaslat", O::Metin},
+    {"StdSettings_MosStop", "MosDurdur", O::Metin},
+    {"Main_Preferences", "MosSayfaTercihler", O::Metin},
+    {"StdSettings_StartupAutoLoad", "MosAkislariBastaYukle", O::Metin},
+    {"StdSettings_MosKeepRundowns", "MosAkislariTut", O::Metin},
+    {"StdSettings_MosPageNumHeader", "MosBasliktaSayfaGoster", O::Metin},
+    {"StdSettings_MosPageNumID", "MosBaslikNodaSayfaGoster", O::Metin},
+    {"StdSettings_MosAdditionalText", "MosEkMetinler", O::Metin},
+    {"StdSettings_MosPresenterNames", "MosHaberciGoster", O::Metin},
+    {"StdSettings_MosAutoUpdateLoad", "MosOtoGuncelOtoSec", O::Metin},
+    {"StdSettings_MosRemovePara", "MosParGizle", O::Metin},
+    {"StdSettings_MosCommentBrackets", "MosYorumAyiraclar", O::Metin},
+    {"Main_Address", "INewsAdresBaslik", O::Metin},
+    {"Main_Port", "INewsPortBaslik", O::Metin},
+    {"StdSettings_FTPUser", "INewsKullaniciBaslik", O::Metin},
+    {"StdSettings_FTPPass", "INewsParolaBaslik", O::Metin},
+    {"StdSettings_FTPInitDir", "InewsDizinBaslik", O::Metin},
+    {"StdSettings_FTPInitFind", "INewsDizinBul", O::Ipucu},
+    {"Main_Enabled", "INewsEnabled", O::Metin},
+    {"Main_Logging", "INewsLogging", O::Metin},
+    {"StdSettings_FTPSecure", "INewsFtpSecure", O::Metin},
+    {"StdSettings_FTPPassive", "INewsFtpPassive", O::Metin},
+    {"StdSettings_FTPBinary", "INewsFtpBinary", O::Metin},
+    {"StdSettings_FTPCCHide", "INewsCCGizleBaslik", O::Metin},
+    {"StdSettings_FTPCCColor", "INewsCCRenkliBaslik", O::Metin},
+    {"Main_RundownList", "INewsRundownListeBaslik", O::Metin},
+    {"StdSettings_FTPRundownFind", "INewsTumRundownBul", O::Ipucu},
+    {"StdSettings_Hotkeys", "Sayfa_Kisayol", O::Metin},
+    {"StdSettings_EditorHotkeys", "KisayolEditorBaslik", O::Metin},
+    {"StdSettings_JumpCursor", "Kisayol_ImleceGitBaslik", O::Metin},
+    {"StdSettings_GlobalHotkeys", "KisayolAnaBaslik", O::Metin},
+    {"StdSettings_GlobalHotEnable", "KisayolAktifBaslik", O::Metin},
+    {"StdSettings_PlayStop", "Kisayol_BaslatDurdurBaslik", O::Metin},
+    {"StdSettings_SpeedUp", "Kisayol_HizYukariBaslik", O::Metin},
+    {"StdSettings_SpeedDown", "Kisayol_HizAsagiBaslik", O::Metin},
+    {"Main_BlankScreen", "Kisayol_BosEkranBaslik", O::Metin},
+    {"StdSettings_FtpUpdate", "Kisayol_FtpGuncelleBaslik", O::Metin},
+    {"Main_ResetToDefault", "KisayolSifirla", O::Metin},
+};
+
 // A page of a tab control: its text is the tab's.
 QTabWidget* SekmeSahibi(QWidget* sayfa, int& sira)
 {
@@ -302,4 +386,14 @@ std::span<const TDil::TGirdi> TDil::StudioAnaGirdiler()
 void TDil::DilUygula_StudioAna(QObject& ekran)
 {
     GirdileriUygula(ekran, kStudioAna);
+}
+
+std::span<const TDil::TGirdi> TDil::StudioAyarlarGirdiler()
+{
+    return kStudioAyarlar;
+}
+
+void TDil::DilUygula_StudioAyarlar(QObject& form)
+{
+    GirdileriUygula(form, kStudioAyarlar);
 }

@@ -228,6 +228,8 @@ void TInewsFtpYonetim::DosyalariSil()
 void TInewsFtpYonetim::FtpListele(const QString& Kok)
 {
     std::lock_guard kilit(FKilit);
+    // A folder that does not open leaves no listing, not the one of the folder before.
+    FFtpListe.clear();
     if (!AktifDizinAc(Kok))
         return;
     TProYardimci::GunlukYaz(QStringLiteral("FTP List: 1"));

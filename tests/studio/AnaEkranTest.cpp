@@ -5,6 +5,7 @@
 #include <shared/settings/Ayar.h>
 #include <studio/AnaEkran.h>
 #include <studio/editor/EditorGorunum.h>
+#include <studio/forms/AyarEkran.h>
 #include <studio/forms/AyarYerlesim.h>
 
 #include <QAbstractButton>
@@ -293,7 +294,11 @@ TEST_F(AnaEkranTest, F1AyarEkraniniIster)
     e.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
     QTest::keyClick(e.Editor, Qt::Key_F1);
-    EXPECT_EQ(Gunluk.filter(QStringLiteral("settings dialog")).size(), 1);
+    auto* ayar = dynamic_cast<studio::TAyarEkran*>(e.AcikDiyalog());
+    ASSERT_NE(ayar, nullptr);
+    EXPECT_TRUE(ayar->isModal());
+    EXPECT_EQ(ayar->Sayfalar->currentIndex(), AyarDurum.AyarSayfaSira);
+    ayar->reject();
     EXPECT_FALSE(e.TusIsle(0x71));
 }
 

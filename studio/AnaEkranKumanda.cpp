@@ -1,0 +1,163 @@
+// What the settings dialog applies to the window, and the window's controllers and hot keys.
+#include "AnaEkran.h"
+
+#include <shared/controllers/Kumanda.h>
+#include <shared/core/Koruma.h>
+#include <shared/hotkeys/GlobalTuslar.h>
+#include <shared/link/IstemciYonetim.h>
+#include <shared/settings/Ayar.h>
+#include <studio/forms/AyarEkran.h>
+#include <studio/prompter/PrompterYonetim.h>
+
+#include <QSlider>
+#include <QTimer>
+#include <QToolButton>
+
+void TAnaEkran::AyarEkranAc(int sayfa)
+{
+    QPointer<TAnaEkran> ekran(this);
+    FAcikDiyalog = studio::AyarEkranAc(*this, *FBaglam.Diyalog, FBaglam.Acici, sayfa, [ekran](bool tamam) {
+        if (ekran && tamam)
+            ekran->EditorStilAyarla();
+    });
+}
+
+void TAnaEkran::GlobalTuslarAyarla()
+{
+    QList<int> tuslar;
+    for (quint8 tus : {Ayar.Kisayol_BaslatDurdur, Ayar.Kisayol_HizYukari, Ayar.Kisayol_HizAsagi, Ayar.Kisayol_BosEkran,
+                       Ayar.Kisayol_FtpGuncelle}) {
+        if (tus > 0 && !tuslar.contains(tus))
+            tuslar.append(tus);
+    }
+    FGlobalTuslar->TuslariAyarla(tuslar);
+    FGlobalTuslar->SetAktif(Ayar.Kisayol_Aktif);
+}
+
+void TAnaEkran::EngineBaglantiBirak(QObject* kaynak)
+{
+    EngineBaglan->setChecked(false);
+    FPrompter->EngineBaglanClick(kaynak);
+}
+
+void TAnaEkran::INewsAyarlarDegisti() {}
+
+// ---- Controllers and hot keys ----
+
+void TAnaEkran::KumandaEylemUygula(quint8 Eylem, int Deger)
+{
+    switch (Eylem) {
+    case 0:
+        IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("BASLADUR"), QString());
+        break;
+    case 1:
+        FPrompter->HizYukariClick();
+        break;
+    case 2:
+        FPrompter->HizAsagiClick();
+        break;
+    case 3:
+        IstemciKomutGonder(QStringLiteral("GIT"), QStringLiteral("TASIYUKARI"), QString());
+        break;
+    case 4:
+        IstemciKomutGonder(QStringLiteral("GIT"), QStringLiteral("TASIASAGI"), QString());
+        break;
+    case 5:
+        FPrompter->PromptGit(QStringLiteral("ONCEKI"));
+        break;
+    case 6:
+        FPrompter->PromptGit(QStringLiteral("SONRAKI"));
+        break;
+    case 7:
+        FPrompter->PromptGit(QStringLiteral("BAS"));
+        break;
+    case 8:
+        FPrompter->PromptGit(QStringLiteral("SON"));
+        break;
+    case 9:
+        if (HizBar->value() != Deger)
+            HizBar->setValue(Deger);
+        break;
+    default:
+        break;
+    }
+}
+
+void TAnaEkran::GlobalTuslar_OnGlobalTus(TGlobalTuslar* kaynak, int tus, bool alt, bool basili, bool& kullanildi)
+{
+    if (!Ayar.Kisayol_Aktif || tus <= 0 || !basili)
+        return;
+    // The right Ctrl key is left to the focused program.
+    if (!alt || !kaynak || !kaynak->SolCtrlBasili())
+        return;
+    std::function<void()> eylem;
+    if (tus == Ayar.Kisayol_BaslatDurdur)
+        eylem = [this] { KumandaEylemUygula(0, 0); };
+    else if (tus == Ayar.Kisayol_HizYukari)
+        eylem = [this] { KumandaEylemUygula(1, 0); };
+    else if (tus == Ayar.Kisayol_HizAsagi)
+        eylem = [this] { KumandaEylemUygula(2, 0); };
+    else if (tus == Ayar.Kisayol_BosEkran)
+        eylem = [this] {
+            OnizleBosEkran->setChecked(!OnizleBosEkran->isChecked());
+            FPrompter->OnizleBosEkranClick();
+        };
+    else if (tus == Ayar.Kisayol_FtpGuncelle)
+        eylem = [this] { AkisListeGuncelleFtpClick(); };
+    if (!eylem)
+        return;
+    kullanildi = true;
+    // The hook waits for the decision only; the action runs once the key event is over.
+    QTimer::singleShot(0, this,
+                       [eylem = std::move(eylem)] { KorumaliCalistir(QStringLiteral("Studio Exception: "), eylem); });
+}
+
+bool TAnaEkran::KumandaSahibi() const
+{
+    return !Ayar.Engine_Lokal && Ayar.Engine_UzakKumanda;
+}
+
+void TAnaEkran::KumandaYonetim_OnKumandaOkundu(TKumanda* kaynak)
+{
+    if (!KumandaSahibi() || !kaynak)
+        return;
+    TKumandaMesaj& m = kaynak->KumandaMesaj;
+    if (m.VeriTur == QLatin1String("Bilgi"))
+        return;
+    if (m.TusAsagi || m.TusSola || m.TusSaga) {
+        if (m.TusAsagi)
+            KumandaEylemUygula(0, 0);
+        if (m.TusSola)
+            KumandaEylemUygula(5, 0);
+        if (m.TusSaga)
+            KumandaEylemUygula(6, 0);
+        return;
+    }
+    if (m.CihazTur == ktRfAlici && m.Elcik.Tur == ktRfElcik) {
+        if (m.HizVeriMevcut)
+            KumandaEylemUygula(9, m.Hiz);
+        return;
+    }
+    if (m.CihazTur == ktJog || (m.CihazTur == ktRfAlici && m.Elcik.Tur == ktJog)) {
+        // The first frame after a change of mode counts as no step.
+        if (m.TusPot != FKumandaPot)
+            m.HizFark = 0;
+        if (m.TusPot)
+            KumandaEylemUygula(m.HizFark < 0 ? 3 : m.HizFark > 0 ? 4 : 0, 0);
+        else if (m.HizFark < 0)
+            KumandaEylemUygula(1, 0);
+        else if (m.HizFark > 0)
+            KumandaEylemUygula(2, 0);
+        FKumandaPot = m.TusPot;
+    }
+}
+
+void TAnaEkran::KumandaYonetim_OnTusUzunBasildi(TKumanda*, TKumandaTus tus)
+{
+    if (!KumandaSahibi())
+        return;
+    if (tus == tusSol)
+        KumandaEylemUygula(7, 0);
+    else if (tus == tusSag)
+        KumandaEylemUygula(8, 0);
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <tests/support/Bekle.h>
+#include <tests/support/GeciciOrtam.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+// The iNews test server: pyftpdlib on loopback (plain or explicit TLS) serving one iNews-style queue below its
+// root; the including target defines LUMASCRIP_INEWS_FTP_BETIK, the server script's path.
+
+inline const QString kKullanici = QStringLiteral("haber");
+inline const QString kParola = QStringLiteral("Gizli-Parola-7");
+inline const QString kKuyruk = QStringLiteral("/SHOW/.RUNDOWN");
+
+inline QString Kod(int i)
+{
+    return QStringLiteral("0000A%1").arg(i, 3, 10, QLatin1Char('0'));
+}
+
+inline QByteArray Hikaye(int i, const QString& govde)
+{
+    return QStringLiteral("<nsml><head><meta words=30 rate=180><storyid>%1</storyid></head>"
+                          "<fields><f id=title>STORY %2</f><f id=presenter>ANNA</f></fields>"
+                          "<body><p>%3</p></body></nsml>")
+        .arg(Kod(i))
+        .arg(i)
+        .arg(govde)
+        .toUtf8();
+}
+
+// A pyftpdlib server on loopback serving one iNews-style queue.
+class TINewsSunucu {
+public:
+    TINewsSunucu(const QString& kok, bool tls) : FKok(kok)
+    {
+        QDir().mkpath(Kuyruk());
+        for (int i = 1; i <= 10; ++i)
+            HikayeYaz(i, 1, QStringLiteral("Body %1.").arg(i));
+        FSira = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        ListeYaz();
+        FSertifika = tls ? SertifikaUret() : QString();
+        Baslat();
+    }
+    ~TINewsSunucu() { Durdur(); }
+
+    QString Kuyruk() const { return FKok + QStringLiteral("ftp") + kKuyruk; }
+    QString Ca() const { return FKok + QStringLiteral("tls/ca.pem"); }
+    quint16 Port() const { return FPort; }
+
+    void HikayeYaz(int i, int surum, const QString& govde)
+    {
+        DosyaYaz(Kuyruk() + QLatin1Char('/') + Kod(i), Hikaye(i, govde));
+        FSurum[i] = surum;
+    }
+    void Sirala(QList<int> sira)
+    {
+        FSira = std::move(sira);
+        ListeYaz();
+    }
+    void ListeYaz()
+    {
+        QByteArray l;
+        for (int i : FSira)
+            l += QStringLiteral("-rw-r--r-- 1 inews inews 300 2026-12-16 10:15:02 %1:%2:675FF00E STORY %3\n")
+                     .arg(Kod(i))
+                     .arg(FSurum.value(i), 8, 16, QLatin1Char('0'))
+                     .arg(i)
+                     .toUtf8();
+        // A floated story between the others never reaches the rundown.
+        l += "-f--r--r-- 1 inews inews 300 2026-12-16 10:15:02 0000F001:00000001:675FF00E FLOATED\n";
+        DosyaYaz(Kuyruk() + QStringLiteral("/liste.txt"), l);
+    }
+    void Durdur()
+    {
+        if (FSurec.state() != QProcess::NotRunning) {
+            FSurec.kill();
+            FSurec.waitForFinished(kUzunBeklemeMs);
+        }
+    }
+    QStringList Komutlar() const
+    {
+        QStringList l = QString::fromUtf8(DosyaOku(FKok + QStringLiteral("komut.log"))).split(QLatin1Char('\n'));
+        l.removeAll(QString());
+        return l;
+    }
+
+private:
+    void Baslat()
+    {
+        const QString portDosya = FKok + QStringLiteral("port");
+        QStringList arg = {QStringLiteral(LUMASCRIP_INEWS_FTP_BETIK),
+                           QStringLiteral("--kok"),
+                           FKok + QStringLiteral("ftp"),
+                           QStringLiteral("--port-dosya"),
+                           portDosya,
+                           QStringLiteral("--log"),
+                           FKok + QStringLiteral("komut.log")};
+        if (!FSertifika.isEmpty())
+            arg << QStringLiteral("--sertifika") << FSertifika;
+        QProcessEnvironment ortam = QProcessEnvironment::systemEnvironment();
+        ortam.insert(QStringLiteral("INEWS_KULLANICI"), kKullanici);
+        ortam.insert(QStringLiteral("INEWS_PAROLA"), kParola);
+        FSurec.setProcessEnvironment(ortam);
+        FSurec.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Debian's interpreter, where the server library is installed.
+        FSurec.start(QStringLiteral("/usr/bin/python3"), arg);
+        EXPECT_TRUE(
+            DonguyleBekle([&] { return QFile::exists(portDosya) || FSurec.state() == QProcess::NotRunning; }, 30000));
+        FPort = quint16(DosyaOku(portDosya).toUInt());
+        ASSERT_NE(FPort, 0) << "the FTP server did not start";
+    }
+    QString SertifikaUret()
+    {
+        const QString d = FKok + QStringLiteral("tls/");
+        QDir().mkpath(d);
+        DosyaYaz(d + QStringLiteral("ek.cnf"), "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
+        const QList<QStringList> adimlar = {
+            {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "ca.key", "-out", d + "ca.pem", "-days",
+             "2", "-subj", "/CN=Lumascrip Test CA", "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+             "keyUsage=critical,keyCertSign,cRLSign"},
+            {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "srv.key", "-out", d + "srv.csr", "-subj",
+             "/CN=127.0.0.1"},
+            {"x509", "-req", "-in", d + "srv.csr", "-CA", d + "ca.pem", "-CAkey", d + "ca.key", "-CAcreateserial",
+             "-out", d + "srv.pem", "-days", "2", "-extfile", d + "ek.cnf"},
+        };
+        for (const QStringList& a : adimlar) {
+            QProcess p;
+            p.start(QStringLiteral("openssl"), a);
+            EXPECT_TRUE(p.waitForFinished(60000));
+            EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        }
+        DosyaYaz(d + QStringLiteral("server.pem"), DosyaOku(d + "srv.pem") + DosyaOku(d + "srv.key"));
+        return d + QStringLiteral("server.pem");
+    }
+
+    QString FKok;
+    QString FSertifika;
+    QProcess FSurec;
+    quint16 FPort = 0;
+    QList<int> FSira;
+    QHash<int, int> FSurum;
+};
