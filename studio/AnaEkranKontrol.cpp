@@ -175,6 +175,7 @@ void TAnaEkran::EylemleriOlustur()
         {"HtActionFontUnderline", "Underline", "Underline (Ctrl+U)", QKeySequence(Qt::CTRL | Qt::Key_U)},
         {"HtActionUndo", "&Undo", "Undo (Ctrl+Z)", {}},
         {"HtActionRedo", "&Redo", "Redo (Ctrl+Y)", {}},
+        {"HtActionIndent", "Increase Indent", "Increase Indent (Ctrl+M)", QKeySequence(Qt::CTRL | Qt::Key_M)},
         {"HtActionNew", "&New", "New", QKeySequence(Qt::CTRL | Qt::Key_N)},
         {"HtFileOpen", "&Open...", "Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"HtFileSave", "&Save", "Save (Ctrl+S)", QKeySequence(Qt::CTRL | Qt::Key_S)},

@@ -833,6 +833,11 @@ private:
             const bool rtl = bf.layoutDirection() == Qt::RightToLeft;
             if (bf.hasProperty(QTextFormat::LayoutDirection) && rtl != stil.SagdanSola)
                 StilBildirimYaz(oz, QStringLiteral("direction"), rtl ? QStringLiteral("rtl") : QStringLiteral("ltr"));
+            // An indent made in the editor becomes the element's own left margin; read back, it is that margin.
+            if (bf.indent() > 0)
+                StilBildirimYaz(oz, QStringLiteral("margin-left"),
+                                QStringLiteral("%1px").arg(
+                                    QString::number(stil.MarjinSol + bf.indent() * FBelge->indentWidth(), 'g', 10)));
         }
         if (Atlanir(b))
             return;

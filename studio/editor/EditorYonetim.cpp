@@ -230,6 +230,9 @@ void TEditorYonetim::Bagla()
         connect(Kontrol<QAction>(h.Eylem), &QAction::triggered, this, uygula);
     }
 
+    connect(Kontrol<QAction>("HtActionIndent"), &QAction::triggered, this,
+            [this] { Calistir([this] { GirintiArtir(); }); });
+
     connect(FFontListe, &QComboBox::currentTextChanged, this, [this](const QString& aile) {
         Calistir([&] {
             if (FStilGuncelleniyor)
@@ -383,6 +386,27 @@ void TEditorYonetim::BicimUygula(const QTextCharFormat& bicim)
     // On the selection, or on what is typed next at the caret.
     FEditor->mergeCurrentCharFormat(bicim);
     EditorStilDurumGuncelle();
+}
+
+void TEditorYonetim::GirintiArtir()
+{
+    const QTextCursor secim = FEditor->textCursor();
+    QTextDocument* belge = FEditor->document();
+    const QTextBlock son = belge->findBlock(secim.selectionEnd());
+    QTextCursor c(belge);
+    c.beginEditBlock();
+    for (QTextBlock b = belge->findBlock(secim.selectionStart()); b.isValid(); b = b.next()) {
+        // A bare line has no element to carry the margin, so its indent would not survive a save.
+        if (!b.blockFormat().stringProperty(BelgeOzellik::Etiket).isEmpty()) {
+            QTextBlockFormat f;
+            f.setIndent(b.blockFormat().indent() + 1);
+            c.setPosition(b.position());
+            c.mergeBlockFormat(f);
+        }
+        if (b == son)
+            break;
+    }
+    c.endEditBlock();
 }
 
 bool TEditorYonetim::FontListeTus(int tus)

@@ -79,6 +79,7 @@ private:
     void ImlecDegisti();
     bool TusIsle(QKeyEvent* e);
     void BicimUygula(const QTextCharFormat& bicim);
+    void GirintiArtir(); // one step on each element block of the selection, as one undo step
     void FontBoyutUygula();
     bool FontListeTus(int tus); // the picker's moving keys; true when taken
     void SayfaRengi(bool yazi, std::optional<quint32> renk);

@@ -159,6 +159,42 @@ TEST_F(EditorYonetimTest, KalinVe25PxAraclarlaKaydedilipAcilir)
     EXPECT_EQ(iki.charFormat().font().pixelSize(), 25);
 }
 
+TEST_F(EditorYonetimTest, GirintiKaydedilipAcilincaKalir)
+{
+    Yukle(QStringLiteral("<h1 id=\"STORY0000001\">One</h1><p>first line</p><p>second line</p>"));
+    const QString once = Html();
+    ImlecKoy(5);
+    const double x = E->cursorRect().x();
+    QTest::keyClick(E, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_GT(E->cursorRect().x(), x);
+    const QString a = Ortam.Yol(QStringLiteral("a.lumascrip"));
+    Diyalog.KaydetDosyalar << a;
+    Ekran->Dosyalar().MenuDosyaYeniAdlaKaydetClick();
+    const QByteArray ilk = DosyaOku(a);
+    EXPECT_TRUE(ilk.contains("<p style=\"margin-left:40px\">first line</p>")) << ilk.toStdString();
+    EXPECT_TRUE(ilk.contains("<p>second line</p>")) << ilk.toStdString();
+    EXPECT_TRUE(ilk.contains("id=\"STORY0000001\"")) << ilk.toStdString();
+
+    // Reopened, the margin is the paragraph's own; saved again it is the same; a second step adds to it.
+    ASSERT_TRUE(Ekran->EditorDosyaAc(a));
+    const QString b = Ortam.Yol(QStringLiteral("b.lumascrip"));
+    Diyalog.KaydetDosyalar << b;
+    Ekran->Dosyalar().MenuDosyaYeniAdlaKaydetClick();
+    EXPECT_EQ(DosyaOku(b), ilk);
+    ImlecKoy(5, 17);
+    K<QAction>("HtActionIndent")->trigger();
+    const QString iki = Html();
+    EXPECT_TRUE(iki.contains(QStringLiteral("<p style=\"margin-left:80px\">first line</p>"))) << iki.toStdString();
+    EXPECT_TRUE(iki.contains(QStringLiteral("<p style=\"margin-left:40px\">second line</p>"))) << iki.toStdString();
+
+    // One undo step takes both back.
+    E->undo();
+    EXPECT_TRUE(Html().contains(QStringLiteral("<p style=\"margin-left:40px\">first line</p><p>second line</p>")) ||
+                Html().contains(QStringLiteral("<p style=\"margin-left:40px\">first line</p>\n<p>second line</p>")))
+        << Html().toStdString();
+    EXPECT_NE(Html(), once);
+}
+
 struct TBoyutDurum {
     const char* ad;
     const char* yazilan;
