@@ -676,7 +676,6 @@ void TAnaEkran::PromptGuncelleClick(QObject* sender)
 }
 void TAnaEkran::PanelOrtaUstResize() {}
 void TAnaEkran::PanelOrtaAltResize() {}
-void TAnaEkran::KontrolButonlariDuzenle() {}
 void TAnaEkran::IstemciYonetim_OnMesajGeldi(TIstemciYonetim*, const QString& komut, const QString& param,
                                             const QString& mesaj)
 {

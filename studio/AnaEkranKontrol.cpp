@@ -489,19 +489,12 @@ QWidget* TAnaEkran::SagKolonOlustur()
     PanelKontrol->setFixedHeight(140);
     QVBoxLayout* kontrol = Sutun(PanelKontrol, 4, 2);
     kontrol->addWidget(BaslikYazi(PanelKontrol, "KontrolBaslik", QStringLiteral("Control Panel")));
+    // A row, or a column without the prompter area, scaled to the panel (KontrolButonlariDuzenle).
     PanelKontrolButonlar = Adla(new QWidget(PanelKontrol), "PanelKontrolButonlar");
-    // Wraps into rows where the column is narrow (the layout without the prompter area).
-    auto* butonlar = new TSarmaDuzen(PanelKontrolButonlar, 6, 6);
-    butonlar->SetOrtala(true);
-    butonlar->setContentsMargins(0, 4, 0, 4);
-    butonlar->addWidget(
-        Dugme(PanelKontrolButonlar, "PromptVer", TSimge::Prompt, QStringLiteral("Prompt"), kBuyukDugme));
-    butonlar->addWidget(
-        Dugme(PanelKontrolButonlar, "PromptBaslat", TSimge::Baslat, QStringLiteral("Start"), kBuyukDugme));
-    butonlar->addWidget(
-        Dugme(PanelKontrolButonlar, "PromptDurdur", TSimge::Durdur, QStringLiteral("Stop"), kBuyukDugme));
-    butonlar->addWidget(Dugme(PanelKontrolButonlar, "PrompterHabereGit", TSimge::ImleceGit,
-                              QStringLiteral("Jump to cursor"), kBuyukDugme));
+    Dugme(PanelKontrolButonlar, "PromptVer", TSimge::Prompt, QStringLiteral("Prompt"), kBuyukDugme);
+    Dugme(PanelKontrolButonlar, "PromptBaslat", TSimge::Baslat, QStringLiteral("Start"), kBuyukDugme);
+    Dugme(PanelKontrolButonlar, "PromptDurdur", TSimge::Durdur, QStringLiteral("Stop"), kBuyukDugme);
+    Dugme(PanelKontrolButonlar, "PrompterHabereGit", TSimge::ImleceGit, QStringLiteral("Jump to cursor"), kBuyukDugme);
     auto* guncelle =
         Dugme(PanelKontrolButonlar, "PromptGuncelle", TSimge::Guncelle, QStringLiteral("Update"), kBuyukDugme);
     auto* efekt = Adla(new QGraphicsDropShadowEffect(guncelle), "PromptGuncelleEfekt");
@@ -510,8 +503,9 @@ QWidget* TAnaEkran::SagKolonOlustur()
     efekt->setOffset(0, 0);
     efekt->setEnabled(false);
     guncelle->setGraphicsEffect(efekt);
-    butonlar->addWidget(guncelle);
-    kontrol->addWidget(PanelKontrolButonlar, 1);
+    // Placed by hand, so the buttons' size never holds the panel from shrinking.
+    kontrol->addStretch(1);
+    PanelKontrol->installEventFilter(this);
     engine->addWidget(PanelKontrol);
 
     // Prompter area: the engine's picture.

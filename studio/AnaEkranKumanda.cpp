@@ -9,9 +9,13 @@
 #include <studio/forms/AyarEkran.h>
 #include <studio/prompter/PrompterYonetim.h>
 
+#include <QLayout>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
 
 void TAnaEkran::AyarEkranAc(int sayfa)
 {
@@ -160,4 +164,45 @@ void TAnaEkran::KumandaYonetim_OnTusUzunBasildi(TKumanda*, TKumandaTus tus)
         KumandaEylemUygula(7, 0);
     else if (tus == tusSag)
         KumandaEylemUygula(8, 0);
+}
+
+// The five transport buttons: a row over the prompter area, else a column, each 72 x 72 on an 80 px pitch, the
+// whole scaled to fill 90 % of the panel in its tighter direction.
+void TAnaEkran::KontrolButonlariDuzenle()
+{
+    static const char* const kSira[] = {"PromptVer", "PromptBaslat", "PromptDurdur", "PromptGuncelle",
+                                        "PrompterHabereGit"};
+    constexpr double kKenar = 72;
+    constexpr double kAdim = 80;
+    const bool satir = !PanelPrompter->isHidden();
+    const double genislik = satir ? kAdim * 4 + kKenar : kKenar;
+    const double yukseklik = satir ? kKenar : kAdim * 4 + kKenar;
+    // The panel's room below its title.
+    QRect alan = PanelKontrol->contentsRect();
+    if (QLayout* l = PanelKontrol->layout()) {
+        alan = alan.marginsRemoved(l->contentsMargins());
+        if (QWidget* baslik = PanelKontrol->findChild<QWidget*>(QStringLiteral("KontrolBaslik"));
+            baslik && !baslik->isHidden())
+            alan.setTop(alan.top() + baslik->sizeHint().height() + l->spacing());
+    }
+    double olcek = 1;
+    if (alan.width() > 0 && alan.height() > 0)
+        olcek = 0.9 / std::max(genislik / alan.width(), yukseklik / alan.height());
+    PanelKontrolButonlar->setProperty("Olcek", olcek);
+    const int kenar = int(std::lround(kKenar * olcek));
+    for (int i = 0; i < 5; ++i) {
+        auto* d = PanelKontrolButonlar->findChild<QToolButton*>(QLatin1String(kSira[i]));
+        if (!d)
+            continue;
+        if (!d->property("TabanIkon").isValid())
+            d->setProperty("TabanIkon", double(d->iconSize().width()) / d->width());
+        const int yer = int(std::lround(kAdim * i * olcek));
+        d->setFixedSize(kenar, kenar);
+        const int ikon = int(std::lround(kenar * d->property("TabanIkon").toDouble()));
+        d->setIconSize(QSize(ikon, ikon));
+        d->move(satir ? yer : 0, satir ? 0 : yer);
+    }
+    const QSize boyut(int(std::lround(genislik * olcek)), int(std::lround(yukseklik * olcek)));
+    PanelKontrolButonlar->setGeometry(alan.x() + (alan.width() - boyut.width()) / 2,
+                                      alan.y() + (alan.height() - boyut.height()) / 2, boyut.width(), boyut.height());
 }

@@ -85,5 +85,7 @@ bool TAnaEkran::eventFilter(QObject* nesne, QEvent* olay)
         KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] { SurumDenetleClick(); });
         return true;
     }
+    if (nesne == PanelKontrol && olay->type() == QEvent::Resize)
+        KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] { KontrolButonlariDuzenle(); });
     return QMainWindow::eventFilter(nesne, olay);
 }

@@ -27,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Controls the later work hangs its behaviour on; the translated ones come from the key list as well.
@@ -636,6 +639,36 @@ TEST_F(AnaEkranTest, DilYokkenTasarimMetinleriKalir)
     TAnaEkran& e = EkranOlustur();
     EXPECT_EQ(e.StoryBaslik->text(), QStringLiteral("Story List"));
     EXPECT_EQ(e.StoryAra->placeholderText(), QStringLiteral("Search"));
+}
+
+// ---- Control panel ----
+
+TEST_F(AnaEkranTest, KontrolButonlariPanelinDarYonununYuzdeDoksaniniDoldurur)
+{
+    TAnaEkran& e = EkranOlustur();
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    e.findChild<QWidget*>(QStringLiteral("KontrolBaslik"))->hide();
+    // 800 x 100 inside the panel's 4 px margins.
+    e.PanelKontrol->setFixedSize(808, 108);
+    ASSERT_TRUE(DonguyleBekle([&] { return e.PanelKontrol->size() == QSize(808, 108); }));
+    e.KontrolButonlariDuzenle();
+    EXPECT_DOUBLE_EQ(e.PanelKontrolButonlar->property("Olcek").toDouble(), 1.25); // 0.9 / max(392/800, 72/100)
+    const auto dugme = [&](const char* ad) { return e.findChild<QToolButton*>(QLatin1String(ad))->geometry(); };
+    EXPECT_EQ(dugme("PromptVer"), QRect(0, 0, 90, 90));
+    EXPECT_EQ(dugme("PromptGuncelle"), QRect(300, 0, 90, 90));
+    EXPECT_EQ(dugme("PrompterHabereGit"), QRect(400, 0, 90, 90));
+    EXPECT_EQ(e.PanelKontrolButonlar->geometry(), QRect(4 + 155, 4 + 5, 490, 90)); // centred
+
+    // Without the prompter area the buttons stand in a column.
+    e.PanelPrompter->hide();
+    e.PanelKontrol->setFixedSize(208, 508);
+    ASSERT_TRUE(DonguyleBekle([&] { return e.PanelKontrol->size() == QSize(208, 508); }));
+    e.KontrolButonlariDuzenle();
+    const double olcek = 0.9 / std::max(72.0 / 200, 392.0 / 500);
+    EXPECT_DOUBLE_EQ(e.PanelKontrolButonlar->property("Olcek").toDouble(), olcek);
+    EXPECT_EQ(dugme("PromptBaslat").topLeft(), QPoint(0, int(std::lround(80 * olcek))));
+    EXPECT_EQ(dugme("PromptBaslat").width(), int(std::lround(72 * olcek)));
 }
 
 } // namespace
