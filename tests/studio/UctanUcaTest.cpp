@@ -5,6 +5,11 @@
 #include <shared/core/ProgramKimlik.h>
 #include <studio/AnaEkran.h>
 #include <studio/StudioProgram.h>
+#include <studio/prompter/PrompterYonetim.h>
+#include <studio/stories/HaberListe.h>
+#include <shared/document/EditorIcerik.h>
+#include <shared/document/MetinEditorAdaptor.h>
+#include <shared/link/IstemciYonetim.h>
 #include <studio/mos/MosYonetim.h>
 #include <tests/shared/imports/ArsivOlustur.h>
 #include <tests/studio/mos/MosNpm.h>
@@ -31,6 +36,7 @@
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -42,6 +48,7 @@
 #include <csignal>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -136,6 +143,18 @@ public:
         return s.join(QLatin1Char(' '));
     }
     double Sayi(const QString& ad) const { return FDurum.value(ad).toDouble(); }
+    // The engine told its clients that it closes; what it sent before the link dropped is read first.
+    bool KapanisDuyuldu()
+    {
+        DonguyleBekle(
+            [&] {
+                Oku();
+                return FKapanis || FSoket.state() == QAbstractSocket::UnconnectedState;
+            },
+            kAdimMs);
+        Oku();
+        return FKapanis;
+    }
 
     // The script the engine holds, as its ICERIK GETIR reply carries it; empty when none came.
     QString Icerik()
@@ -178,6 +197,8 @@ private:
                     FDurum.insert(o.captured(1), o.captured(2));
                 }
                 ++FDurumSayisi;
+            } else if (m.captured(1) == QLatin1String("PROGRAM") && m.captured(2) == QLatin1String("KAPANDI")) {
+                FKapanis = true;
             } else if (m.captured(1) == QLatin1String("ICERIK") && m.captured(2) == QLatin1String("YAZI")) {
                 FIcerik = QString::fromUtf8(QByteArray::fromBase64(yuk.toLatin1()));
             }
@@ -185,6 +206,7 @@ private:
     }
 
     QTcpSocket FSoket;
+    bool FKapanis = false;
     QByteArray FTampon;
     QHash<QString, QString> FDurum;
     int FDurumSayisi = 0;
@@ -460,11 +482,14 @@ protected:
         });
     }
 
+    // One connection for the whole run: a window it has redirected keeps its own picture even while others cover
+    // it, once it has painted again after the first capture.
     QImage Yakala(const QString& sinif, const QString& baslik)
     {
-        TXcbPencereYakalayici x(FEkran.toLocal8Bit());
-        const auto pencere = x.PencereBul(sinif, baslik);
-        return pencere ? x.IstemciYakala(pencere) : QImage();
+        if (!FYakalayici)
+            FYakalayici = std::make_unique<TXcbPencereYakalayici>(FEkran.toLocal8Bit());
+        const auto pencere = FYakalayici->PencereBul(sinif, baslik);
+        return pencere ? FYakalayici->IstemciYakala(pencere) : QImage();
     }
     QImage MotorYakala() { return Yakala(kEngineSinif, kEngineBaslik); }
     // The picture is saved for the eye, and into LUMASCRIP_UCTAN_RESIM when that names a folder.
@@ -490,9 +515,34 @@ protected:
     quint16 FMosPortAlt = 0;
     quint16 FMosPortUst = 0;
     QProcess FNode;
+    std::unique_ptr<TXcbPencereYakalayici> FYakalayici;
 };
 
-TEST_F(UctanUcaTest, BetikAcilirSiralanirKaydedilirHaberAkisiGelir)
+// The answer to "Can not connected!": a local engine that holds its lock but does not listen yet; its notice that
+// it listens brings the prompt (the test goes on waiting for that).
+bool BaglanamadiKapat()
+{
+    QMessageBox* kutu =
+        AcikPencere<QMessageBox>([](QMessageBox* k) { return k->text().contains(QLatin1String("Can not connected")); });
+    if (!kutu)
+        return false;
+    QTest::mouseClick(kutu->button(QMessageBox::Ok), Qt::LeftButton);
+    return true;
+}
+
+// The headings of a script as the engine or the disk holds it, in order.
+QStringList HtmlBasliklari(const QString& html)
+{
+    QStringList s;
+    static const QRegularExpression h1(QStringLiteral(R"re(<h1[^>]*>(.*?)</h1>)re"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression etiket(QStringLiteral(R"re(<[^>]*>)re"));
+    for (auto it = h1.globalMatch(html); it.hasNext();)
+        s.append(it.next().captured(1).remove(etiket).trimmed());
+    return s;
+}
+
+TEST_F(UctanUcaTest, OperatorunBirAksami)
 {
     const QString docx = Ortam.Yol(QStringLiteral("home/scripts/evening.docx"));
     DocxYaz(docx);
@@ -500,12 +550,26 @@ TEST_F(UctanUcaTest, BetikAcilirSiralanirKaydedilirHaberAkisiGelir)
     const QStringList basliklar = {kHaberler[0].Baslik, kHaberler[1].Baslik, kHaberler[2].Baslik};
     const QStringList sirali = {kHaberler[1].Baslik, kHaberler[0].Baslik, kHaberler[2].Baslik};
     QString mosAtlandi;
+    TMotorIstemci motor;
+    QList<qint64> motorlar;
+    QElapsedTimer sure;
+    sure.start();
+    // Each step's time, for whoever reads the log of a slow run.
+    const auto Adim = [&](const char* ad) {
+        std::cout << "[ STEP     ] " << ad << ": " << sure.restart() << " ms" << std::endl;
+    };
 
     const int cikis = StudioCalistir([&](TAnaEkran& ekran) {
         auto* liste = Bul<QTableWidget>(ekran, "HaberListe");
         ASSERT_NE(liste, nullptr);
         ASSERT_TRUE(DonguyleBekle(
             [&] { return ekran.isVisible() && !Yakala(kStudioSinif, ekran.windowTitle()).isNull(); }, kAdimMs));
+        const auto kodlar = [&] {
+            QStringList k;
+            for (const PAkisHaber& h : ekran.HaberListeYonetim().EditorAkis().Haberler)
+                k.append(h->Kod);
+            return k;
+        };
 
         // Open: the toolbar's open button, the file dialog, the word-processor file.
         Tikla(Bul<QToolButton>(ekran, "MenuDosyaAc"));
@@ -513,6 +577,7 @@ TEST_F(UctanUcaTest, BetikAcilirSiralanirKaydedilirHaberAkisiGelir)
         ASSERT_TRUE(DonguyleBekle([&] { return ListeBasliklari(liste) == basliklar; }, kAdimMs))
             << ListeBasliklari(liste).join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(ekran.EditorDegisti()); // an import has no file of its own yet
+        Adim("open the script");
 
         // Reorder: the first story dragged by its number below the second, with the display's own pointer.
         {
@@ -527,6 +592,139 @@ TEST_F(UctanUcaTest, BetikAcilirSiralanirKaydedilirHaberAkisiGelir)
             ASSERT_TRUE(DonguyleBekle([&] { return fare.Bitti() && ListeBasliklari(liste) == sirali; }, kAdimMs))
                 << ListeBasliklari(liste).join(QLatin1Char('|')).toStdString();
         }
+        Adim("reorder two stories");
+
+        // Save: an import has no name yet, so the save asks for one.
+        Tikla(Bul<QToolButton>(ekran, "MenuDosyaKaydet"));
+        DosyaDiyalogCevapla(betik, QDialogButtonBox::Save);
+        ASSERT_TRUE(DonguyleBekle([&] { return !ekran.EditorDegisti() && QFileInfo::exists(betik); }, kAdimMs));
+        EXPECT_EQ(ekran.EditorDosya(), betik);
+        const QStringList kod = kodlar();
+        ASSERT_EQ(kod.size(), 3);
+        Adim("save");
+
+        // Prompt: no engine runs yet; the studio starts it, connects and puts the script on air from the top.
+        ASSERT_TRUE(MotorSurecleri(FMotorProgram, Ortam.Yol(QStringLiteral("run"))).isEmpty());
+        Tikla(Bul<QToolButton>(ekran, "PromptVer"));
+        ASSERT_TRUE(DonguyleBekle(
+            [&] {
+                BaglanamadiKapat();
+                return ekran.IstemciYonetim()->Bagli() && !ekran.SunucuBaslatGonderilecek;
+            },
+            kAdimMs))
+            << StudioGunluk().join(QLatin1Char('\n')).toStdString();
+        // The start probes the engine's lock twice (before its wait and when it connects); an engine started the
+        // second time, while the first had not taken its lock, finds the first one and ends.
+        ASSERT_TRUE(DonguyleBekle(
+            [&] {
+                motorlar = MotorSurecleri(FMotorProgram, Ortam.Yol(QStringLiteral("run")));
+                return motorlar.size() == 1;
+            },
+            kAdimMs))
+            << motorlar.size() << " engines run";
+        ASSERT_TRUE(motor.Baglan(FMotorPort));
+        ASSERT_TRUE(motor.DurumBekle([&](const auto& d) {
+            return d.value(QStringLiteral("YayinKayanYuk")).toDouble() > 0 &&
+                   d.value(QStringLiteral("PrompterAktifHaber")) == kod[0];
+        })) << motor.DurumMetin().toStdString();
+        EXPECT_EQ(motor.Sayi(QStringLiteral("YayinKayanKonum")), 0);
+        EXPECT_EQ(HtmlBasliklari(motor.Icerik()), sirali);
+        Adim("prompt");
+
+        // Play at speed 4: the speed-up arrow four times, then Start.
+        for (int i = 0; i < 4; ++i)
+            Tikla(Bul<QToolButton>(ekran, "HizYukari"));
+        EXPECT_EQ(ekran.HizBar->value(), 4);
+        Tikla(Bul<QToolButton>(ekran, "PromptBaslat"));
+        ASSERT_TRUE(motor.DurumBekle([&](const auto& d) {
+            return d.value(QStringLiteral("PrompterHiz")) == QLatin1String("4") &&
+                   d.value(QStringLiteral("YayinKayanKonum")).toDouble() > 150;
+        })) << motor.DurumMetin().toStdString();
+        Adim("play");
+
+        // The editor follows the engine's place.
+        Tikla(ekran.MenuEditorEngineTakip);
+        ASSERT_TRUE(ekran.MenuEditorEngineTakip->isChecked());
+        ASSERT_TRUE(
+            DonguyleBekle([&] { return EditorIcerik::DikeyKaydirmaGetir(ekran.EditorAdaptor()) > 50; }, kAdimMs));
+        Adim("the editor follows");
+
+        // The preview shows the engine's picture: the script's light text on its dark page.
+        ASSERT_TRUE(DonguyleBekle(
+            [&] {
+                const TParlaklik p = Olc(ekran.Prompter().OnizleResim());
+                return p.Acik > p.Toplam / 50 && p.Koyu > p.Toplam / 2;
+            },
+            kAdimMs));
+        Adim("the preview");
+
+        // Stop: the place holds.
+        Tikla(Bul<QToolButton>(ekran, "PromptDurdur"));
+        double konum = -1;
+        ASSERT_TRUE(motor.DurumBekle([&](const auto& d) {
+            const double simdi = d.value(QStringLiteral("YayinKayanKonum")).toDouble();
+            const bool durdu = d.value(QStringLiteral("PrompterHiz")) == QLatin1String("0") && simdi == konum;
+            konum = simdi;
+            return durdu;
+        })) << motor.DurumMetin().toStdString();
+        Adim("stop");
+
+        // Jump: the third story chosen in the story list, Go, and Yes to the question.
+        {
+            const QRect hucre = liste->visualRect(liste->model()->index(2, 1));
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, hucre.center());
+            ASSERT_EQ(ekran.HaberListeYonetim().SeciliSatir(), 2);
+            Tikla(Bul<QToolButton>(ekran, "HaberListeHabereGit"));
+            SoruCevapla(QStringLiteral("Jump to this story in engine?"), QMessageBox::Yes);
+            ASSERT_TRUE(motor.DurumBekle([&](const auto& d) {
+                return d.value(QStringLiteral("PrompterAktifHaber")) == kod[2];
+            })) << motor.DurumMetin().toStdString();
+        }
+        Adim("jump to a story");
+
+        // A countdown spot: typed on the Message page and sent; it shows on the engine's picture.
+        const QImage spotsuz = MotorYakala();
+        ASSERT_FALSE(spotsuz.isNull());
+        ekran.SagSayfalar->setCurrentWidget(ekran.SayfaMesaj);
+        ekran.SpotSayacYazi->setFocus();
+        QTest::keyClicks(ekran.SpotSayacYazi, QStringLiteral("0:45"));
+        EXPECT_EQ(ekran.SpotSayacYazi->text(), QStringLiteral("0:45"));
+        Tikla(Bul<QToolButton>(ekran, "SpotSayacVer"));
+        QImage spotlu;
+        ASSERT_TRUE(DonguyleBekle(
+            [&] {
+                spotlu = MotorYakala();
+                return Fark(spotsuz, spotlu) > 100;
+            },
+            kAdimMs))
+            << Fark(spotsuz, spotlu) << " samples changed";
+        Adim("countdown spot");
+
+        // Blank the screen and back. The spot stays above the blank screen, so the script's light text goes and
+        // only the countdown's is left.
+        const TParlaklik yayinda = Olc(MotorYakala());
+        TParlaklik bos;
+        Tikla(ekran.OnizleBosEkran);
+        ASSERT_TRUE(DonguyleBekle(
+            [&] {
+                bos = Olc(MotorYakala());
+                return bos.Toplam > 0 && bos.Acik < yayinda.Acik / 4 && bos.Koyu > bos.Toplam * 9 / 10;
+            },
+            kAdimMs))
+            << "light samples on air " << yayinda.Acik << ", blank " << bos.Acik << ", dark " << bos.Koyu << " of "
+            << bos.Toplam;
+        Tikla(ekran.OnizleBosEkran);
+        TParlaklik geri;
+        ASSERT_TRUE(DonguyleBekle(
+            [&] {
+                geri = Olc(MotorYakala());
+                return geri.Acik > yayinda.Acik * 8 / 10;
+            },
+            kAdimMs))
+            << "light samples on air " << yayinda.Acik << ", back " << geri.Acik;
+        std::cout << "[ STEP     ] light samples on air " << yayinda.Acik << ", blank " << bos.Acik << ", back "
+                  << geri.Acik << " of " << bos.Toplam << std::endl;
+        Adim("blank screen and back");
 
         // The newsroom system sends its running order to the MOS ports.
         if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
@@ -552,39 +750,54 @@ TEST_F(UctanUcaTest, BetikAcilirSiralanirKaydedilirHaberAkisiGelir)
             ASSERT_TRUE(DonguyleBekle([&] { return akislar->count() == 1; }, kAdimMs));
             EXPECT_EQ(akislar->item(0)->text(), QStringLiteral("Evening & News"));
         }
-
+        // The pictures of the walk-through: the studio with its preview, and the engine, with the countdown on.
+        ekran.repaint();
         ResimSakla(Yakala(kStudioSinif, ekran.windowTitle()), QStringLiteral("studio.png"));
+        ResimSakla(MotorYakala(), QStringLiteral("engine.png"));
+        Adim("MOS running order");
 
-        // Save: an import has no name yet, so the save asks for one.
+        // Save: the script has a name now, so it is saved in place.
         Tikla(Bul<QToolButton>(ekran, "MenuDosyaKaydet"));
-        DosyaDiyalogCevapla(betik, QDialogButtonBox::Save);
-        ASSERT_TRUE(DonguyleBekle([&] { return !ekran.EditorDegisti() && QFileInfo::exists(betik); }, kAdimMs));
-        EXPECT_EQ(ekran.EditorDosya(), betik);
+        ASSERT_TRUE(DonguyleBekle([&] { return !ekran.EditorDegisti(); }, kAdimMs));
+        Adim("save again");
 
         // Close: the menu's Exit, as the close box does; nothing is unsaved, so nothing is asked.
         QAction* cikis = ekran.findChild<QAction*>(QStringLiteral("BarDosya_Cikis"));
         ASSERT_NE(cikis, nullptr);
         cikis->trigger();
         ASSERT_TRUE(DonguyleBekle([&] { return ekran.Kapandi(); }, kAdimMs));
+        Adim("close the studio");
+
+        // The engine goes on when the studio has closed; the operator closes it (SIGTERM, as Ctrl+C in its
+        // terminal) and every client hears that it closes.
+        ASSERT_EQ(motorlar.size(), 1);
+        EXPECT_TRUE(SurecVar(motorlar[0]));
+        ASSERT_TRUE(motor.Bagli());
+        ::kill(pid_t(motorlar[0]), SIGTERM);
+        ASSERT_TRUE(DonguyleBekle([&] { return !SurecVar(motorlar[0]); }, kAdimMs));
+        EXPECT_TRUE(motor.KapanisDuyuldu());
+        Adim("close the engine");
     });
     EXPECT_EQ(cikis, 0);
+
+    const QString motorGunlukDizin = Ortam.Yol(QStringLiteral("cache/Lumascrip Studio/Logs/Engine"));
+    EXPECT_TRUE(DonguyleBekle(
+        [&] { return GunlukSatirlari(motorGunlukDizin).contains(QStringLiteral("Engine Destroyed")); }, kAdimMs))
+        << GunlukSatirlari(motorGunlukDizin).join('\n').toStdString();
 
     // The script on disk: the studio's format, the stories in their new order.
     QFile f(betik);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray icerik = f.readAll();
     EXPECT_TRUE(icerik.startsWith("\xEF\xBB\xBF"));
-    QStringList diskte;
-    static const QRegularExpression h1(QStringLiteral(R"re(<h1[^>]*\bid="([^"]+)"[^>]*>(.*?)</h1>)re"));
-    for (auto it = h1.globalMatch(QString::fromUtf8(icerik)); it.hasNext();)
-        diskte.append(it.next().captured(2).trimmed());
-    EXPECT_EQ(diskte, sirali) << icerik.left(2000).toStdString();
+    EXPECT_EQ(HtmlBasliklari(QString::fromUtf8(icerik)), sirali) << icerik.left(2000).toStdString();
 
     // The close steps ran to the end and kept what the next start needs.
     const QStringList gunluk = StudioGunluk();
     EXPECT_TRUE(gunluk.contains(QStringLiteral("Studio Destroyed"))) << gunluk.join('\n').toStdString();
     EXPECT_TRUE(QFileInfo::exists(FVeri + QStringLiteral("Editor/LastText.dat")));
-    EXPECT_TRUE(QFileInfo::exists(FVeri + QStringLiteral("LM User Settings.ini")));
+    const QByteArray kullanici = DosyaOku(FVeri + QStringLiteral("LM User Settings.ini"));
+    EXPECT_TRUE(kullanici.contains("TimerText=0:45")) << kullanici.toStdString();
     if (mosAtlandi.isEmpty()) {
         EXPECT_FALSE(QDir(FVeri + QStringLiteral("Editor/MosState")).entryList({"*.xml"}, QDir::Files).isEmpty());
     } else {
