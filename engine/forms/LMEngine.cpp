@@ -9,6 +9,7 @@
 #include <engine/contour/JogContourEylem.h>
 #include <engine/forms/AyarForm.h>
 #include <engine/kumanda/EngineKumanda.h>
+#include <engine/output/KareBesteci.h>
 #include <engine/picture/BilgiPanel.h>
 #include <engine/picture/SpotKatman.h>
 #include <engine/picture/YayinGoruntu.h>
@@ -38,11 +39,13 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <QTransform>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -135,7 +138,8 @@ private:
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.translate(olcek.topLeft());
             p.scale(olcek.width() / cerceve.width(), olcek.height() / cerceve.height());
-            FForm.CerceveCiz(p, true, true, y);
+            // An opaque background is already there: the frame's own fill would paint the same pixels again.
+            FForm.CerceveCiz(p, true, qAlpha(FForm.FZeminRenk) != 255, y);
             p.restore();
         }
         if (FForm.FIsaretci.BarGorunur) {
@@ -168,6 +172,8 @@ TLMEngine::TLMEngine(TBaglam baglam, QWidget* ust) : QWidget(ust), FBaglam(std::
     setAutoFillBackground(true);
     setMinimumSize(kPencereMinGenislik, kPencereMinYukseklik);
 
+    FNdiIsci = std::make_unique<TKareIsci>("ndi-kare");
+    FKartIsci = std::make_unique<TKareIsci>("kart-kare");
     if (!qEnvironmentVariableIsEmpty("LUMASCRIP_PAINT_RECORD"))
         FBoyamalar.resize(kBoyamaKayitSiniri);
     FKatman = new TGrafikKatman(*this);
@@ -198,6 +204,9 @@ TLMEngine::~TLMEngine()
 {
     KorumaliCalistir(QStringLiteral("Engine Exception: "), [this] { FormDestroy(); });
     KorumaliCalistir(QStringLiteral("Engine Exception: "), [this] { FCCFab.reset(); });
+    // The output threads first: their jobs hand pictures to the sender.
+    KorumaliCalistir(QStringLiteral("Engine Exception: "), [this] { FNdiIsci.reset(); });
+    KorumaliCalistir(QStringLiteral("Engine Exception: "), [this] { FKartIsci.reset(); });
     // The sender outlives the close steps; its destructor joins the watch thread.
     KorumaliCalistir(QStringLiteral("Engine Exception: "), [this] { FNdiSunucu.reset(); });
 }
@@ -209,7 +218,7 @@ void TLMEngine::FormCreate()
     Ayar.Init();
     AyarlariYukle();
     FSpot = std::make_unique<TSpotKatman>(
-        TSpotKatman::TBaglam{FBaglam.Sayac, [this] { return PrompterHiz(); }, [this] { CikislariVer(); }});
+        TSpotKatman::TBaglam{FBaglam.Sayac, [this] { return PrompterHiz(); }, [this] { SpotCikislariVer(); }});
     TBilgiPanel::TBaglam bilgi;
     bilgi.Sayac = FBaglam.Sayac;
     bilgi.DegerGetir = [this] { return BilgiDegerGetir(); };
@@ -368,6 +377,7 @@ void TLMEngine::FormDestroy()
     KanallariBitir(); // nothing the scrolling thread touches goes before it has ended
     FKayanBelge.reset();
     FKayanBlok.Resimler().clear();
+    FKartIsci.reset(); // the card thread before the card
     FDecklink.reset(); // stops the card's output
     FYayinGoruntu = QImage();
     FYayinGoruntuVar = false;
@@ -753,45 +763,34 @@ void TLMEngine::CerceveCiz(QPainter& p, bool ekranIcin, bool zeminDahil)
 
 void TLMEngine::CerceveCiz(QPainter& p, bool ekranIcin, bool zeminDahil, double y)
 {
-    const double fw = FCerceve.width();
-    const double fh = FCerceve.height();
-    p.save();
-    p.setClipRect(QRectF(0, 0, fw, fh), Qt::IntersectClip);
-    if (zeminDahil)
-        p.fillRect(QRectF(0, 0, fw, fh), ArgbRenk(FZeminRenk));
-    if (ekranIcin && FEkranMirror) {
-        p.translate(fw, 0);
-        p.scale(-1, 1);
+    KareCiz(p, KareDurumAl(ekranIcin, y), zeminDahil);
+}
+
+TKareDurum TLMEngine::KareDurumAl(bool ekranIcin, double y) const
+{
+    TKareDurum d;
+    d.Cerceve = FCerceve;
+    d.ZeminRenk = FZeminRenk;
+    d.Ayna = ekranIcin && FEkranMirror;
+    d.BlokGorunur = FKayanBlok.Gorunur();
+    d.BlokX = FKayanBlok.X();
+    d.BlokY = y;
+    if (d.BlokGorunur)
+        d.Sayfalar = FKayanBlok.Resimler();
+    d.BarGorunur = FIsaretci.BarGorunur;
+    d.BarGradyan = FBarGradyan;
+    d.OkGorunur = FIsaretci.OkGorunur;
+    d.OkSolaBakar = FIsaretci.OkSolaBakar;
+    d.OkX = FIsaretci.OkX;
+    d.OkY = FIsaretci.OkY;
+    d.OkRenk = FOkRenk;
+    if (FBosEkranGorunur)
+        d.BosEkran = FBosEkranResim;
+    if (FSpot) {
+        d.SpotGorunur = FSpot->Gorunur();
+        d.SpotYazi = FSpot->Yazi();
     }
-    FKayanBlok.Ciz(p, fh, y);
-    if (FIsaretci.BarGorunur) {
-        QLinearGradient gradyan(0, fh, 0, 0); // the stops run from the bottom up
-        for (const TGradyanDurak& d : FBarGradyan)
-            gradyan.setColorAt(d.Konum, ArgbRenk(d.Renk));
-        p.fillRect(QRectF(0, 0, fw, fh), gradyan);
-    }
-    if (FIsaretci.OkGorunur) {
-        const QRectF kutu(FIsaretci.OkX, FIsaretci.OkY, kOkGenislik, kOkYukseklik);
-        const QRectF ic = kutu.adjusted(12, 10, -12, -10);
-        QPainterPath ok;
-        if (FIsaretci.OkSolaBakar) {
-            ok.moveTo(ic.right(), ic.top());
-            ok.lineTo(ic.left(), ic.center().y());
-            ok.lineTo(ic.right(), ic.bottom());
-        } else {
-            ok.moveTo(ic.left(), ic.top());
-            ok.lineTo(ic.right(), ic.center().y());
-            ok.lineTo(ic.left(), ic.bottom());
-        }
-        ok.closeSubpath();
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(ok, ArgbRenk(FOkRenk));
-    }
-    if (FBosEkranGorunur && !FBosEkranResim.isNull())
-        p.drawImage(QRectF(0, 0, fw, fh), FBosEkranResim);
-    if (FSpot)
-        FSpot->Ciz(p, QRectF(0, 0, fw, fh));
-    p.restore();
+    return d;
 }
 
 void TLMEngine::CikislariVer()
@@ -801,6 +800,37 @@ void TLMEngine::CikislariVer()
     DecklinkVer();
     // A repaint request, not an event pass: no command or step runs inside another.
     KatmanYenile();
+}
+
+void TLMEngine::SpotCikislariVer()
+{
+    if (NDIVer_Kontrol())
+        NDIVer();
+    DecklinkVer();
+    // The clock ticks once a second: between runs only its box is painted again, not the whole window.
+    if (FKaydirKanal)
+        KatmanYenile();
+    else
+        FKatman->update(PencereAlan(TSpotKatman::Kutu(QRectF(QPointF(0, 0), QSizeF(FCerceve)))));
+}
+
+QRect TLMEngine::PencereAlan(const QRectF& cerceveAlan) const
+{
+    // The window's paint transform, built the same way; a pixel more on each side for the smoothed edges.
+    QTransform t;
+    if (FEkranFlip) {
+        t.translate(0, FKatman->height());
+        t.scale(1, -1);
+    }
+    if (!FOlcekCerceve.isEmpty() && !FCerceve.isEmpty()) {
+        t.translate(FOlcekCerceve.left(), FOlcekCerceve.top());
+        t.scale(FOlcekCerceve.width() / FCerceve.width(), FOlcekCerceve.height() / FCerceve.height());
+    }
+    if (FEkranMirror) {
+        t.translate(FCerceve.width(), 0);
+        t.scale(-1, 1);
+    }
+    return t.mapRect(cerceveAlan).toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
 void TLMEngine::KatmanYenile()
@@ -839,21 +869,35 @@ bool TLMEngine::NDIVer_Kontrol() const
 void TLMEngine::NDIVer()
 {
     FNDIGoruntuBekleniyor.store(false);
+    if (!FNdiIsci)
+        return; // closing
     const TAyarEngine& a = Ayar;
     const QSize boyut(std::max(1, a.Ndi_EkranGen), std::max(1, a.Ndi_EkranYuk));
-    QImage kare(boyut, QImage::Format_ARGB32_Premultiplied);
-    kare.fill(Qt::transparent);
-    {
-        QPainter p(&kare);
-        p.scale(double(boyut.width()) / FCerceve.width(), double(boyut.height()) / FCerceve.height());
-        CerceveCiz(p, false, false);
-    }
-    // The conversion, the mirror and the clocked send run on the sender's own thread: the main thread never waits
-    // for the stream's clock.
-    if (FNdiSunucu && FNdiKullanilabilir)
-        FNdiSunucu->KareBirak(kare, a.NdiFlip, a.NdiMirror);
-    if (OnNdiKare)
-        OnNdiKare(kare, a.NdiFlip);
+    TNdiSunucu* sunucu = FNdiKullanilabilir ? FNdiSunucu.get() : nullptr;
+    FSonCikisTik.store(FBaglam.Sayac->Tik());
+    const bool flip = a.NdiFlip;
+    const bool ayna = a.NdiMirror;
+    // Only the picture's state is taken here; the painting, the conversion, the mirror and the clocked send run on
+    // the output threads, so the main thread never spends a frame's time on the stream nor waits for its clock.
+    FNdiIsci->Ver([this, d = KareDurumAl(false, FKayanBlok.Y()), boyut, sunucu, flip, ayna] {
+        QImage kare(boyut, QImage::Format_ARGB32_Premultiplied);
+        kare.fill(Qt::transparent);
+        {
+            QPainter p(&kare);
+            if (boyut != d.Cerceve)
+                p.scale(double(boyut.width()) / d.Cerceve.width(), double(boyut.height()) / d.Cerceve.height());
+            KareCiz(p, d, false);
+        }
+        if (sunucu)
+            sunucu->KareBirak(kare, flip, ayna);
+        QMetaObject::invokeMethod(
+            this,
+            [this, kare, flip] {
+                if (OnNdiKare)
+                    OnNdiKare(kare, flip);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool TLMEngine::DecklinkVer_Kontrol() const
@@ -863,10 +907,63 @@ bool TLMEngine::DecklinkVer_Kontrol() const
 
 void TLMEngine::DecklinkVer()
 {
+    // The card thread owns the device while it paints, copies and schedules a frame: the main thread asks the
+    // card only while that thread is idle, and a feed that finds it busy is left to the next one.
+    if (!FKartIsci || !FKartIsci->Bos())
+        return;
+    FYayinGoruntuKartAl();
     if (!DecklinkVer_Kontrol())
         return;
-    YayinGoruntuAl();
-    DecklinkBitmapGonder(FDecklink->ActiveDevice(), FYayinGoruntu, Ayar.YayinCihazFlip, Ayar.YayinCihazMirror);
+    FSonCikisTik.store(FBaglam.Sayac->Tik());
+    const quint32 simdi = FBaglam.Sayac->Ms();
+    std::optional<TKareDurum> d;
+    if (!FYayinGoruntuVar || simdi - FYayinGoruntuZaman >= kYayinGoruntuAralikMs) {
+        FYayinGoruntuVar = true;
+        FYayinGoruntuZaman = simdi;
+        d = KareDurumAl(false, FKayanBlok.Y());
+    }
+    // At the card's mode size while it plays, so the card gets the picture without a second scaling.
+    const QSize boyut = DecklinkYakalamaBoyut(*FDecklink, FCerceve);
+    FKartIsci->Ver([this, d = std::move(d), boyut, cihaz = FDecklink->ActiveDevice(), flip = Ayar.YayinCihazFlip,
+                    ayna = Ayar.YayinCihazMirror] {
+        if (d || FKartResim.isNull()) {
+            QImage resim(boyut, QImage::Format_ARGB32_Premultiplied);
+            resim.fill(Qt::transparent);
+            if (d) {
+                QPainter p(&resim);
+                if (boyut != d->Cerceve)
+                    p.scale(double(boyut.width()) / d->Cerceve.width(), double(boyut.height()) / d->Cerceve.height());
+                KareCiz(p, *d, true);
+            }
+            FKartResim = resim;
+        }
+        DecklinkBitmapGonder(cihaz, FKartResim, flip, ayna);
+    });
+}
+
+void TLMEngine::FYayinGoruntuKartAl()
+{
+    // The card thread is idle here: its last picture is the last capture.
+    if (!FKartResim.isNull() && FKartResim.constBits() != FYayinGoruntu.constBits())
+        FYayinGoruntu = FKartResim;
+}
+
+void TLMEngine::CikisBekle()
+{
+    if (FNdiIsci)
+        FNdiIsci->Bekle();
+    if (FKartIsci) {
+        FKartIsci->Bekle();
+        FYayinGoruntuKartAl();
+    }
+}
+
+TDecklinkManager* TLMEngine::Decklink()
+{
+    // Whoever works the card from outside waits for the card thread first.
+    if (FKartIsci)
+        FKartIsci->Bekle();
+    return FDecklink.get();
 }
 
 void TLMEngine::YayinGoruntuAl()
@@ -1024,7 +1121,10 @@ void TLMEngine::SayfaSonaGit()
 TKaydirAyar TLMEngine::Kaydir_Ayar() const
 {
     const TAyarEngine& a = Ayar;
-    return {a.PromptHizCarpan, a.PromptHizMakArtir, a.PromptDongu, FPerformansYuksek.load()};
+    const qint64 sonCikis = FSonCikisTik.load();
+    const bool besleniyor =
+        sonCikis != 0 && FBaglam.Sayac->Tik() - sonCikis < kCikisBeslemeSureMs * ISayac::kMilisaniyeTik;
+    return {a.PromptHizCarpan, a.PromptHizMakArtir, a.PromptDongu, FPerformansYuksek.load(), besleniyor};
 }
 
 void TLMEngine::Kaydir_Basladi()

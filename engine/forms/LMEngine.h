@@ -1,6 +1,7 @@
 #pragma once
 
 #include <engine/output/CikisGeometri.h>
+#include <engine/output/KareBesteci.h>
 #include <engine/scroll/IKayanBelge.h>
 #include <engine/scroll/KayanBlok.h>
 #include <engine/scroll/KaydirKanal.h>
@@ -75,7 +76,8 @@ public:
 
     static constexpr double kHizSinir = 15.0;
     static constexpr quint32 kYayinGoruntuAralikMs = 10;
-    static constexpr qint64 kEkranIleriSinirMs = 200; // a paint draws the run at most this far past its last step
+    static constexpr qint64 kEkranIleriSinirMs = 200;  // a paint draws the run at most this far past its last step
+    static constexpr qint64 kCikisBeslemeSureMs = 500; // an output fed this recently gets the finer steps
 
     explicit TLMEngine(TBaglam baglam, QWidget* ust = nullptr); // start steps; throws THata when settings fail
     ~TLMEngine() override;                                      // destroy steps
@@ -125,7 +127,8 @@ public:
     void NdiSunucu_OnBitmapEvent() { FNDIGoruntuBekleniyor.store(true); } // the sender's watch thread
     bool NdiKullanilabilir() const { return FNdiKullanilabilir; }
     TNdiSunucu* NdiSunucu() const { return FNdiSunucu.get(); } // null until the window was first shown
-    TDecklinkManager* Decklink() const { return FDecklink.get(); }
+    TDecklinkManager* Decklink();                              // after the card thread's work in progress
+    void CikisBekle(); // until the stream's and the card's threads have done what they were given
     IDiyalog& Diyalog() const { return *FBaglam.Diyalog; }
     // The overlays and input devices; made in the start steps, null before and after.
     TSpotKatman* Spot() const { return FSpot.get(); }
@@ -171,6 +174,8 @@ public:
     // Paints the output frame's picture into a painter set to frame co-ordinates, the block at y.
     void CerceveCiz(QPainter& p, bool ekranIcin, bool zeminDahil);
     void CerceveCiz(QPainter& p, bool ekranIcin, bool zeminDahil, double y);
+    // What that picture shows, for painting it on another thread.
+    TKareDurum KareDurumAl(bool ekranIcin, double y) const;
 
     std::function<void()> OnKapandi; // after the close steps
     std::function<void()> OnAyarAc;  // the settings button
@@ -188,6 +193,9 @@ protected:
 
 private:
     void YenilemeAraligiAyarla(); // from the refresh rate of the window's screen
+    void FYayinGoruntuKartAl();   // the card thread's last picture becomes the last capture
+    void SpotCikislariVer();      // the spot's change: the outputs, and between runs the spot's box repainted
+    QRect PencereAlan(const QRectF& cerceveAlan) const; // a frame rectangle in the window, whole pixels
     void FormCreate();
     void FormShow();
     void FormClose();
@@ -242,6 +250,7 @@ private:
     std::atomic<bool> FSonlaniyor{false};
     std::atomic<bool> FPerformansYuksek{true};
     std::atomic<double> FCerceveYukseklik{1080};
+    std::atomic<qint64> FSonCikisTik{0}; // the last picture handed to the stream or the card, on the counter
 
     QSize FCerceve{1920, 1080};
     bool FEkranFlip = false;
@@ -285,6 +294,11 @@ private:
     std::unique_ptr<TDecklinkManager> FDecklink;
     // Last, so it goes first: its watch thread still raises the frame-wanted mark until it has joined.
     std::unique_ptr<TNdiSunucu> FNdiSunucu;
+    // Paints the stream's pictures and hands them to the sender: goes before the sender.
+    std::unique_ptr<TKareIsci> FNdiIsci;
+    // Paints, copies and schedules the card's frames; goes before the card.
+    std::unique_ptr<TKareIsci> FKartIsci;
+    QImage FKartResim; // the card thread's last picture; read here only while that thread is idle
 
     friend class TGrafikKatman;
 };

@@ -149,8 +149,12 @@ QRectF TSpotKatman::Kutu(const QRectF& cerceve)
 
 void TSpotKatman::Ciz(QPainter& p, const QRectF& cerceve) const
 {
-    if (!FGorunur)
-        return;
+    if (FGorunur)
+        KutuCiz(p, cerceve, FYazi);
+}
+
+void TSpotKatman::KutuCiz(QPainter& p, const QRectF& cerceve, const QString& yaziMetin)
+{
     const QRectF kutu = Kutu(cerceve);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -164,6 +168,6 @@ void TSpotKatman::Ciz(QPainter& p, const QRectF& cerceve) const
     p.setFont(yazi);
     p.setPen(Qt::black);
     // Margins 8 left and right, -8 at the top: the text sits a little high in the box.
-    p.drawText(kutu.adjusted(8, -8, -8, 0), Qt::AlignCenter | Qt::TextWordWrap, FYazi);
+    p.drawText(kutu.adjusted(8, -8, -8, 0), Qt::AlignCenter | Qt::TextWordWrap, yaziMetin);
     p.restore();
 }

@@ -54,6 +54,8 @@ public:
     // The box in frame co-ordinates, and its painting (nothing while hidden). Paint it after the blank screen.
     static QRectF Kutu(const QRectF& cerceve);
     void Ciz(QPainter& p, const QRectF& cerceve) const;
+    // The box with a given text, on any thread: for pictures painted off the main thread.
+    static void KutuCiz(QPainter& p, const QRectF& cerceve, const QString& yaziMetin);
 
 private:
     void DoSpotGuncellendi();

@@ -8,10 +8,15 @@ int TKayanBlok::Ciz(QPainter& p, double cerceveYukseklik, double y) const
 {
     if (!FGorunur)
         return 0;
-    const double x = FX.load();
+    return SayfalariCiz(p, FResimler, FX.load(), cerceveYukseklik, y);
+}
+
+int TKayanBlok::SayfalariCiz(QPainter& p, const std::vector<QImage>& resimler, double x, double cerceveYukseklik,
+                             double y)
+{
     int cizilen = 0;
-    for (size_t n = 0; n < FResimler.size(); ++n) {
-        const QImage& resim = FResimler[n];
+    for (size_t n = 0; n < resimler.size(); ++n) {
+        const QImage& resim = resimler[n];
         if (resim.isNull())
             continue;
         const double ust = y + static_cast<double>(n) * kSayfaYukseklik;

@@ -33,6 +33,9 @@ public:
     int Ciz(QPainter& p, double cerceveYukseklik) const { return Ciz(p, cerceveYukseklik, FY.load()); }
     // The same with the block at y, for a picture of a moment between two positions.
     int Ciz(QPainter& p, double cerceveYukseklik, double y) const;
+    // The same for pictures copied off the block, on any thread.
+    static int SayfalariCiz(QPainter& p, const std::vector<QImage>& resimler, double x, double cerceveYukseklik,
+                            double y);
 
 private:
     std::atomic<double> FX{0};

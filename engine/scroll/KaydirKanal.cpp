@@ -18,6 +18,8 @@ constexpr auto kAdimBekleme = std::chrono::milliseconds(1);
 // With high performance the steps are paced this close, several to every displayed frame: the window paints the
 // run where it stands at the paint's moment, so finer steps would only keep both threads busy.
 constexpr auto kYuksekAdimAralik = std::chrono::milliseconds(2);
+// With no output fed only the window follows the steps, and it paints the run where it stands: half a frame apart.
+constexpr auto kEkranAdimAralik = std::chrono::milliseconds(8);
 
 } // namespace
 
@@ -127,7 +129,7 @@ void TKaydirKanal::Calis(qint64 zamanOnceki)
             if (!ayar.PerformansYuksek)
                 std::this_thread::sleep_for(kAdimBekleme);
             else
-                std::this_thread::sleep_until(adimBas + kYuksekAdimAralik);
+                std::this_thread::sleep_until(adimBas + (ayar.CikisBesleniyor ? kYuksekAdimAralik : kEkranAdimAralik));
         } else {
             std::this_thread::sleep_for(kBosTurBekleme);
         }

@@ -11,6 +11,7 @@ struct TKaydirAyar {
     bool HizMakArtir = false;
     bool Dongu = false;
     bool PerformansYuksek = true;
+    bool CikisBesleniyor = true; // a stream or a card takes pictures: its frames are made at the steps
 };
 
 // The engine side of a scrolling run. The Kaydir_ queries are read from the scrolling thread (published values);

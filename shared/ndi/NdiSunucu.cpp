@@ -190,6 +190,12 @@ void TNdiSunucu::GonderDongusu()
             ters = FBekleyenTers;
             ayna = FBekleyenAyna;
         }
+        // The next picture may be painted while this one is converted and waits for the stream's clock.
+        FAlinan.fetch_add(1);
+        {
+            std::lock_guard k(FKilit);
+        }
+        FKosul.notify_all();
         {
             std::lock_guard g(FGonderKilit);
             KareYukle(resim, ters, ayna);
@@ -370,6 +376,7 @@ void TNdiSunucu::YayinDongusu()
         if (FKutuphane.GondericiYakala(NSend, &meta, 0) == NDIlib_frame_type_metadata)
             FKutuphane.GondericiMetaBirak(NSend, meta);
         const quint64 gorulen = FGonderilen.load();
+        const quint64 alinan = FAlinan.load();
         if (OnBitmapEvent)
             OnBitmapEvent(this);
         if (baglanti > onceki && OnAliciGeldi) {
@@ -385,10 +392,12 @@ void TNdiSunucu::YayinDongusu()
                 });
         }
         onceki = baglanti;
-        // Wait for the frame just asked for instead of asking again at once.
+        // Wait for the frame just asked for instead of asking again at once: until the send thread has taken it
+        // (the next one is then painted while this one goes out) or it was sent.
         std::unique_lock k(FKilit);
-        FKosul.wait_for(k, std::chrono::milliseconds(kKareBeklemeMs),
-                        [&] { return FGonderilen.load() != gorulen || FDongudenCik || FTerminated; });
+        FKosul.wait_for(k, std::chrono::milliseconds(kKareBeklemeMs), [&] {
+            return FGonderilen.load() != gorulen || FAlinan.load() != alinan || FDongudenCik || FTerminated;
+        });
     }
 }
 

@@ -82,7 +82,7 @@ private:
     QByteArray FUrunMeta; // the metadata text, alive while the runtime may read it
 
     mutable std::mutex FKilit;      // everything below, shared with the watch thread
-    std::condition_variable FKosul; // a frame was sent, or the loop must end
+    std::condition_variable FKosul; // a frame was taken or sent, or the loop must end
     bool FTerminated = false;
     bool FYayinAktif = false;
     bool FDongudenCik = false;
@@ -94,6 +94,7 @@ private:
     QString FBilgiYayinAdi;
     QString FBilgiYayinAdres;
     std::atomic<quint64> FGonderilen{0};
+    std::atomic<quint64> FAlinan{0}; // pictures the send thread has taken to convert and send
     std::thread FIplik;
 
     // The send thread and the one picture waiting for it.

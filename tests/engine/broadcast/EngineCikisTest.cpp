@@ -211,6 +211,7 @@ TEST_P(EngineKartTest, SecilenModdaKareler)
     constexpr int kKareSayisi = 20;
     for (int i = 0; i < kKareSayisi; ++i) {
         form.CikislariVer();
+        form.CikisBekle(); // the card thread has scheduled the frame
         saat->Ilerlet(kareNs + 1);
     }
     const std::shared_ptr<TDlSimKart> kart = sim->Kart(0);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <engine/output/CikisGeometri.h>
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class QPainter;
+
+// What one output picture shows, copied from the form so that another thread can paint it: the page pictures
+// are shared, not copied.
+struct TKareDurum {
+    QSize Cerceve;
+    quint32 ZeminRenk = 0xFF000000;
+    bool Ayna = false; // the engine screen's own mirror; the outputs mirror on their own
+    bool BlokGorunur = true;
+    double BlokX = 0;
+    double BlokY = 0;
+    std::vector<QImage> Sayfalar; // index = page number, null where a page has no picture
+    bool BarGorunur = false;
+    std::array<TGradyanDurak, 6> BarGradyan{};
+    bool OkGorunur = false;
+    bool OkSolaBakar = false;
+    double OkX = 0;
+    double OkY = 0;
+    quint32 OkRenk = kOkVarsayilanRenk;
+    QImage BosEkran;          // null unless the blank screen is shown
+    bool SpotGorunur = false; // and its text
+    QString SpotYazi;
+};
+
+// Paints the output frame's picture into a painter set to frame co-ordinates.
+void KareCiz(QPainter& p, const TKareDurum& d, bool zeminDahil);
+
+// One named worker thread that runs the output pictures' work off the main thread. A job handed over while
+// another waits replaces it: an output wants the newest picture, never a queue of old ones.
+class TKareIsci {
+public:
+    explicit TKareIsci(const char* ad);
+    ~TKareIsci(); // the job in progress ends, a waiting one is dropped, then the thread is joined
+
+    void Ver(std::function<void()> is);
+    bool Bos() const; // no job waits and none runs
+    void Bekle();     // until Bos()
+
+private:
+    void Dongu();
+
+    mutable std::mutex FKilit;
+    std::condition_variable FKosul;
+    std::condition_variable FBosKosul;
+    std::function<void()> FBekleyen;
+    bool FCalisiyor = false;
+    bool FDur = false;
+    std::thread FIplik;
+};
