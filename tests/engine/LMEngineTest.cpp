@@ -1,9 +1,11 @@
 #include "EngineTestOrtam.h"
 
 #include <engine/Bildirim.h>
+#include <engine/picture/SpotKatman.h>
 #include <shared/settings/Ayar.h>
 
 #include <QDir>
+#include <QPaintEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QImage>
@@ -21,6 +23,23 @@ QRgb Piksel(const QImage& r, double x, double y)
 {
     return r.pixel(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF;
 }
+
+// The region of every paint a widget gets.
+class TBoyamaAlanlari final : public QObject {
+public:
+    QRegion Alan;
+    int Sayi = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            Alan += static_cast<QPaintEvent*>(e)->region();
+            ++Sayi;
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
 
 TEST_F(EngineTest, BaslangicAdimlariVeBildirim)
 {
@@ -280,6 +299,41 @@ TEST_F(EngineTest, BarGolgeVeBantlar)
     EXPECT_EQ(Piksel(r, 960, 540), 0xFFFFFFu);  // the clear band in the middle
     EXPECT_EQ(Piksel(r, 960, 20), 0x000000u);   // shaded above
     EXPECT_EQ(Piksel(r, 960, 1060), 0x000000u); // and below
+}
+
+// Between runs the spot clock's tick paints its own box again, wherever the flip and the mirror put it.
+TEST_F(EngineTest, SpotDegisinceYalnizKutusuBoyanir)
+{
+    TLMEngine& form = FormOlustur();
+    form.show();
+    form.resize(1928, 1088); // the frame at scale 1, 4 px from each edge
+    ASSERT_TRUE(DonguyleBekle([&] { return form.size() == QSize(1928, 1088); }));
+    TBoyamaAlanlari boyamalar;
+    form.GrafikKatman()->installEventFilter(&boyamalar);
+    struct TDurum {
+        bool flip;
+        bool mirror;
+        QRect kutu; // in the window
+    };
+    for (const TDurum& d :
+         {TDurum{false, false, QRect(1366, 919, 558, 120)}, TDurum{false, true, QRect(4, 919, 558, 120)},
+          TDurum{true, false, QRect(1366, 49, 558, 120)}}) {
+        SCOPED_TRACE(testing::Message() << d.flip << d.mirror);
+        Ayar.YayinEkranFlip = d.flip;
+        Ayar.YayinEkranMirror = d.mirror;
+        form.YayinCikisHazirla();
+        form.GrafikKatman()->repaint();
+        QCoreApplication::processEvents();
+        boyamalar.Alan = QRegion();
+        boyamalar.Sayi = 0;
+        form.Spot()->GorunumSpot(); // shown, or hidden again: either way a change of the box
+        ASSERT_TRUE(DonguyleBekle([&] { return boyamalar.Sayi > 0; }));
+        const QRect alan = boyamalar.Alan.boundingRect();
+        EXPECT_TRUE(alan.contains(d.kutu))
+            << alan.x() << "," << alan.y() << " " << alan.width() << "x" << alan.height();
+        EXPECT_LE(alan.width(), d.kutu.width() + 8);
+        EXPECT_LE(alan.height(), d.kutu.height() + 8);
+    }
 }
 
 TEST_F(EngineTest, EkranCevirmeVeAynalama)
