@@ -880,8 +880,7 @@ void TLMEngine::NDIVer()
     // Only the picture's state is taken here; the painting, the conversion, the mirror and the clocked send run on
     // the output threads, so the main thread never spends a frame's time on the stream nor waits for its clock.
     FNdiIsci->Ver([this, d = KareDurumAl(false, FKayanBlok.Y()), boyut, sunucu, flip, ayna] {
-        QImage kare(boyut, QImage::Format_ARGB32_Premultiplied);
-        kare.fill(Qt::transparent);
+        QImage& kare = FNdiHavuz.Al(boyut);
         {
             QPainter p(&kare);
             if (boyut != d.Cerceve)
@@ -927,8 +926,8 @@ void TLMEngine::DecklinkVer()
     FKartIsci->Ver([this, d = std::move(d), boyut, cihaz = FDecklink->ActiveDevice(), flip = Ayar.YayinCihazFlip,
                     ayna = Ayar.YayinCihazMirror] {
         if (d || FKartResim.isNull()) {
-            QImage resim(boyut, QImage::Format_ARGB32_Premultiplied);
-            resim.fill(Qt::transparent);
+            FKartResim = QImage(); // its place in the pool is free again unless the main thread holds it
+            QImage& resim = FKartHavuz.Al(boyut);
             if (d) {
                 QPainter p(&resim);
                 if (boyut != d->Cerceve)

@@ -298,7 +298,9 @@ private:
     std::unique_ptr<TKareIsci> FNdiIsci;
     // Paints, copies and schedules the card's frames; goes before the card.
     std::unique_ptr<TKareIsci> FKartIsci;
-    QImage FKartResim; // the card thread's last picture; read here only while that thread is idle
+    QImage FKartResim;    // the card thread's last picture; read here only while that thread is idle
+    TKareHavuz FNdiHavuz; // the stream's and the card's pictures, each used on its own thread only
+    TKareHavuz FKartHavuz;
 
     friend class TGrafikKatman;
 };

@@ -54,6 +54,22 @@ void KareCiz(QPainter& p, const TKareDurum& d, bool zeminDahil)
     p.restore();
 }
 
+QImage& TKareHavuz::Al(QSize boyut)
+{
+    for (QImage& r : FResimler) {
+        if (r.size() == boyut && r.isDetached()) {
+            r.fill(Qt::transparent);
+            return r;
+        }
+    }
+    // All are held: a new one takes the next place; the one it replaces lives on with its holders.
+    QImage& yer = FResimler[FSiradaki];
+    FSiradaki = (FSiradaki + 1) % FResimler.size();
+    yer = QImage(boyut, QImage::Format_ARGB32_Premultiplied);
+    yer.fill(Qt::transparent);
+    return yer;
+}
+
 TKareIsci::TKareIsci(const char* ad)
 {
     FIplik = std::thread([this, ad] {

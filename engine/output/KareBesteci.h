@@ -40,6 +40,18 @@ struct TKareDurum {
 // Paints the output frame's picture into a painter set to frame co-ordinates.
 void KareCiz(QPainter& p, const TKareDurum& d, bool zeminDahil);
 
+// A few pictures of one output painted over and over, so that no frame asks the allocator for megabytes anew:
+// a picture is painted again once nobody else (the sender, the card, the main thread) holds it any more.
+class TKareHavuz {
+public:
+    // Cleared to transparent; paint into it through this reference, then hand out copies.
+    QImage& Al(QSize boyut);
+
+private:
+    std::array<QImage, 4> FResimler;
+    size_t FSiradaki = 0;
+};
+
 // One named worker thread that runs the output pictures' work off the main thread. A job handed over while
 // another waits replaces it: an output wants the newest picture, never a queue of old ones.
 class TKareIsci {
