@@ -297,6 +297,9 @@ QString TKomutIsle::DurumRaporYaz(const TDurumRapor& r)
 
 QByteArray TKomutIsle::Base64Coz(const QString& metin)
 {
+    // A script comes as one clean line of a MiB or more: decoded at once when nothing needs skipping.
+    if (auto temiz = QByteArray::fromBase64Encoding(metin.toLatin1(), QByteArray::AbortOnBase64DecodingErrors))
+        return std::move(*temiz);
     QByteArray alfabe;
     alfabe.reserve(metin.size());
     for (const QChar c : metin) {

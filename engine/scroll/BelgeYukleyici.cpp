@@ -2,14 +2,18 @@
 
 #include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
+#include <engine/scroll/SayfaCizici.h>
 #include <shared/document/BelgeAktarim.h>
+#include <shared/document/BelgeDugum.h>
 #include <shared/document/BelgeGeometri.h>
 
 #include <QCoreApplication>
 #include <QTextDocument>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 TBelgeYukleyici::TBelgeYukleyici(std::function<void()> hazir) : FHazir(std::move(hazir))
 {
@@ -74,6 +78,45 @@ bool TBelgeYukleyici::BosBekle(int ms)
     return FBosUyari.wait_for(k, std::chrono::milliseconds(ms), [this] { return FDur || (!FIstek && !FMesgul); });
 }
 
+std::pair<QString, int> TBelgeYukleyici::BaslikBul(QTextDocument* belge, const QString& kod)
+{
+    if (kod.isEmpty())
+        return {QString(), -1};
+    for (const TBelgeDugum& d : BelgeDugum::Tumu(belge)) {
+        if (BelgeDugum::Oznitelik(belge, d, QStringLiteral("id")) != kod)
+            continue;
+        // Only the first element with the id counts, even when a later h1 carries it too.
+        if (d.Etiket != u"h1")
+            return {QString(), -1};
+        return {kod, int(std::nearbyint(BelgeGeometri::DugumUst(belge, d)))};
+    }
+    return {QString(), -1};
+}
+
+void TBelgeYukleyici::Sayfalar(QTextDocument* belge, double yukseklik, TSonuc& sonuc)
+{
+    const TIstek& i = sonuc.Istek;
+    double ust = i.Ust;
+    if (const auto b = BaslikBul(belge, i.Kod); !b.first.isEmpty())
+        ust = double(b.second) + i.Goreceli;
+    const int sayfaSayisi = int(std::ceil(yukseklik / i.SayfaYukseklik));
+    const int ilk = std::clamp(int(std::floor(std::max(0.0, ust) / i.SayfaYukseklik)), 0, sayfaSayisi - 1);
+    const int son =
+        std::clamp(int(std::floor(std::max(0.0, ust + i.AlanYukseklik) / i.SayfaYukseklik)), ilk, sayfaSayisi - 1);
+    for (int s = ilk; s <= son && s >= 0; ++s) {
+        {
+            std::lock_guard<std::mutex> k(FKilit);
+            if (FDur)
+                return;
+        }
+        QImage resim(QSize(i.Genislik, i.SayfaYukseklik), QImage::Format_ARGB32_Premultiplied);
+        if (resim.isNull())
+            return;
+        SayfaResmiCiz(resim, belge, s, i.SayfaYukseklik, i.Genislik);
+        sonuc.Sayfalar.push_back({s, std::move(resim)});
+    }
+}
+
 void TBelgeYukleyici::Calis()
 {
     for (;;) {
@@ -88,6 +131,10 @@ void TBelgeYukleyici::Calis()
                 FMesgul = true;
             }
         }
+        // A document moved here brings its layout timers with a queued notice that registers them on this thread,
+        // which runs no event loop: taken here, so freeing the document stops them where they are.
+        if (!birakilan.empty())
+            QCoreApplication::sendPostedEvents();
         birakilan.clear();
         {
             std::lock_guard<std::mutex> k(FKilit);
@@ -105,7 +152,8 @@ void TBelgeYukleyici::Calis()
             belge->setUndoRedoEnabled(false);
             BelgeGeometri::GenislikAyarla(belge.get(), sonuc.Istek.Genislik);
             BelgeAktarim::Yukle(belge.get(), sonuc.Istek.Html, sonuc.Istek.Model);
-            BelgeGeometri::Yukseklik(belge.get()); // the whole layout, here rather than on the main thread
+            const double yukseklik = BelgeGeometri::Yukseklik(belge.get()); // the whole layout, here
+            Sayfalar(belge.get(), yukseklik, sonuc);
             // Finished: from now on it is the main thread's alone.
             belge->moveToThread(QCoreApplication::instance()->thread());
             sonuc.Belge = std::move(belge);

@@ -2,6 +2,7 @@
 
 #include <shared/document/StilModel.h>
 
+#include <QImage>
 #include <QString>
 
 #include <condition_variable>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QTextDocument;
@@ -23,10 +25,22 @@ public:
         QString Html;
         TStilModel Model;
         int Genislik = 1;
+        // Where the picture will stand once it is placed, so the pages in view are painted here too: the top edge
+        // Goreceli px below the h1 with the id Kod, else at Ust; the picture area is AlanYukseklik px tall.
+        QString Kod;
+        int Goreceli = 0;
+        double Ust = 0;
+        double AlanYukseklik = 0;
+        int SayfaYukseklik = 8192;
+    };
+    struct TSayfa {
+        int Sayfa = -1;
+        QImage Resim;
     };
     struct TSonuc {
         TIstek Istek;
         std::unique_ptr<QTextDocument> Belge; // laid out, living in the main thread; null when it failed
+        std::vector<TSayfa> Sayfalar;         // the pages in view, painted
         QString Hata;
     };
 
@@ -43,8 +57,12 @@ public:
     // Until nothing is queued or in progress; false when ms passed first.
     bool BosBekle(int ms);
 
+    // The first element with that id when it is an h1 (not inside another): (its id, its top); else (empty, -1).
+    static std::pair<QString, int> BaslikBul(QTextDocument* belge, const QString& kod);
+
 private:
     void Calis();
+    void Sayfalar(QTextDocument* belge, double yukseklik, TSonuc& sonuc);
 
     std::function<void()> FHazir;
     std::mutex FKilit;

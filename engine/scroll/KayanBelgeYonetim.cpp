@@ -77,6 +77,9 @@ void TKayanBelgeYonetim::NesilArtir()
 {
     ++FNesil;
     FTanim.reset();
+    for (TBelgeYukleyici::TSayfa& s : FHazirSayfalar)
+        HavuzaVer(std::move(s.Resim));
+    FHazirSayfalar.clear();
     // The spare memory fits any page of the new layout only when the width stayed.
     if (!FHavuz.isNull() && FHavuz.width() != FCerceveGenislik)
         HavuzaVer(std::exchange(FHavuz, QImage()));
@@ -138,7 +141,15 @@ bool TKayanBelgeYonetim::ArkaPlanYukle(std::function<void()> bitti)
     FYuklenecek = false;
     FYukleniyor = true;
     FYuklemeBitti = std::move(bitti);
-    FYukleyici->Yukle({FYeniHtml, FYeniModel, FCerceveGenislik});
+    // The reading place as ICERIK UYGULA will restore it: the pages it shows are painted on the worker too.
+    TBelgeYukleyici::TIstek istek{FYeniHtml, FYeniModel, FCerceveGenislik};
+    const TBaslik goreceli = KonumBaslikGoreceliGetir();
+    istek.Kod = goreceli.Kod;
+    istek.Goreceli = goreceli.Konum;
+    istek.Ust = -FBlok.BlokY();
+    istek.AlanYukseklik = FBlok.AlanYukseklik();
+    istek.SayfaYukseklik = kSayfaYukseklik;
+    FYukleyici->Yukle(std::move(istek));
     return true;
 }
 
@@ -165,9 +176,12 @@ void TKayanBelgeYonetim::YuklemeYerlestir()
         FBelgeHtml = std::move(sonuc->Istek.Html);
         FModel = std::move(sonuc->Istek.Model);
         // The width changed while it was imported: laid out once more, here.
-        if (FBelge->textWidth() != FCerceveGenislik)
+        const bool genislikAyni = FBelge->textWidth() == FCerceveGenislik;
+        if (!genislikAyni)
             BelgeGeometri::GenislikAyarla(FBelge.get(), FCerceveGenislik);
         NesilArtir();
+        if (genislikAyni)
+            FHazirSayfalar = std::move(sonuc->Sayfalar);
     } else {
         KorumaHataYaz(
             QStringLiteral("Engine: the script could not be loaded (%1); the script in place stays").arg(sonuc->Hata));
@@ -263,15 +277,21 @@ void TKayanBelgeYonetim::DoBelgeDegisti()
 {
     LM_ASSERT(Devir().AnaIplikte(), return );
     Hazirla();
-    for (QImage& r : FResimler)
-        HavuzaVer(std::exchange(r, QImage()));
-    FResimler.clear();
     FYukseklik = BelgeGeometri::Yukseklik(FBelge.get());
     FBlok.BlokBoyutAyarla(FCerceveGenislik, FYukseklik);
     FToplamSayfalar = int(std::ceil(FYukseklik / kSayfaYukseklik));
-    FResimler.assign(size_t(FToplamSayfalar), QImage());
-    FResimNesil.assign(size_t(FToplamSayfalar), 0);
-    FIstenen.assign(size_t(FToplamSayfalar), 0);
+    // A picture of this generation (same script, same width) is what drawing it again would make: it stays, so a
+    // re-layout that changed nothing paints nothing.
+    const size_t n = size_t(FToplamSayfalar);
+    for (size_t i = 0; i < FResimler.size(); ++i)
+        if (i >= n || i >= FResimNesil.size() || FResimNesil[i] != FNesil)
+            HavuzaVer(std::exchange(FResimler[i], QImage()));
+    FResimler.resize(n);
+    FResimNesil.resize(n, 0);
+    for (size_t i = 0; i < n; ++i)
+        if (FResimler[i].isNull())
+            FResimNesil[i] = 0;
+    FIstenen.resize(n, 0);
     AktifResimleriYap(true);
     BasliklariOlustur();
     FBlok.ResimlerDegisti();
@@ -339,12 +359,31 @@ void TKayanBelgeYonetim::GorunurEksikleriYap()
             continue;
         if (FSonlaniyor())
             return;
-        if (!OndenYerlestir(i))
+        if (!OndenYerlestir(i) && !HazirYerlestir(i))
             SayfaResimOlustur(i);
         degisti = true;
     }
     if (degisti)
         FBlok.ResimlerDegisti();
+}
+
+bool TKayanBelgeYonetim::HazirYerlestir(int sayfa)
+{
+    // Painted by the worker that laid the script out, where the reading place puts the picture.
+    const auto hazir = std::find_if(FHazirSayfalar.begin(), FHazirSayfalar.end(),
+                                    [&](const TBelgeYukleyici::TSayfa& s) { return s.Sayfa == sayfa; });
+    if (hazir == FHazirSayfalar.end() || sayfa >= FToplamSayfalar)
+        return false;
+    QImage resim = std::move(hazir->Resim);
+    FHazirSayfalar.erase(hazir);
+    if (resim.width() != FCerceveGenislik || resim.height() != kSayfaYukseklik) {
+        HavuzaVer(std::move(resim));
+        return false;
+    }
+    Yer(sayfa);
+    HavuzaVer(std::exchange(FResimler[size_t(sayfa)], std::move(resim)));
+    FResimNesil[size_t(sayfa)] = FNesil;
+    return true;
 }
 
 bool TKayanBelgeYonetim::OndenYerlestir(int sayfa)
@@ -377,7 +416,7 @@ void TKayanBelgeYonetim::AktifResimleriYap(bool yenidenOlustur)
             // A picture of this generation is what drawing it again would make.
             if (var && (!yenidenOlustur || FResimNesil[size_t(i)] == FNesil))
                 continue;
-            if (!var && OndenYerlestir(i)) {
+            if ((!var && OndenYerlestir(i)) || HazirYerlestir(i)) {
                 degisti = true;
                 continue;
             }
@@ -556,15 +595,8 @@ TKayanBelgeYonetim::TBaslik TKayanBelgeYonetim::BaslikBul(const QString& kod)
     if (kod.isEmpty())
         return {};
     Hazirla();
-    for (const TBelgeDugum& d : BelgeDugum::Tumu(FBelge.get())) {
-        if (BelgeDugum::Oznitelik(FBelge.get(), d, QStringLiteral("id")) != kod)
-            continue;
-        // Only the first element with the id counts, even when a later h1 carries it too.
-        if (d.Etiket != u"h1")
-            return {};
-        return {kod, TamPiksel(BelgeGeometri::DugumUst(FBelge.get(), d))};
-    }
-    return {};
+    const auto b = TBelgeYukleyici::BaslikBul(FBelge.get(), kod);
+    return {b.first, b.second};
 }
 
 double TKayanBelgeYonetim::OncekiBaslik(const std::vector<TBaslik>& basliklar, double konum)

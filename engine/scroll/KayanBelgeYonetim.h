@@ -153,6 +153,7 @@ private:
     void ArkadaIste(int sayfa);
     void OndenIste();
     bool OndenYerlestir(int sayfa); // the page made ahead, when it is that page
+    bool HazirYerlestir(int sayfa); // the page painted with the script just placed
     void SonuclariYerlestir();
     void HavuzaVer(QImage resim);
     QImage HavuzdanAl();
@@ -172,6 +173,7 @@ private:
     bool FYukleniyor = false;
     std::function<void()> FYuklemeBitti;
     std::unique_ptr<TBelgeYukleyici> FYukleyici;
+    std::vector<TBelgeYukleyici::TSayfa> FHazirSayfalar; // painted with the script just placed (generation FNesil)
     int FCerceveGenislik = 500;
     double FYukseklik = 0;
     int FToplamSayfalar = 0;

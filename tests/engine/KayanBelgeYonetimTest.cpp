@@ -508,6 +508,38 @@ TEST_F(ArkaPlanCizimTest, EskiBelgeninResmiYerlesmez)
     AyniResimler({0, 1, 2, 3});
 }
 
+// A new script laid out on the loader: the old one stays in place and answers until it is placed; the page in view
+// comes painted from the loader, where the reading place puts it.
+TEST_F(ArkaPlanCizimTest, YeniBetikYukleyicideHazirlanir)
+{
+    IkisineYukle(OnPlanliSenaryo(QStringLiteral("#ff0000")));
+    ArkaBlok.Y = -20000;
+    bool degisti = false;
+    Arka.SetGorunenAlan(20000, 21080, degisti);
+    ASSERT_TRUE(Arka.CizimBekle());
+    const std::vector<TBaslik> eskiBasliklar = Arka.Basliklar();
+    const QString yeni = OnPlanliSenaryo(QStringLiteral("#0000ff"));
+    Yukle(yeni);
+    ASSERT_TRUE(Arka.BelgeMetinUygula(yeni));
+    int bitti = 0;
+    ASSERT_TRUE(Arka.ArkaPlanYukle([&] { ++bitti; }));
+    EXPECT_FALSE(Arka.ArkaPlanYukle([&] { ++bitti; })); // one at a time
+    // Until it is placed, the pages made are the old script's.
+    Arka.DoBelgeDegisti();
+    EXPECT_EQ(Arka.Basliklar(), eskiBasliklar);
+    EXPECT_GT(RenkSay(Arka.Resimler()[2], qRgb(255, 0, 0)), 0);
+
+    ASSERT_TRUE(Arka.YuklemeBekle());
+    EXPECT_EQ(bitti, 1);
+    EXPECT_FALSE(Arka.Yukleniyor());
+    const int anaCizim = Arka.AnaIpliktekiCizimler();
+    Arka.DoBelgeDegisti();
+    EXPECT_EQ(Arka.AnaIpliktekiCizimler(), anaCizim);
+    EXPECT_EQ(RenkSay(Arka.Resimler()[2], qRgb(255, 0, 0)), 0);
+    AyniResimler({2});
+    EXPECT_FALSE(Arka.ArkaPlanYukle([&] { ++bitti; })); // nothing new to load
+}
+
 TEST_F(ArkaPlanCizimTest, YukariGiderkenUstSayfaHazirBekler)
 {
     IkisineYukle(OnPlanliSenaryo(QStringLiteral("#00ff00")));

@@ -1,0 +1,392 @@
+// The engine under hostile input: the picture while a large script loads and while a pathological one is refused
+// (in this process, offscreen, from the paint record), and the memory of the real engine program while peers hold
+// unfinished lines or never read their frames (from its /proc status).
+#include "BenchOrtam.h"
+
+#include <engine/command/EngineKomut.h>
+#include <engine/command/KomutSunucu.h>
+#include <shared/settings/Ayar.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace Bench;
+
+namespace {
+
+constexpr int kHiz = 4;
+
+// A peer of the form's own server on a thread of its own, so the main thread does nothing but the engine's work.
+class TPeer {
+public:
+    explicit TPeer(quint16 port) : FFd(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(FFd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+    }
+    ~TPeer()
+    {
+        if (FIplik.joinable())
+            FIplik.join();
+        ::close(FFd);
+    }
+    void Yaz(const QByteArray& veri) { ::send(FFd, veri.constData(), size_t(veri.size()), MSG_NOSIGNAL); }
+    // Sends on the thread and reads until the frame with that param has come; Bitti() then holds.
+    void Gonder(QByteArray veri, QByteArray param)
+    {
+        if (FIplik.joinable())
+            FIplik.join();
+        FBitti = false;
+        FIplik = std::thread([this, veri = std::move(veri), param = std::move(param)] {
+            qsizetype gonderilen = 0;
+            while (gonderilen < veri.size()) {
+                const ssize_t n =
+                    ::send(FFd, veri.constData() + gonderilen, size_t(veri.size() - gonderilen), MSG_NOSIGNAL);
+                if (n <= 0)
+                    return;
+                gonderilen += n;
+            }
+            QByteArray alinan;
+            const QByteArray aranan = "param=\"" + param + "\"";
+            std::vector<char> tampon(1 << 16);
+            for (;;) {
+                const ssize_t n = ::recv(FFd, tampon.data(), tampon.size(), 0);
+                if (n <= 0)
+                    return;
+                alinan.append(tampon.data(), n);
+                const qsizetype i = alinan.indexOf(aranan);
+                if (i >= 0 && alinan.indexOf("</lumascrip>\r\n", i) >= 0)
+                    break;
+                if (alinan.size() > (1 << 20))
+                    alinan = alinan.right(1 << 16);
+            }
+            FZaman = TSaat::now();
+            FBitti = true;
+        });
+    }
+    bool Bekle(int ms)
+    {
+        return Bench::Bekle([this] { return FBitti.load(); }, ms);
+    }
+    TSaat::time_point Zaman() const { return FZaman; }
+
+private:
+    int FFd;
+    std::thread FIplik;
+    std::atomic<bool> FBitti{false};
+    TSaat::time_point FZaman;
+};
+
+// The largest interval between two painted frames whose paint started between bas and son.
+double EnBuyukAralikMs(const std::vector<TLMEngine::TBoyama>& boyamalar, TSaat::time_point bas, TSaat::time_point son)
+{
+    const qint64 b = std::chrono::duration_cast<std::chrono::nanoseconds>(bas.time_since_epoch()).count();
+    const qint64 s = std::chrono::duration_cast<std::chrono::nanoseconds>(son.time_since_epoch()).count();
+    double enBuyuk = 0;
+    qint64 onceki = b;
+    for (const TLMEngine::TBoyama& k : boyamalar) {
+        if (k.Ns < b)
+            continue;
+        if (k.Ns > s)
+            break;
+        enBuyuk = std::max(enBuyuk, double(k.Ns - onceki) / 1e6);
+        onceki = k.Ns;
+    }
+    return std::max(enBuyuk, double(s - onceki) / 1e6);
+}
+
+QString MegabaytBetik()
+{
+    int paragraf = 2000;
+    for (;;) {
+        const QString html = SenaryoUret(paragraf);
+        if (html.toUtf8().size() >= 1024 * 1024)
+            return html;
+        paragraf += paragraf / 5;
+    }
+}
+
+QString OznitelikBetik()
+{
+    QString p = QStringLiteral("<p");
+    for (int i = 0; i < 50000; ++i)
+        p += QStringLiteral(" a%1=\"degerdeger%1\"").arg(i);
+    return p + QStringLiteral(">x</p>");
+}
+
+void ResimOlcumu()
+{
+    TForm form(false);
+    form.SenaryoYukle(SenaryoUret(600));
+    if (!form->Komut() || !form->Komut()->Baslat(0)) {
+        Yaz(QStringLiteral("the form's command server could not listen"));
+        return;
+    }
+    TPeer peer(form->Komut()->Sunucu().Port());
+    const QByteArray buyuk = IcerikSatir(QStringLiteral("YAZI"), MegabaytBetik()).toUtf8();
+    const QByteArray kotu = IcerikSatir(QStringLiteral("YAZI"), OznitelikBetik()).toUtf8();
+    Yaz(QStringLiteral("scripts: %1 bytes of prose; one line of %2 bytes with 50 000 attributes on one element")
+            .arg(QByteArray::fromBase64(buyuk.mid(12)).size())
+            .arg(QByteArray::fromBase64(kotu.mid(12)).size()));
+
+    for (int tur = 0; tur < 3; ++tur) {
+        form.SenaryoYukle(SenaryoUret(600));
+        peer.Yaz("PROMPTER HIZ " + QByteArray::number(kHiz) + "\r\n");
+        Dongu(1000);
+        form->BoyamalariAl();
+
+        const auto bas = TSaat::now();
+        peer.Gonder(buyuk + "\r\nICERIK UYGULA\r\nDURUM\r\n", "BILGI");
+        const bool geldi = peer.Bekle(60000);
+        const auto yanit = peer.Zaman();
+        Dongu(500);
+        const auto son = TSaat::now();
+        const double aralik = EnBuyukAralikMs(form->BoyamalariAl(), bas, son);
+        Yaz(QStringLiteral("ICERIK UYGULA of 1 MB at speed %1: largest gap between painted frames %2 ms (goal <= 50), "
+                           "status reply after it %3 ms%4")
+                .arg(kHiz)
+                .arg(Sayi(aralik, 1), Sayi(Ms(yanit - bas), 0), geldi ? QString() : QStringLiteral(" (no reply)")));
+
+        const auto bas2 = TSaat::now();
+        peer.Gonder(kotu + "\r\nICERIK UYGULA\r\nDURUM\r\n", "BILGI");
+        const bool geldi2 = peer.Bekle(60000);
+        const auto yanit2 = peer.Zaman();
+        Dongu(500);
+        const double aralik2 = EnBuyukAralikMs(form->BoyamalariAl(), bas2, TSaat::now());
+        Yaz(QStringLiteral("1.3 MB line with 50 000 attributes: refused and answered in %1 ms (goal <= 100), largest "
+                           "gap between painted frames %2 ms%3")
+                .arg(Sayi(Ms(yanit2 - bas2), 0), Sayi(aralik2, 1), geldi2 ? QString() : QStringLiteral(" (no reply)")));
+        peer.Yaz("PROMPTER DURDUR\r\n");
+        Dongu(300);
+    }
+    form.Kapat();
+}
+
+// ---- the real program ----
+
+double ProsesBellekMb(qint64 pid, const char* ad)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray onek = QByteArray(ad) + ':';
+    for (const QByteArray& satir : f.readAll().split('\n'))
+        if (satir.startsWith(onek))
+            return satir.mid(onek.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+int BaglanHam(quint16 port, int alimTampon = 0)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (alimTampon > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &alimTampon, sizeof(alimTampon));
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    return fd;
+}
+
+class TMotorProgram {
+public:
+    explicit TMotorProgram(const char* ad) : FAd(ad)
+    {
+        QTcpServer bos;
+        bos.listen(QHostAddress::LocalHost, 0);
+        Port = bos.serverPort();
+        bos.close();
+        const QString dizin = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Lumascrip Studio");
+        QDir().mkpath(dizin);
+        QFile f(dizin + QStringLiteral("/LM Engine Settings.ini"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("[Network]\r\nNetPort=" + QByteArray::number(Port) + "\r\n");
+        f.close();
+        QProcessEnvironment ortam = QProcessEnvironment::systemEnvironment();
+        ortam.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        FProses.setProcessEnvironment(ortam);
+        FProses.setProcessChannelMode(QProcess::ForwardedChannels);
+        FProses.start(QString::fromLocal8Bit(ENGINE_YOL), {});
+        FProses.waitForStarted(10000);
+        Bekle(
+            [&] {
+                const int fd = BaglanHam(Port);
+                if (fd >= 0)
+                    ::close(fd);
+                return fd >= 0;
+            },
+            30000);
+        Dongu(1000); // settled: the first picture made
+        Taban = Bellek("VmRSS");
+    }
+    ~TMotorProgram()
+    {
+        FProses.terminate();
+        if (!FProses.waitForFinished(30000))
+            FProses.kill();
+        FProses.waitForFinished(10000);
+    }
+    double Bellek(const char* ad) const { return ProsesBellekMb(FProses.processId(), ad); }
+    void Rapor(double tepe, const QString& ne) const
+    {
+        const double butce = double(TKomutSunucu::kToplamButceBayt) / (1024 * 1024);
+        Yaz(QStringLiteral("%1: %2; engine resident memory %3 MB at rest, peak %4 MB (+%5 MB; the connections' budget "
+                           "is %6 MiB, the kernel's socket buffers come on top)")
+                .arg(FAd, ne, Sayi(Taban, 0), Sayi(tepe, 0), Sayi(tepe - Taban, 0), Sayi(butce, 0)));
+    }
+
+    quint16 Port = 0;
+    double Taban = 0;
+
+private:
+    QString FAd;
+    QProcess FProses;
+};
+
+void UzunSatirlar()
+{
+    TMotorProgram motor("20 peers each sending an unfinished 60 MiB script line");
+    constexpr qint64 kHedef = qint64(60) * 1024 * 1024;
+    std::vector<int> fd;
+    std::vector<qint64> giden;
+    for (int i = 0; i < 20; ++i) {
+        fd.push_back(BaglanHam(motor.Port));
+        giden.push_back(0);
+    }
+    const QByteArray parca(1024 * 1024, 'A');
+    for (int f : fd)
+        if (f >= 0)
+            ::send(f, "ICERIK YAZI ", 12, MSG_NOSIGNAL);
+    double tepe = motor.Bellek("VmRSS");
+    const auto bas = TSaat::now();
+    int kapanan = 0;
+    for (bool surer = true; surer && TSaat::now() - bas < std::chrono::seconds(60);) {
+        surer = false;
+        for (size_t i = 0; i < fd.size(); ++i) {
+            if (fd[i] < 0 || giden[i] >= kHedef)
+                continue;
+            const ssize_t n = ::send(fd[i], parca.constData(),
+                                     size_t(std::min<qint64>(parca.size(), kHedef - giden[i])), MSG_NOSIGNAL);
+            if (n > 0) {
+                giden[i] += n;
+            } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                ::close(fd[i]);
+                fd[i] = -1;
+                ++kapanan;
+                continue;
+            }
+            surer = true;
+        }
+        tepe = std::max(tepe, motor.Bellek("VmRSS"));
+        ::usleep(1000);
+    }
+    Dongu(1000);
+    tepe = std::max({tepe, motor.Bellek("VmRSS"), motor.Bellek("VmHWM")});
+    // A closed peer may only see it at its next send.
+    for (size_t i = 0; i < fd.size(); ++i) {
+        if (fd[i] < 0)
+            continue;
+        if (::send(fd[i], "A", 1, MSG_NOSIGNAL) < 0 && errno != EAGAIN) {
+            ++kapanan;
+        } else {
+            char c;
+            if (::recv(fd[i], &c, 1, 0) == 0)
+                ++kapanan;
+        }
+        ::close(fd[i]);
+    }
+    motor.Rapor(tepe, QStringLiteral("%1 of 20 closed").arg(kapanan));
+}
+
+void OkumayanAkranlar()
+{
+    TMotorProgram motor("8 peers that never read while another floods DURUM");
+    std::vector<int> okumayan;
+    for (int i = 0; i < 8; ++i)
+        okumayan.push_back(BaglanHam(motor.Port, 4096));
+    const int selli = BaglanHam(motor.Port);
+    QByteArray istek;
+    for (int i = 0; i < 200; ++i)
+        istek += "DURUM\r\n";
+    double tepe = motor.Bellek("VmRSS");
+    qint64 gonderilen = 0;
+    qint64 alinan = 0;
+    std::vector<char> tampon(1 << 20);
+    const auto bas = TSaat::now();
+    int tur = 0;
+    while (TSaat::now() - bas < std::chrono::seconds(30)) {
+        if (::send(selli, istek.constData(), size_t(istek.size()), MSG_NOSIGNAL) > 0)
+            gonderilen += 200;
+        for (;;) {
+            const ssize_t n = ::recv(selli, tampon.data(), tampon.size(), 0);
+            if (n <= 0)
+                break;
+            alinan += n;
+        }
+        if (++tur % 50 == 0) {
+            tepe = std::max(tepe, motor.Bellek("VmRSS"));
+        }
+        ::usleep(200);
+    }
+    tepe = std::max({tepe, motor.Bellek("VmRSS"), motor.Bellek("VmHWM")});
+    // Drain each non-reader to see whether the engine closed it: its data ends instead of running on.
+    int kapanan = 0;
+    for (int f : okumayan) {
+        ::fcntl(f, F_SETFL, ::fcntl(f, F_GETFL) & ~O_NONBLOCK);
+        timeval sure{2, 0};
+        ::setsockopt(f, SOL_SOCKET, SO_RCVTIMEO, &sure, sizeof(sure));
+        for (;;) {
+            const ssize_t n = ::recv(f, tampon.data(), tampon.size(), 0);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                ++kapanan;
+                break;
+            }
+            if (n < 0)
+                break; // still open, nothing more for 2 s
+        }
+        ::close(f);
+    }
+    ::close(selli);
+    motor.Rapor(tepe, QStringLiteral("%1 status requests sent in 30 s, %2 MB of frames read by the flooding peer, "
+                                     "%3 of 8 non-readers closed")
+                          .arg(gonderilen)
+                          .arg(Sayi(double(alinan) / 1e6, 0))
+                          .arg(kapanan));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("LUMASCRIP_PAINT_RECORD", "1");
+    TOrtam ortam(argc, argv);
+    Ayar.PromptHizMakArtir = false;
+    Ayar.PromptDongu = false;
+    ResimOlcumu();
+    UzunSatirlar();
+    OkumayanAkranlar();
+    return 0;
+}
