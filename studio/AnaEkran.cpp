@@ -23,6 +23,7 @@
 #include <studio/editor/EditorGorunum.h>
 #include <studio/editor/EditorYonetim.h>
 #include <studio/mos/MosAkislar.h>
+#include <studio/rundown/AkisPanel.h>
 #include <studio/mos/MosYonetim.h>
 #include <studio/prompter/PrompterYonetim.h>
 #include <studio/stories/HaberListe.h>
@@ -103,6 +104,8 @@ TAnaEkran::TAnaEkran(TBaglam baglam, QWidget* ust) : QMainWindow(ust), FBaglam(s
     prompter.Yakalayici = FBaglam.Yakalayici;
     prompter.Gunluk = [this](const QString& satir) { Gunluk(satir); };
     FPrompter = std::make_unique<TPrompterYonetim>(*this, std::move(prompter));
+    FAkisPanel = std::make_unique<TAkisPanel>(*this);
+    FAkisPanel->OnOtoGuncelAyarla = [this] { FPrompter->OtoGuncelAyarla(true); };
     PanelKurallariOlustur();
     FormCreate();
 }
@@ -162,13 +165,7 @@ void TAnaEkran::FormCreate()
     EditorOlcek->hide();
     Gunluk(QStringLiteral("Studio Create: Init"));
 
-    AkisListeInews->clear();
-    QString liste = Ayar.INews.RundownListe;
-    liste.replace(QLatin1Char(';'), QLatin1Char('\n'));
-    if (liste.endsWith(QLatin1Char('\n')))
-        liste.chop(1);
-    if (!liste.isEmpty())
-        AkisListeInews->addItems(liste.split(QLatin1Char('\n')));
+    FAkisPanel->InewsListeDoldur(Ayar.INews.RundownListe);
 
     EngineHazirla();
 
@@ -204,10 +201,7 @@ void TAnaEkran::FormCreate()
     FMosAkislar->Gunluk = [this](const QString& satir) { Gunluk(satir); };
     FMosAkislar->OnAktar = [this](TAkis* akis) { AkisEditoreAktar(akis); };
     FMosAkislar->OnDurum = [this](const QString& metin) { DurumYaz(metin); };
-    FMosAkislar->OnKaynakBosalt = [this] {
-        EditorHtmlAyarla(QString());
-        HaberListeGuncelle(-1);
-    };
+    FMosAkislar->OnKaynakBosalt = [this] { FAkisPanel->MosKaynakBitti(); };
     FMosYonetim->OnMosMesaj = [this](TMosOturum* baglam, TMosYonetim* kaynak, const TMosXml& xml) {
         FMosAkislar->MosYonetim_OnMosMesaj(baglam, kaynak, xml);
     };
@@ -337,6 +331,7 @@ void TAnaEkran::FormDestroy()
     FIstemciYonetim.reset();
     Gunluk(QStringLiteral("Studio Destroy.1"));
     FMosYonetim.reset();
+    FAkisPanel.reset(); // the iNews manager: its threads joined first
     FMosAkislar.reset();
     Gunluk(QStringLiteral("Studio Destroy.2"));
     FKumandaYonetim.reset();
@@ -623,7 +618,11 @@ void TAnaEkran::EditorStilGonder(bool zeminDe)
 // ---- Hooks the later work fills ----
 
 void TAnaEkran::Application_OnHint(const QString&) {}
-void TAnaEkran::AkisSayfalarChange() {}
+void TAnaEkran::AkisSayfalarChange()
+{
+    if (FAkisPanel)
+        FAkisPanel->AkisSayfalarChange();
+}
 void TAnaEkran::PrompterHabereGitClick()
 {
     FPrompter->PrompterHabereGitClick();
@@ -634,10 +633,19 @@ void TAnaEkran::OnizleEngineIsaretciClick()
 }
 void TAnaEkran::SetAkisAktifKaynakYok()
 {
-    if (FMosAkislar)
-        FMosAkislar->AkisAktifKaynakAyarla(nullptr);
+    if (FAkisPanel)
+        FAkisPanel->SetAkisAktifKaynak(nullptr);
 }
-void TAnaEkran::AkisListeGuncelleFtpClick() {}
+void TAnaEkran::AkisListeGuncelleFtpClick()
+{
+    if (FAkisPanel)
+        FAkisPanel->AkisListeGuncelleFtpClick();
+}
+void TAnaEkran::AkisListeInewsDblClick()
+{
+    if (FAkisPanel)
+        FAkisPanel->AkisListeInewsDblClick();
+}
 void TAnaEkran::MosAkislariYukle()
 {
     if (FMosAkislar)
@@ -653,7 +661,11 @@ void TAnaEkran::MosAkislariSil()
     if (FMosAkislar)
         FMosAkislar->MosAkislariSil();
 }
-void TAnaEkran::AkisEditoreAktar(TAkis*) {}
+void TAnaEkran::AkisEditoreAktar(TAkis* akis)
+{
+    if (FAkisPanel)
+        FAkisPanel->AkisEditoreAktar(akis);
+}
 void TAnaEkran::DurumYaz(const QString& metin)
 {
     DurumPanelYazi->setText(metin);

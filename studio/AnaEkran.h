@@ -36,6 +36,7 @@ class TKumandaYonetim;
 enum TKumandaTus : quint8;
 class TMetinEditorAdaptor;
 class TAkis;
+class TAkisPanel;
 class TMosAkislar;
 class TMosYonetim;
 class THaberListe;
@@ -137,6 +138,7 @@ public:
     void OnizleEngineIsaretciClick();
     void SetAkisAktifKaynakYok();
     void AkisListeGuncelleFtpClick();
+    void AkisListeInewsDblClick(); // loads the selected iNews rundown; also the FTP-update hot key
     // While live update is on, the engine gets the sheet at once (and the page colour when zeminDe).
     void EditorStilGonder(bool zeminDe);
     void MosAkislariYukle();
@@ -180,6 +182,8 @@ public:
     TEditorYonetim& EditorYonetim() const { return *FEditorYonetim; }
     THaberListe& HaberListeYonetim() const { return *FHaberListe; }
     TPrompterYonetim& Prompter() const { return *FPrompter; }
+    TAkisPanel& AkisPanel() const { return *FAkisPanel; }
+    IDiyalog& Diyalog() const { return *FBaglam.Diyalog; }
     bool SunucuBaslatGonderilecek = false; // set by the prompt action
 
     std::function<void()> OnKapandi; // after the close steps
@@ -238,6 +242,7 @@ private:
     std::unique_ptr<TEditorYonetim> FEditorYonetim;
     std::unique_ptr<THaberListe> FHaberListe;
     std::unique_ptr<TPrompterYonetim> FPrompter;
+    std::unique_ptr<TAkisPanel> FAkisPanel;
     QTimer FSurumSaat;        // the delay before the silent version check
     bool FSurumImlec = false; // the check with messages shows the hour-glass
     TGlobalTuslar* FGlobalTuslar = nullptr;

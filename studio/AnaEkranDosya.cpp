@@ -11,6 +11,7 @@
 #include <studio/editor/EditorDosya.h>
 #include <studio/editor/EditorGorunum.h>
 #include <studio/editor/EditorYonetim.h>
+#include <studio/rundown/AkisPanel.h>
 #include <studio/stories/HaberListe.h>
 
 #include <QComboBox>
@@ -86,8 +87,9 @@ void TAnaEkran::EditorDosya_OnOneGetir()
     activateWindow();
 }
 
-void TAnaEkran::EditorDosya_OnBaglamTemizle(bool)
+void TAnaEkran::EditorDosya_OnBaglamTemizle(bool yeni)
 {
+    FAkisPanel->EditorIcerikDegisti(yeni ? TAkisTur::atYok : TAkisTur::atDosya);
     OtoGuncelPanelGoster(false);
     FHaberListe->HaberListeTemizle();
 }

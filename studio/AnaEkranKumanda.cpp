@@ -8,6 +8,7 @@
 #include <shared/settings/Ayar.h>
 #include <studio/forms/AyarEkran.h>
 #include <studio/prompter/PrompterYonetim.h>
+#include <studio/rundown/AkisPanel.h>
 
 #include <QLayout>
 #include <QSlider>
@@ -44,7 +45,10 @@ void TAnaEkran::EngineBaglantiBirak(QObject* kaynak)
     FPrompter->EngineBaglanClick(kaynak);
 }
 
-void TAnaEkran::INewsAyarlarDegisti() {}
+void TAnaEkran::INewsAyarlarDegisti()
+{
+    FAkisPanel->INewsAyarlarDegisti();
+}
 
 // ---- Controllers and hot keys ----
 
@@ -107,7 +111,7 @@ void TAnaEkran::GlobalTuslar_OnGlobalTus(TGlobalTuslar* kaynak, int tus, bool al
             FPrompter->OnizleBosEkranClick();
         };
     else if (tus == Ayar.Kisayol_FtpGuncelle)
-        eylem = [this] { AkisListeGuncelleFtpClick(); };
+        eylem = [this] { AkisListeInewsDblClick(); };
     if (!eylem)
         return;
     kullanildi = true;

@@ -74,6 +74,10 @@ void TInewsFtpYonetim::BaglantiKoptu()
 
 QString TInewsFtpYonetim::AnaIplikteHata(const QString& metin)
 {
+    {
+        std::lock_guard kilit(FKilit);
+        FSonHata = metin;
+    }
     if (FDiyalog && FDevir.AnaIplikte())
         FDiyalog->Mesaj(nullptr, TDiyalogTur::Hata, QString(), metin, {});
     else
@@ -282,6 +286,7 @@ bool TInewsFtpYonetim::AkisYukle(const QString& AkisDizin)
         ~TBayrak() { b = false; }
     } bayrak{Yukleniyor};
     Yukleniyor = true;
+    FSonHata.clear();
     if (FKapaniyor)
         return false;
     FIptal = false;
@@ -320,18 +325,28 @@ bool TInewsFtpYonetim::AkisYukle(const QString& AkisDizin)
     return true;
 }
 
+QString TInewsFtpYonetim::SonHata() const
+{
+    std::lock_guard kilit(FKilit);
+    return FSonHata;
+}
+
 bool TInewsFtpYonetim::AkisGuncelle()
 {
-    // The polling thread skips a pass while other FTP work runs; the main thread waits for it.
+    return AkisGuncelle(FDevir.AnaIplikte());
+}
+
+bool TInewsFtpYonetim::AkisGuncelle(bool bekle)
+{
+    // The polling thread skips a pass while other FTP work runs; a load the user asked for waits for it.
     std::unique_lock kilit(FKilit, std::defer_lock);
-    const bool anaIplik = FDevir.AnaIplikte();
-    if (anaIplik)
+    if (bekle)
         kilit.lock();
     else if (!kilit.try_lock())
         return false;
     if (Yukleniyor || FKapaniyor || FAktifDizin.isEmpty() || !FTP.Bagli())
         return false;
-    if (anaIplik) {
+    if (bekle) {
         FIptal = false;
         FTP.IptalKaldir();
     }
@@ -340,7 +355,7 @@ bool TInewsFtpYonetim::AkisGuncelle()
     bool degisti = false;
     int indirilen = 0;
     for (qsizetype i = 0; i < yeni.size(); ++i) {
-        if (anaIplik && FIptal) {
+        if (bekle && FIptal) {
             FDosyalar = yeni.mid(0, i);
             DoDurum(kIptalMetni);
             return true;
@@ -365,7 +380,7 @@ bool TInewsFtpYonetim::AkisGuncelle()
         try {
             d = DosyaIndir(yeni[i].Kod);
         } catch (const THata&) {
-            if (anaIplik && FIptal && !FKapaniyor) {
+            if (bekle && FIptal && !FKapaniyor) {
                 FDosyalar = yeni.mid(0, i);
                 BaglantiKoptu();
                 DoDurum(kIptalMetni);

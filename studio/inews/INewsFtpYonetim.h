@@ -48,7 +48,12 @@ public:
     int FtpDizinleriListele(const QString& Kok, bool Alt, QStringList& Liste);
 
     bool AkisYukle(const QString& AkisDizin);
+    // The polling refresh: skipped while other FTP work runs. bekle: a load the user asked for (on any thread),
+    // which waits for a running pass and stops on IptalIste.
     bool AkisGuncelle();
+    bool AkisGuncelle(bool bekle);
+    // The text of the last error that Baglan, AktifDizinAc or AkisYukle reported themselves; a load clears it.
+    QString SonHata() const;
     QString AkisMetinGetir() const;
     QString VeriDuzelt(const QString& Metin) const;
     int DosyaTanimSiraBul(const QString& Tanim) const;
@@ -82,6 +87,7 @@ private:
     QString FAktifDizin;
     TINewsDosyaListe FDosyalar;
     QStringList FFtpListe;
+    QString FSonHata;
     std::atomic<bool> FIptal{false};
     std::atomic<bool> FKapaniyor{false};
 };

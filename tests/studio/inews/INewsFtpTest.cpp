@@ -17,24 +17,11 @@
 
 namespace {
 
-// True when igne appears in samanlik in this order, other items allowed between.
-bool SiraylaVar(const QStringList& samanlik, const QStringList& igne)
-{
-    qsizetype k = 0;
-    for (const QString& s : samanlik) {
-        if (k < igne.size() && s.startsWith(igne[k]))
-            ++k;
-    }
-    return k == igne.size();
-}
-
 class INewsFtpTest : public GeciciOrtamTest {
 protected:
     void Kur(bool tls, bool pasif = true, bool ikili = true)
     {
         Sunucu = std::make_unique<TINewsSunucu>(Ortam.Kok(), tls);
-        if (tls)
-            qputenv("LUMASCRIP_FTP_CA_FILE", Sunucu->Ca().toLocal8Bit());
         Yonetim.OnDurum = [this](TInewsFtpYonetim*, const QString& d) { Durumlar.append(d); };
         Yonetim.OnFtpIz = [this](const QString& s) {
             std::lock_guard k(IzKilit);
@@ -58,6 +45,7 @@ struct TBaglantiDurum {
 const TBaglantiDurum kBaglantilar[] = {
     {"DuzPasifIkili", false, true, true},
     {"DuzEtkinMetin", false, false, false},
+    {"TlsPasifIkili", true, true, true},
 };
 class INewsYukleTest : public INewsFtpTest, public ::testing::WithParamInterface<TBaglantiDurum> {};
 
@@ -85,12 +73,16 @@ TEST_P(INewsYukleTest, KuyrukSirasiylaYuklenir)
     EXPECT_EQ(Durumlar.first(), QStringLiteral("FTP Receiving: 0 / 10"));
     EXPECT_EQ(Durumlar.last(), QStringLiteral("FTP received: 10"));
 
+    // libcurl protects the data channel (PBSZ, PROT P) right after the login; the login itself already runs on
+    // the protected control channel.
     QStringList beklenen;
     if (d.tls)
-        beklenen << "AUTH TLS"
-                 << "PBSZ"
+        beklenen << "AUTH TLS";
+    beklenen << "USER " + kKullanici << "PASS";
+    if (d.tls)
+        beklenen << "PBSZ"
                  << "PROT P";
-    beklenen << "USER " + kKullanici << "PASS" << (d.ikili ? "TYPE I" : "TYPE A") << "CWD " + kKuyruk << "PWD"
+    beklenen << (d.ikili ? "TYPE I" : "TYPE A") << "CWD " + kKuyruk << "PWD"
              << "LIST";
     for (int i = 1; i <= 10; ++i)
         beklenen << "RETR " + Kod(i);
@@ -107,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(, INewsYukleTest, ::testing::ValuesIn(kBaglantilar),
 
 TEST_F(INewsFtpTest, TlsReddedenSunucuParolaAlmaz)
 {
+    TINewsSunucu::CaHazirla();
     Kur(false);
     Yonetim.BaglantiHazirla(QStringLiteral("127.0.0.1"), Sunucu->Port(), kKullanici, kParola, true, true, true);
     EXPECT_THROW(Yonetim.SetAktif(true), THata);
@@ -149,7 +142,7 @@ TEST_F(INewsFtpTest, GuncellemeYalnizDegiseniIndirir)
 TEST_F(INewsFtpTest, IptalBitenHikayeleriBirakir)
 {
     Kur(false);
-    DosyaYaz(Sunucu->Kuyruk() + QLatin1Char('/') + Kod(4) + QStringLiteral(".dur"), "");
+    Sunucu->Durdur(4);
     ASSERT_TRUE(Yonetim.Baglan());
     auto sonuc = std::async(std::launch::async, [&] { return Yonetim.AkisYukle(kKuyruk); });
     ASSERT_TRUE(DonguyleBekle([&] { return Sunucu->Komutlar().contains("RETR " + Kod(4)); }));
@@ -165,7 +158,7 @@ TEST_F(INewsFtpTest, IptalBitenHikayeleriBirakir)
 TEST_F(INewsFtpTest, KapanisDuranAktarimiKeser)
 {
     Kur(false);
-    DosyaYaz(Sunucu->Kuyruk() + QLatin1Char('/') + Kod(2) + QStringLiteral(".dur"), "");
+    Sunucu->Durdur(2);
     ASSERT_TRUE(Yonetim.Baglan());
     auto sonuc = std::async(std::launch::async, [&] {
         try {

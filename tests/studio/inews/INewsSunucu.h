@@ -6,18 +6,24 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QList>
 #include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-// The iNews test server: pyftpdlib on loopback (plain or explicit TLS) serving one iNews-style queue below its
-// root; the including target defines LUMASCRIP_INEWS_FTP_BETIK, the server script's path.
+// The iNews test server: pyftpdlib on loopback (plain or explicit TLS) serving one iNews-style queue of ten
+// stories (and a floated one) below its root; the including target defines LUMASCRIP_INEWS_FTP_BETIK, the
+// server script's path. The TLS certificate comes from one test CA per process, which LUMASCRIP_FTP_CA_FILE
+// names (the client reads it once).
 
 inline const QString kKullanici = QStringLiteral("haber");
 inline const QString kParola = QStringLiteral("Gizli-Parola-7");
-inline const QString kKuyruk = QStringLiteral("/SHOW/.RUNDOWN");
+inline const QString kKuyruk = QStringLiteral("/SHOW/.RUNDOWN"); // the queue's path on the server
 
-inline QString Kod(int i)
+inline QString Kod(int i) // the file name of story i
 {
     return QStringLiteral("0000A%1").arg(i, 3, 10, QLatin1Char('0'));
 }
@@ -33,23 +39,25 @@ inline QByteArray Hikaye(int i, const QString& govde)
         .toUtf8();
 }
 
-// A pyftpdlib server on loopback serving one iNews-style queue.
 class TINewsSunucu {
 public:
-    TINewsSunucu(const QString& kok, bool tls) : FKok(kok)
+    static inline const QString& kKullanici = ::kKullanici;
+    static inline const QString& kParola = ::kParola;
+    static inline const QString& kKuyruk = ::kKuyruk;
+    static QString Kod(int i) { return ::Kod(i); }
+
+    TINewsSunucu(const QString& kok, bool tls) : FKok(kok), FTls(tls)
     {
         QDir().mkpath(Kuyruk());
         for (int i = 1; i <= 10; ++i)
             HikayeYaz(i, 1, QStringLiteral("Body %1.").arg(i));
         FSira = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
         ListeYaz();
-        FSertifika = tls ? SertifikaUret() : QString();
         Baslat();
     }
     ~TINewsSunucu() { Durdur(); }
 
     QString Kuyruk() const { return FKok + QStringLiteral("ftp") + kKuyruk; }
-    QString Ca() const { return FKok + QStringLiteral("tls/ca.pem"); }
     quint16 Port() const { return FPort; }
 
     void HikayeYaz(int i, int surum, const QString& govde)
@@ -75,6 +83,9 @@ public:
         l += "-f--r--r-- 1 inews inews 300 2026-12-16 10:15:02 0000F001:00000001:675FF00E FLOATED\n";
         DosyaYaz(Kuyruk() + QStringLiteral("/liste.txt"), l);
     }
+    // The RETR of story i stalls: no reply, no data.
+    void Durdur(int i) { DosyaYaz(Kuyruk() + QLatin1Char('/') + Kod(i) + QStringLiteral(".dur"), ""); }
+    // The server goes away.
     void Durdur()
     {
         if (FSurec.state() != QProcess::NotRunning) {
@@ -82,12 +93,15 @@ public:
             FSurec.waitForFinished(kUzunBeklemeMs);
         }
     }
+    // Every command received, PASS without its argument.
     QStringList Komutlar() const
     {
         QStringList l = QString::fromUtf8(DosyaOku(FKok + QStringLiteral("komut.log"))).split(QLatin1Char('\n'));
         l.removeAll(QString());
         return l;
     }
+    // Makes the test CA and names it in LUMASCRIP_FTP_CA_FILE; before any protected connection of the process.
+    static void CaHazirla() { Sertifika(); }
 
 private:
     void Baslat()
@@ -100,8 +114,8 @@ private:
                            portDosya,
                            QStringLiteral("--log"),
                            FKok + QStringLiteral("komut.log")};
-        if (!FSertifika.isEmpty())
-            arg << QStringLiteral("--sertifika") << FSertifika;
+        if (FTls)
+            arg << QStringLiteral("--sertifika") << Sertifika();
         QProcessEnvironment ortam = QProcessEnvironment::systemEnvironment();
         ortam.insert(QStringLiteral("INEWS_KULLANICI"), kKullanici);
         ortam.insert(QStringLiteral("INEWS_PAROLA"), kParola);
@@ -112,12 +126,15 @@ private:
         EXPECT_TRUE(
             DonguyleBekle([&] { return QFile::exists(portDosya) || FSurec.state() == QProcess::NotRunning; }, 30000));
         FPort = quint16(DosyaOku(portDosya).toUInt());
-        ASSERT_NE(FPort, 0) << "the FTP server did not start";
+        EXPECT_NE(FPort, 0) << "the FTP server did not start";
     }
-    QString SertifikaUret()
+    static QString Sertifika() // the server's certificate and key, made once per process
     {
-        const QString d = FKok + QStringLiteral("tls/");
-        QDir().mkpath(d);
+        static QTemporaryDir dizin;
+        static QString sunucu;
+        if (!sunucu.isEmpty())
+            return sunucu;
+        const QString d = dizin.path() + QLatin1Char('/');
         DosyaYaz(d + QStringLiteral("ek.cnf"), "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
         const QList<QStringList> adimlar = {
             {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "ca.key", "-out", d + "ca.pem", "-days",
@@ -135,13 +152,27 @@ private:
             EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         }
         DosyaYaz(d + QStringLiteral("server.pem"), DosyaOku(d + "srv.pem") + DosyaOku(d + "srv.key"));
-        return d + QStringLiteral("server.pem");
+        // Set before the first protected connection of the process: the client reads it once.
+        qputenv("LUMASCRIP_FTP_CA_FILE", (d + QStringLiteral("ca.pem")).toLocal8Bit());
+        sunucu = d + QStringLiteral("server.pem");
+        return sunucu;
     }
 
     QString FKok;
-    QString FSertifika;
+    bool FTls;
     QProcess FSurec;
     quint16 FPort = 0;
     QList<int> FSira;
     QHash<int, int> FSurum;
 };
+
+// True when igne appears in samanlik in this order (each as a prefix), other items allowed between.
+inline bool SiraylaVar(const QStringList& samanlik, const QStringList& igne)
+{
+    qsizetype k = 0;
+    for (const QString& s : samanlik) {
+        if (k < igne.size() && s.startsWith(igne[k]))
+            ++k;
+    }
+    return k == igne.size();
+}

@@ -20,7 +20,15 @@ ap.add_argument("--sertifika")
 args = ap.parse_args()
 
 if args.sertifika:
-    from pyftpdlib.handlers import TLS_FTPHandler as Temel
+    from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler as Temel
+
+    class VeriTls(TLS_DTPHandler):
+        # libcurl starts TLS on the data connection as soon as it connects, before the transfer command;
+        # the library's data channel takes early readability for a hang-up unless the handshake is still due.
+        def readable(self):
+            if self._ssl_requested and not self._ssl_established:
+                return True
+            return super().readable()
 else:
     Temel = FTPHandler
 
@@ -60,6 +68,7 @@ if args.sertifika:
     INewsHandler.certfile = args.sertifika
     INewsHandler.tls_control_required = True
     INewsHandler.tls_data_required = True
+    INewsHandler.dtp_handler = VeriTls
 sunucu = FTPServer(("127.0.0.1", 0), INewsHandler)
 port = sunucu.socket.getsockname()[1]
 gecici = args.port_dosya + ".yeni"

@@ -1,0 +1,584 @@
+#include "AkisPanel.h"
+
+#include <shared/core/Hata.h>
+#include <shared/core/Koruma.h>
+#include <shared/document/EditorIcerik.h>
+#include <shared/document/MetinEditorAdaptor.h>
+#include <shared/forms/FormYardimci.h>
+#include <shared/lang/Dil.h>
+#include <shared/log/ProYardimci.h>
+#include <shared/settings/Ayar.h>
+#include <studio/AnaEkran.h>
+#include <studio/editor/EditorGorunum.h>
+#include <studio/inews/INewsFtpYonetim.h>
+#include <studio/inews/INewsYukleyici.h>
+#include <studio/mos/MosAkislar.h>
+#include <studio/mos/MosYonetim.h>
+#include <studio/stories/HaberListe.h>
+#include <platform/dialogs/IDiyalog.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace {
+
+const QString kHataOnEk = QStringLiteral("Rundown Exception: ");
+
+QToolButton* Dugme(TAnaEkran& ekran, const char* ad)
+{
+    auto* d = ekran.findChild<QToolButton*>(QLatin1String(ad));
+    if (!d)
+        throw THata(QStringLiteral("The rundown pane's control %1 is missing.").arg(QLatin1String(ad)));
+    return d;
+}
+
+void YaziRengi(QToolButton& dugme, quint32 renk)
+{
+    QPalette p = dugme.palette();
+    p.setColor(QPalette::ButtonText, QColor::fromRgba(renk));
+    dugme.setPalette(p);
+}
+
+} // namespace
+
+TAkisPanel::TAkisPanel(TAnaEkran& ekran)
+    : QObject(&ekran), FEkran(ekran), FListeMos(*ekran.AkisListeMos), FListeInews(*ekran.AkisListeInews),
+      FOgeSil(Dugme(ekran, "AkisListeOgeSil")), FGuncelleFtp(Dugme(ekran, "AkisListeGuncelleFtp")),
+      FGuncelleMos(Dugme(ekran, "AkisListeGuncelleMos")), FYukleIsci(QByteArrayLiteral("inews-ac"))
+{
+    Bagla();
+}
+
+TAkisPanel::~TAkisPanel()
+{
+    Kapat();
+}
+
+void TAkisPanel::Bagla()
+{
+    connect(&FListeMos, &QListWidget::itemDoubleClicked, this,
+            [this] { Calistir(QStringLiteral("MOS"), [this] { AkisListeMosDblClick(); }); });
+    connect(&FListeInews, &QListWidget::itemDoubleClicked, this,
+            [this] { Calistir(QStringLiteral("FTP"), [this] { AkisListeInewsDblClick(); }); });
+    connect(FOgeSil, &QToolButton::clicked, this,
+            [this] { Calistir(QStringLiteral("Delete"), [this] { AkisListeOgeSilClick(); }); });
+    connect(FGuncelleFtp, &QToolButton::clicked, this,
+            [this] { Calistir(QStringLiteral("FTP"), [this] { AkisListeGuncelleFtpClick(); }); });
+    connect(FGuncelleMos, &QToolButton::clicked, this,
+            [this] { Calistir(QStringLiteral("MOS"), [this] { AkisListeGuncelleMosClick(); }); });
+}
+
+void TAkisPanel::Calistir(const QString& ad, const std::function<void()>& govde)
+{
+    if (FKapandi)
+        return;
+    KorumaliCalistir(kHataOnEk + ad + QStringLiteral(": "), govde);
+}
+
+void TAkisPanel::Yaz(const QString& satir)
+{
+    try {
+        TProYardimci::GunlukYaz(satir);
+    } catch (const THata& e) {
+        TProYardimci::HataYaz(satir + QStringLiteral(" (log failed: ") + e.Mesaj() + QLatin1Char(')'));
+    }
+}
+
+void TAkisPanel::DurumYaz(const QString& metin)
+{
+    FEkran.DurumYaz(metin);
+}
+
+void TAkisPanel::Kapat()
+{
+    if (FKapandi)
+        return;
+    FKapandi = true;
+    if (FYukleniyor)
+        qApp->removeEventFilter(this);
+    // The transfer under way is cut first, so no join below waits on the network.
+    if (FINewsYonetim)
+        FINewsYonetim->Kapat();
+    if (FINewsYukleyici)
+        FINewsYukleyici->Durdur();
+    for (auto& y : FBitenYukleyiciler)
+        y->Durdur();
+    FYukleIsci.Durdur();
+    if (FYukleniyor)
+        ImlecAyarla(kImlecVarsayilan);
+    FYukleniyor = false;
+    FINewsYukleyici.reset();
+    FBitenYukleyiciler.clear();
+    FINewsYonetim.reset();
+}
+
+// ---- The iNews list and its stored form ----
+
+void TAkisPanel::InewsListeDoldur(const QString& liste)
+{
+    FListeInews.clear();
+    QString l = liste;
+    l.replace(QLatin1Char('\r'), QLatin1Char('\n')).replace(QLatin1Char(';'), QLatin1Char('\n'));
+    for (const QString& kuyruk : l.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        FListeInews.addItem(kuyruk);
+}
+
+QString TAkisPanel::InewsListeMetin(const QStringList& kuyruklar)
+{
+    QString metin;
+    for (const QString& k : kuyruklar)
+        metin += k + QLatin1Char(';');
+    return metin;
+}
+
+bool TAkisPanel::KuyrukAdiGecerli(const QString& ad)
+{
+    return !ad.isEmpty() && !ad.contains(QLatin1Char(';')) && !ad.contains(QLatin1Char('\n')) &&
+           !ad.contains(QLatin1Char('\r'));
+}
+
+// ---- Rendering ----
+
+void TAkisPanel::EditorYerKoruyarakAyarla(const QString& html)
+{
+    TEditorGorunum& editor = *FEkran.Editor;
+    IBelgeEditor& belge = FEkran.EditorAdaptor();
+    const int imlec = belge.Imlec().position();
+    const double kaydirma = EditorIcerik::DikeyKaydirmaGetir(belge);
+    editor.setUpdatesEnabled(false);
+    EditorIcerik::EditorHtmlAyarla(belge, html);
+    // The scroll range must hold the new text before the old place is set again.
+    belge.Belge()->documentLayout()->documentSize();
+    if (imlec > 0) {
+        QTextCursor c(belge.Belge());
+        c.setPosition(std::min(imlec, belge.Belge()->characterCount() - 1));
+        belge.ImlecAyarla(c);
+    }
+    EditorIcerik::DikeyKaydirmaAyarla(belge, kaydirma);
+    editor.setUpdatesEnabled(true);
+    belge.Yenile();
+}
+
+void TAkisPanel::AkisEditoreAktar(TAkis* akis)
+{
+    TMosAkislar* akislar = FEkran.MosAkislar();
+    const bool ayni = akis && akislar && akis == akislar->AkisAktifKaynak();
+    const int ustteki = ayni ? FEkran.HaberListeYonetim().UstSatir() : -1;
+    FEkran.HaberListeYonetim().HaberListeTemizle();
+    if (akis) {
+        const QString html =
+            QStringLiteral("<body>") + AkisHtml(*akis, Ayar.Mos_BasliktaSayfaGoster) + QStringLiteral("</body>");
+        EditorYerKoruyarakAyarla(html);
+        // The text is the newsroom's: only the operator's edits count as unsaved work.
+        FEkran.Editor->document()->setModified(false);
+    }
+    SetAkisAktifKaynak(akis);
+    if (akis)
+        FAkisAktifTur = TAkisTur::atMos;
+    FEkran.HaberListeGuncelle(ustteki);
+}
+
+void TAkisPanel::SetAkisAktifKaynak(TAkis* akis)
+{
+    if (TMosAkislar* akislar = FEkran.MosAkislar())
+        akislar->AkisAktifKaynakAyarla(akis);
+    FEkran.HaberListe->viewport()->update();
+}
+
+TAkis* TAkisPanel::AkisAktifKaynak() const
+{
+    TMosAkislar* akislar = FEkran.MosAkislar();
+    return akislar ? akislar->AkisAktifKaynak() : nullptr;
+}
+
+void TAkisPanel::EditorIcerikDegisti(TAkisTur tur)
+{
+    FAkisAktifTur = tur;
+    FAkisAktifBaslik.clear();
+    AkisListeVurgula(nullptr);
+}
+
+void TAkisPanel::AkisListeVurgula(QListWidgetItem* oge)
+{
+    // Every item back to the list's own colour, then the one shown in aquamarine.
+    for (QListWidget* liste : {&FListeMos, &FListeInews}) {
+        for (int i = 0; i < liste->count(); ++i)
+            liste->item(i)->setData(Qt::ForegroundRole, QVariant());
+    }
+    if (oge)
+        oge->setForeground(QColor::fromRgba(kVurguRenk));
+}
+
+void TAkisPanel::AkisSayfalarChange()
+{
+    const bool ftp = FEkran.AkisSayfalar->currentWidget() == FEkran.AkisSayfaInews;
+    FGuncelleFtp->setVisible(ftp);
+    FGuncelleMos->setVisible(!ftp);
+}
+
+void TAkisPanel::SorupYap(bool sor, std::function<void()> devam, std::function<void()> vazgec)
+{
+    if (!sor) {
+        devam();
+        return;
+    }
+    QPointer<TAkisPanel> panel(this);
+    const auto calis = [panel](const std::function<void()>& f) {
+        if (panel && !panel->FKapandi && f)
+            KorumaliCalistir(kHataOnEk, f);
+    };
+    FEkran.EditorDosyaDegistiKontrol(
+        [panel, calis, devam = std::move(devam), vazgec = std::move(vazgec)](TAnaEkran::TCevap cevap) {
+            if (!panel || panel->FKapandi)
+                return;
+            switch (cevap) {
+            case TAnaEkran::TCevap::Iptal:
+                calis(vazgec);
+                return;
+            case TAnaEkran::TCevap::Evet:
+                // A save that does not happen (its dialog cancelled, a refused name) cancels the action too.
+                panel->FEkran.MenuDosyaKaydetClick(
+                    [calis, devam, vazgec](bool kaydedildi) { calis(kaydedildi ? devam : vazgec); });
+                return;
+            case TAnaEkran::TCevap::Hayir:
+            case TAnaEkran::TCevap::Yok:
+                calis(devam);
+                return;
+            }
+        });
+}
+
+// ---- MOS ----
+
+bool TAkisPanel::MosAkisVar(TAkis* akis) const
+{
+    TMosAkislar* akislar = FEkran.MosAkislar();
+    if (!akislar || !akis)
+        return false;
+    for (int i = 0; i < akislar->Adet(); ++i) {
+        if (akislar->Akis(i) == akis)
+            return true;
+    }
+    return false;
+}
+
+void TAkisPanel::AkisListeMosDblClick()
+{
+    TMosAkislar* akislar = FEkran.MosAkislar();
+    const int sira = FListeMos.currentRow();
+    TAkis* akis = akislar && sira >= 0 ? akislar->Akis(sira) : nullptr;
+    if (!akis)
+        return;
+    // Showing the same rundown again replaces only what it rendered; another one replaces the script.
+    const bool sor = akis != AkisAktifKaynak() || FAkisAktifTur != TAkisTur::atMos;
+    SorupYap(sor, [this, akis] {
+        // The rundown may have gone while the question was open.
+        if (MosAkisVar(akis))
+            MosAc(akis);
+    });
+}
+
+void TAkisPanel::MosAc(TAkis* akis)
+{
+    // Two sources never write into the editor at once.
+    if (FGuncelleFtp->isChecked())
+        FtpDugmeBirak();
+    FEkran.MenuEditorEngineTakip->setChecked(false);
+    FEkran.MenuEditorEngineTakipClick();
+    AkisEditoreAktar(akis);
+    FEkran.OtoGuncelPanelGoster(true);
+    QListWidgetItem* oge = nullptr;
+    TMosAkislar* akislar = FEkran.MosAkislar();
+    for (int i = 0; akislar && i < akislar->Adet(); ++i) {
+        if (akislar->Akis(i) == akis)
+            oge = FListeMos.item(i);
+    }
+    AkisListeVurgula(oge);
+    if (Ayar.Mos_OtoGuncelOtoSec && OnOtoGuncelAyarla)
+        OnOtoGuncelAyarla();
+}
+
+void TAkisPanel::AkisListeGuncelleMosClick()
+{
+    FListeMos.setEnabled(false);
+    if (TMosYonetim* cihaz = FEkran.MosYonetim())
+        cihaz->MosMesaj_RoReqAll_TumOturumlar();
+    FListeMos.setEnabled(true);
+}
+
+void TAkisPanel::MosKaynakBitti()
+{
+    TAkis* akis = AkisAktifKaynak();
+    const QString baslik = akis ? akis->AkisBaslik : QString();
+    // No operator is asked here, so nothing of the script is thrown away: only the link to the rundown ends.
+    SetAkisAktifKaynak(nullptr);
+    FEkran.OtoGuncelPanelGoster(false);
+    AkisListeVurgula(nullptr);
+    const QString metin = TDil::Dil(QStringLiteral("StdMain_MosRundownDeleted"),
+                                    QStringLiteral("MOS: the rundown was deleted, the editor keeps its text")) +
+                          QStringLiteral(": ") + baslik;
+    DurumYaz(metin);
+    Yaz(QStringLiteral("MOS: rundown %1 deleted while shown; the editor keeps its text").arg(baslik));
+}
+
+// ---- Deleting ----
+
+void TAkisPanel::AkisListeOgeSilClick()
+{
+    const bool mos = FEkran.AkisSayfalar->currentWidget() == FEkran.AkisSayfaMos;
+    QListWidget& liste = mos ? FListeMos : FListeInews;
+    QListWidgetItem* secili = liste.currentItem();
+    if (!secili || (!mos && FEkran.AkisSayfalar->currentWidget() != FEkran.AkisSayfaInews))
+        return;
+    TDiyalogSoru soru;
+    soru.Tur = TDiyalogTur::Soru;
+    soru.Dugmeler = TDiyalogDugme::EvetHayir;
+    soru.Metin = TDil::Dil(QStringLiteral("StdMain_DeleteSelectedRundown"), QStringLiteral("Delete selected rundown?"));
+    QPointer<TAkisPanel> panel(this);
+    TAkis* akis = mos && FEkran.MosAkislar() ? FEkran.MosAkislar()->Akis(liste.row(secili)) : nullptr;
+    const QString kuyruk = secili->text();
+    FEkran.Diyalog().Sor(&FEkran, soru, [panel, mos, akis, kuyruk](TDiyalogCevap cevap) {
+        if (!panel || panel->FKapandi || cevap != TDiyalogCevap::Evet)
+            return;
+        KorumaliCalistir(kHataOnEk, [&] {
+            TAkisPanel& p = *panel;
+            if (!mos) {
+                const QList<QListWidgetItem*> bulunan = p.FListeInews.findItems(kuyruk, Qt::MatchExactly);
+                if (bulunan.isEmpty())
+                    return;
+                delete bulunan.first();
+                QStringList kalan;
+                for (int i = 0; i < p.FListeInews.count(); ++i)
+                    kalan.append(p.FListeInews.item(i)->text());
+                Ayar.INews.RundownListe = InewsListeMetin(kalan);
+                return;
+            }
+            if (!p.MosAkisVar(akis))
+                return;
+            const auto sil = [panel, akis] {
+                if (!panel || !panel->MosAkisVar(akis))
+                    return;
+                TAkisPanel& q = *panel;
+                TMosAkislar& akislar = *q.FEkran.MosAkislar();
+                int sira = -1;
+                for (int i = 0; i < akislar.Adet(); ++i) {
+                    if (akislar.Akis(i) == akis)
+                        sira = i;
+                }
+                if (akis == q.AkisAktifKaynak()) {
+                    // The operator answered the unsaved-changes question: the rundown's text goes with it.
+                    q.SetAkisAktifKaynak(nullptr);
+                    q.FEkran.OtoGuncelPanelGoster(false);
+                    q.FEkran.EditorHtmlAyarla(QString());
+                    q.FEkran.Editor->document()->setModified(false);
+                    q.FEkran.HaberListeGuncelle(-1);
+                }
+                akislar.AkisSil(sira);
+                const int kalan = akislar.Adet();
+                if (kalan > 0)
+                    q.FListeMos.setCurrentRow(sira < kalan ? sira : sira - 1);
+            };
+            p.SorupYap(akis == p.AkisAktifKaynak(), sil);
+        });
+    });
+}
+
+// ---- iNews ----
+
+void TAkisPanel::AkisListeInewsDblClick()
+{
+    if (FYukleniyor)
+        return; // loads do not nest, and none starts while its question is open
+    QListWidgetItem* oge = FListeInews.currentItem();
+    if (!oge)
+        return;
+    const QString kuyruk = oge->text();
+    const bool ayni = FAkisAktifTur == TAkisTur::atInews && FAkisAktifBaslik == kuyruk;
+    FYukleniyor = true;
+    SorupYap(
+        !ayni, [this, kuyruk] { INewsYukleBaslat(kuyruk); }, [this] { FYukleniyor = false; });
+}
+
+void TAkisPanel::INewsYukleBaslat(const QString& kuyruk)
+{
+    FYukleniyor = true;
+    if (!FINewsYonetim) {
+        FINewsYonetim = std::make_unique<TInewsFtpYonetim>(nullptr);
+        FINewsYonetim->OnDurum = [this](TInewsFtpYonetim*, const QString& durum) { INews_OnDurum(durum); };
+    }
+    ImlecAyarla(kImlecKumSaati);
+    FListeInews.setEnabled(false);
+    FGuncelleFtp->setEnabled(true);
+    // Escape reaches the window's filter only while the load runs.
+    qApp->installEventFilter(this);
+    const TAyar::TINewsAdres adres = Ayar.INews;
+    const bool yenile = std::exchange(FBaglantiYenile, false);
+    const bool basladi = FYukleIsci.Baslat([this, kuyruk, adres, yenile] {
+        const TYukSonuc sonuc = INewsRundownYukle(kuyruk, adres, yenile);
+        FYukleIsci.Devri().Calistir(FYukleIsci.Sahip(), [this, kuyruk, sonuc] {
+            KorumaliCalistir(kHataOnEk, [&] { INewsYuklemeBitti(kuyruk, sonuc); });
+        });
+    });
+    if (!basladi)
+        INewsYuklemeBitti(kuyruk, {false, QStringLiteral("The FTP load could not start."), {}});
+}
+
+TAkisPanel::TYukSonuc TAkisPanel::INewsRundownYukle(const QString& kuyruk, const TAyar::TINewsAdres& a, bool yenile)
+{
+    TYukSonuc sonuc;
+    TInewsFtpYonetim& y = *FINewsYonetim;
+    try {
+        if (yenile)
+            y.SetAktif(false);
+        if (!y.Aktif()) {
+            y.BaglantiHazirla(a.Adres, a.Port, a.Kullanici, a.Parola, a.FtpSecure, a.FtpPassive, a.FtpBinary);
+            y.SetAktif(true);
+        }
+        if (y.AktifDizin() != kuyruk) {
+            sonuc.Tamam = y.AkisYukle(kuyruk);
+            if (!sonuc.Tamam)
+                sonuc.Hata = y.SonHata();
+        } else {
+            // The open rundown again: only what changed is fetched; nothing changed still shows it.
+            y.AkisGuncelle(true);
+            sonuc.Tamam = true;
+        }
+        if (sonuc.Tamam)
+            sonuc.Html = y.AkisMetinGetir();
+    } catch (const std::exception& e) {
+        const auto* h = dynamic_cast<const THata*>(&e);
+        sonuc.Tamam = false;
+        sonuc.Hata = h ? h->Mesaj() : QString::fromLocal8Bit(e.what());
+        TProYardimci::HataYaz(QStringLiteral("INews: ") + sonuc.Hata);
+    }
+    return sonuc;
+}
+
+void TAkisPanel::INewsYuklemeBitti(const QString& kuyruk, const TYukSonuc& sonuc)
+{
+    qApp->removeEventFilter(this);
+    FYukleniyor = false;
+    ImlecAyarla(kImlecVarsayilan);
+    FListeInews.setEnabled(!FGuncelleFtp->isChecked());
+    if (FKapandi)
+        return;
+    if (!sonuc.Tamam) {
+        // The editor keeps what it had.
+        FAkisAktifBaslik.clear();
+        FEkran.HaberListeYonetim().HaberListeGuncelleErtele();
+        if (!sonuc.Hata.isEmpty())
+            FEkran.Diyalog().Mesaj(&FEkran, TDiyalogTur::Hata, QString(), sonuc.Hata, {});
+        return;
+    }
+    const bool ayni = FAkisAktifTur == TAkisTur::atInews && FAkisAktifBaslik == kuyruk;
+    // An iNews rundown in the editor ends any MOS source; the banner stays while the auto update runs.
+    if (FGuncelleFtp->isChecked())
+        SetAkisAktifKaynak(nullptr);
+    else
+        FEkran.OtoGuncelPanelGoster(false);
+    FEkran.HaberListeYonetim().HaberListeTemizle();
+    const QString html = QStringLiteral("<body>") + sonuc.Html + QStringLiteral("</body>");
+    if (ayni)
+        EditorYerKoruyarakAyarla(html);
+    else
+        FEkran.EditorHtmlAyarla(html);
+    FEkran.Editor->document()->setModified(false);
+    FEkran.HaberListeYonetim().EditorAkis().Tur = TAkisTur::atInews;
+    FAkisAktifTur = TAkisTur::atInews;
+    FAkisAktifBaslik = kuyruk;
+    FEkran.HaberListeYonetim().HaberListeGuncelleErtele();
+    const QList<QListWidgetItem*> bulunan = FListeInews.findItems(kuyruk, Qt::MatchExactly);
+    AkisListeVurgula(bulunan.isEmpty() ? nullptr : bulunan.first());
+}
+
+void TAkisPanel::INews_OnDurum(const QString& durum)
+{
+    if (!FKapandi)
+        DurumYaz(durum);
+}
+
+bool TAkisPanel::eventFilter(QObject* nesne, QEvent* olay)
+{
+    if (FYukleniyor && olay->type() == QEvent::KeyPress && FINewsYonetim &&
+        static_cast<QKeyEvent*>(olay)->key() == Qt::Key_Escape) {
+        FINewsYonetim->IptalIste();
+        return true;
+    }
+    return QObject::eventFilter(nesne, olay);
+}
+
+void TAkisPanel::AkisListeGuncelleFtpClick()
+{
+    if (FAkisAktifTur != TAkisTur::atInews || !FINewsYonetim)
+        FGuncelleFtp->setChecked(false); // auto update follows a loaded iNews rundown only
+    if (FGuncelleFtp->isChecked()) {
+        FListeInews.setEnabled(false);
+        FOgeSil->setEnabled(false);
+        YaziRengi(*FGuncelleFtp, kVurguRenk);
+        FEkran.OtoGuncelPanelGoster(true);
+        INewsYukleyiciBaslat();
+        return;
+    }
+    INewsYukleyiciBitir();
+    if (FAkisAktifTur == TAkisTur::atInews)
+        FEkran.OtoGuncelPanelGoster(false);
+    YaziRengi(*FGuncelleFtp, kBeyaz);
+    FListeInews.setEnabled(!FYukleniyor);
+    FOgeSil->setEnabled(true);
+}
+
+void TAkisPanel::FtpDugmeBirak()
+{
+    FGuncelleFtp->setChecked(false);
+    AkisListeGuncelleFtpClick();
+}
+
+void TAkisPanel::INewsYukleyiciBaslat()
+{
+    std::erase_if(FBitenYukleyiciler, [](const std::unique_ptr<TInewsYukleyici>& y) { return !y->Calisiyor(); });
+    if ((FINewsYukleyici && FINewsYukleyici->Calisiyor()) || !FINewsYonetim)
+        return;
+    FINewsYukleyici = std::make_unique<TInewsYukleyici>(FINewsYonetim.get());
+    FINewsYukleyici->OnGuncellendi = [this](TInewsYukleyici*) {
+        KorumaliCalistir(kHataOnEk, [this] { INewsYukleyici_OnGuncellendi(); });
+    };
+    FINewsYukleyici->OnDurdu = [this](TInewsYukleyici* kaynak, const QString& metin) {
+        if (kaynak == FINewsYukleyici.get())
+            KorumaliCalistir(kHataOnEk, [&] { INewsYukleyici_OnDurdu(metin); });
+    };
+    FINewsYukleyici->Baslat();
+}
+
+void TAkisPanel::INewsYukleyiciBitir()
+{
+    if (!FINewsYukleyici)
+        return;
+    // Not joined here: a pass under way may take a while; it is joined once it has ended, or at shut-down.
+    FINewsYukleyici->DurIste();
+    FBitenYukleyiciler.push_back(std::move(FINewsYukleyici));
+}
+
+void TAkisPanel::INewsYukleyici_OnGuncellendi()
+{
+    // A load started meanwhile brings the rundown itself (and holds the connection).
+    if (FKapandi || FYukleniyor || FAkisAktifTur != TAkisTur::atInews || !FINewsYonetim)
+        return;
+    EditorYerKoruyarakAyarla(QStringLiteral("<body>") + FINewsYonetim->AkisMetinGetir() + QStringLiteral("</body>"));
+    FEkran.Editor->document()->setModified(false);
+}
+
+void TAkisPanel::INewsYukleyici_OnDurdu(const QString& metin)
+{
+    // The thread has said why in the status bar; the button shows that the auto update no longer runs.
+    Yaz(QStringLiteral("INews: ") + metin);
+    if (FGuncelleFtp->isChecked())
+        FtpDugmeBirak();
+}

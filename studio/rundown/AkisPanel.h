@@ -1,0 +1,117 @@
+#pragma once
+
+#include <shared/settings/Ayar.h>
+#include <shared/thread/Isci.h>
+#include <studio/mos/Akis.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QListWidget;
+class QListWidgetItem;
+class QToolButton;
+class TAnaEkran;
+class TInewsFtpYonetim;
+class TInewsYukleyici;
+
+// The rundown pane: the MOS and FTP rundown lists, putting a rundown into the editor (keeping the caret and the
+// scroll when the same rundown comes again), FTP loads on a worker thread that Escape cuts, the FTP auto update,
+// deleting rundowns and asking the newsroom for all running orders. Main thread only; it owns the iNews manager.
+class TAkisPanel final : public QObject {
+public:
+    static constexpr quint32 kVurguRenk = 0xFF7FFFD4; // aquamarine
+    static constexpr quint32 kBeyaz = 0xFFFFFFFF;
+
+    explicit TAkisPanel(TAnaEkran& ekran);
+    ~TAkisPanel() override; // Kapat
+
+    // Shut-down: cuts the transfer under way, stops the polling and the load and joins them; nothing is shown.
+    void Kapat();
+
+    // The list of iNews rundown queues from the setting: one per ";" or line break, an ending ";" allowed.
+    void InewsListeDoldur(const QString& liste);
+    // The stored form of the list: every entry followed by ";".
+    static QString InewsListeMetin(const QStringList& kuyruklar);
+    // A queue name that would break the stored list.
+    static bool KuyrukAdiGecerli(const QString& ad);
+
+    // Renders a MOS rundown into the editor and makes it the active source; null lets the source go.
+    void AkisEditoreAktar(TAkis* akis);
+    void SetAkisAktifKaynak(TAkis* akis);
+    TAkis* AkisAktifKaynak() const;
+    TAkisTur AkisAktifTur() const { return FAkisAktifTur; }
+    QString AkisAktifBaslik() const { return FAkisAktifBaslik; }
+    // The editor got other content (a file, a new script).
+    void EditorIcerikDegisti(TAkisTur tur);
+    void AkisListeVurgula(QListWidgetItem* oge);
+
+    void AkisSayfalarChange();
+    void AkisListeMosDblClick();
+    void AkisListeInewsDblClick(); // also the FTP-update hot key
+    void AkisListeGuncelleFtpClick();
+    void AkisListeGuncelleMosClick();
+    void AkisListeOgeSilClick();
+    // The newsroom deleted the running order on screen: the editor keeps its text, only the link ends.
+    void MosKaynakBitti();
+
+    // New iNews settings: the next load connects with them (the connection in use is dropped by that load, on
+    // its worker thread, so the window never waits on the server).
+    void INewsAyarlarDegisti() { FBaglantiYenile = true; }
+
+    bool Yukleniyor() const { return FYukleniyor; }
+    TInewsFtpYonetim* INewsYonetim() const { return FINewsYonetim.get(); }
+    TInewsYukleyici* INewsYukleyici() const { return FINewsYukleyici.get(); }
+
+    // Live update of the engine when a MOS rundown is opened with the setting on (the engine area binds it).
+    std::function<void()> OnOtoGuncelAyarla;
+
+protected:
+    bool eventFilter(QObject* nesne, QEvent* olay) override;
+
+private:
+    struct TYukSonuc {
+        bool Tamam = false;
+        QString Hata;
+        QString Html;
+    };
+    void Bagla();
+    void Calistir(const QString& ad, const std::function<void()>& govde);
+    // The unsaved-changes question first when sor; devam after No or a done save, vazgec otherwise.
+    void SorupYap(bool sor, std::function<void()> devam, std::function<void()> vazgec = {});
+    bool MosAkisVar(TAkis* akis) const;
+    void MosAc(TAkis* akis);
+    void INewsYukleBaslat(const QString& kuyruk);
+    // Worker thread; yenile: drop the connection first.
+    TYukSonuc INewsRundownYukle(const QString& kuyruk, const TAyar::TINewsAdres& adres, bool yenile);
+    void INewsYuklemeBitti(const QString& kuyruk, const TYukSonuc& sonuc);
+    void INewsYukleyiciBaslat();
+    void INewsYukleyiciBitir();
+    void INewsYukleyici_OnGuncellendi();
+    void INewsYukleyici_OnDurdu(const QString& metin);
+    void FtpDugmeBirak(); // releases the auto-update button as its click does
+    void INews_OnDurum(const QString& durum);
+    void EditorYerKoruyarakAyarla(const QString& html); // the caret and the scroll stay where they were
+    void DurumYaz(const QString& metin);
+    void Yaz(const QString& satir);
+
+    TAnaEkran& FEkran;
+    QListWidget& FListeMos;
+    QListWidget& FListeInews;
+    QToolButton* FOgeSil;
+    QToolButton* FGuncelleFtp;
+    QToolButton* FGuncelleMos;
+    TAkisTur FAkisAktifTur = TAkisTur::atYok;
+    QString FAkisAktifBaslik;
+    bool FYukleniyor = false;
+    bool FKapandi = false;
+    bool FBaglantiYenile = false;
+    std::unique_ptr<TInewsFtpYonetim> FINewsYonetim;
+    std::unique_ptr<TInewsYukleyici> FINewsYukleyici;
+    std::vector<std::unique_ptr<TInewsYukleyici>> FBitenYukleyiciler; // asked to stop, joined once ended
+    TIsci FYukleIsci;
+};

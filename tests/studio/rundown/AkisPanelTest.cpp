@@ -1,0 +1,400 @@
+#include <shared/document/MetinEditorAdaptor.h>
+#include <shared/log/ProYardimci.h>
+#include <shared/settings/Ayar.h>
+#include <studio/editor/EditorGorunum.h>
+#include <studio/inews/INewsFtpYonetim.h>
+#include <studio/inews/INewsYukleyici.h>
+#include <studio/mos/MosAkislar.h>
+#include <studio/rundown/AkisPanel.h>
+#include <tests/studio/StudioTestOrtam.h>
+#include <tests/studio/inews/INewsSunucu.h>
+#include <tests/studio/mos/MosEs.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A double-click as a hand makes it: the press that selects, then the second press.
+void CiftTikla(QListWidget& liste, const QPoint& yer)
+{
+    QTest::mouseClick(liste.viewport(), Qt::LeftButton, {}, yer);
+    QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, yer);
+}
+
+quint16 BosPort()
+{
+    QTcpServer s;
+    EXPECT_TRUE(s.listen(QHostAddress::LocalHost, 0));
+    return s.serverPort();
+}
+
+// The main window with its rundown pane, MOS on ports of its own and the iNews link on a loopback server.
+class AkisPanelTest : public StudioTest {
+protected:
+    void SetUp() override
+    {
+        StudioTest::SetUp();
+        PortU = BosPort();
+    }
+    void Kur(bool tls = false, bool sunucu = true, const QString& liste = QString())
+    {
+        if (sunucu)
+            Sunucu = std::make_unique<TINewsSunucu>(Ortam.Kok(), tls);
+        StudioAyarYaz(QStringLiteral("[Mos]\r\nPortLower=%1\r\nPortUpper=%2\r\nAutoLoadRundowns=0\r\nKeepRundowns=0\r\n"
+                                     "[INews]\r\nAddress=127.0.0.1\r\nPort=%3\r\nUser=%4\r\nPass=%5\r\nFtpSecure=%6\r\n"
+                                     "FtpPassive=1\r\nFtpBinary=1\r\nRundownList=%7\r\n")
+                          .arg(BosPort())
+                          .arg(PortU)
+                          .arg(Sunucu ? Sunucu->Port() : 9)
+                          .arg(TINewsSunucu::kKullanici, TINewsSunucu::kParola, tls ? "1" : "0",
+                               liste.isEmpty() ? TINewsSunucu::kKuyruk + QStringLiteral(";/OTHER/.RUNDOWN") : liste)
+                          .toUtf8());
+        EkranOlustur();
+        Ekran->show();
+    }
+    TAkisPanel& Panel() { return Ekran->AkisPanel(); }
+    QToolButton* Dugme(const char* ad) { return Ekran->findChild<QToolButton*>(QLatin1String(ad)); }
+    QString Html() { return Ekran->EditorHtml(); }
+    int Baslik() { return int(Html().count(QStringLiteral("<h1"))); }
+    QString Durum() { return Ekran->DurumPanelYazi->text(); }
+    bool Yukle(int sira = 0)
+    {
+        Ekran->AkisSayfalar->setCurrentWidget(Ekran->AkisSayfaInews);
+        Ekran->AkisListeInews->setCurrentRow(sira);
+        Ekran->AkisListeInewsDblClick();
+        return DonguyleBekle([&] { return !Panel().Yukleniyor(); }, 30000);
+    }
+    std::unique_ptr<TMosEs> Es()
+    {
+        auto es = std::make_unique<TMosEs>();
+        EXPECT_TRUE(es->Baglan(PortU));
+        EXPECT_TRUE(DonguyleBekle([&] { return es->Mesajlar.size() >= 1; })); // the first heartbeat
+        return es;
+    }
+
+    quint16 PortU = 0;
+    std::unique_ptr<TINewsSunucu> Sunucu;
+};
+
+struct TKuyrukDurum {
+    const char* ad;
+    bool tls;
+};
+class AkisPanelKuyrukTest : public AkisPanelTest, public ::testing::WithParamInterface<TKuyrukDurum> {};
+
+TEST_P(AkisPanelKuyrukTest, OnHikayeEditoreYuklenir)
+{
+    Kur(GetParam().tls);
+    ASSERT_EQ(Ekran->AkisListeInews->count(), 2);
+    Ekran->AkisSayfalar->setCurrentWidget(Ekran->AkisSayfaInews);
+    Ekran->AkisListeInews->setCurrentRow(0);
+    // A real double-click on the first queue.
+    QListWidget& liste = *Ekran->AkisListeInews;
+    const QPoint yer = liste.visualItemRect(liste.item(0)).center();
+    CiftTikla(liste, yer);
+    EXPECT_TRUE(Panel().Yukleniyor());
+    EXPECT_FALSE(liste.isEnabled()); // while it loads
+    ASSERT_TRUE(DonguyleBekle([&] { return !Panel().Yukleniyor(); }, 30000));
+    EXPECT_TRUE(liste.isEnabled());
+    EXPECT_TRUE(Diyalog.Beklenmeyen.isEmpty()) << Diyalog.Beklenmeyen.value(0).Yazi().toStdString();
+
+    const QString html = Html();
+    EXPECT_EQ(Baslik(), 10) << html.toStdString();
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_TRUE(html.contains(QStringLiteral("id=\"%1\"").arg(TINewsSunucu::Kod(i)))) << i;
+    EXPECT_TRUE(html.contains(QStringLiteral("Body 10.")));
+    EXPECT_FALSE(html.contains(QStringLiteral("FLOATED")));
+    EXPECT_EQ(Durum(), QStringLiteral("FTP received: 10"));
+    EXPECT_EQ(Panel().AkisAktifTur(), TAkisTur::atInews);
+    EXPECT_EQ(Panel().AkisAktifBaslik(), TINewsSunucu::kKuyruk);
+    EXPECT_EQ(liste.item(0)->foreground().color().rgba(), TAkisPanel::kVurguRenk);
+    EXPECT_FALSE(Ekran->Editor->document()->isModified());
+
+    // With TLS the login follows AUTH TLS; libcurl protects the data channel right after it.
+    QStringList beklenen;
+    if (GetParam().tls)
+        beklenen << "AUTH TLS";
+    beklenen << "USER " + TINewsSunucu::kKullanici << "PASS";
+    if (GetParam().tls)
+        beklenen << "PBSZ"
+                 << "PROT P";
+    beklenen << "TYPE I"
+             << "CWD " + TINewsSunucu::kKuyruk << "PWD"
+             << "LIST";
+    for (int i = 1; i <= 10; ++i)
+        beklenen << "RETR " + TINewsSunucu::Kod(i);
+    const QStringList komutlar = Sunucu->Komutlar();
+    EXPECT_TRUE(SiraylaVar(komutlar, beklenen)) << komutlar.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(komutlar.filter(QStringLiteral("RETR")).size(), 10);
+    EXPECT_FALSE(komutlar.join(QLatin1Char('\n')).contains(TINewsSunucu::kParola));
+
+    // The same queue again: a refresh that fetches nothing keeps the rundown on screen.
+    ASSERT_TRUE(Yukle(0));
+    EXPECT_EQ(Baslik(), 10);
+    EXPECT_EQ(Sunucu->Komutlar().filter(QStringLiteral("RETR")).size(), 10);
+    EXPECT_EQ(Panel().AkisAktifBaslik(), TINewsSunucu::kKuyruk);
+}
+const TKuyrukDurum kKuyruklar[] = {{"Duz", false}, {"Tls", true}};
+INSTANTIATE_TEST_SUITE_P(, AkisPanelKuyrukTest, ::testing::ValuesIn(kKuyruklar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+TEST_F(AkisPanelTest, OtoGuncellemeDegiseniGosterirYeriKorur)
+{
+    Kur();
+    ASSERT_TRUE(Yukle());
+    // The caret inside the seventh story, the view scrolled down a little.
+    QTextCursor c(Ekran->Editor->document());
+    const int imlec =
+        int(Html().size() > 0 ? Ekran->Editor->document()->find(QStringLiteral("Body 7.")).position() : 0);
+    ASSERT_GT(imlec, 0);
+    c.setPosition(imlec);
+    Ekran->Editor->setTextCursor(c);
+    QScrollBar* kaydirma = Ekran->Editor->verticalScrollBar();
+    const int kaydirmaDeger = kaydirma->maximum() / 2;
+    kaydirma->setValue(kaydirmaDeger);
+
+    QToolButton* oto = Dugme("AkisListeGuncelleFtp");
+    oto->click();
+    ASSERT_TRUE(oto->isChecked());
+    EXPECT_FALSE(Ekran->AkisListeInews->isEnabled());
+    EXPECT_FALSE(Dugme("AkisListeOgeSil")->isEnabled());
+    EXPECT_TRUE(Ekran->PanelOtoGuncel->isVisible());
+    ASSERT_TRUE(Panel().INewsYukleyici() && Panel().INewsYukleyici()->Calisiyor());
+
+    QElapsedTimer sure;
+    sure.start();
+    Sunucu->HikayeYaz(3, 2, QStringLiteral("Changed three."));
+    Sunucu->ListeYaz();
+    ASSERT_TRUE(DonguyleBekle([&] { return Html().contains(QStringLiteral("Changed three.")); }, 30000));
+    // Observed, not asserted: a pass every 1700 ms after the last one ended.
+    RecordProperty("shown_after_ms", int(sure.elapsed()));
+    std::cout << "[ observed ] the change showed after " << sure.elapsed() << " ms\n";
+    EXPECT_EQ(Baslik(), 10);
+    EXPECT_EQ(Ekran->Editor->textCursor().position(), imlec);
+    EXPECT_EQ(kaydirma->value(), kaydirmaDeger);
+    EXPECT_TRUE(DonguyleBekle([&] { return Durum() == QStringLiteral("FTP received: 1"); }));
+
+    oto->click(); // released
+    EXPECT_FALSE(oto->isChecked());
+    EXPECT_TRUE(Ekran->AkisListeInews->isEnabled());
+    EXPECT_TRUE(Dugme("AkisListeOgeSil")->isEnabled());
+    EXPECT_FALSE(Ekran->PanelOtoGuncel->isVisible());
+    EXPECT_EQ(Panel().INewsYukleyici(), nullptr);
+}
+
+TEST_F(AkisPanelTest, EscapeDorduncudeUcHikayeBirakir)
+{
+    Kur();
+    Sunucu->Durdur(4);
+    const QString onceki = Html();
+    Ekran->AkisSayfalar->setCurrentWidget(Ekran->AkisSayfaInews);
+    Ekran->AkisListeInews->setCurrentRow(0);
+    Ekran->AkisListeInewsDblClick();
+    ASSERT_TRUE(DonguyleBekle([&] { return Sunucu->Komutlar().contains("RETR " + TINewsSunucu::Kod(4)); }, 30000));
+    // A second request while one runs does nothing.
+    Ekran->AkisListeInewsDblClick();
+    QTest::keyClick(Ekran->Editor, Qt::Key_Escape);
+    ASSERT_TRUE(DonguyleBekle([&] { return !Panel().Yukleniyor(); }, 30000));
+    EXPECT_EQ(Baslik(), 3) << Html().toStdString();
+    EXPECT_TRUE(Html().contains(QStringLiteral("Body 3.")));
+    EXPECT_EQ(Durum(), QStringLiteral("FTP receiving aborted by user!"));
+    EXPECT_EQ(Sunucu->Komutlar().filter(QStringLiteral("LIST")).size(), 1);
+    EXPECT_NE(Html(), onceki);
+}
+
+TEST_F(AkisPanelTest, BasarisizYuklemeEditoruBirakir)
+{
+    Kur(false, true, QStringLiteral("/NOWHERE/.RUNDOWN;"));
+    const QString onceki = Html();
+    Diyalog.Cevaplar.clear();
+    ASSERT_TRUE(Yukle());
+    EXPECT_EQ(Html(), onceki);
+    EXPECT_TRUE(Panel().AkisAktifBaslik().isEmpty());
+    ASSERT_FALSE(Diyalog.Sorulan.isEmpty());
+    EXPECT_EQ(Diyalog.Sorulan.last().Simge, TDiyalogTur::Hata);
+    EXPECT_FALSE(Diyalog.Sorulan.last().Metin.isEmpty());
+    // Auto update needs a loaded iNews rundown.
+    Dugme("AkisListeGuncelleFtp")->click();
+    EXPECT_FALSE(Dugme("AkisListeGuncelleFtp")->isChecked());
+    EXPECT_EQ(Panel().INewsYukleyici(), nullptr);
+}
+
+TEST_F(AkisPanelTest, SunucuGidinceYoklamaDurumlaDurur)
+{
+    Kur();
+    ASSERT_TRUE(Yukle());
+    QToolButton* oto = Dugme("AkisListeGuncelleFtp");
+    oto->click();
+    ASSERT_TRUE(oto->isChecked());
+    Sunucu->Durdur();
+    ASSERT_TRUE(DonguyleBekle([&] { return !oto->isChecked(); }, 60000));
+    EXPECT_TRUE(Durum().startsWith(QStringLiteral("FTP auto update stopped: "))) << Durum().toStdString();
+    EXPECT_TRUE(Ekran->AkisListeInews->isEnabled());
+    EXPECT_EQ(Baslik(), 10); // the editor keeps the last rundown
+}
+
+TEST_F(AkisPanelTest, DuranAktarimdaKapanisBeklemez)
+{
+    Kur();
+    Sunucu->Durdur(2);
+    Ekran->AkisSayfalar->setCurrentWidget(Ekran->AkisSayfaInews);
+    Ekran->AkisListeInews->setCurrentRow(0);
+    Ekran->AkisListeInewsDblClick();
+    ASSERT_TRUE(DonguyleBekle([&] { return Sunucu->Komutlar().contains("RETR " + TINewsSunucu::Kod(2)); }, 30000));
+    QElapsedTimer sure;
+    sure.start();
+    EkranKapat();
+    Ekran.reset();
+    std::cout << "[ observed ] closing during a stalled transfer took " << sure.elapsed() << " ms\n";
+    RecordProperty("close_ms", int(sure.elapsed()));
+    EXPECT_TRUE(Gunluk.contains(QStringLiteral("Studio Destroyed")));
+    // Cut by the close, not ended by the server's silence.
+    EXPECT_FALSE(StudioGunlukSatirlari(Ortam).filter(QStringLiteral("INews: FTP: stopped.")).isEmpty())
+        << StudioGunlukSatirlari(Ortam).join('\n').toStdString();
+}
+
+TEST_F(AkisPanelTest, FtpSilinenListeKapanistaSaklanir)
+{
+    Kur(false, false, QStringLiteral("/A/.RUNDOWN;/B B/.RUNDOWN;/C/.RUNDOWN"));
+    ASSERT_EQ(Ekran->AkisListeInews->count(), 3);
+    Ekran->AkisSayfalar->setCurrentWidget(Ekran->AkisSayfaInews);
+    EXPECT_TRUE(Dugme("AkisListeGuncelleFtp")->isVisibleTo(Ekran.get()));
+    EXPECT_FALSE(Dugme("AkisListeGuncelleMos")->isVisibleTo(Ekran.get()));
+    Ekran->AkisListeInews->setCurrentRow(0);
+    Diyalog.Cevaplar = {TDiyalogCevap::Hayir, TDiyalogCevap::Evet};
+    Dugme("AkisListeOgeSil")->click(); // No: stays
+    EXPECT_EQ(Ekran->AkisListeInews->count(), 3);
+    Dugme("AkisListeOgeSil")->click();
+    ASSERT_EQ(Ekran->AkisListeInews->count(), 2);
+    EXPECT_EQ(Diyalog.Sorulan.last().Metin, QStringLiteral("Delete selected rundown?"));
+    EkranKapat();
+    Ekran.reset();
+    const QString ini = QString::fromUtf8(DosyaOku(VeriYolu(QStringLiteral("LM Studio Settings.ini"))));
+    EXPECT_TRUE(ini.contains(QStringLiteral("RundownList=/B B/.RUNDOWN;/C/.RUNDOWN;\r"))) << ini.toStdString();
+}
+
+TEST(AkisPanelListe, KuyrukAdlari)
+{
+    EXPECT_EQ(TAkisPanel::InewsListeMetin({QStringLiteral("/A/.RUNDOWN"), QStringLiteral("/B B/.RUNDOWN")}),
+              QStringLiteral("/A/.RUNDOWN;/B B/.RUNDOWN;"));
+    EXPECT_EQ(TAkisPanel::InewsListeMetin({}), QString());
+    EXPECT_TRUE(TAkisPanel::KuyrukAdiGecerli(QStringLiteral("/B B/.RUNDOWN")));
+    for (const char* ad : {"", "/A;B/.RUNDOWN", "/A\nB/.RUNDOWN", "/A\rB"})
+        EXPECT_FALSE(TAkisPanel::KuyrukAdiGecerli(QString::fromUtf8(ad))) << ad;
+}
+
+const QString kRoCreate = QStringLiteral("<roCreate><roID>RO7</roID><roSlug>Late news</roSlug>"
+                                         "<story><storyID>STORY-ONE</storyID><storySlug>Opening</storySlug>"
+                                         "<storyNum>12</storyNum></story>"
+                                         "<story><storyID>S2</storyID><storySlug>Weather</storySlug></story>"
+                                         "</roCreate>");
+
+TEST_F(AkisPanelTest, MosAkisiPaneldenEditoreGelir)
+{
+    Kur(false, false);
+    auto es = Es();
+    es->Yaz(NcsMesaj(kRoCreate, QStringLiteral("1")));
+    ASSERT_TRUE(DonguyleBekle([&] { return Ekran->AkisListeMos->count() == 1; }));
+    EXPECT_EQ(Ekran->AkisListeMos->item(0)->text(), QStringLiteral("Late news"));
+    EXPECT_TRUE(Dugme("AkisListeGuncelleMos")->isVisibleTo(Ekran.get()));
+
+    // The editor holds unsaved work: the question comes first; Cancel keeps it.
+    Ekran->EditorHtmlAyarla(QStringLiteral("<h1 id=\"mine0001\">Mine</h1><p>My words</p>"));
+    Ekran->Editor->document()->setModified(true);
+    QListWidget& liste = *Ekran->AkisListeMos;
+    liste.setCurrentRow(0);
+    const QPoint yer = liste.visualItemRect(liste.item(0)).center();
+    Diyalog.Cevaplar = {TDiyalogCevap::Iptal};
+    CiftTikla(liste, yer);
+    ASSERT_EQ(Diyalog.Sorulan.size(), 1);
+    EXPECT_EQ(Diyalog.Sorulan[0].Dugmeler, TDiyalogDugme::EvetHayirIptal);
+    EXPECT_TRUE(Html().contains(QStringLiteral("My words")));
+    EXPECT_EQ(Panel().AkisAktifKaynak(), nullptr);
+
+    Diyalog.Cevaplar = {TDiyalogCevap::Hayir};
+    CiftTikla(liste, yer);
+    ASSERT_NE(Panel().AkisAktifKaynak(), nullptr);
+    const QString html = Html();
+    EXPECT_FALSE(html.contains(QStringLiteral("My words")));
+    // The decided ids: the story's own where it is a valid heading id, else one derived from the rundown's.
+    const QStringList idler = AkisBaslikKimlikleri(*Panel().AkisAktifKaynak());
+    EXPECT_EQ(idler[0], QStringLiteral("STORY-ONE"));
+    EXPECT_TRUE(idler[1].startsWith(QLatin1Char('n')) && idler[1].size() == 12) << idler[1].toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("id=\"STORY-ONE\" name=\"12\""))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<pagenum>[12]</pagenum>Opening")));
+    EXPECT_TRUE(html.contains(QStringLiteral("id=\"%1\"").arg(idler[1])));
+    EXPECT_EQ(Panel().AkisAktifTur(), TAkisTur::atMos);
+    EXPECT_TRUE(Ekran->PanelOtoGuncel->isVisible());
+    EXPECT_EQ(liste.item(0)->foreground().color().rgba(), TAkisPanel::kVurguRenk);
+
+    // The caret in the second heading; a story body from the newsroom re-renders and keeps it there.
+    const int imlec = Ekran->Editor->document()->find(QStringLiteral("Weather")).position();
+    ASSERT_GT(imlec, 0);
+    QTextCursor c(Ekran->Editor->document());
+    c.setPosition(imlec);
+    Ekran->Editor->setTextCursor(c);
+    QElapsedTimer sure;
+    sure.start();
+    es->Yaz(NcsMesaj(QStringLiteral("<roStorySend><roID>RO7</roID><storyID>STORY-ONE</storyID>"
+                                    "<storySlug>Opening</storySlug><storyNum>12</storyNum>"
+                                    "<storyBody><p>Good evening.</p></storyBody></roStorySend>"),
+                     QStringLiteral("2")));
+    ASSERT_TRUE(DonguyleBekle([&] { return Html().contains(QStringLiteral("Good evening.")); }, 30000));
+    std::cout << "[ observed ] roStorySend shown after " << sure.elapsed() << " ms\n";
+    EXPECT_EQ(Ekran->Editor->textCursor().position(), imlec); // the same place in the document
+    EXPECT_TRUE(Html().contains(QStringLiteral("id=\"STORY-ONE\"")));
+
+    // The newsroom deletes it: the link ends, the operator's screen keeps the text.
+    Ekran->Editor->document()->setModified(true);
+    es->Yaz(NcsMesaj(QStringLiteral("<roDelete><roID>RO7</roID></roDelete>"), QStringLiteral("3")));
+    ASSERT_TRUE(DonguyleBekle([&] { return Ekran->AkisListeMos->count() == 0; }));
+    EXPECT_EQ(Panel().AkisAktifKaynak(), nullptr);
+    EXPECT_TRUE(Html().contains(QStringLiteral("Good evening.")));
+    EXPECT_TRUE(Ekran->Editor->document()->isModified());
+    EXPECT_FALSE(Ekran->PanelOtoGuncel->isVisible());
+    EXPECT_TRUE(Durum().contains(QStringLiteral("Late news"))) << Durum().toStdString();
+    EXPECT_EQ(Diyalog.Sorulan.size(), 2); // nobody was asked about it
+}
+
+TEST_F(AkisPanelTest, GosterilenMosAkisiSilinirkenSorulur)
+{
+    Kur(false, false);
+    auto es = Es();
+    es->Yaz(
+        NcsMesaj(kRoCreate, QStringLiteral("1")) +
+        NcsMesaj(QStringLiteral("<roCreate><roID>RO8</roID><roSlug>Second</roSlug></roCreate>"), QStringLiteral("2")));
+    ASSERT_TRUE(DonguyleBekle([&] { return Ekran->AkisListeMos->count() == 2; }));
+    Ekran->Editor->document()->setModified(false);
+    Ekran->AkisListeMos->setCurrentRow(1);
+    Ekran->AkisSayfalar->setCurrentWidget(Ekran->AkisSayfaMos);
+    // Pressed while the editor holds no iNews rundown: stays released, starts nothing.
+    Ekran->AkisListeMos->setCurrentRow(0);
+    Panel().AkisListeMosDblClick();
+    ASSERT_NE(Panel().AkisAktifKaynak(), nullptr);
+    Dugme("AkisListeGuncelleFtp")->setChecked(true);
+    Panel().AkisListeGuncelleFtpClick();
+    EXPECT_FALSE(Dugme("AkisListeGuncelleFtp")->isChecked());
+
+    Ekran->Editor->document()->setModified(true);
+    Diyalog.Cevaplar = {TDiyalogCevap::Evet, TDiyalogCevap::Hayir};
+    Dugme("AkisListeOgeSil")->click();
+    ASSERT_EQ(Ekran->AkisListeMos->count(), 1);
+    EXPECT_EQ(Ekran->AkisListeMos->item(0)->text(), QStringLiteral("Second"));
+    EXPECT_EQ(Ekran->AkisListeMos->currentRow(), 0);
+    EXPECT_EQ(Panel().AkisAktifKaynak(), nullptr);
+    EXPECT_EQ(Baslik(), 0);
+    ASSERT_EQ(Diyalog.Sorulan.size(), 2);
+    EXPECT_EQ(Diyalog.Sorulan[1].Dugmeler, TDiyalogDugme::EvetHayirIptal);
+}
+
+} // namespace
