@@ -152,6 +152,12 @@ void TBelgeYukleyici::Calis()
             belge->setUndoRedoEnabled(false);
             BelgeGeometri::GenislikAyarla(belge.get(), sonuc.Istek.Genislik);
             BelgeAktarim::Yukle(belge.get(), sonuc.Istek.Html, sonuc.Istek.Model);
+            {
+                // The owner is going: the layout would only hold its close up.
+                std::lock_guard<std::mutex> k(FKilit);
+                if (FDur)
+                    return;
+            }
             const double yukseklik = BelgeGeometri::Yukseklik(belge.get()); // the whole layout, here
             Sayfalar(belge.get(), yukseklik, sonuc);
             // Finished: from now on it is the main thread's alone.
