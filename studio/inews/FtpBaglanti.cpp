@@ -207,7 +207,12 @@ QByteArray TFtpBaglanti::Calistir(TIs is, const QStringList& komutlar, const QSt
             if (!yanit.isEmpty() && (kod == CURLE_QUOTE_ERROR || BaglantiKalir(kod)))
                 metin += QStringLiteral(" (") + yanit + QLatin1Char(')');
         }
-        if (is == TIs::Baglan || !BaglantiKalir(kod))
+        // libcurl closes the control connection after some refusals too (a failed quoted CWD): it is gone when
+        // no socket is left, and the next operation then connects afresh instead of failing once more.
+        curl_socket_t soket = CURL_SOCKET_BAD;
+        const bool soketVar =
+            curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &soket) == CURLE_OK && soket != CURL_SOCKET_BAD;
+        if (is == TIs::Baglan || !BaglantiKalir(kod) || !soketVar)
             Kes();
         throw THata(metin);
     }

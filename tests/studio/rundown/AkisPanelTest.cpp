@@ -214,7 +214,7 @@ TEST_F(AkisPanelTest, EscapeDorduncudeUcHikayeBirakir)
 
 TEST_F(AkisPanelTest, BasarisizYuklemeEditoruBirakir)
 {
-    Kur(false, true, QStringLiteral("/NOWHERE/.RUNDOWN;"));
+    Kur(false, true, QStringLiteral("/NOWHERE/.RUNDOWN;") + TINewsSunucu::kKuyruk + QLatin1Char(';'));
     const QString onceki = Html();
     Diyalog.Cevaplar.clear();
     ASSERT_TRUE(Yukle());
@@ -227,6 +227,12 @@ TEST_F(AkisPanelTest, BasarisizYuklemeEditoruBirakir)
     Dugme("AkisListeGuncelleFtp")->click();
     EXPECT_FALSE(Dugme("AkisListeGuncelleFtp")->isChecked());
     EXPECT_EQ(Panel().INewsYukleyici(), nullptr);
+
+    // The refused folder cost the connection nothing the next load cannot mend.
+    const int sorular = int(Diyalog.Sorulan.size());
+    ASSERT_TRUE(Yukle(1));
+    EXPECT_EQ(Baslik(), 10) << Diyalog.Sorulan.last().Metin.toStdString();
+    EXPECT_EQ(Diyalog.Sorulan.size(), sorular);
 }
 
 TEST_F(AkisPanelTest, SunucuGidinceYoklamaDurumlaDurur)
