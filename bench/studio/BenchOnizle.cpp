@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -36,12 +37,12 @@ double IslemciSn()
     return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
+// The real event loop, blocking between events, so the figures are the studio's and not the benchmark's.
 void Dongu(int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    QEventLoop dongu;
+    QTimer::singleShot(ms, &dongu, &QEventLoop::quit);
+    dongu.exec();
 }
 
 bool Bekle(const std::function<bool()>& kosul, int ms)
@@ -51,7 +52,7 @@ bool Bekle(const std::function<bool()>& kosul, int ms)
     while (!kosul()) {
         if (t.elapsed() > ms)
             return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        Dongu(50);
     }
     return true;
 }
@@ -159,7 +160,7 @@ int main(int argc, char** argv)
     };
     const auto [kapali, kapaliKare] = olc(false);
     const auto [acik, acikKare] = olc(true);
-    Yaz(QStringLiteral("preview off: studio CPU %1 % of a core").arg(kapali, 0, 'f', 1));
+    Yaz(QStringLiteral("preview off: studio CPU %1 % of a core, %2 captures/s").arg(kapali, 0, 'f', 1).arg(kapaliKare, 0, 'f', 1));
     Yaz(QStringLiteral("preview on, 60 fps asked, engine window %1x%2, preview %3x%4: studio CPU %5 % of a core, "
                        "%6 captures/s (goal < 10 %)")
             .arg(boyut.width())
@@ -168,7 +169,6 @@ int main(int argc, char** argv)
             .arg(pencere->Prompter().OnizleResim().height())
             .arg(acik, 0, 'f', 1)
             .arg(acikKare, 0, 'f', 1));
-    Q_UNUSED(kapaliKare);
     pencere->SorusuzKapat();
     pencere.reset();
     engine.terminate();

@@ -1,7 +1,11 @@
 #include "XcbPencereYakalayici.h"
 
 #include <xcb/composite.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -45,6 +49,7 @@ TXcbPencereYakalayici::TXcbPencereYakalayici(const QByteArray& ekran) : FEkran(e
 
 TXcbPencereYakalayici::~TXcbPencereYakalayici()
 {
+    PaylasimliBirak();
     if (FBaglanti)
         xcb_disconnect(FBaglanti);
 }
@@ -55,6 +60,7 @@ bool TXcbPencereYakalayici::Baglan()
         return true;
     if (FBaglanti) {
         // The display went away: start over at the next call with a fresh connection.
+        PaylasimliBirak();
         xcb_disconnect(FBaglanti);
         FBaglanti = nullptr;
         FYonlendirilen.clear();
@@ -77,6 +83,8 @@ bool TXcbPencereYakalayici::Baglan()
         // Naming the window's pixmap needs 0.2.
         FComposite = surum && (surum->major_version > 0 || surum->minor_version >= 2);
     }
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+    FShm = shm && shm->present;
     return true;
 }
 
@@ -156,32 +164,31 @@ IPencereYakalayici::TPencere TXcbPencereYakalayici::PencereBul(const QString& si
     return AgactaAra(FKok, kAgacDerinlik, sinif, baslik);
 }
 
-QImage TXcbPencereYakalayici::IstemciYakala(TPencere pencere)
+bool TXcbPencereYakalayici::KaynakHazirla(TPencere pencere, TKaynak& kaynak)
 {
     if (pencere == 0 || !Baglan())
-        return {};
+        return false;
     TCevap<xcb_get_window_attributes_reply_t> oz(
         xcb_get_window_attributes_reply(FBaglanti, xcb_get_window_attributes(FBaglanti, pencere), nullptr));
     if (!oz || oz->map_state != XCB_MAP_STATE_VIEWABLE) // hidden or minimised: no client area
-        return {};
+        return false;
     TCevap<xcb_get_geometry_reply_t> g(
         xcb_get_geometry_reply(FBaglanti, xcb_get_geometry(FBaglanti, pencere), nullptr));
     if (!g || g->width == 0 || g->height == 0 || g->width > kBoyutSinir || g->height > kBoyutSinir)
-        return {};
+        return false;
     if (g->depth != 24 && g->depth != 32)
-        return {};
+        return false;
     const xcb_setup_t* kurulum = xcb_get_setup(FBaglanti);
     if (kurulum->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
-        return {};
+        return false;
     bool bicimUygun = false;
     for (xcb_format_iterator_t f = xcb_setup_pixmap_formats_iterator(kurulum); f.rem; xcb_format_next(&f))
         if (f.data->depth == g->depth)
             bicimUygun = f.data->bits_per_pixel == 32;
     if (!bicimUygun)
-        return {};
+        return false;
 
-    xcb_drawable_t kaynak = pencere;
-    xcb_pixmap_t resim = XCB_NONE;
+    kaynak = {pencere, XCB_NONE, g->width, g->height};
     if (FComposite) {
         if (!FYonlendirilen.contains(pencere)) {
             TCevap<xcb_generic_error_t> hata(
@@ -191,31 +198,121 @@ QImage TXcbPencereYakalayici::IstemciYakala(TPencere pencere)
                 FYonlendirilen.insert(pencere);
         }
         if (FYonlendirilen.contains(pencere)) {
-            resim = xcb_generate_id(FBaglanti);
+            const xcb_pixmap_t resim = xcb_generate_id(FBaglanti);
             TCevap<xcb_generic_error_t> hata(
                 xcb_request_check(FBaglanti, xcb_composite_name_window_pixmap_checked(FBaglanti, pencere, resim)));
-            if (hata)
-                resim = XCB_NONE;
-            else
-                kaynak = resim;
+            if (!hata) {
+                kaynak.Pixmap = resim;
+                kaynak.Cizilebilir = resim;
+            }
         }
     }
-    TCevap<xcb_get_image_reply_t> r(xcb_get_image_reply(
-        FBaglanti, xcb_get_image(FBaglanti, XCB_IMAGE_FORMAT_Z_PIXMAP, kaynak, 0, 0, g->width, g->height, ~0u),
-        nullptr));
-    if (resim != XCB_NONE)
-        xcb_free_pixmap(FBaglanti, resim);
+    return true;
+}
+
+void TXcbPencereYakalayici::KaynakBirak(const TKaynak& kaynak)
+{
+    if (kaynak.Pixmap != XCB_NONE)
+        xcb_free_pixmap(FBaglanti, kaynak.Pixmap);
     xcb_flush(FBaglanti);
-    const qsizetype satir = qsizetype(g->width) * 4;
-    if (!r || xcb_get_image_data_length(r.get()) < satir * g->height)
+}
+
+QImage TXcbPencereYakalayici::IstemciYakala(TPencere pencere)
+{
+    TKaynak k;
+    if (!KaynakHazirla(pencere, k))
         return {};
-    QImage sonuc(g->width, g->height, QImage::Format_RGB32);
+    TCevap<xcb_get_image_reply_t> r(xcb_get_image_reply(
+        FBaglanti,
+        xcb_get_image(FBaglanti, XCB_IMAGE_FORMAT_Z_PIXMAP, k.Cizilebilir, 0, 0, k.Genislik, k.Yukseklik, ~0u),
+        nullptr));
+    KaynakBirak(k);
+    const qsizetype satir = qsizetype(k.Genislik) * 4;
+    if (!r || xcb_get_image_data_length(r.get()) < satir * k.Yukseklik)
+        return {};
+    QImage sonuc(k.Genislik, k.Yukseklik, QImage::Format_RGB32);
     const uint8_t* veri = xcb_get_image_data(r.get());
-    for (int y = 0; y < g->height; ++y) {
+    for (int y = 0; y < k.Yukseklik; ++y) {
         auto* hedef = reinterpret_cast<quint32*>(sonuc.scanLine(y));
         std::memcpy(hedef, veri + y * satir, satir);
         // The server leaves the padding byte of a 24-bit pixel undefined.
-        for (int x = 0; x < g->width; ++x)
+        for (int x = 0; x < k.Genislik; ++x)
+            hedef[x] |= 0xFF000000u;
+    }
+    return sonuc;
+}
+
+bool TXcbPencereYakalayici::PaylasimliHazirla(qsizetype bayt)
+{
+    if (FShmSegment && FShmBayt >= bayt)
+        return true;
+    PaylasimliBirak();
+    const int kimlik = shmget(IPC_PRIVATE, size_t(bayt), IPC_CREAT | 0600);
+    if (kimlik < 0)
+        return false;
+    void* adres = shmat(kimlik, nullptr, 0);
+    if (adres == reinterpret_cast<void*>(-1)) {
+        shmctl(kimlik, IPC_RMID, nullptr);
+        return false;
+    }
+    const xcb_shm_seg_t segment = xcb_generate_id(FBaglanti);
+    TCevap<xcb_generic_error_t> hata(
+        xcb_request_check(FBaglanti, xcb_shm_attach_checked(FBaglanti, segment, uint32_t(kimlik), 0)));
+    // Marked for removal at once: it goes away with the last detach, also when this process dies.
+    shmctl(kimlik, IPC_RMID, nullptr);
+    if (hata) {
+        shmdt(adres);
+        FShm = false; // a server on another machine, or one that refuses: the copy over the connection
+        return false;
+    }
+    FShmSegment = segment;
+    FShmAdres = adres;
+    FShmBayt = bayt;
+    return true;
+}
+
+void TXcbPencereYakalayici::PaylasimliBirak()
+{
+    if (FShmSegment && FBaglanti && !xcb_connection_has_error(FBaglanti)) {
+        xcb_shm_detach(FBaglanti, FShmSegment);
+        xcb_flush(FBaglanti);
+    }
+    if (FShmAdres)
+        shmdt(FShmAdres);
+    FShmSegment = 0;
+    FShmAdres = nullptr;
+    FShmBayt = 0;
+}
+
+QImage TXcbPencereYakalayici::IstemciYakalaOlcekli(TPencere pencere, double bolen, QSize enFazla)
+{
+    if (!Baglan() || !FShm)
+        return IPencereYakalayici::IstemciYakalaOlcekli(pencere, bolen, enFazla);
+    TKaynak k;
+    if (!KaynakHazirla(pencere, k))
+        return {};
+    const QSize alan = KirpAlan(QSize(k.Genislik, k.Yukseklik), bolen);
+    const qsizetype satir = qsizetype(alan.width()) * 4;
+    if (!PaylasimliHazirla(satir * alan.height())) {
+        KaynakBirak(k);
+        return FShm ? QImage() : IPencereYakalayici::IstemciYakalaOlcekli(pencere, bolen, enFazla);
+    }
+    TCevap<xcb_shm_get_image_reply_t> r(xcb_shm_get_image_reply(
+        FBaglanti,
+        xcb_shm_get_image(FBaglanti, k.Cizilebilir, 0, 0, uint16_t(alan.width()), uint16_t(alan.height()), ~0u,
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, FShmSegment, 0),
+        nullptr));
+    KaynakBirak(k);
+    if (!r)
+        return {};
+    // Only the sampled pixels are read out of the segment.
+    const QImage sarili(static_cast<const uchar*>(FShmAdres), alan.width(), alan.height(), satir, QImage::Format_RGB32);
+    QImage sonuc = sarili.scaled(enFazla.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio, Qt::FastTransformation);
+    if (sonuc.constBits() == sarili.constBits())
+        sonuc = sonuc.copy(); // same size: the segment is used again at the next capture
+    for (int y = 0; y < sonuc.height(); ++y) {
+        auto* hedef = reinterpret_cast<quint32*>(sonuc.scanLine(y));
+        for (int x = 0; x < sonuc.width(); ++x)
             hedef[x] |= 0xFF000000u;
     }
     return sonuc;

@@ -18,10 +18,22 @@ public:
 
     TPencere PencereBul(const QString& sinif, const QString& baslik) override;
     QImage IstemciYakala(TPencere pencere) override;
+    // Through a shared-memory segment when the server offers one: the studio reads only the pixels it keeps.
+    QImage IstemciYakalaOlcekli(TPencere pencere, double bolen, QSize enFazla) override;
 
     bool CompositeVar(); // false also when there is no display
 
 private:
+    struct TKaynak {
+        quint32 Cizilebilir = 0; // the window, or its own pixmap under Composite
+        quint32 Pixmap = 0;      // to free after the copy; 0: none
+        int Genislik = 0;
+        int Yukseklik = 0;
+    };
+    bool KaynakHazirla(TPencere pencere, TKaynak& kaynak);
+    void KaynakBirak(const TKaynak& kaynak);
+    bool PaylasimliHazirla(qsizetype bayt);
+    void PaylasimliBirak();
     bool Baglan();
     quint32 Atom(const char* ad);
     QByteArray Ozellik(TPencere pencere, quint32 ozellik, quint32 tur);
@@ -36,4 +48,8 @@ private:
     quint32 FAtomNetAd = 0;
     quint32 FAtomUtf8 = 0;
     QSet<TPencere> FYonlendirilen; // windows this connection has redirected
+    bool FShm = false;             // the server offers shared-memory images
+    quint32 FShmSegment = 0;       // attached to the server; 0: none
+    void* FShmAdres = nullptr;
+    qsizetype FShmBayt = 0;
 };

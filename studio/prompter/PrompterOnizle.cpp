@@ -4,7 +4,7 @@
 #include <platform/capture/IPencereYakalayici.h>
 #include <shared/forms/FormYardimci.h>
 #include <shared/forms/ListeYardimci.h>
-#include <shared/prompter/ProYardimciPrompter.h>
+#include <shared/core/ProgramKimlik.h>
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
 #include <studio/AnaEkran.h>
@@ -48,9 +48,18 @@ void TPrompterYonetim::EkranYakalaSaatTimer()
     FEkran.EkranYakalaSaat->stop();
     const double olcek = Ayar.Onizle_Olcek >= 100 && Ayar.Onizle_Olcek <= 250 ? Ayar.Onizle_Olcek / 100.0 : 1.0;
     if (!FEkran.isMinimized() && FEkran.Onizle->width() > kOnizleEnAz) {
-        const bool alindi = FBaglam.Yakalayici ? TProYardimci::EngineEkranYakala(*FBaglam.Yakalayici, FYakalanan, olcek)
-                                               : TProYardimci::EngineEkranYakala(FYakalanan, olcek);
-        if (alindi) {
+        // Captured at the size it is shown: the studio never copies the full engine picture.
+        IPencereYakalayici& yakalayici = FBaglam.Yakalayici ? *FBaglam.Yakalayici : MasaustuYakalayici();
+        if (!FOnizlePencere)
+            FOnizlePencere = yakalayici.PencereBul(kEngineSinif, kEngineBaslik);
+        QImage resim;
+        if (FOnizlePencere) {
+            resim = yakalayici.IstemciYakalaOlcekli(FOnizlePencere, olcek, FEkran.Onizle->contentsRect().size());
+            if (resim.isNull())
+                FOnizlePencere = 0; // gone or hidden: looked up again at the next tick
+        }
+        if (!resim.isNull()) {
+            FYakalanan = std::move(resim);
             ++FYakalamalar;
             OnizleGoster();
         }
@@ -67,8 +76,10 @@ void TPrompterYonetim::OnizleGoster()
     const QSize alan = FEkran.Onizle->contentsRect().size();
     if (alan.width() <= kOnizleEnAz || alan.height() <= 0)
         return;
-    QImage resim =
-        FYakalanan.size() == alan ? FYakalanan : FYakalanan.scaled(alan, Qt::KeepAspectRatio, Qt::FastTransformation);
+    // A capture made at this size already fits; a resized frame scales the last one until the next capture.
+    const bool sigar = FYakalanan.width() <= alan.width() && FYakalanan.height() <= alan.height() &&
+                       (FYakalanan.width() == alan.width() || FYakalanan.height() == alan.height());
+    QImage resim = sigar ? FYakalanan : FYakalanan.scaled(alan, Qt::KeepAspectRatio, Qt::FastTransformation);
     if (Ayar.Onizle_Mirror || Ayar.Onizle_Flip)
         resim = std::move(resim).mirrored(Ayar.Onizle_Mirror, Ayar.Onizle_Flip);
     FOnizleResim = std::move(resim);

@@ -18,6 +18,7 @@
 #include <studio/RenkSecici.h>
 #include <studio/StudioGorunum.h>
 #include <studio/editor/EditorGorunum.h>
+#include <studio/prompter/CihazListeCizici.h>
 
 #include <QComboBox>
 #include <QEvent>
@@ -28,6 +29,7 @@
 #include <QPointer>
 #include <QLineEdit>
 #include <QSlider>
+#include <QTableWidget>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -189,11 +191,14 @@ void TPrompterYonetim::KontrolleriBagla()
         YaziRenkAyarla(guncelle, kRenkPasifAcik);
     if (FEkran.HizBar)
         FEkran.HizBar->setProperty("basparmakRenk", kRenkHizSifir);
+    if (FEkran.CihazListe)
+        FEkran.CihazListe->setItemDelegate(new TCihazListeCizici(FEkran.CihazListe));
 }
 
 bool TPrompterYonetim::eventFilter(QObject* nesne, QEvent* olay)
 {
     bool yutuldu = false;
+    QToolButton* guncelle = FGuncelle;
     KorumaliCalistir(kKoruma, [&] {
         const QEvent::Type tur = olay->type();
         if (nesne == FEkran.HizBar && tur == QEvent::KeyPress) {
@@ -226,7 +231,7 @@ bool TPrompterYonetim::eventFilter(QObject* nesne, QEvent* olay)
             yutuldu = OnizleKlavyeTus(tus, e->modifiers());
         } else if (nesne == FEkran.OnizleKlavye && tur == QEvent::FocusOut) {
             FEkran.OnizleKlavye->setChecked(false);
-        } else if (nesne == Dugme("PromptGuncelle") && tur == QEvent::MouseButtonPress &&
+        } else if (nesne == guncelle && tur == QEvent::MouseButtonPress &&
                    static_cast<QMouseEvent*>(olay)->button() == Qt::RightButton) {
             OtoGuncelAyarla(!OtoGuncel());
             yutuldu = true;
@@ -240,8 +245,7 @@ bool TPrompterYonetim::eventFilter(QObject* nesne, QEvent* olay)
                 SpotSayacVerClick();
                 yutuldu = true;
             }
-        } else if ((nesne == FEkran.DurumBaglantiAdres ||
-                    nesne == FEkran.findChild<QWidget*>(QStringLiteral("DurumBaglanti"))) &&
+        } else if ((nesne == FEkran.DurumBaglantiAdres || nesne == FDurumBaglanti) &&
                    tur == QEvent::MouseButtonRelease) {
             FEkran.AyarEkranAc(3);
             yutuldu = true;

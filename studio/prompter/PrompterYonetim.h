@@ -126,6 +126,9 @@ private:
     QImage FYakalanan;   // the engine window as captured
     QImage FOnizleResim; // as shown
     int FYakalamalar = 0;
+    quint32 FOnizlePencere = 0; // the engine window found last
+    QToolButton* FGuncelle = nullptr;
+    QWidget* FDurumBaglanti = nullptr;
     bool FParolaSoruldu = false;
     bool FIcerikIstendi = false; // get text was sent and its answer has not come
     bool FHizAyarlaniyor = false;

@@ -173,3 +173,28 @@ TEST_F(XcbPencereYakalayiciTest, EngineEkranYakalaOlcekle)
 }
 
 } // namespace
+
+// The preview's capture reads through shared memory: the same pixels as the full copy scaled the same way, the
+// top-left part kept when asked, and nothing for a hidden window.
+TEST_F(XcbPencereYakalayiciTest, OlcekliYakalamaTamKopyaylaAyni)
+{
+    TDenemePencere motor(FBaglanti.get(), kEngineSinif.latin1(), kEngineBaslik.latin1(), true);
+    motor.Goster();
+    TXcbPencereYakalayici y(FEkran);
+    QImage tam;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return DesenVar(tam = y.IstemciYakala(motor.Kimlik())); }, kBeklemeMs));
+    const struct {
+        double Bolen;
+        QSize EnFazla;
+    } kDurumlar[] = {{1, {kGen / 4, kYuk}}, {1, {kGen, kYuk}}, {2, {kGen / 4, kYuk / 4}}};
+    for (const auto& d : kDurumlar) {
+        const QImage olcekli = y.IstemciYakalaOlcekli(motor.Kimlik(), d.Bolen, d.EnFazla);
+        const QImage beklenen = tam.copy(QRect(QPoint(0, 0), IPencereYakalayici::KirpAlan(tam.size(), d.Bolen)))
+                                    .scaled(d.EnFazla, Qt::KeepAspectRatio, Qt::FastTransformation);
+        ASSERT_FALSE(olcekli.isNull()) << d.Bolen;
+        EXPECT_EQ(olcekli.size(), beklenen.size()) << d.Bolen;
+        EXPECT_EQ(olcekli.convertToFormat(QImage::Format_RGB32), beklenen) << d.Bolen;
+    }
+    motor.Gizle();
+    EXPECT_TRUE(y.IstemciYakalaOlcekli(motor.Kimlik(), 1, {100, 100}).isNull());
+}
