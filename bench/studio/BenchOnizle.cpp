@@ -160,7 +160,9 @@ int main(int argc, char** argv)
     };
     const auto [kapali, kapaliKare] = olc(false);
     const auto [acik, acikKare] = olc(true);
-    Yaz(QStringLiteral("preview off: studio CPU %1 % of a core, %2 captures/s").arg(kapali, 0, 'f', 1).arg(kapaliKare, 0, 'f', 1));
+    Yaz(QStringLiteral("preview off: studio CPU %1 % of a core, %2 captures/s")
+            .arg(kapali, 0, 'f', 1)
+            .arg(kapaliKare, 0, 'f', 1));
     Yaz(QStringLiteral("preview on, 60 fps asked, engine window %1x%2, preview %3x%4: studio CPU %5 % of a core, "
                        "%6 captures/s (goal < 10 %)")
             .arg(boyut.width())

@@ -176,15 +176,15 @@ void TPrompterYonetim::ParolaIsle(const QString& mesaj)
         return;
     FParolaSoruldu = true;
     QPointer<TPrompterYonetim> kendi(this);
-    FBaglam.Diyalog->MetinSor(
-        &FEkran, TDil::Dil(QStringLiteral("StdMain_Password"), QStringLiteral("Password")),
-        TDil::Dil(QStringLiteral("StdMain_EnterPassword"), QStringLiteral("Enter teleprompter password:")), QString(),
-        true, [kendi](std::optional<QString> parola) {
-            if (!kendi || !parola)
-                return;
-            KorumaliCalistir(
-                kKoruma, [&] { kendi->IstemciKomutGonder(QStringLiteral("NET"), QStringLiteral("PAROLA"), *parola); });
-        });
+    FBaglam.Diyalog->MetinSor(&FEkran, QStringLiteral("Password"), QStringLiteral("Enter teleprompter password:"),
+                              QString(), true, [kendi](std::optional<QString> parola) {
+                                  if (!kendi || !parola)
+                                      return;
+                                  KorumaliCalistir(kKoruma, [&] {
+                                      kendi->IstemciKomutGonder(QStringLiteral("NET"), QStringLiteral("PAROLA"),
+                                                                *parola);
+                                  });
+                              });
 }
 
 // Only the answer to get text replaces the script, and only after the unsaved-changes question.

@@ -178,6 +178,8 @@ void TPrompterYonetim::KontrolleriBagla()
     if (FEkran.SpotSayacYazi)
         FEkran.SpotSayacYazi->installEventFilter(this);
 
+    FGuncelle = Dugme("PromptGuncelle");
+    FDurumBaglanti = FEkran.findChild<QWidget*>(QStringLiteral("DurumBaglanti"));
     for (QObject* n :
          std::initializer_list<QObject*>{FEkran.HizBar, FEkran.OnizleCerceve, FEkran.OnizleKlavye,
                                          Dugme("PromptGuncelle"), FEkran.DurumBaglantiAdres, FEkran.EngineAdres,

@@ -7,11 +7,13 @@
 #include <studio/editor/EditorGorunum.h>
 #include <studio/forms/AyarEkran.h>
 #include <studio/forms/AyarYerlesim.h>
+#include <studio/prompter/PrompterYonetim.h>
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QHash>
+#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -307,13 +309,23 @@ TEST_F(AnaEkranTest, F1AyarEkraniniIster)
 
 TEST_F(AnaEkranTest, BildirimlerIsleyicideYazilirIstemYokkenHicbirSeyGonderilmez)
 {
+    // A local engine on a port nobody listens on, started by nothing.
+    QTcpServer bos;
+    ASSERT_TRUE(bos.listen(QHostAddress::LocalHost, 0));
+    const QByteArray port = QByteArray::number(bos.serverPort());
+    bos.close();
+    StudioAyarYaz("[Engine]\r\nLocal=1\r\nLocalPort=" + port + "\r\n");
     TAnaEkran& e = EkranOlustur();
+    e.Prompter().EngineBaslaticiAyarla([] {}, [] { return true; });
     e.SunucuBaslatGonderilecek = true;
     for (quint32 kod : {10u, 11u, 20u, 20u})
         e.PencereMesajIsle(TYerelMesaj::Bildirim(kod, 0));
     EXPECT_EQ(Gunluk.filter(QStringLiteral("Studio Notice:")).size(), 4);
     EXPECT_FALSE(e.IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA"), QString()));
-    EXPECT_TRUE(e.SunucuBaslatGonderilecek); // only the prompt action clears it
+    EXPECT_TRUE(e.SunucuBaslatGonderilecek); // the prompt has not reached an engine yet
+    // Each "listening" notice tried to connect; the failure is told once.
+    ASSERT_EQ(Diyalog.Sorulan.size(), 1);
+    EXPECT_EQ(Diyalog.Sorulan[0].Metin, QStringLiteral("Can not connected!"));
 }
 
 // ---- Files from outside and the save question ----

@@ -13,7 +13,9 @@
 #include <tests/studio/StudioTestOrtam.h>
 #include <tests/support/SahteEngine.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -230,6 +232,32 @@ TEST_F(PrompterTest, OturumunSatirlari)
     // Every line is command, blank, parameter, blank, payload, CR LF.
     EXPECT_TRUE(Engine.Alinan().endsWith("ICERIK GETIR \r\n"));
     EXPECT_EQ(e.HizBar->property("basparmakRenk").toUInt(), 0xFFFF7F50u);
+}
+
+// The right mouse button switches live update: on sends the full update at once and lights the button.
+TEST_F(PrompterTest, SagTikCanliGuncellemeyiAcarKapatir)
+{
+    TAnaEkran& e = Ac();
+    e.show();
+    Baglan(e);
+    e.DurumSaat->stop();
+    QToolButton* guncelle = Dugme(e, "PromptGuncelle");
+    const auto sagTik = [&] {
+        QMouseEvent bas(QEvent::MouseButtonPress, QPointF(5, 5), guncelle->mapToGlobal(QPointF(5, 5)), Qt::RightButton,
+                        Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(guncelle, &bas);
+    };
+    sagTik();
+    EXPECT_TRUE(e.Prompter().OtoGuncel());
+    EXPECT_EQ(YaziRenk(guncelle), kRenkAktif);
+    ASSERT_TRUE(DonguyleBekle([&] { return Satirlar().size() >= 6; }));
+    EXPECT_TRUE(Satirlar().first().startsWith(QStringLiteral("ICERIK YAZI ")));
+    EXPECT_EQ(Satirlar().at(5).left(17), QStringLiteral("GORUNUM ISARETCI "));
+    sagTik();
+    EXPECT_FALSE(e.Prompter().OtoGuncel());
+    EXPECT_EQ(YaziRenk(guncelle), kRenkPasifAcik);
+    Sinir(e);
+    EXPECT_EQ(Satirlar().size(), 7);
 }
 
 TEST_F(PrompterTest, SatirSonlariBoslukOlurKomutEklenemez)
