@@ -139,12 +139,6 @@ QString TAkisPanel::InewsListeMetin(const QStringList& kuyruklar)
     return metin;
 }
 
-bool TAkisPanel::KuyrukAdiGecerli(const QString& ad)
-{
-    return !ad.isEmpty() && !ad.contains(QLatin1Char(';')) && !ad.contains(QLatin1Char('\n')) &&
-           !ad.contains(QLatin1Char('\r'));
-}
-
 // ---- Rendering ----
 
 void TAkisPanel::EditorYerKoruyarakAyarla(const QString& html)

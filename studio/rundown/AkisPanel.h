@@ -37,8 +37,6 @@ public:
     void InewsListeDoldur(const QString& liste);
     // The stored form of the list: every entry followed by ";".
     static QString InewsListeMetin(const QStringList& kuyruklar);
-    // A queue name that would break the stored list.
-    static bool KuyrukAdiGecerli(const QString& ad);
 
     // Renders a MOS rundown into the editor and makes it the active source; null lets the source go.
     void AkisEditoreAktar(TAkis* akis);

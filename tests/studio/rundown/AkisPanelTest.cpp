@@ -294,9 +294,6 @@ TEST(AkisPanelListe, KuyrukAdlari)
     EXPECT_EQ(TAkisPanel::InewsListeMetin({QStringLiteral("/A/.RUNDOWN"), QStringLiteral("/B B/.RUNDOWN")}),
               QStringLiteral("/A/.RUNDOWN;/B B/.RUNDOWN;"));
     EXPECT_EQ(TAkisPanel::InewsListeMetin({}), QString());
-    EXPECT_TRUE(TAkisPanel::KuyrukAdiGecerli(QStringLiteral("/B B/.RUNDOWN")));
-    for (const char* ad : {"", "/A;B/.RUNDOWN", "/A\nB/.RUNDOWN", "/A\rB"})
-        EXPECT_FALSE(TAkisPanel::KuyrukAdiGecerli(QString::fromUtf8(ad))) << ad;
 }
 
 const QString kRoCreate = QStringLiteral("<roCreate><roID>RO7</roID><roSlug>Late news</roSlug>"
