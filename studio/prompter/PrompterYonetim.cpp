@@ -195,6 +195,9 @@ void TPrompterYonetim::KontrolleriBagla()
         FEkran.HizBar->setProperty("basparmakRenk", kRenkHizSifir);
     if (FEkran.CihazListe)
         FEkran.CihazListe->setItemDelegate(new TCihazListeCizici(FEkran.CihazListe));
+    // The position shows once a link is made.
+    if (FEkran.HizBarKayanBelgeOran)
+        FEkran.HizBarKayanBelgeOran->hide();
 }
 
 bool TPrompterYonetim::eventFilter(QObject* nesne, QEvent* olay)

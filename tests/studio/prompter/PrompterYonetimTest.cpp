@@ -290,9 +290,11 @@ TEST_F(PrompterTest, ParcaliDurumHikayeyiVeKonumuIsaretler)
 {
     TAnaEkran& e = Ac();
     e.show();
+    EXPECT_FALSE(e.HizBarKayanBelgeOran->isVisibleTo(&e));
     Baglan(e);
     e.DurumSaat->stop();
     ASSERT_TRUE(e.HizBarKayan->isVisibleTo(&e));
+    EXPECT_TRUE(e.HizBarKayanBelgeOran->isVisibleTo(&e));
     const QByteArray cerceve =
         TSahteEngine::Cerceve(QStringLiteral("DURUM"), QStringLiteral("BILGI"),
                               Rapor(QStringLiteral("storytwo002"), 100, 400, 200,
