@@ -252,6 +252,14 @@ void TEditorDosya::EditorDosyaAc_Harici(const QString& dosya)
     });
 }
 
+void TEditorDosya::DosyaBirak()
+{
+    if (FDosya.isEmpty())
+        return;
+    FDosya.clear();
+    DoDosyaDegisti();
+}
+
 void TEditorDosya::EditorDosyaYeni()
 {
     DoTakipBirak();

@@ -45,6 +45,9 @@ public:
     static QByteArray BelgeBaytlari(const QString& html);
 
     QString Dosya() const { return FDosya; } // the current file; empty for a new, imported or received script
+    // The editor now holds text received from elsewhere (a rundown): the next save asks for a name, so it cannot
+    // write over the file that was open before.
+    void DosyaBirak();
     bool Degisti() const;
 
     void EditorDosyaDegistiKontrol(std::function<void(TCevap)> sonuc);

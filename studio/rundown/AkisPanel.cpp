@@ -171,8 +171,9 @@ void TAkisPanel::AkisEditoreAktar(TAkis* akis)
         const QString html =
             QStringLiteral("<body>") + AkisHtml(*akis, Ayar.Mos_BasliktaSayfaGoster) + QStringLiteral("</body>");
         EditorYerKoruyarakAyarla(html);
-        // The text is the newsroom's: only the operator's edits count as unsaved work.
+        // The text is the newsroom's: only the operator's edits count as unsaved work, and it is no file of theirs.
         FEkran.Editor->document()->setModified(false);
+        FEkran.Dosyalar().DosyaBirak();
     }
     SetAkisAktifKaynak(akis);
     if (akis)
@@ -485,6 +486,7 @@ void TAkisPanel::INewsYuklemeBitti(const QString& kuyruk, const TYukSonuc& sonuc
     else
         FEkran.EditorHtmlAyarla(html);
     FEkran.Editor->document()->setModified(false);
+    FEkran.Dosyalar().DosyaBirak();
     FEkran.HaberListeYonetim().EditorAkis().Tur = TAkisTur::atInews;
     FAkisAktifTur = TAkisTur::atInews;
     FAkisAktifBaslik = kuyruk;
