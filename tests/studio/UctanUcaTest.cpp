@@ -547,6 +547,7 @@ TEST_F(UctanUcaTest, OperatorunBirAksami)
     const QString docx = Ortam.Yol(QStringLiteral("home/scripts/evening.docx"));
     DocxYaz(docx);
     const QString betik = Ortam.Yol(QStringLiteral("home/scripts/evening.lumascrip"));
+    const QString akisBetik = Ortam.Yol(QStringLiteral("home/scripts/rundown.lumascrip"));
     const QStringList basliklar = {kHaberler[0].Baslik, kHaberler[1].Baslik, kHaberler[2].Baslik};
     const QStringList sirali = {kHaberler[1].Baslik, kHaberler[0].Baslik, kHaberler[2].Baslik};
     QString mosAtlandi;
@@ -761,6 +762,41 @@ TEST_F(UctanUcaTest, OperatorunBirAksami)
         ASSERT_TRUE(DonguyleBekle([&] { return !ekran.EditorDegisti(); }, kAdimMs));
         Adim("save again");
 
+        if (mosAtlandi.isEmpty()) {
+            // The running order into the editor: a double click on it in the rundown list. The newsroom's text is
+            // no file of the operator's: a save asks for a name.
+            const QRect oge = akislar->visualItemRect(akislar->item(0));
+            QTest::mouseClick(akislar->viewport(), Qt::LeftButton, {}, oge.center());
+            QTest::mouseDClick(akislar->viewport(), Qt::LeftButton, {}, oge.center());
+            const auto mosBasliklari = [&] {
+                const QStringList b = ListeBasliklari(liste);
+                return b.size() == 4 && b[0].contains(QLatin1String("Sport")) &&
+                       b[1].contains(QLatin1String("Opening")) && b[2].contains(QLatin1String("Weather <today>")) &&
+                       b[3].contains(QLatin1String("Traffic"));
+            };
+            ASSERT_TRUE(DonguyleBekle(mosBasliklari, kAdimMs))
+                << ListeBasliklari(liste).join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(ekran.EditorDosya().isEmpty()) << ekran.EditorDosya().toStdString();
+            Adim("render the running order");
+
+            // Update: the engine takes the rundown and shows one of its stories.
+            const QStringList mosKod = kodlar();
+            Tikla(Bul<QToolButton>(ekran, "PromptGuncelle"));
+            ASSERT_TRUE(motor.DurumBekle([&](const auto& d) {
+                return mosKod.contains(d.value(QStringLiteral("PrompterAktifHaber")));
+            })) << motor.DurumMetin().toStdString();
+            const QStringList yayinda = HtmlBasliklari(motor.Icerik());
+            ASSERT_EQ(yayinda.size(), 4) << yayinda.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(yayinda[2].contains(QLatin1String("Weather &lt;today&gt;")))
+                << yayinda.join(QLatin1Char('|')).toStdString();
+            Adim("update");
+
+            Tikla(Bul<QToolButton>(ekran, "MenuDosyaKaydet"));
+            DosyaDiyalogCevapla(akisBetik, QDialogButtonBox::Save);
+            ASSERT_TRUE(DonguyleBekle([&] { return QFileInfo::exists(akisBetik); }, kAdimMs));
+            Adim("save the rundown");
+        }
+
         // Close: the menu's Exit, as the close box does; nothing is unsaved, so nothing is asked.
         QAction* cikis = ekran.findChild<QAction*>(QStringLiteral("BarDosya_Cikis"));
         ASSERT_NE(cikis, nullptr);
@@ -800,6 +836,7 @@ TEST_F(UctanUcaTest, OperatorunBirAksami)
     EXPECT_TRUE(kullanici.contains("TimerText=0:45")) << kullanici.toStdString();
     if (mosAtlandi.isEmpty()) {
         EXPECT_FALSE(QDir(FVeri + QStringLiteral("Editor/MosState")).entryList({"*.xml"}, QDir::Files).isEmpty());
+        EXPECT_EQ(HtmlBasliklari(QString::fromUtf8(DosyaOku(akisBetik))).size(), 4);
     } else {
         std::cout << "[ NOTE     ] the newsroom steps were left out: " << mosAtlandi.toStdString() << std::endl;
     }
