@@ -369,6 +369,30 @@ TEST_F(AkisPanelTest, MosAkisiPaneldenEditoreGelir)
     EXPECT_EQ(Diyalog.Sorulan.size(), 2); // nobody was asked about it
 }
 
+// A rundown in the editor is no file of the operator's: a save then asks for a name instead of writing the rundown
+// over the script that was open.
+TEST_F(AkisPanelTest, AkisEditoreGelinceAcikDosyaBirakilir)
+{
+    Kur();
+    const QString betik = DosyaYaz(Ortam.Yol(QStringLiteral("home/evening.lumascrip")),
+                                   "\xEF\xBB\xBF<html><body><h1 id=\"evening01\">Evening</h1></body></html>");
+    ASSERT_TRUE(Ekran->EditorDosyaAc(betik));
+    ASSERT_EQ(Ekran->EditorDosya(), betik);
+    ASSERT_TRUE(Yukle());
+    EXPECT_EQ(Ekran->EditorDosya(), QString());
+
+    ASSERT_TRUE(Ekran->EditorDosyaAc(betik));
+    ASSERT_EQ(Ekran->EditorDosya(), betik);
+    auto es = Es();
+    es->Yaz(NcsMesaj(kRoCreate, QStringLiteral("1")));
+    ASSERT_TRUE(DonguyleBekle([&] { return Ekran->AkisListeMos->count() == 1; }));
+    Ekran->AkisListeMos->setCurrentRow(0);
+    Panel().AkisListeMosDblClick();
+    ASSERT_NE(Panel().AkisAktifKaynak(), nullptr);
+    EXPECT_EQ(Ekran->EditorDosya(), QString());
+    EXPECT_TRUE(DosyaOku(betik).contains("Evening"));
+}
+
 TEST_F(AkisPanelTest, GosterilenMosAkisiSilinirkenSorulur)
 {
     Kur(false, false);
