@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,6 +46,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <iostream>
@@ -492,14 +494,35 @@ protected:
         return pencere ? FYakalayici->IstemciYakala(pencere) : QImage();
     }
     QImage MotorYakala() { return Yakala(kEngineSinif, kEngineBaslik); }
-    // The picture is saved for the eye, and into LUMASCRIP_UCTAN_RESIM when that names a folder.
+    // The picture is saved for the eye, and into LUMASCRIP_UCTAN_RESIM when that names a folder: there as a small
+    // file for the README, at most 1400 px wide, in 256 colours.
     void ResimSakla(const QImage& resim, const QString& ad)
     {
         resim.save(Ortam.Yol(ad));
-        if (const QString dizin = qEnvironmentVariable("LUMASCRIP_UCTAN_RESIM"); !dizin.isEmpty()) {
-            QDir().mkpath(dizin);
-            resim.save(dizin + QLatin1Char('/') + ad);
+        const QString dizin = qEnvironmentVariable("LUMASCRIP_UCTAN_RESIM");
+        if (dizin.isEmpty() || resim.isNull())
+            return;
+        QImage kucuk = resim.width() > 1400 ? resim.scaledToWidth(resim.width() / 2, Qt::SmoothTransformation) : resim;
+        kucuk = kucuk.convertToFormat(QImage::Format_RGB32);
+        // Five bits a channel, then the 256 commonest colours as the palette.
+        QHash<QRgb, int> sayilar;
+        for (int y = 0; y < kucuk.height(); ++y) {
+            auto* satir = reinterpret_cast<QRgb*>(kucuk.scanLine(y));
+            for (int x = 0; x < kucuk.width(); ++x) {
+                const QRgb p = satir[x];
+                satir[x] = qRgb((qRed(p) & 0xF8) | 4, (qGreen(p) & 0xF8) | 4, (qBlue(p) & 0xF8) | 4);
+                ++sayilar[satir[x]];
+            }
         }
+        QList<QPair<int, QRgb>> sirali;
+        for (auto it = sayilar.cbegin(); it != sayilar.cend(); ++it)
+            sirali.append({it.value(), it.key()});
+        std::sort(sirali.begin(), sirali.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        QList<QRgb> palet;
+        for (qsizetype i = 0; i < sirali.size() && i < 256; ++i)
+            palet.append(sirali[i].second);
+        QDir().mkpath(dizin);
+        kucuk.convertToFormat(QImage::Format_Indexed8, palet, Qt::ThresholdDither).save(dizin + QLatin1Char('/') + ad);
     }
 
     QStringList StudioGunluk() const
