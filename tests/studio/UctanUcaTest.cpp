@@ -495,7 +495,7 @@ protected:
     }
     QImage MotorYakala() { return Yakala(kEngineSinif, kEngineBaslik); }
     // The picture is saved for the eye, and into LUMASCRIP_UCTAN_RESIM when that names a folder: there as a small
-    // file for the README, at most 1400 px wide, in 256 colours.
+    // file for the README: half size when wider than 1400 px, in 256 colours.
     void ResimSakla(const QImage& resim, const QString& ad)
     {
         resim.save(Ortam.Yol(ad));
