@@ -879,7 +879,8 @@ void TLMEngine::NDIVer()
     const bool ayna = a.NdiMirror;
     // Only the picture's state is taken here; the painting, the conversion, the mirror and the clocked send run on
     // the output threads, so the main thread never spends a frame's time on the stream nor waits for its clock.
-    FNdiIsci->Ver([this, d = KareDurumAl(false, FKayanBlok.Y()), boyut, sunucu, flip, ayna] {
+    const bool kanca = static_cast<bool>(OnNdiKare); // read here: the hook is the main thread's
+    FNdiIsci->Ver([this, d = KareDurumAl(false, FKayanBlok.Y()), boyut, sunucu, flip, ayna, kanca] {
         QImage& kare = FNdiHavuz.Al(boyut);
         {
             QPainter p(&kare);
@@ -889,6 +890,8 @@ void TLMEngine::NDIVer()
         }
         if (sunucu)
             sunucu->KareBirak(kare, flip, ayna);
+        if (!kanca)
+            return;
         QMetaObject::invokeMethod(
             this,
             [this, kare, flip] {

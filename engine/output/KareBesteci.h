@@ -48,7 +48,7 @@ public:
     QImage& Al(QSize boyut);
 
 private:
-    std::array<QImage, 4> FResimler;
+    std::array<QImage, 3> FResimler; // one painted, one waiting, one going out
     size_t FSiradaki = 0;
 };
 
