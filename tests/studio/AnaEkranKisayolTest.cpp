@@ -8,23 +8,16 @@
 #include <tests/support/SahteEngine.h>
 
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QProcess>
 #include <QTest>
-#include <QThread>
 #include <QToolButton>
 
 #include <X11/keysym.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Takes the display's hot-key lock across processes and frees Ctrl+Alt+F-keys from the server; a client stays
-// connected so the keyboard map is not reset when the last one leaves.
+// The studio window offscreen, its hot-key hook and a focused client on the test display.
 class KisayolTest : public StudioTest {
 protected:
     void SetUp() override
@@ -33,27 +26,8 @@ protected:
         FEkran = qgetenv("LUMASCRIP_TEST_DISPLAY");
         if (FEkran.isEmpty())
             GTEST_SKIP() << "LUMASCRIP_TEST_DISPLAY is not set";
-        const QString kilit = QDir::tempPath() + QStringLiteral("/lumascrip-kisayol-%1-%2.lock")
-                                                     .arg(getuid())
-                                                     .arg(QString::fromLocal8Bit(FEkran).remove(QLatin1Char('/')));
-        FKilit = open(QFile::encodeName(kilit).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        ASSERT_GE(FKilit, 0);
-        ASSERT_EQ(flock(FKilit, LOCK_EX), 0);
-        QDeadlineTimer son(kUzunBeklemeMs);
-        for (;;) {
-            FTutucu = xcb_connect(FEkran.constData(), nullptr);
-            if (!xcb_connection_has_error(FTutucu) || son.hasExpired())
-                break;
-            xcb_disconnect(FTutucu);
-            FTutucu = nullptr;
-            QThread::msleep(50);
-        }
-        ASSERT_EQ(xcb_connection_has_error(FTutucu), 0);
-        QProcess xkb;
-        xkb.start(QStringLiteral("setxkbmap"), {QStringLiteral("-display"), QString::fromLocal8Bit(FEkran),
-                                                QStringLiteral("-option"), QStringLiteral("srvrkeys:none")});
-        ASSERT_TRUE(xkb.waitForFinished(kUzunBeklemeMs));
-        ASSERT_EQ(xkb.exitCode(), 0) << xkb.readAllStandardError().toStdString();
+        Hazirlik = std::make_unique<TKisayolEkrani>(FEkran);
+        ASSERT_TRUE(Hazirlik->Hazirla()) << Hazirlik->Hata().toStdString();
         Istemci = std::make_unique<TXIstemci>(FEkran);
         ASSERT_TRUE(Istemci->Ac()) << Istemci->Hata().toStdString();
         ASSERT_TRUE(Engine.Dinle());
@@ -63,10 +37,7 @@ protected:
         StudioTest::TearDown(); // the window first: it lets go of the hook
         Kanca.reset();
         Istemci.reset();
-        if (FTutucu)
-            xcb_disconnect(FTutucu);
-        if (FKilit >= 0)
-            close(FKilit);
+        Hazirlik.reset();
     }
 
     TAnaEkran& Ac(const QByteArray& kisayol)
@@ -105,8 +76,7 @@ protected:
     }
 
     QByteArray FEkran;
-    int FKilit = -1;
-    xcb_connection_t* FTutucu = nullptr;
+    std::unique_ptr<TKisayolEkrani> Hazirlik;
     std::unique_ptr<TXIstemci> Istemci;
     std::unique_ptr<TGlobalTuslar> Kanca;
     // What the engine got apart from the status polls, which run on their own clock.

@@ -78,29 +78,8 @@ protected:
         if (ekran.isEmpty())
             GTEST_SKIP() << "LUMASCRIP_TEST_DISPLAY is not set";
         qputenv("DISPLAY", ekran);
-        const QString kilitYolu = QDir::tempPath() + QStringLiteral("/lumascrip-kisayol-%1-%2.lock")
-                                                         .arg(getuid())
-                                                         .arg(QString::fromLocal8Bit(ekran).remove(QLatin1Char('/')));
-        FKilit = open(QFile::encodeName(kilitYolu).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        ASSERT_GE(FKilit, 0);
-        ASSERT_EQ(flock(FKilit, LOCK_EX), 0);
-
-        // Xvfb resets its keyboard map when its last client leaves, so a client stays connected across setxkbmap.
-        // The server may still be resetting after the previous test's clients left: try again for a while.
-        QDeadlineTimer son(kBeklemeMs);
-        for (;;) {
-            FTutucu = xcb_connect(ekran.constData(), nullptr);
-            if (!xcb_connection_has_error(FTutucu) || son.hasExpired())
-                break;
-            xcb_disconnect(FTutucu);
-            QThread::msleep(50);
-        }
-        ASSERT_EQ(xcb_connection_has_error(FTutucu), 0) << "cannot connect to " << ekran.constData();
-        QProcess xkb;
-        xkb.start(QStringLiteral("setxkbmap"), {QStringLiteral("-display"), QString::fromLocal8Bit(ekran),
-                                                QStringLiteral("-option"), QStringLiteral("srvrkeys:none")});
-        ASSERT_TRUE(xkb.waitForFinished(kBeklemeMs)) << "setxkbmap (x11-xkb-utils) did not run";
-        ASSERT_EQ(xkb.exitCode(), 0) << xkb.readAllStandardError().toStdString();
+        FEkran = std::make_unique<TKisayolEkrani>(ekran);
+        ASSERT_TRUE(FEkran->Hazirla()) << FEkran->Hata().toStdString();
 
         Istemci = std::make_unique<TXIstemci>(ekran);
         ASSERT_TRUE(Istemci->Ac()) << Istemci->Hata().toStdString();
@@ -108,10 +87,7 @@ protected:
     void TearDown() override
     {
         Istemci.reset();
-        if (FTutucu)
-            xcb_disconnect(FTutucu);
-        if (FKilit >= 0)
-            close(FKilit);
+        FEkran.reset();
         GunlukluTest::TearDown();
     }
 
@@ -148,8 +124,7 @@ protected:
     TKayit Kayit;
 
 private:
-    int FKilit = -1;
-    xcb_connection_t* FTutucu = nullptr;
+    std::unique_ptr<TKisayolEkrani> FEkran;
 };
 
 struct TBasisDurum {

@@ -1,10 +1,17 @@
 #include "XIstemci.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QThread>
 
 #include <X11/keysym.h>
 #include <xcb/xtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -169,4 +176,52 @@ bool TXIstemci::PencereBasisAldi(xcb_keysym_t sembol) const
             return true;
     }
     return false;
+}
+
+TKisayolEkrani::TKisayolEkrani(const QByteArray& ekran) : FEkran(ekran) {}
+
+TKisayolEkrani::~TKisayolEkrani()
+{
+    if (FTutucu)
+        xcb_disconnect(FTutucu);
+    if (FKilit >= 0)
+        close(FKilit);
+}
+
+bool TKisayolEkrani::Hazirla()
+{
+    const QString kilitYolu = QDir::tempPath() + QStringLiteral("/lumascrip-kisayol-%1-%2.lock")
+                                                     .arg(getuid())
+                                                     .arg(QString::fromLocal8Bit(FEkran).remove(QLatin1Char('/')));
+    FKilit = open(QFile::encodeName(kilitYolu).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (FKilit < 0 || flock(FKilit, LOCK_EX) != 0) {
+        FHata = QStringLiteral("cannot lock %1").arg(kilitYolu);
+        return false;
+    }
+    // The server may still be resetting after the previous test's clients left: try again for a while.
+    QDeadlineTimer son(kBeklemeMs);
+    for (;;) {
+        FTutucu = xcb_connect(FEkran.constData(), nullptr);
+        if (!xcb_connection_has_error(FTutucu) || son.hasExpired())
+            break;
+        xcb_disconnect(FTutucu);
+        FTutucu = nullptr;
+        QThread::msleep(50);
+    }
+    if (!FTutucu || xcb_connection_has_error(FTutucu)) {
+        FHata = QStringLiteral("cannot connect to %1").arg(QString::fromLocal8Bit(FEkran));
+        return false;
+    }
+    QProcess xkb;
+    xkb.start(QStringLiteral("setxkbmap"), {QStringLiteral("-display"), QString::fromLocal8Bit(FEkran),
+                                            QStringLiteral("-option"), QStringLiteral("srvrkeys:none")});
+    if (!xkb.waitForFinished(kBeklemeMs)) {
+        FHata = QStringLiteral("setxkbmap (x11-xkb-utils) did not run");
+        return false;
+    }
+    if (xkb.exitCode() != 0) {
+        FHata = QStringLiteral("setxkbmap: ") + QString::fromLocal8Bit(xkb.readAllStandardError());
+        return false;
+    }
+    return true;
 }

@@ -48,3 +48,23 @@ private:
     std::set<xcb_keycode_t> FBasili;
     std::vector<xcb_keycode_t> FAlinanBasislar;
 };
+
+// The test display made ready for hot-key tests: a lock across processes (the tests share one X server and its
+// keyboard), Ctrl+Alt+F-keys freed from the server (setxkbmap), and a client kept connected so the server does
+// not reset its keyboard map when the last other client leaves. Held until destroyed.
+class TKisayolEkrani {
+public:
+    explicit TKisayolEkrani(const QByteArray& ekran);
+    ~TKisayolEkrani();
+    TKisayolEkrani(const TKisayolEkrani&) = delete;
+    TKisayolEkrani& operator=(const TKisayolEkrani&) = delete;
+
+    bool Hazirla(); // false + Hata()
+    QString Hata() const { return FHata; }
+
+private:
+    QByteArray FEkran;
+    QString FHata;
+    int FKilit = -1;
+    xcb_connection_t* FTutucu = nullptr;
+};
