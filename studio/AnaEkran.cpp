@@ -611,11 +611,10 @@ void TAnaEkran::EditorStilGonder(bool zeminDe)
         return;
     FPrompter->YayinStilGuncelle();
     if (zeminDe)
-        IstemciKomutGonder(QStringLiteral("GORUNUM"), QStringLiteral("ZEMINRENK"),
-                           QString::number(MenuSayfaRenkZemin->Renk().value_or(0xFF000000)));
+        FPrompter->ZeminRenkGonder();
 }
 
-// ---- Hooks the later work fills ----
+// ---- Hooks, handed over to their areas ----
 
 void TAnaEkran::Application_OnHint(const QString&) {}
 void TAnaEkran::AkisSayfalarChange()

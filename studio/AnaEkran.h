@@ -46,7 +46,7 @@ class TYerelSoketSunucu;
 
 // The studio's main window: every control of the operator's work under its own object name, the start, show and
 // close steps in their order, the settings it copies to and from its controls, and what reaches it from outside
-// (a second start, engine notices, dropped files, F1). The areas of later work hang their handlers on its hooks.
+// (a second start, engine notices, dropped files, F1). Each area of the work has its handlers behind these hooks.
 class TAnaEkran : public QMainWindow {
     Q_OBJECT
 
@@ -123,7 +123,7 @@ public:
     void KumandaEylemUygula(quint8 Eylem, int Deger);
     bool KumandaSahibi() const; // the studio drives a remote engine with the controllers of this computer
 
-    // Hooks of the later work; each does nothing yet.
+    // Hooks: each hands over to the area that owns it.
     void Application_OnHint(const QString& ipucu);
     void AyarEkranAc(int sayfa); // a page index, or kAyarSayfaSon
     void HakkindaEkranAc();

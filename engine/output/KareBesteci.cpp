@@ -8,8 +8,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <pthread.h>
-
 void KareCiz(QPainter& p, const TKareDurum& d, bool zeminDahil)
 {
     const double fw = d.Cerceve.width();
@@ -71,22 +69,22 @@ QImage& TKareHavuz::Al(QSize boyut)
 }
 
 TKareIsci::TKareIsci(const char* ad)
+    : FIsci(QByteArray(ad), [this] {
+          {
+              std::lock_guard k(FKilit);
+              FDur = true;
+              FBekleyen = nullptr;
+          }
+          FKosul.notify_all();
+          FBosKosul.notify_all();
+      })
 {
-    FIplik = std::thread([this, ad] {
-        pthread_setname_np(pthread_self(), ad);
-        Dongu();
-    });
+    FIsci.Baslat([this] { Dongu(); });
 }
 
 TKareIsci::~TKareIsci()
 {
-    {
-        std::lock_guard k(FKilit);
-        FDur = true;
-        FBekleyen = nullptr;
-    }
-    FKosul.notify_all();
-    FIplik.join();
+    FIsci.Durdur();
 }
 
 void TKareIsci::Ver(std::function<void()> is)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <engine/output/CikisGeometri.h>
+#include <shared/thread/Isci.h>
 
 #include <QImage>
 #include <QSize>
@@ -10,7 +11,6 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 class QPainter;
@@ -72,5 +72,5 @@ private:
     std::function<void()> FBekleyen;
     bool FCalisiyor = false;
     bool FDur = false;
-    std::thread FIplik;
+    TIsci FIsci; // last, so it is joined before the rest goes
 };

@@ -394,8 +394,7 @@ void TPrompterYonetim::PromptGuncelleClick(QObject* sender)
     }
     FEkran.EditorStilAyarla();
     YayinGuncelle(true, true);
-    IstemciKomutGonder(QStringLiteral("GORUNUM"), QStringLiteral("ZEMINRENK"),
-                       QString::number(FEkran.MenuSayfaRenkZemin->Renk().value_or(kSiyah)));
+    ZeminRenkGonder();
     OnizleKomutAktifClick();
     OnizleEngineIsaretciClick();
 }
@@ -413,6 +412,12 @@ void TPrompterYonetim::YayinGuncelle(bool yazi, bool stil)
 void TPrompterYonetim::YayinStilGuncelle()
 {
     YayinGuncelle(false, true);
+}
+
+void TPrompterYonetim::ZeminRenkGonder()
+{
+    IstemciKomutGonder(QStringLiteral("GORUNUM"), QStringLiteral("ZEMINRENK"),
+                       QString::number(FEkran.MenuSayfaRenkZemin->Renk().value_or(kSiyah)));
 }
 
 bool TPrompterYonetim::OtoGuncel() const

@@ -40,6 +40,7 @@ public:
     void PromptGuncelleClick(QObject* sender);
     void YayinGuncelle(bool yazi, bool stil);
     void YayinStilGuncelle();
+    void ZeminRenkGonder(); // the editor's page colour, for the engine's background
     void OtoGuncelAyarla(bool acik);
     bool OtoGuncel() const;
     void PromptVerClick();

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -247,7 +248,9 @@ TEST_F(AyarEkranTest, MosDoluPortaBaslarkenDurduYazar)
     d.MosPortLower->setValue(dolu.serverPort());
     d.MosBaslat->click();
     EXPECT_FALSE(mos.SunucuAktif());
-    QTest::qWait(600); // one status tick later it still says so
+    // One status tick later it still says so.
+    QSignalSpy tik(&d.MosDurumSaat, &QTimer::timeout);
+    EXPECT_TRUE(DonguyleBekle([&] { return tik.count() > 0; }));
     EXPECT_EQ(d.MosDurum->text(), QStringLiteral("MOS Stopped"));
     EXPECT_TRUE(d.MosDurum->styleSheet().contains(QStringLiteral("#ff6347")));
     d.KomutVazgec->click();
