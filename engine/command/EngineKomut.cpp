@@ -196,6 +196,27 @@ bool TEngineKomutHedef::BelgeArkaPlanYukle(std::function<void()> devam)
     return basladi;
 }
 
+bool TEngineKomutHedef::BelgeMetinArkaPlanUygula(const QByteArray& satir, qsizetype bas, std::function<void()> devam)
+{
+    if (!Belge())
+        return false;
+    if (!FCozucu)
+        FCozucu = std::make_unique<TIcerikCozucu>();
+    const bool basladi =
+        FCozucu->Coz(satir, bas, [this, devam = std::move(devam)](TKayanBelgeYonetim::THazirMetin metin) {
+            KorumaliCalistir(QStringLiteral("Engine Exception: "), [&] {
+                if (TKayanBelgeYonetim* belge = Belge())
+                    belge->HazirMetinUygula(std::move(metin));
+                devam();
+            });
+            if (OnKomutlarBeklesin)
+                OnKomutlarBeklesin(false);
+        });
+    if (basladi && OnKomutlarBeklesin)
+        OnKomutlarBeklesin(true);
+    return basladi;
+}
+
 QString TEngineKomutHedef::BelgeMetin() const
 {
     const TKayanBelgeYonetim* belge = Belge();
@@ -290,8 +311,8 @@ TEngineKomut::TEngineKomut(TLMEngine& form, std::function<void(const QString&)> 
     FSunucu.OnAfterBind = [this] { FForm.SunucuAfterBind(); };
     FSunucu.Sonlaniyor = [this] { return FForm.Sonlaniyor(); };
     FHedef.OnKomutlarBeklesin = [this](bool bekle) { FSunucu.Beklet(bekle); };
-    FSunucu.OnSatir = [this](TKomutBaglanti* baglanti, const QString& satir) {
-        FIsle.SunucuMesajIsle(satir, baglanti);
+    FSunucu.OnSatir = [this](TKomutBaglanti* baglanti, const QByteArray& satir) {
+        FIsle.SunucuSatirIsle(satir, baglanti);
     };
     FForm.OnGrafikKatmanMouseDown = [this](QMouseEvent* e) { FEylem.FareBasildi(e->button()); };
     FForm.OnGrafikKatmanMouseWheel = [this](QWheelEvent* e) {
@@ -302,6 +323,7 @@ TEngineKomut::TEngineKomut(TLMEngine& form, std::function<void(const QString&)> 
 
 TEngineKomut::~TEngineKomut()
 {
+    FHedef.Durdur();
     FForm.OnGrafikKatmanMouseDown = nullptr;
     FForm.OnGrafikKatmanMouseWheel = nullptr;
 }

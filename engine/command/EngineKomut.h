@@ -1,6 +1,7 @@
 #pragma once
 
 #include <engine/actions/Eylem.h>
+#include <engine/command/IcerikCozucu.h>
 #include <engine/command/IKomutHedef.h>
 #include <engine/command/KomutIsle.h>
 #include <engine/command/KomutSunucu.h>
@@ -21,6 +22,9 @@ class TLMEngine;
 class TEngineKomutHedef final : public IKomutHedef {
 public:
     explicit TEngineKomutHedef(TLMEngine& form) : FForm(form) {}
+    // Stops the script decoding: a line still being decoded is dropped, and nothing reaches the server after it.
+    void Durdur() { FCozucu.reset(); }
+    bool BetikCozuluyor() const { return FCozucu && FCozucu->Mesgul(); } // a script line is being decoded
 
     std::function<void()> OnSpotGosterGizle;
     std::function<void(const QString& param, const QString& veri)> OnSpot;
@@ -66,6 +70,7 @@ public:
     void BelgeStilUygula(const QString& stil) override;
     QString BelgeMetin() const override;
     bool BelgeArkaPlanYukle(std::function<void()> devam) override;
+    bool BelgeMetinArkaPlanUygula(const QByteArray& satir, qsizetype bas, std::function<void()> devam) override;
     TBaslik KonumBaslikGoreceliGetir() const override;
     void KonumBaslikGoreceliGit(const TBaslik& goreceli) override;
     double BaslikKonumBul(const QString& kod) override;
@@ -88,6 +93,7 @@ private:
 
     TLMEngine& FForm;
     std::shared_ptr<int> FCanli = std::make_shared<int>(0); // a load placed after this is gone changes nothing
+    std::unique_ptr<TIcerikCozucu> FCozucu;                 // made at the first script line
 };
 
 // The command server, the dispatcher and the action set of one engine form; the form owns it.

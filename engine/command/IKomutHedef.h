@@ -3,6 +3,7 @@
 #include <engine/actions/IEylemHedef.h>
 #include <engine/scroll/KayanBelgeYonetim.h>
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -33,6 +34,16 @@ public:
     // is dropped; the caller goes on at once).
     virtual bool BelgeArkaPlanYukle(std::function<void()> devam)
     {
+        (void)devam;
+        return false;
+    }
+    // ICERIK YAZI whose payload (Base64 of UTF-8 HTML) starts at bas in satir: decoded and checked off the main
+    // thread, then applied as BelgeMetinUygula; devam runs on the main thread after it, and no other command runs
+    // before it. False: nothing is done that way (devam is dropped; the caller handles the line itself).
+    virtual bool BelgeMetinArkaPlanUygula(const QByteArray& satir, qsizetype bas, std::function<void()> devam)
+    {
+        (void)satir;
+        (void)bas;
         (void)devam;
         return false;
     }

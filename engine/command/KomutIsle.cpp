@@ -67,6 +67,20 @@ void TKomutIsle::SunucuMesajIsle(const QString& satir, TKomutBaglanti* baglanti)
     SunucuKomutIsle(komut, param, veri, baglanti);
 }
 
+void TKomutIsle::SunucuSatirIsle(const QByteArray& satir, TKomutBaglanti* baglanti)
+{
+    static constexpr QByteArrayView kYazi("ICERIK YAZI ");
+    if (satir.startsWith(kYazi)) {
+        // Taken now, as the line would have taken it: the lines after it wait until the text is in place.
+        const TBaslik konum = FHedef.KonumBaslikGoreceliGetir();
+        if (FHedef.BelgeMetinArkaPlanUygula(satir, kYazi.size(), [this] { FHedef.Yenile(); })) {
+            FKorunanKonum = konum;
+            return;
+        }
+    }
+    SunucuMesajIsle(QString::fromUtf8(satir), baglanti);
+}
+
 void TKomutIsle::SunucuKomutIsle(const QString& komut, const QString& param, const QString& veri,
                                  TKomutBaglanti* baglanti)
 {
@@ -297,16 +311,21 @@ QString TKomutIsle::DurumRaporYaz(const TDurumRapor& r)
 
 QByteArray TKomutIsle::Base64Coz(const QString& metin)
 {
+    // Every character outside Latin-1 becomes '?', which is outside the alphabet too.
+    return Base64CozBayt(metin.toLatin1());
+}
+
+QByteArray TKomutIsle::Base64CozBayt(const QByteArray& metin)
+{
     // A script comes as one clean line of a MiB or more: decoded at once when nothing needs skipping.
-    if (auto temiz = QByteArray::fromBase64Encoding(metin.toLatin1(), QByteArray::AbortOnBase64DecodingErrors))
+    if (auto temiz = QByteArray::fromBase64Encoding(metin, QByteArray::AbortOnBase64DecodingErrors))
         return std::move(*temiz);
     QByteArray alfabe;
     alfabe.reserve(metin.size());
-    for (const QChar c : metin) {
-        const char16_t u = c.unicode();
-        if ((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'+' ||
-            u == u'/' || u == u'=')
-            alfabe.append(static_cast<char>(u));
+    for (const char c : metin) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+            c == '=')
+            alfabe.append(c);
     }
     return QByteArray::fromBase64(alfabe);
 }

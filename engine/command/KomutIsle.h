@@ -63,6 +63,8 @@ public:
 
     // Throws THata when a strict number is not one; the server then ends that connection.
     void SunucuMesajIsle(const QString& satir, TKomutBaglanti* baglanti);
+    // A line as it came (UTF-8): a script (ICERIK YAZI) is decoded off the main thread when the target can.
+    void SunucuSatirIsle(const QByteArray& satir, TKomutBaglanti* baglanti);
     void SunucuKomutIsle(const QString& komut, const QString& param, const QString& veri, TKomutBaglanti* baglanti);
     void DurumBilgiGonder();
 
@@ -75,6 +77,7 @@ public:
     static QString DurumRaporYaz(const TDurumRapor& rapor);
     // Decodes Base64, skipping every character outside its alphabet (line breaks among them).
     static QByteArray Base64Coz(const QString& metin);
+    static QByteArray Base64CozBayt(const QByteArray& metin);
     // Base64 in lines of 76 characters with CR LF between them.
     static QString Base64Satirli(const QByteArray& veri);
     static QString OznitelikKodla(const QString& deger); // &, <, > and " as entities

@@ -143,9 +143,10 @@ qint64 TKomutSunucu::Tutulan() const
 
 void TKomutSunucu::Beklet(bool bekle)
 {
-    FBekliyor = bekle;
+    FBekleme = bekle ? FBekleme + 1 : std::max(0, FBekleme - 1);
+    FBekliyor = FBekleme > 0;
     // From the event loop: the caller may be inside a line's handling.
-    if (!bekle)
+    if (!FBekliyor)
         QMetaObject::invokeMethod(
             this, [this] { SiradakileriIsle(); }, Qt::QueuedConnection);
 }
@@ -220,7 +221,7 @@ void TKomutSunucu::SatirlariIsle(TKomutBaglanti* baglanti)
             continue;
         try {
             if (OnSatir)
-                OnSatir(baglanti, QString::fromUtf8(satir));
+                OnSatir(baglanti, satir);
         } catch (const THata& e) {
             Gunluk(e.Mesaj());
             Bitir(baglanti);

@@ -2,6 +2,7 @@
 
 #include <engine/command/KomutIsle.h>
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
@@ -34,7 +35,7 @@ public:
     // their turn before the rest (a MiB of short lines can keep the main thread for seconds).
     static constexpr int kDilimMs = 8;
 
-    using TSatirOlay = std::function<void(TKomutBaglanti* baglanti, const QString& satir)>;
+    using TSatirOlay = std::function<void(TKomutBaglanti* baglanti, const QByteArray& satir)>; // as it came (UTF-8)
     using TGunlukOlay = std::function<void(const QString& satir)>;
 
     explicit TKomutSunucu(QObject* ust = nullptr);
@@ -51,6 +52,7 @@ public:
     qint64 Tutulan() const; // bytes every connection holds: unhandled lines and unsent frames
 
     // While set, no line is taken: the ones that arrive wait (in the kernel, then in order) until it is cleared.
+    // Counted: each true is cleared by its own false (a script decoded and one laid out each hold the lines).
     void Beklet(bool bekle);
     bool Bekliyor() const { return FBekliyor; }
 
@@ -91,6 +93,7 @@ private:
     std::vector<TKomutBaglanti*> FBaglantilar; // admitted and open, in admission order
     bool FIsleniyor = false;                   // a line is being handled: later reads wait for the outer pass
     bool FBekliyor = false;
+    int FBekleme = 0;          // holds not yet cleared
     bool FDevamSirada = false; // the rest of a pass is queued
     size_t FSiradaki = 0;      // where the next pass starts looking, so every peer gets its turn
     QElapsedTimer FDilim;

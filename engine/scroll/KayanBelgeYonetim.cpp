@@ -101,16 +101,31 @@ void TKayanBelgeYonetim::Hazirla()
     BelgeAktarim::Yukle(FBelge.get(), FBelgeHtml, FModel);
 }
 
+TKayanBelgeYonetim::THazirMetin TKayanBelgeYonetim::MetinHazirla(QString html)
+{
+    THazirMetin metin;
+    metin.Asim = TBelgeSinir::Asim(html);
+    if (metin.Asim.isEmpty()) {
+        metin.Yeni = html + kSonCizgi;
+        metin.Html = std::move(html);
+    }
+    return metin;
+}
+
 bool TKayanBelgeYonetim::BelgeMetinUygula(const QString& html)
 {
-    const QString asim = TBelgeSinir::Asim(html);
-    if (!asim.isEmpty()) {
-        KorumaHataYaz(QStringLiteral("Engine: script refused (%1); the script in place stays").arg(asim));
+    return HazirMetinUygula(MetinHazirla(html));
+}
+
+bool TKayanBelgeYonetim::HazirMetinUygula(THazirMetin metin)
+{
+    if (!metin.Asim.isEmpty()) {
+        KorumaHataYaz(QStringLiteral("Engine: script refused (%1); the script in place stays").arg(metin.Asim));
         return false;
     }
-    FBelgeMetin = html;
-    FYeniHtml = html + kSonCizgi;
-    FBelgeBoyut = int(html.size());
+    FBelgeBoyut = int(metin.Html.size());
+    FBelgeMetin = std::move(metin.Html);
+    FYeniHtml = std::move(metin.Yeni);
     FYuklenecek = true;
     return true;
 }

@@ -78,8 +78,17 @@ public:
     TKayanBelgeYonetim(const TKayanBelgeYonetim&) = delete;
     TKayanBelgeYonetim& operator=(const TKayanBelgeYonetim&) = delete;
 
+    // A script text made ready on any thread, so a large one costs the main thread no copy and no check.
+    struct THazirMetin {
+        QString Html; // as it came
+        QString Yeni; // what is imported: the text with the closing rule
+        QString Asim; // why it is refused (TBelgeSinir); empty when it keeps every bound
+    };
+    static THazirMetin MetinHazirla(QString html);
+
     // False (logged, nothing changed): the text is beyond the bounds the engine parses (TBelgeSinir).
     bool BelgeMetinUygula(const QString& html);
+    bool HazirMetinUygula(THazirMetin metin);
     bool BelgeStilUygula(const QString& stil);
     void CerceveHazirla(int genislik) override;
     void DoBelgeDegisti() override;

@@ -168,6 +168,29 @@ TEST_F(EngineKomutTest, BuyukBetikYuklenirkenEskisiKayar)
     ASSERT_TRUE(DonguyleBekle([&] { return !form.PrompterAktif(); }));
 }
 
+// A script line is decoded and checked off the main thread (a MiB of Base64 cost the picture tens of milliseconds):
+// the form's loop runs meanwhile, the lines after it wait and then run in order, and a refused one keeps the text.
+TEST_F(EngineKomutTest, BetikSatiriAnaIpliginDisindaCozulur)
+{
+    TLMEngine& form = Baslat(true);
+    const TEngineKomutHedef& hedef = form.Komut()->Hedef();
+    const QString yeni = BuyukBetik(6 * 1024 * 1024); // decoding takes far longer than one turn of the loop
+    Yaz("ICERIK YAZI " + yeni.toUtf8().toBase64() + "\r\nICERIK GETIR\r\n");
+    ASSERT_TRUE(DonguyleBekle([&] { return hedef.BetikCozuluyor(); }, 60000))
+        << "the script line was decoded on the main thread";
+    Alinan += Peer.readAll();
+    EXPECT_FALSE(Alinan.contains("</lumascrip>")) << "a later line ran before the script was in place";
+    const auto govde = [](const QByteArray& cerceve) {
+        EXPECT_TRUE(cerceve.startsWith("<lumascrip komut=\"ICERIK\" param=\"YAZI\">")) << cerceve.left(80).data();
+        return QString::fromUtf8(QByteArray::fromBase64(cerceve.mid(38, cerceve.size() - 38 - 14)));
+    };
+    EXPECT_EQ(govde(Frame()), yeni);
+
+    Yaz("ICERIK YAZI " + QStringLiteral("<div>").repeated(5000).toUtf8().toBase64() + "\r\nICERIK GETIR\r\n");
+    EXPECT_EQ(govde(Frame()), yeni);
+    EXPECT_FALSE(hedef.BetikCozuluyor());
+}
+
 // Three stories, the second hidden: on air it takes no room, so its heading sits where the third starts.
 const QString kGizliBetik =
     QStringLiteral("<h1 id=\"STORY00000001\">Açılış</h1><p>Günaydın.</p>"

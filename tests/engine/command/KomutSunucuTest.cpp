@@ -73,7 +73,7 @@ protected:
         Ayar.NetAdresKisitla = false;
         Ayar.NetAdresListe.clear();
         Sunucu.OnGunluk = [this](const QString& s) { Gunluk.append(s); };
-        Sunucu.OnSatir = [this](TKomutBaglanti* b, const QString& satir) { Isle.SunucuMesajIsle(satir, b); };
+        Sunucu.OnSatir = [this](TKomutBaglanti* b, const QByteArray& satir) { Isle.SunucuSatirIsle(satir, b); };
         Sunucu.OnAfterBind = [this] { ++BaglamaSayisi; };
         ASSERT_NO_THROW(Sunucu.Dinle(0, QHostAddress::LocalHost));
     }
