@@ -5,11 +5,13 @@
 
 #include <engine/command/EngineKomut.h>
 #include <engine/command/KomutSunucu.h>
+#include <platform/ndi/NdiKutuphaneDl.h>
 #include <shared/settings/Ayar.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -211,9 +213,17 @@ int BaglanHam(quint16 port, int alimTampon = 0)
     return fd;
 }
 
+// The engine program measured: the one built beside this benchmark, or the one LUMASCRIP_BENCH_ENGINE names (a
+// sanitizer build, say).
+QString EngineProgrami()
+{
+    const QString secilen = qEnvironmentVariable("LUMASCRIP_BENCH_ENGINE");
+    return secilen.isEmpty() ? QString::fromLocal8Bit(ENGINE_YOL) : secilen;
+}
+
 class TMotorProgram {
 public:
-    explicit TMotorProgram(const char* ad) : FAd(ad)
+    explicit TMotorProgram(const char* ad, const QByteArray& ekAyar = {}, const QByteArray& ndiKutuphane = {}) : FAd(ad)
     {
         QTcpServer bos;
         bos.listen(QHostAddress::LocalHost, 0);
@@ -223,13 +233,15 @@ public:
         QDir().mkpath(dizin);
         QFile f(dizin + QStringLiteral("/LM Engine Settings.ini"));
         if (f.open(QIODevice::WriteOnly))
-            f.write("[Network]\r\nNetPort=" + QByteArray::number(Port) + "\r\n");
+            f.write("[Network]\r\nNetPort=" + QByteArray::number(Port) + "\r\n" + ekAyar);
         f.close();
         QProcessEnvironment ortam = QProcessEnvironment::systemEnvironment();
         ortam.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!ndiKutuphane.isEmpty())
+            ortam.insert(QStringLiteral("LUMASCRIP_NDI_LIBRARY"), QString::fromLocal8Bit(ndiKutuphane));
         FProses.setProcessEnvironment(ortam);
         FProses.setProcessChannelMode(QProcess::ForwardedChannels);
-        FProses.start(QString::fromLocal8Bit(ENGINE_YOL), {});
+        FProses.start(EngineProgrami(), {});
         FProses.waitForStarted(10000);
         Bekle(
             [&] {
@@ -250,6 +262,21 @@ public:
         FProses.waitForFinished(10000);
     }
     double Bellek(const char* ad) const { return ProsesBellekMb(FProses.processId(), ad); }
+    // SIGTERM, then the seconds until the program has ended (-1: not within ms, then it is killed); kod is its exit
+    // code, -1 when it did not exit normally.
+    double Sonlandir(int ms, int& kod)
+    {
+        const auto bas = TSaat::now();
+        FProses.terminate();
+        const bool bitti = Bekle([&] { return FProses.state() == QProcess::NotRunning; }, ms);
+        const double sure = Ms(TSaat::now() - bas) / 1000.0;
+        if (!bitti) {
+            FProses.kill();
+            FProses.waitForFinished(10000);
+        }
+        kod = FProses.exitStatus() == QProcess::NormalExit ? FProses.exitCode() : -1;
+        return bitti ? sure : -1;
+    }
     void Rapor(double tepe, const QString& ne) const
     {
         const double butce = double(TKomutSunucu::kToplamButceBayt) / (1024 * 1024);
@@ -377,16 +404,149 @@ void OkumayanAkranlar()
                           .arg(kapanan));
 }
 
+// Sends as much of veri from gonderilen on as the socket takes now.
+void Pompala(int fd, const QByteArray& veri, qsizetype& gonderilen)
+{
+    while (fd >= 0 && gonderilen < veri.size()) {
+        const ssize_t n =
+            ::send(fd, veri.constData() + gonderilen, size_t(veri.size() - gonderilen), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n <= 0)
+            return;
+        gonderilen += n;
+    }
+}
+
+// The status report that names the network stream's address; empty when none came within ms.
+QByteArray YayinAdresi(quint16 port, int ms)
+{
+    static const QRegularExpression adresOge(QStringLiteral("YayinAdres=\"(127\\.0\\.0\\.1:\\d+)\""));
+    const int fd = BaglanHam(port);
+    QByteArray alinan;
+    QString adres;
+    std::vector<char> tampon(1 << 16);
+    Bekle(
+        [&] {
+            alinan.clear();
+            ::send(fd, "DURUM\r\n", 7, MSG_NOSIGNAL);
+            Bekle(
+                [&] {
+                    const ssize_t n = ::recv(fd, tampon.data(), tampon.size(), 0);
+                    if (n > 0)
+                        alinan.append(tampon.data(), n);
+                    return alinan.contains("</lumascrip>\r\n");
+                },
+                2000);
+            adres = adresOge.match(QString::fromUtf8(alinan)).captured(1);
+            return !adres.isEmpty();
+        },
+        ms);
+    ::close(fd);
+    return adres.toUtf8();
+}
+
+// SIGTERM to the real program while eight peers flood DURUM without reading, a script of nearly 8 Mi characters
+// loads, four lines of pathological markup come and a receiver takes the network stream: how long the close
+// takes, with the signal at a different moment in each round (LUMASCRIP_BENCH_ROUNDS rounds, 8 unless set, spread
+// over the first LUMASCRIP_BENCH_WINDOW_MS of the load, 2000 unless set).
+void YukAltindaKapanis()
+{
+    const int turlar = std::max(1, qEnvironmentVariableIntValue("LUMASCRIP_BENCH_ROUNDS") > 0
+                                       ? qEnvironmentVariableIntValue("LUMASCRIP_BENCH_ROUNDS")
+                                       : 8);
+    const int pencereMs = qEnvironmentVariableIntValue("LUMASCRIP_BENCH_WINDOW_MS") > 0
+                              ? qEnvironmentVariableIntValue("LUMASCRIP_BENCH_WINDOW_MS")
+                              : 2000;
+    TNdiKutuphaneDl ndi(QStringLiteral(NDI_LOOPBACK_YOL));
+    if (!ndi.Yukle()) {
+        Yaz(QStringLiteral("SIGTERM under load: the loopback stream runtime cannot be loaded: ") + ndi.Hata());
+        return;
+    }
+    QByteArray buyuk;
+    for (int i = 0; buyuk.size() < 7 * 1024 * 1024; ++i)
+        buyuk += "<p>Paragraph " + QByteArray::number(i) + " of a long script the studio sends before the show.</p>";
+    const QByteArray yukleme = "ICERIK YAZI " + buyuk.toBase64() + "\r\nICERIK UYGULA\r\n";
+    const QByteArray kotu = IcerikSatir(QStringLiteral("YAZI"), OznitelikBetik()).toUtf8() + "\r\nICERIK UYGULA\r\n";
+    const QByteArray durum = QByteArray("DURUM\r\n").repeated(150000);
+
+    std::vector<double> sureler;
+    int duzgun = 0, kareliTur = 0;
+    QStringList gecikmeler;
+    for (int tur = 0; tur < turlar; ++tur) {
+        TMotorProgram motor("SIGTERM under load", "[Prompt]\r\nLogging=1\r\n", NDI_LOOPBACK_YOL);
+        const QByteArray adres = YayinAdresi(motor.Port, 30000);
+        std::unique_ptr<TAlici> alici;
+        if (!adres.isEmpty())
+            alici = std::make_unique<TAlici>(ndi, adres);
+        const int surucu = BaglanHam(motor.Port);
+        const QByteArray hiz = "PROMPTER HIZ 10\r\n";
+        ::send(surucu, hiz.constData(), size_t(hiz.size()), MSG_NOSIGNAL);
+        if (alici)
+            Bekle([&] { return alici->Kareler() >= 10; }, 30000);
+
+        std::vector<int> akin;
+        std::vector<qsizetype> akinGiden;
+        for (int i = 0; i < 8; ++i) {
+            akin.push_back(BaglanHam(motor.Port, 4096));
+            akinGiden.push_back(0);
+        }
+        const int saldiran = BaglanHam(motor.Port);
+        qsizetype yuklemeGiden = 0, kotuGiden = 0;
+        QByteArray kotular = kotu.repeated(4);
+        // The signal comes 0 to pencereMs after the load has started, a different moment each round.
+        const int gecikmeMs = turlar == 1 ? pencereMs / 4 : tur * pencereMs / (turlar - 1);
+        const auto bas = TSaat::now();
+        while (Ms(TSaat::now() - bas) < gecikmeMs || yuklemeGiden == 0) {
+            for (size_t i = 0; i < akin.size(); ++i)
+                Pompala(akin[i], durum, akinGiden[i]);
+            Pompala(surucu, yukleme, yuklemeGiden);
+            Pompala(saldiran, kotular, kotuGiden);
+            ::usleep(1000);
+        }
+        int kod = -1;
+        const double sure = motor.Sonlandir(60000, kod);
+        if (alici && alici->Kareler() >= 10)
+            ++kareliTur;
+        alici.reset();
+        for (int f : akin)
+            ::close(f);
+        ::close(saldiran);
+        ::close(surucu);
+        if (sure >= 0)
+            sureler.push_back(sure);
+        if (sure >= 0 && kod == 0)
+            ++duzgun;
+        gecikmeler << QStringLiteral("%1 ms: %2")
+                          .arg(gecikmeMs)
+                          .arg(sure >= 0 ? Sayi(sure, 2) + " s" : QStringLiteral("not ended in 60 s"));
+    }
+    const TOzet o = Ozetle(sureler);
+    Yaz(QStringLiteral("SIGTERM under load, %1 rounds (receiver fed in %2): ended in median %3 s, max %4 s (goal: a "
+                       "few seconds); %5 of %1 ended within 60 s with exit code 0 (%6)")
+            .arg(turlar)
+            .arg(kareliTur)
+            .arg(Sayi(o.Medyan, 2), Sayi(o.Maks, 2))
+            .arg(duzgun)
+            .arg(EngineProgrami()));
+    Yaz(QStringLiteral("  signal after the load started: ") + gecikmeler.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("LUMASCRIP_PAINT_RECORD", "1");
+    // "close": only the close under load (for a sanitizer build of the engine, say).
+    const bool yalnizKapanis = argc > 1 && QByteArray(argv[1]) == "close";
     TOrtam ortam(argc, argv);
     Ayar.PromptHizMakArtir = false;
     Ayar.PromptDongu = false;
+    if (yalnizKapanis) {
+        YukAltindaKapanis();
+        return 0;
+    }
     ResimOlcumu();
     UzunSatirlar();
     OkumayanAkranlar();
+    YukAltindaKapanis();
     return 0;
 }

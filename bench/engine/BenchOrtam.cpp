@@ -1,6 +1,7 @@
 #include "BenchOrtam.h"
 
 #include <engine/command/EngineKomut.h>
+#include <platform/ndi/INdiKutuphane.h>
 #include <shared/core/ProgramKimlik.h>
 #include <shared/document/EditorStil.h>
 #include <shared/settings/Ayar.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <pthread.h>
 #include <sys/resource.h>
 
 namespace Bench {
@@ -310,6 +312,61 @@ double IslemciSn()
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
     return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+TAlici::TAlici(INdiKutuphane& k, const QByteArray& adres) : FK(k), FAdres(adres)
+{
+    FIplik = std::thread([this] { Calis(); });
+}
+
+TAlici::~TAlici()
+{
+    FDur.store(true);
+    FIplik.join();
+}
+
+void TAlici::Baslat()
+{
+    std::lock_guard k(FKilit);
+    FZamanlar.clear();
+    FHatali = 0;
+    FKayit = true;
+}
+
+std::vector<TSaat::time_point> TAlici::Bitir(int& hatali)
+{
+    std::lock_guard k(FKilit);
+    FKayit = false;
+    hatali = FHatali;
+    return std::move(FZamanlar);
+}
+
+void TAlici::Calis()
+{
+    pthread_setname_np(pthread_self(), "bench-alici");
+    INdiKutuphane& k = FK;
+    NDIlib_recv_create_v3_t ayar{};
+    ayar.color_format = NDIlib_recv_color_format_BGRX_BGRA;
+    NDIlib_recv_instance_t a = k.AliciOlustur(ayar);
+    const NDIlib_source_t kaynak{nullptr, FAdres.constData()};
+    k.AliciBagla(a, &kaynak);
+    while (!FDur.load()) {
+        NDIlib_video_frame_v2_t v{};
+        if (k.AliciYakala(a, &v, nullptr, 100) != NDIlib_frame_type_video)
+            continue;
+        const auto simdi = TSaat::now();
+        FKareler.fetch_add(1);
+        {
+            std::lock_guard kl(FKilit);
+            if (FKayit) {
+                FZamanlar.push_back(simdi);
+                if (v.xres != 1920 || v.yres != 1080 || v.FourCC != NDIlib_FourCC_video_type_BGRA)
+                    ++FHatali;
+            }
+        }
+        k.AliciGoruntuBirak(a, v);
+    }
+    k.AliciYokEt(a);
 }
 
 } // namespace Bench

@@ -14,7 +14,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
+
+class INdiKutuphane;
 
 // What every engine benchmark shares: a headless application in fresh folders, an engine form on the real
 // scrolling document, a generated script and the figures it prints.
@@ -117,6 +120,34 @@ private:
     TOlcenBelge* FOlcen = nullptr;
     std::unique_ptr<TLMEngine> FForm;
     bool FKapandi = false;
+};
+
+// A network-stream receiver on a thread of its own, taking the frames of the sender at adres until it is freed;
+// between Baslat and Bitir it records when each came.
+class TAlici {
+public:
+    TAlici(INdiKutuphane& k, const QByteArray& adres);
+    ~TAlici();
+    TAlici(const TAlici&) = delete;
+    TAlici& operator=(const TAlici&) = delete;
+
+    int Kareler() const { return FKareler.load(); }
+    void Baslat();
+    // The arrival times since Baslat; hatali: frames that were not 1920x1080 BGRA.
+    std::vector<TSaat::time_point> Bitir(int& hatali);
+
+private:
+    void Calis();
+
+    INdiKutuphane& FK;
+    QByteArray FAdres;
+    std::atomic<bool> FDur{false};
+    std::atomic<int> FKareler{0};
+    std::mutex FKilit;
+    bool FKayit = false;
+    std::vector<TSaat::time_point> FZamanlar;
+    int FHatali = 0;
+    std::thread FIplik;
 };
 
 // Peak and current resident memory of the process, MB.

@@ -310,74 +310,6 @@ private:
     std::thread FIplik;
 };
 
-// ---- The network-stream receiver ----
-
-class TAlici {
-public:
-    explicit TAlici(const QByteArray& adres) : FAdres(adres)
-    {
-        FIplik = std::thread([this] { Calis(); });
-    }
-    ~TAlici()
-    {
-        FDur.store(true);
-        FIplik.join();
-    }
-    int Kareler() const { return FKareler.load(); }
-    void Baslat()
-    {
-        std::lock_guard k(FKilit);
-        FZamanlar.clear();
-        FHatali = 0;
-        FKayit = true;
-    }
-    std::vector<TSaat::time_point> Bitir(int& hatali)
-    {
-        std::lock_guard k(FKilit);
-        FKayit = false;
-        hatali = FHatali;
-        return std::move(FZamanlar);
-    }
-
-private:
-    void Calis()
-    {
-        pthread_setname_np(pthread_self(), "bench-alici");
-        INdiKutuphane& k = NdiKutuphane();
-        NDIlib_recv_create_v3_t ayar{};
-        ayar.color_format = NDIlib_recv_color_format_BGRX_BGRA;
-        NDIlib_recv_instance_t a = k.AliciOlustur(ayar);
-        const NDIlib_source_t kaynak{nullptr, FAdres.constData()};
-        k.AliciBagla(a, &kaynak);
-        while (!FDur.load()) {
-            NDIlib_video_frame_v2_t v{};
-            if (k.AliciYakala(a, &v, nullptr, 100) != NDIlib_frame_type_video)
-                continue;
-            const auto simdi = TSaat::now();
-            FKareler.fetch_add(1);
-            {
-                std::lock_guard kl(FKilit);
-                if (FKayit) {
-                    FZamanlar.push_back(simdi);
-                    if (v.xres != 1920 || v.yres != 1080 || v.FourCC != NDIlib_FourCC_video_type_BGRA)
-                        ++FHatali;
-                }
-            }
-            k.AliciGoruntuBirak(a, v);
-        }
-        k.AliciYokEt(a);
-    }
-
-    QByteArray FAdres;
-    std::atomic<bool> FDur{false};
-    std::atomic<int> FKareler{0};
-    std::mutex FKilit;
-    bool FKayit = false;
-    std::vector<TSaat::time_point> FZamanlar;
-    int FHatali = 0;
-    std::thread FIplik;
-};
-
 // ---- The engine ----
 
 struct TMotor {
@@ -762,7 +694,7 @@ int main(int argc, char** argv)
                     Not(QStringLiteral("the network-stream sender is not usable: its runs are left out  MISSED"));
                     break;
                 }
-                alici = std::make_unique<TAlici>(s->BilgiYayinAdres().toUtf8());
+                alici = std::make_unique<TAlici>(NdiKutuphane(), s->BilgiYayinAdres().toUtf8());
                 Bekle([&] { return alici->Kareler() > 0; }, 10000);
             }
             Not(QStringLiteral("== %1").arg(k.Ad));

@@ -7,6 +7,8 @@
 #include <shared/document/BelgeDugum.h>
 #include <shared/document/BelgeGeometri.h>
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QTextDocument>
 #include <QThread>
@@ -14,6 +16,24 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+
+namespace {
+
+// A finished layout leaves its size notice on a zero-time timer of this thread. Moved with the document, the timer
+// would be registered on the main thread only at its next turn, and laying the document out again or freeing it
+// before then fails to stop it (Qt warns) and loses the notice's memory: so it runs out here.
+void ZamanlayicilariBitir(QTextDocument* belge)
+{
+    QAbstractEventDispatcher* dagitici = QThread::currentThread()->eventDispatcher();
+    const auto kalan = [&] {
+        return !dagitici->registeredTimers(belge).isEmpty() ||
+               !dagitici->registeredTimers(belge->documentLayout()).isEmpty();
+    };
+    for (int i = 0; dagitici && i < 100 && kalan(); ++i)
+        dagitici->processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace
 
 TBelgeYukleyici::TBelgeYukleyici(std::function<void()> hazir) : FHazir(std::move(hazir))
 {
@@ -160,6 +180,7 @@ void TBelgeYukleyici::Calis()
             }
             const double yukseklik = BelgeGeometri::Yukseklik(belge.get()); // the whole layout, here
             Sayfalar(belge.get(), yukseklik, sonuc);
+            ZamanlayicilariBitir(belge.get());
             // Finished: from now on it is the main thread's alone.
             belge->moveToThread(QCoreApplication::instance()->thread());
             sonuc.Belge = std::move(belge);

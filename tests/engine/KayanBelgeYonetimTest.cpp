@@ -540,6 +540,28 @@ TEST_F(ArkaPlanCizimTest, YeniBetikYukleyicideHazirlanir)
     EXPECT_FALSE(Arka.ArkaPlanYukle([&] { ++bitti; })); // nothing new to load
 }
 
+// The loader's layout leaves a size notice on a timer of the loader's thread. A document handed over with it would
+// be laid out again or freed here before the timer is registered on this thread: Qt then warns "QBasicTimer::stop:
+// Failed" and the notice's memory is lost.
+QStringList gUyarilar;
+TEST_F(ArkaPlanCizimTest, YuklenenBelgeZamanlayiciTasimaz)
+{
+    IkisineYukle(OnPlanliSenaryo(QStringLiteral("#ff0000")));
+    QString uzun;
+    for (int i = 0; i < 20000; ++i)
+        uzun += QStringLiteral("<p>Paragraph %1 of a long script.</p>").arg(i);
+    ASSERT_TRUE(Arka.BelgeMetinUygula(uzun));
+    gUyarilar.clear();
+    const QtMessageHandler onceki =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { gUyarilar << m; });
+    ASSERT_TRUE(Arka.ArkaPlanYukle([] {}));
+    const bool yerlesti = Arka.YuklemeBekle(); // placed without a turn of the event loop
+    Arka.CerceveHazirla(kGenislik / 2);        // and laid out again at once
+    qInstallMessageHandler(onceki);
+    ASSERT_TRUE(yerlesti);
+    EXPECT_TRUE(gUyarilar.filter(QStringLiteral("QBasicTimer")).isEmpty()) << gUyarilar.join(u'\n').toStdString();
+}
+
 TEST_F(ArkaPlanCizimTest, YukariGiderkenUstSayfaHazirBekler)
 {
     IkisineYukle(OnPlanliSenaryo(QStringLiteral("#00ff00")));
