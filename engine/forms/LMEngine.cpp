@@ -359,7 +359,9 @@ void TLMEngine::FormDestroy()
 {
     Gunluk(QStringLiteral("Engine Destroy"));
     FSonlaniyor.store(true);
-    // The timer threads first: nothing of theirs may reach the form while it comes apart.
+    // The timer threads and the script decoder first: nothing of theirs may reach the form while it comes apart.
+    if (FKomut)
+        FKomut->Hedef().Durdur();
     if (FBilgi)
         FBilgi->BilgiSaat()->Durdur();
     if (FCCSaat)
