@@ -11,6 +11,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QTextDocument>
+#include <QTextBlock>
 #include <QThread>
 
 #include <algorithm>
@@ -50,6 +51,7 @@ TBelgeYukleyici::~TBelgeYukleyici()
         FDur = true;
         FIstek.reset();
     }
+    FKes.store(true); // an import in progress stops where it is
     FUyari.notify_all();
     FIplik->wait();
     FBirakilan.clear();
@@ -137,6 +139,22 @@ void TBelgeYukleyici::Sayfalar(QTextDocument* belge, double yukseklik, TSonuc& s
     }
 }
 
+double TBelgeYukleyici::Yerlestir(QTextDocument* belge)
+{
+    QAbstractTextDocumentLayout* yer = belge->documentLayout();
+    int sayac = 0;
+    for (QTextBlock b = belge->begin(); b.isValid(); b = b.next()) {
+        if (++sayac % kYerlesimAdim != 0)
+            continue;
+        if (FKes.load())
+            return -1;
+        yer->blockBoundingRect(b); // lays the document out down to this block
+    }
+    if (FKes.load())
+        return -1;
+    return BelgeGeometri::Yukseklik(belge);
+}
+
 void TBelgeYukleyici::Calis()
 {
     for (;;) {
@@ -171,20 +189,19 @@ void TBelgeYukleyici::Calis()
             auto belge = std::make_unique<QTextDocument>();
             belge->setUndoRedoEnabled(false);
             BelgeGeometri::GenislikAyarla(belge.get(), sonuc.Istek.Genislik);
-            BelgeAktarim::Yukle(belge.get(), sonuc.Istek.Html, sonuc.Istek.Model);
-            {
-                // The owner is going: the layout would only hold its close up.
-                std::lock_guard<std::mutex> k(FKilit);
-                if (FDur)
-                    return;
-            }
-            const double yukseklik = BelgeGeometri::Yukseklik(belge.get()); // the whole layout, here
+            BelgeAktarim::Yukle(belge.get(), sonuc.Istek.Html, sonuc.Istek.Model, false, &FKes);
+            // The whole layout, here; a stretch at a time, so the owner's close need not wait for it.
+            const double yukseklik = Yerlestir(belge.get());
+            if (yukseklik < 0)
+                return;
             Sayfalar(belge.get(), yukseklik, sonuc);
             ZamanlayicilariBitir(belge.get());
             // Finished: from now on it is the main thread's alone.
             belge->moveToThread(QCoreApplication::instance()->thread());
             sonuc.Belge = std::move(belge);
         } catch (const std::exception& e) {
+            if (FKes.load())
+                return; // stopped for the close: nobody waits for the result
             const auto* h = dynamic_cast<const THata*>(&e);
             sonuc.Hata = h ? h->Mesaj() : QString::fromLocal8Bit(e.what());
         }

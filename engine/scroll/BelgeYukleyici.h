@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -61,7 +62,11 @@ public:
     static std::pair<QString, int> BaslikBul(QTextDocument* belge, const QString& kod);
 
 private:
+    static constexpr int kYerlesimAdim = 256; // blocks laid out between two looks at the stop flag
+
     void Calis();
+    // Lays the whole document out and returns its height; -1 when the owner is going first.
+    double Yerlestir(QTextDocument* belge);
     void Sayfalar(QTextDocument* belge, double yukseklik, TSonuc& sonuc);
 
     std::function<void()> FHazir;
@@ -73,5 +78,6 @@ private:
     std::vector<std::unique_ptr<QTextDocument>> FBirakilan;
     bool FMesgul = false;
     bool FDur = false;
+    std::atomic<bool> FKes{false}; // FDur for the import and the layout, which take no lock
     std::unique_ptr<QThread> FIplik;
 };

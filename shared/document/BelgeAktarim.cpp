@@ -6,6 +6,7 @@
 #include "HtmlDom.h"
 #include "StilModel.h"
 
+#include <shared/core/Hata.h>
 #include <shared/text/GenelYardimci.h>
 
 #include <QAbstractUndoItem>
@@ -16,10 +17,21 @@
 #include <QTextDocument>
 #include <QTextFrame>
 
+#include <atomic>
 #include <cmath>
 #include <utility>
 
 namespace {
+
+// How many blocks go between two looks at the stop flag.
+constexpr size_t kDurmaAdim = 256;
+
+// An import told to stop ends here; what it built so far is left as it is.
+void DurduysaBitir(const std::atomic<bool>* dur)
+{
+    if (dur && dur->load(std::memory_order_relaxed))
+        throw THata(QStringLiteral("the import was stopped"));
+}
 
 using HtmlDom::TKip;
 
@@ -89,16 +101,19 @@ struct TBlokTaslak {
 // Walks the tree and cuts it into blocks of inline runs.
 class TIceAktarici {
 public:
-    TIceAktarici(QTextDocument* belge, const TStilModel& model, const TStil& govde)
-        : FBelge(belge), FModel(model), FGovde(govde)
+    TIceAktarici(QTextDocument* belge, const TStilModel& model, const TStil& govde,
+                 const std::atomic<bool>* dur = nullptr)
+        : FBelge(belge), FModel(model), FGovde(govde), FDur(dur)
     {
     }
 
     void Cocuklar(const xmlNode* d)
     {
         ++FDerinlik;
-        for (const xmlNode* c = d->children; c; c = c->next)
+        for (const xmlNode* c = d->children; c; c = c->next) {
+            DurduysaBitir(FDur);
             Dugum(c);
+        }
         --FDerinlik;
     }
     void Bitir() { BlokKapat(); }
@@ -387,6 +402,7 @@ private:
     QTextDocument* FBelge;
     const TStilModel& FModel;
     const TStil& FGovde;
+    const std::atomic<bool>* FDur;
     TZincir FSarmal;
     std::vector<TStil> FSarmalStil;
     TZincir FSatirIci;
@@ -407,11 +423,14 @@ struct TBlokBicim {
 
 // Block formats; padding does not collapse, so it is added on both sides of each gap.
 std::vector<TBlokBicim> BlokBicimleri(const std::vector<TBlokTaslak>& bloklar, const TStilModel& model,
-                                      const TStil& govde, double* ustMarjin, double* altMarjin)
+                                      const TStil& govde, double* ustMarjin, double* altMarjin,
+                                      const std::atomic<bool>* dur = nullptr)
 {
     std::vector<TBlokBicim> b(bloklar.size());
     std::vector<double> ust(bloklar.size()), alt(bloklar.size());
     for (size_t i = 0; i < bloklar.size(); ++i) {
+        if (i % kDurmaAdim == 0)
+            DurduysaBitir(dur);
         const TBlokTaslak& t = bloklar[i];
         const TStil& s = t.Stil;
         QTextBlockFormat& f = b[i].Blok;
@@ -543,17 +562,18 @@ private:
     QTextDocument* FBelge; // the document owns this step
 };
 
-void Doldur(QTextDocument* belge, const xmlNode* govdeDugum, const TStilModel& model, bool geriAlinir)
+void Doldur(QTextDocument* belge, const xmlNode* govdeDugum, const TStilModel& model, bool geriAlinir,
+            const std::atomic<bool>* dur)
 {
     const QStringList htmlOz = belge->property(BelgeOzellik::kHtmlOz).toStringList();
     const QStringList govdeOz = belge->property(BelgeOzellik::kGovdeOz).toStringList();
     const TStil govde = model.GovdeHesapla(htmlOz, govdeOz);
-    TIceAktarici ice(belge, model, govde);
+    TIceAktarici ice(belge, model, govde, dur);
     if (govdeDugum)
         ice.Cocuklar(govdeDugum);
     ice.Bitir();
     double ust = 0, alt = 0;
-    const std::vector<TBlokBicim> bicim = BlokBicimleri(ice.Bloklar, model, govde, &ust, &alt);
+    const std::vector<TBlokBicim> bicim = BlokBicimleri(ice.Bloklar, model, govde, &ust, &alt, dur);
 
     TBelgeNesneCizici::Kaydet(belge);
     const bool geriAcik = belge->isUndoRedoEnabled();
@@ -566,6 +586,9 @@ void Doldur(QTextDocument* belge, const xmlNode* govdeDugum, const TStilModel& m
     c.select(QTextCursor::Document);
     c.removeSelectedText();
     for (size_t i = 0; i < ice.Bloklar.size(); ++i) {
+        // Stopped: the edit block is still closed, so the half-built document can be freed.
+        if (i % kDurmaAdim == 0 && dur && dur->load(std::memory_order_relaxed))
+            break;
         if (i == 0) {
             c.setBlockFormat(bicim[i].Blok);
             c.setBlockCharFormat(bicim[i].Karakter);
@@ -585,6 +608,7 @@ void Doldur(QTextDocument* belge, const xmlNode* govdeDugum, const TStilModel& m
     c.endEditBlock();
     if (!geriAlinir)
         belge->setUndoRedoEnabled(geriAcik);
+    DurduysaBitir(dur);
     GorunurlukUygula(belge);
 }
 
@@ -1009,10 +1033,11 @@ private:
 
 } // namespace
 
-void BelgeAktarim::Yukle(QTextDocument* belge, const QString& html, const TStilModel& model, bool geriAlinir)
+void BelgeAktarim::Yukle(QTextDocument* belge, const QString& html, const TStilModel& model, bool geriAlinir,
+                         const std::atomic<bool>* dur)
 {
     const HtmlDom::TDoc d = HtmlDom::HtmlOku(html);
-    DomYukle(belge, d.get(), model, geriAlinir);
+    DomYukle(belge, d.get(), model, geriAlinir, dur);
 }
 
 void BelgeAktarim::BaytYukle(QTextDocument* belge, const QByteArray& bayt, const TStilModel& model)
@@ -1021,7 +1046,8 @@ void BelgeAktarim::BaytYukle(QTextDocument* belge, const QByteArray& bayt, const
     DomYukle(belge, d.get(), model, false);
 }
 
-void BelgeAktarim::DomYukle(QTextDocument* belge, xmlDoc* dom, const TStilModel& model, bool geriAlinir)
+void BelgeAktarim::DomYukle(QTextDocument* belge, xmlDoc* dom, const TStilModel& model, bool geriAlinir,
+                            const std::atomic<bool>* dur)
 {
     xmlNode* kok = dom ? xmlDocGetRootElement(dom) : nullptr;
     xmlNode* govde = nullptr;
@@ -1036,7 +1062,7 @@ void BelgeAktarim::DomYukle(QTextDocument* belge, xmlDoc* dom, const TStilModel&
             govde = kok->parent ? kok->parent : kok;
     }
     belge->setProperty(BelgeOzellik::kGovdeOz, govde ? HtmlDom::Oznitelikler(govde) : QStringList());
-    Doldur(belge, govde, model, geriAlinir);
+    Doldur(belge, govde, model, geriAlinir, dur);
 }
 
 QString BelgeAktarim::HtmlGetir(const QTextDocument* belge, const TStilModel& model)

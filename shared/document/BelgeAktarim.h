@@ -6,6 +6,8 @@
 
 #include <libxml/tree.h>
 
+#include <atomic>
+
 class QTextCursor;
 class QTextDocument;
 class TStilModel;
@@ -15,13 +17,16 @@ class TStilModel;
 // export(import(x)) is a fixed point after one pass.
 namespace BelgeAktarim {
 
-// Replaces the content. geriAlinir: one undo step; otherwise the undo history starts afresh.
-void Yukle(QTextDocument* belge, const QString& html, const TStilModel& model, bool geriAlinir = false);
+// Replaces the content. geriAlinir: one undo step; otherwise the undo history starts afresh. dur: looked at while
+// the content is built; once it holds, the import throws THata and leaves the document incomplete.
+void Yukle(QTextDocument* belge, const QString& html, const TStilModel& model, bool geriAlinir = false,
+           const std::atomic<bool>* dur = nullptr);
 // A file's bytes: a byte-order mark wins, then the page's declared charset, else UTF-8; the undo
 // history starts afresh.
 void BaytYukle(QTextDocument* belge, const QByteArray& bayt, const TStilModel& model);
 // A tree whose root is html (the page: head and html attributes replaced too) or body (content only).
-void DomYukle(QTextDocument* belge, xmlDoc* dom, const TStilModel& model, bool geriAlinir);
+void DomYukle(QTextDocument* belge, xmlDoc* dom, const TStilModel& model, bool geriAlinir,
+              const std::atomic<bool>* dur = nullptr);
 
 // The page: html, head as it came, body.
 QString HtmlGetir(const QTextDocument* belge, const TStilModel& model);

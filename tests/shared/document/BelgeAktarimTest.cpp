@@ -1,5 +1,6 @@
 #include "QStringYaz.h"
 
+#include <shared/core/Hata.h>
 #include <shared/document/BelgeAktarim.h>
 #include <shared/document/BelgeDugum.h>
 #include <shared/document/EditorStil.h>
@@ -10,6 +11,8 @@
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include <libxml/tree.h>
 
@@ -166,6 +169,17 @@ TEST(BelgeAktarimTest, DuzenlemeFarkiStilOlarakYazilir)
 } // namespace
 
 namespace {
+
+// An import told to stop (the engine's close) throws and leaves a document that can still be used or freed.
+TEST(BelgeAktarimTest, DurdurulanYuklemeBelgeyiKullanilirBirakir)
+{
+    const TStilModel model;
+    QTextDocument belge;
+    const std::atomic<bool> dur{true};
+    EXPECT_THROW(BelgeAktarim::Yukle(&belge, QStringLiteral("<p>bir</p><p>iki</p>"), model, false, &dur), THata);
+    BelgeAktarim::Yukle(&belge, QStringLiteral("<p>uc</p>"), model);
+    EXPECT_EQ(BelgeAktarim::DuzMetin(&belge), QStringLiteral("uc"));
+}
 
 TEST(BelgeAktarimTest, CokDerinGirdiDuzlenir)
 {
