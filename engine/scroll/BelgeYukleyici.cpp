@@ -48,10 +48,9 @@ TBelgeYukleyici::~TBelgeYukleyici()
 {
     {
         std::lock_guard<std::mutex> k(FKilit);
-        FDur = true;
+        FDur = true; // an import in progress stops where it is
         FIstek.reset();
     }
-    FKes.store(true); // an import in progress stops where it is
     FUyari.notify_all();
     FIplik->wait();
     FBirakilan.clear();
@@ -126,11 +125,8 @@ void TBelgeYukleyici::Sayfalar(QTextDocument* belge, double yukseklik, TSonuc& s
     const int son =
         std::clamp(int(std::floor(std::max(0.0, ust + i.AlanYukseklik) / i.SayfaYukseklik)), ilk, sayfaSayisi - 1);
     for (int s = ilk; s <= son && s >= 0; ++s) {
-        {
-            std::lock_guard<std::mutex> k(FKilit);
-            if (FDur)
-                return;
-        }
+        if (FDur)
+            return;
         QImage resim(QSize(i.Genislik, i.SayfaYukseklik), QImage::Format_ARGB32_Premultiplied);
         if (resim.isNull())
             return;
@@ -146,11 +142,11 @@ double TBelgeYukleyici::Yerlestir(QTextDocument* belge)
     for (QTextBlock b = belge->begin(); b.isValid(); b = b.next()) {
         if (++sayac % kYerlesimAdim != 0)
             continue;
-        if (FKes.load())
+        if (FDur)
             return -1;
         yer->blockBoundingRect(b); // lays the document out down to this block
     }
-    if (FKes.load())
+    if (FDur)
         return -1;
     return BelgeGeometri::Yukseklik(belge);
 }
@@ -189,7 +185,7 @@ void TBelgeYukleyici::Calis()
             auto belge = std::make_unique<QTextDocument>();
             belge->setUndoRedoEnabled(false);
             BelgeGeometri::GenislikAyarla(belge.get(), sonuc.Istek.Genislik);
-            BelgeAktarim::Yukle(belge.get(), sonuc.Istek.Html, sonuc.Istek.Model, false, &FKes);
+            BelgeAktarim::Yukle(belge.get(), sonuc.Istek.Html, sonuc.Istek.Model, false, &FDur);
             // The whole layout, here; a stretch at a time, so the owner's close need not wait for it.
             const double yukseklik = Yerlestir(belge.get());
             if (yukseklik < 0)
@@ -200,7 +196,7 @@ void TBelgeYukleyici::Calis()
             belge->moveToThread(QCoreApplication::instance()->thread());
             sonuc.Belge = std::move(belge);
         } catch (const std::exception& e) {
-            if (FKes.load())
+            if (FDur)
                 return; // stopped for the close: nobody waits for the result
             const auto* h = dynamic_cast<const THata*>(&e);
             sonuc.Hata = h ? h->Mesaj() : QString::fromLocal8Bit(e.what());

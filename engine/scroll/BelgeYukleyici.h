@@ -77,7 +77,6 @@ private:
     std::vector<TSonuc> FSonuclar; // the newest counts; older ones are freed when it is taken
     std::vector<std::unique_ptr<QTextDocument>> FBirakilan;
     bool FMesgul = false;
-    bool FDur = false;
-    std::atomic<bool> FKes{false}; // FDur for the import and the layout, which take no lock
+    std::atomic<bool> FDur{false}; // set under FKilit; the import and the layout look at it without the lock
     std::unique_ptr<QThread> FIplik;
 };

@@ -26,10 +26,15 @@ namespace {
 // How many blocks go between two looks at the stop flag.
 constexpr size_t kDurmaAdim = 256;
 
+bool Durdu(const std::atomic<bool>* dur)
+{
+    return dur && dur->load(std::memory_order_relaxed);
+}
+
 // An import told to stop ends here; what it built so far is left as it is.
 void DurduysaBitir(const std::atomic<bool>* dur)
 {
-    if (dur && dur->load(std::memory_order_relaxed))
+    if (Durdu(dur))
         throw THata(QStringLiteral("the import was stopped"));
 }
 
@@ -587,7 +592,7 @@ void Doldur(QTextDocument* belge, const xmlNode* govdeDugum, const TStilModel& m
     c.removeSelectedText();
     for (size_t i = 0; i < ice.Bloklar.size(); ++i) {
         // Stopped: the edit block is still closed, so the half-built document can be freed.
-        if (i % kDurmaAdim == 0 && dur && dur->load(std::memory_order_relaxed))
+        if (i % kDurmaAdim == 0 && Durdu(dur))
             break;
         if (i == 0) {
             c.setBlockFormat(bicim[i].Blok);
