@@ -2,7 +2,10 @@
 #include <shared/settings/Ayar.h>
 #include <studio/mos/MosAkislar.h>
 #include <tests/support/Bekle.h>
+#include <tests/support/DosyaBoyutSiniri.h>
+#include <tests/support/GeciciOrtam.h>
 
+#include <QFileInfo>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
@@ -340,4 +343,66 @@ TEST_F(MosAkislarTest, AkisHtmlKimliklerKararliVeKacisBirKez)
         << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("<h1 id=\"%1\">Short</h1>\r\n<p></p>\r\n").arg(idler[1])));
     EXPECT_FALSE(AkisHtml(a, false).contains(QStringLiteral("pagenum")));
+}
+
+namespace {
+
+// Rundowns kept across runs: the folder they were loaded from takes every change.
+class MosKayitTest : public MosAkislarTest {
+protected:
+    void SetUp() override
+    {
+        MosAkislarTest::SetUp();
+        Ayar.Mos_AkislariTut = true;
+        Dizin = Ortam.Yol(QStringLiteral("Editor/MosState/"));
+        Akislar.MosAkislariYukle(Dizin);
+    }
+    void TearDown() override { Ayar.Mos_AkislariTut = false; }
+    QByteArray Durum0() const { return DosyaOku(Dizin + QStringLiteral("0.xml")); }
+    bool Bekle(const QByteArray& parca)
+    {
+        return DonguyleBekle([&] { return Durum0().contains(parca); });
+    }
+    void Govde(const QString& id, const QString& govde)
+    {
+        Gonder(QStringLiteral("<roStorySend><roID>RO1</roID><storyID>%1</storyID><storyBody>%2</storyBody>"
+                              "</roStorySend>")
+                   .arg(id, govde));
+    }
+
+    TGeciciOrtam Ortam;
+    QString Dizin;
+};
+
+} // namespace
+
+TEST_F(MosKayitTest, DegisiklikKendiliginden)
+{
+    Olustur(QStringLiteral("RO1"), {QStringLiteral("A"), QStringLiteral("B")});
+    ASSERT_TRUE(Bekle("<RoID>RO1</RoID>"));
+    Govde(QStringLiteral("A"), QStringLiteral("first words"));
+    ASSERT_TRUE(Bekle("first words"));
+    EXPECT_FALSE(Akislar.KayitSaat().isActive());
+
+    // The disk fills: the status bar says so and the file keeps what was saved before.
+    {
+        const TDosyaBoyutSiniri sinir(64 * 1024);
+        Govde(QStringLiteral("B"), QString(100000, u'z'));
+        ASSERT_TRUE(DonguyleBekle([&] { return !Durumlar.filter(QStringLiteral("could not be saved")).isEmpty(); }))
+            << Durumlar.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(Durumlar.last().contains(QStringLiteral("kept"))) << Durumlar.last().toStdString();
+    EXPECT_TRUE(Durum0().contains("first words"));
+    EXPECT_FALSE(Durum0().contains("zzzz"));
+
+    // With room again the next change takes everything in.
+    Govde(QStringLiteral("A"), QStringLiteral("again"));
+    ASSERT_TRUE(Bekle("again"));
+    EXPECT_TRUE(Durum0().contains(QByteArray(100000, 'z')));
+    EXPECT_EQ(Durumlar.last(), QStringLiteral("MOS: The rundowns are saved again."));
+
+    // A rundown deleted is gone from the folder too.
+    Gonder(QStringLiteral("<roDelete><roID>RO1</roID></roDelete>"));
+    ASSERT_TRUE(DonguyleBekle([&] { return !QFileInfo::exists(Dizin + QStringLiteral("0.xml")); }));
+    EXPECT_TRUE(QFileInfo(Dizin).isDir());
 }

@@ -39,8 +39,13 @@ protected:
     }
     void Baslat(StudioProgram& p)
     {
+        // The log keeps the lines of every earlier run of this test: this run has shown its window when one more
+        // such line is there.
+        const auto gosterildi = [&] { return StudioGunlukSatirlari(Ortam).count(QStringLiteral("Studio Show")); };
+        const qsizetype once = gosterildi();
         p.Baslat();
-        ASSERT_TRUE(SatirVar(QStringLiteral("Studio Show"))) << StudioGunlukSatirlari(Ortam).join('\n').toStdString();
+        ASSERT_TRUE(DonguyleBekle([&] { return gosterildi() > once; }, 30000))
+            << StudioGunlukSatirlari(Ortam).join('\n').toStdString();
     }
     void Kapat(StudioProgram& p)
     {
@@ -94,11 +99,12 @@ TEST_F(MosStudioTest, KapanistaKaydedilirAcilistaGeriGelir)
     EXPECT_TRUE(s3 > 0 && s3 < s1 && s1 < s2) << durum.toStdString();
     EXPECT_TRUE(durum.contains(QStringLiteral("&lt;p&gt;Body of two&lt;/p&gt;")));
 
-    DosyaYaz(DurumYolu(QStringLiteral("1.xml")), "<Rundown><Slug>Broken</Slug><StoryList>");
+    // A state file cut short is read for what it holds and is saved again, not dropped.
+    DosyaYaz(DurumYolu(QStringLiteral("1.xml")), "<Rundown><Slug>Broken</Slug><RoID>RO2</RoID><StoryList>");
     {
         StudioProgram p;
         Baslat(p);
-        EXPECT_TRUE(SatirVar(QStringLiteral("1.xml skipped: not well-formed XML")))
+        EXPECT_TRUE(SatirVar(QStringLiteral("1.xml is not well-formed XML; what it holds is read")))
             << StudioGunlukSatirlari(Ortam).join('\n').toStdString();
         // Only a rundown that came back can take a story body.
         auto es = Es();
@@ -111,6 +117,56 @@ TEST_F(MosStudioTest, KapanistaKaydedilirAcilistaGeriGelir)
     const QString ikinci = QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("0.xml"))));
     EXPECT_TRUE(ikinci.contains(QStringLiteral("Second run"))) << ikinci.toStdString();
     EXPECT_TRUE(ikinci.contains(QStringLiteral("Body of two")));
+    const QString kesik = QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("1.xml"))));
+    EXPECT_TRUE(kesik.contains(QStringLiteral("<Slug>Broken</Slug>"))) << kesik.toStdString();
+    EXPECT_TRUE(kesik.contains(QStringLiteral("<RoID>RO2</RoID>"))) << kesik.toStdString();
+}
+
+// The studio killed with no close at all: what the newsroom sent is on disk already and comes back.
+TEST_F(MosStudioTest, OldurulenStudyoAkislariGeriGetirir)
+{
+    {
+        StudioProgram p;
+        Baslat(p);
+        auto es = Es();
+        QString mesajlar = NcsMesaj(QStringLiteral("<roCreate><roID>RO1</roID><roSlug>Night</roSlug>"
+                                                   "<story><storyID>S1</storyID><storySlug>One</storySlug></story>"
+                                                   "<story><storyID>S2</storyID><storySlug>Two</storySlug></story>"
+                                                   "<story><storyID>S3</storyID><storySlug>Three</storySlug></story>"
+                                                   "</roCreate>"),
+                                    QStringLiteral("1"));
+        for (int i = 1; i <= 3; ++i)
+            mesajlar += NcsMesaj(QStringLiteral("<roStorySend><roID>RO1</roID><storyID>S%1</storyID>"
+                                                "<storySlug>Story %1</storySlug><storyBody><p>Body %1</p></storyBody>"
+                                                "</roStorySend>")
+                                     .arg(i),
+                                 QString::number(i + 1));
+        es->Yaz(mesajlar);
+        ASSERT_TRUE(es->Bekle(5));
+        EXPECT_EQ(es->Kimlikler(QStringLiteral("roAck")), (QStringList{"1", "2", "3", "4"}));
+        // The state file follows the newsroom within about a second.
+        ASSERT_TRUE(DonguyleBekle(
+            [&] { return DosyaOku(DurumYolu(QStringLiteral("0.xml"))).contains("&lt;p&gt;Body 3&lt;/p&gt;"); }, 30000));
+        p.Oldur();
+        ASSERT_TRUE(p.Bitti());
+        EXPECT_EQ(p.Surec().exitStatus(), QProcess::CrashExit);
+    }
+    {
+        StudioProgram p;
+        Baslat(p);
+        // The rundown is back: a body for one story is taken, the others keep theirs.
+        auto es = Es();
+        es->Yaz(NcsMesaj(QStringLiteral("<roStorySend><roID>RO1</roID><storyID>S1</storyID><storySlug>One</storySlug>"
+                                        "<storyBody><p>After the restart</p></storyBody></roStorySend>"),
+                         QStringLiteral("5")));
+        ASSERT_TRUE(es->Bekle(2));
+        Kapat(p);
+    }
+    const QString durum = QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("0.xml"))));
+    const qsizetype s1 = durum.indexOf(QStringLiteral("After the restart")),
+                    s2 = durum.indexOf(QStringLiteral("&lt;p&gt;Body 2&lt;/p&gt;")),
+                    s3 = durum.indexOf(QStringLiteral("&lt;p&gt;Body 3&lt;/p&gt;"));
+    EXPECT_TRUE(s1 > 0 && s1 < s2 && s2 < s3) << durum.toStdString();
     EXPECT_FALSE(QFileInfo::exists(DurumYolu(QStringLiteral("1.xml"))));
 }
 
