@@ -186,6 +186,7 @@ void TMosAkislar::AkisSil(int sira)
         KaynakBirak();
     delete FListe.takeItem(sira);
     FKayitli.erase(akis);
+    FDegisen.erase(akis);
     std::erase_if(FAkislar, [akis](const std::unique_ptr<TAkis>& a) { return a.get() == akis; });
     Degisti();
 }
@@ -230,6 +231,13 @@ void TMosAkislar::MosGuncelleSaatTimer()
 void TMosAkislar::MosYonetim_OnMosMesaj(TMosOturum* baglam, TMosYonetim* kaynak, const TMosXml& xml)
 {
     MesajUygula(baglam, kaynak, xml);
+    // The rundowns this message may have changed are written again; the others keep their files.
+    if (xml.VeriTur == QLatin1String("roListAll")) {
+        for (int i = 0; i < FListe.count(); ++i)
+            FDegisen.insert(Akis(i));
+    } else if (const int sira = MosAkisBul(xml.VeriRoID); sira >= 0) {
+        FDegisen.insert(Akis(sira));
+    }
     Degisti();
 }
 
@@ -541,39 +549,57 @@ QString TMosAkislar::DurumDizini()
     return Ayar.DizinCalisma + QStringLiteral("Editor/MosState/");
 }
 
-bool TMosAkislar::KayitGereksiz(const QString& hedef, const QList<const TAkis*>& akislar,
-                                const QList<QByteArray>& veriler) const
+void TMosAkislar::MosAkislariKaydet(const QString& dizin)
 {
-    if (FKayitliDizin != hedef || !FKorunan.isEmpty() || FKayitliAdet != veriler.size() || !Var(hedef) ||
-        Var(YeniKume(hedef)) || Var(EskiKume(hedef)))
-        return false;
-    for (int i = 0; i < veriler.size(); ++i) {
-        const auto k = FKayitli.find(akislar[i]);
-        if (k == FKayitli.end() || k->second.Ad != DurumAd(i) || k->second.Boyut != veriler[i].size() ||
-            k->second.Ozet != Ozet(veriler[i]) || k->second.Dugum == 0 ||
-            DuzDugum(hedef + QLatin1Char('/') + k->second.Ad, k->second.Boyut) != k->second.Dugum)
-            return false;
-    }
-    const QStringList adlar = Girdiler(hedef);
-    return std::count_if(adlar.begin(), adlar.end(), DurumAdi) == veriler.size();
+    Kaydet(dizin, false);
 }
 
-void TMosAkislar::MosAkislariKaydet(const QString& dizin)
+void TMosAkislar::Kaydet(const QString& dizin, bool degisenlereGuven)
 {
     FKayitSaat.stop();
     const QString hedef = QDir::cleanPath(QDir(dizin).absolutePath());
-    QList<QByteArray> veriler;
-    QList<const TAkis*> akislar;
+    YarimKalanGeriAl(hedef);
+    const bool hedefVar = Var(hedef);
+    // Each rundown's file: the one on disk when it did not change (linked into the new set), else its new bytes.
+    struct TParca {
+        const TAkis* Akis = nullptr;
+        QByteArray Veri;
+        TKayitli Kayit; // Ad: the file on disk to link when Ayni
+        bool Ayni = false;
+    };
+    QList<TParca> parcalar;
+    bool gereksiz =
+        hedefVar && FKayitliDizin == hedef && FKorunan.isEmpty() && !Var(YeniKume(hedef)) && !Var(EskiKume(hedef));
     for (int i = 0; i < FListe.count(); ++i) {
-        if (const TAkis* akis = Akis(i)) {
-            akislar.append(akis);
-            veriler.append(akis->DosyaVeri());
+        const TAkis* akis = Akis(i);
+        if (!akis)
+            continue;
+        TParca p;
+        p.Akis = akis;
+        const auto k = FKayitli.find(akis);
+        const bool diskte = hedefVar && FKayitliDizin == hedef && k != FKayitli.end() && k->second.Dugum != 0 &&
+                            DuzDugum(hedef + QLatin1Char('/') + k->second.Ad, k->second.Boyut) == k->second.Dugum;
+        if (diskte && degisenlereGuven && !FDegisen.count(akis)) {
+            p.Kayit = k->second;
+            p.Ayni = true;
+        } else {
+            p.Veri = akis->DosyaVeri();
+            p.Kayit = {QString(), Ozet(p.Veri), p.Veri.size(), 0};
+            p.Ayni = diskte && k->second.Boyut == p.Kayit.Boyut && k->second.Ozet == p.Kayit.Ozet;
+            if (p.Ayni)
+                p.Kayit = k->second;
         }
+        gereksiz = gereksiz && p.Ayni && p.Kayit.Ad == DurumAd(int(parcalar.size()));
+        parcalar.append(std::move(p));
     }
-    if (KayitGereksiz(hedef, akislar, veriler)) {
-        FKirli = false;
-        FKayitDizin = dizin;
-        return;
+    if (gereksiz && FKayitliAdet == parcalar.size()) {
+        const QStringList adlar = Girdiler(hedef);
+        if (std::count_if(adlar.begin(), adlar.end(), DurumAdi) == parcalar.size()) {
+            FDegisen.clear();
+            FKirli = false;
+            FKayitDizin = dizin;
+            return;
+        }
     }
     const auto hata = [&](const QString& neden) {
         return THata(
@@ -583,8 +609,6 @@ void TMosAkislar::MosAkislariKaydet(const QString& dizin)
     const QString ust = QFileInfo(hedef).absolutePath();
     if (!QDir().mkpath(ust))
         throw hata(QStringLiteral("cannot create the folder %1").arg(ust));
-    YarimKalanGeriAl(hedef);
-    const bool hedefVar = Var(hedef);
     if (Var(yeni)) {
         // What an earlier save had carried over and did not swap in goes back first.
         for (const QString& ad : Girdiler(yeni)) {
@@ -602,19 +626,14 @@ void TMosAkislar::MosAkislariKaydet(const QString& dizin)
     QList<QPair<QString, QString>> tasinan; // carried over: the name in the old set, the name in the new one
     QString eskiKume;
     try {
-        for (int i = 0; i < akislar.size(); ++i) {
+        for (int i = 0; i < parcalar.size(); ++i) {
+            TParca& p = parcalar[i];
             const QString yol = yeni + QLatin1Char('/') + DurumAd(i);
-            bool baglandi = false;
-            // A rundown that did not change since the set on disk was written keeps that file's bytes.
-            if (const auto k = FKayitli.find(akislar[i]); hedefVar && FKayitliDizin == hedef && k != FKayitli.end() &&
-                                                          k->second.Boyut == veriler[i].size() &&
-                                                          k->second.Ozet == Ozet(veriler[i])) {
-                const QString eskiYol = hedef + QLatin1Char('/') + k->second.Ad;
-                baglandi = k->second.Dugum != 0 && DuzDugum(eskiYol, k->second.Boyut) == k->second.Dugum &&
-                           ::link(Yerel(eskiYol).constData(), Yerel(yol).constData()) == 0;
-            }
-            if (!baglandi)
-                TProYardimci::DosyaYeniYaz(yol, veriler[i]);
+            if (p.Ayni && ::link(Yerel(hedef + QLatin1Char('/') + p.Kayit.Ad).constData(), Yerel(yol).constData()) == 0)
+                continue;
+            if (p.Veri.isEmpty())
+                p.Veri = p.Akis->DosyaVeri();
+            TProYardimci::DosyaYeniYaz(yol, p.Veri);
         }
         if (hedefVar) {
             for (const QString& ad : Girdiler(hedef)) {
@@ -660,12 +679,14 @@ void TMosAkislar::MosAkislariKaydet(const QString& dizin)
         Yaz(QStringLiteral("MOS: The state files saved before in %1 cannot be removed").arg(eskiKume));
 
     FKayitli.clear();
-    for (int i = 0; i < akislar.size(); ++i) {
-        const QString ad = DurumAd(i);
-        FKayitli[akislar[i]] = {ad, Ozet(veriler[i]), veriler[i].size(),
-                                DuzDugum(hedef + QLatin1Char('/') + ad, veriler[i].size())};
+    for (int i = 0; i < parcalar.size(); ++i) {
+        TKayitli k = parcalar[i].Kayit;
+        k.Ad = DurumAd(i);
+        k.Dugum = DuzDugum(hedef + QLatin1Char('/') + k.Ad, k.Boyut);
+        FKayitli[parcalar[i].Akis] = k;
     }
-    FKayitliAdet = int(akislar.size());
+    FKayitliAdet = int(parcalar.size());
+    FDegisen.clear();
     FKayitliDizin = hedef;
     FKorunan.clear();
     FKayitDizin = dizin;
@@ -744,7 +765,7 @@ void TMosAkislar::KayitSaatTimer()
     FSonKayitZaman = FSayac.Ms();
     FKaydedildi = true;
     try {
-        MosAkislariKaydet(FKayitDizin);
+        Kaydet(FKayitDizin, true);
         if (!FSonKayitHata.isEmpty()) {
             FSonKayitHata.clear();
             Yaz(QStringLiteral("MOS: The rundowns are saved again"));
@@ -766,6 +787,7 @@ void TMosAkislar::MosAkislariSil()
     FKirli = false;
     FKayitDizin.clear();
     FKayitli.clear();
+    FDegisen.clear();
     FAkisAktifKaynak = nullptr;
     for (int i = FListe.count() - 1; i >= 0; --i) {
         if (FListe.item(i)->data(kAkisRol).isValid())

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -78,8 +79,9 @@ private:
     void ElemanIslem(TAkis& akis, const TMosXml& xml);
     void Degisti();
     void KayitSaatTimer();
-    bool KayitGereksiz(const QString& hedef, const QList<const TAkis*>& akislar,
-                       const QList<QByteArray>& veriler) const;
+    // degisenlereGuven: a rundown no message touched since the last save keeps its file unread (the changes as they
+    // come); otherwise every rundown is written out and compared (an asked save).
+    void Kaydet(const QString& dizin, bool degisenlereGuven);
 
     QListWidget& FListe;
     TMosYonetim* FCihaz;
@@ -98,10 +100,11 @@ private:
         quint64 Dugum = 0; // its inode: a file put there by anything else is not taken for it
     };
     std::unordered_map<const TAkis*, TKayitli> FKayitli;
-    int FKayitliAdet = -1; // state files in the set; -1: not known
-    QString FKayitliDizin; // the folder those describe
-    QStringList FKorunan;  // unreadable state files that could not be renamed aside: moved aside at the next save
-    QString FKayitDizin;   // where changes are saved as they come; empty: only when asked
+    std::set<const TAkis*> FDegisen; // touched by a message since the last save
+    int FKayitliAdet = -1;           // state files in the set; -1: not known
+    QString FKayitliDizin;           // the folder those describe
+    QStringList FKorunan; // unreadable state files that could not be renamed aside: moved aside at the next save
+    QString FKayitDizin;  // where changes are saved as they come; empty: only when asked
     QTimer FKayitSaat;
     bool FKirli = false;
     bool FKaydedildi = false; // FSonKayitZaman holds the time of a save
