@@ -724,9 +724,10 @@ void TMosAkislar::MosAkislariYukle(const QString& dizin)
                 Yaz(QStringLiteral("MOS: State file %1 cannot be read (%2); kept as %3").arg(yol, neden, ayrik));
                 Durum(QStringLiteral("MOS: A kept rundown cannot be read; its file is kept as %1").arg(ayrik));
             } else {
+                const QString tasimaHatasi = HataMetni(errno);
                 FKorunan.append(ad);
                 Yaz(QStringLiteral("MOS: State file %1 cannot be read (%2) nor renamed (%3); left where it is")
-                        .arg(yol, neden, HataMetni(errno)));
+                        .arg(yol, neden, tasimaHatasi));
                 Durum(QStringLiteral("MOS: A kept rundown cannot be read; its file %1 is left where it is").arg(ad));
             }
             continue;
