@@ -603,7 +603,7 @@ void TMosAkislar::Kaydet(const QString& dizin, bool degisenlereGuven)
     }
     const auto hata = [&](const QString& neden) {
         return THata(
-            QStringLiteral("The rundowns could not be saved (%1); the ones saved before are kept.").arg(neden));
+            QStringLiteral("The rundowns could not be saved; the ones saved before are kept (%1).").arg(neden));
     };
     const QString yeni = YeniKume(hedef);
     const QString ust = QFileInfo(hedef).absolutePath();
