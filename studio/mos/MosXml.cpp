@@ -3,6 +3,11 @@
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
 
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <vector>
+
 const QStringList& TMosXml::AkisMesajlari()
 {
     static const QStringList kAdlar = {
@@ -62,12 +67,14 @@ QString MosVarlikCoz(const QString& metin)
     qsizetype i = 0;
     while (i < metin.size()) {
         const QChar c = metin.at(i);
-        const qsizetype son = c == QLatin1Char('&') ? metin.indexOf(QLatin1Char(';'), i + 1) : -1;
-        if (son < 0 || son - i > 12) {
+        // A reference is short: the search for its end never runs on through the rest of the text.
+        const qsizetype r = c == QLatin1Char('&') ? QStringView(metin).mid(i + 1, 12).indexOf(QLatin1Char(';')) : -1;
+        if (r < 0) {
             sonuc += c;
             ++i;
             continue;
         }
+        const qsizetype son = i + 1 + r;
         const QString ad = metin.mid(i + 1, son - i - 1);
         char32_t kod = 0;
         bool tamam = false;
@@ -103,25 +110,129 @@ void TMosXml::Temizle()
     *this = TMosXml();
 }
 
+namespace {
+
+// Every end tag of a text, found by name in one pass, so that no start tag has to search the rest of the message
+// for its end (a message of many unclosed elements would take time square in its size). Names are compared by a
+// polynomial hash with a base drawn at start, and every hit is checked against the text itself.
+class TBitisDizini {
+public:
+    explicit TBitisDizini(QStringView w) : FW(w)
+    {
+        std::vector<TAday> bekleyen;
+        quint64 onek = 0, kuvvet = 1, ters = 1;
+        for (qsizetype i = 0; i < w.size(); ++i) {
+            if (i >= 2 && w[i - 2] == QLatin1Char('<') && w[i - 1] == QLatin1Char('/'))
+                bekleyen.push_back({i, onek, ters});
+            if (w[i] == QLatin1Char('>')) {
+                for (const TAday& a : bekleyen)
+                    FBitisler.push_back({Anahtar(Fark(onek, a.Onek), a.Ters, i - a.Bas), a.Bas - 2});
+                bekleyen.clear();
+            }
+            onek = Topla(onek, Carp(Kod(w[i]), kuvvet));
+            kuvvet = Carp(kuvvet, Taban());
+            ters = Carp(ters, TersTaban());
+        }
+        std::sort(FBitisler.begin(), FBitisler.end());
+    }
+
+    // Where "</" + ad + ">" first begins at or after konum; -1 when it does not.
+    qsizetype Ilk(QStringView ad, qsizetype konum) const
+    {
+        quint64 h = 0, kuvvet = 1;
+        for (const QChar c : ad) {
+            h = Topla(h, Carp(Kod(c), kuvvet));
+            kuvvet = Carp(kuvvet, Taban());
+        }
+        const quint64 anahtar = Anahtar(h, 1, ad.size());
+        for (auto it = std::lower_bound(FBitisler.begin(), FBitisler.end(), TBitis{anahtar, konum});
+             it != FBitisler.end() && it->Anahtar == anahtar; ++it) {
+            if (FW.mid(it->Konum + 2, ad.size()) == ad && it->Konum + 2 + ad.size() < FW.size() &&
+                FW[it->Konum + 2 + ad.size()] == QLatin1Char('>'))
+                return it->Konum;
+        }
+        return -1;
+    }
+
+private:
+    static constexpr quint64 kModul = (quint64(1) << 61) - 1;
+    struct TAday {
+        qsizetype Bas; // the name's first character, after "</"
+        quint64 Onek;
+        quint64 Ters;
+    };
+    struct TBitis {
+        quint64 Anahtar;
+        qsizetype Konum; // of "</"
+        bool operator<(const TBitis& b) const { return Anahtar != b.Anahtar ? Anahtar < b.Anahtar : Konum < b.Konum; }
+    };
+
+    static quint64 Carp(quint64 a, quint64 b)
+    {
+        const unsigned __int128 c = static_cast<unsigned __int128>(a) * b;
+        const quint64 d = quint64(c & kModul) + quint64(c >> 61);
+        return d >= kModul ? d - kModul : d;
+    }
+    static quint64 Topla(quint64 a, quint64 b)
+    {
+        const quint64 c = a + b;
+        return c >= kModul ? c - kModul : c;
+    }
+    static quint64 Fark(quint64 a, quint64 b) { return a >= b ? a - b : a + kModul - b; }
+    static quint64 Kuvvet(quint64 a, quint64 us)
+    {
+        quint64 s = 1;
+        for (; us; us >>= 1, a = Carp(a, a)) {
+            if (us & 1)
+                s = Carp(s, a);
+        }
+        return s;
+    }
+    static quint64 Kod(QChar c) { return quint64(c.unicode()) + 1; }
+    static quint64 Taban()
+    {
+        static const quint64 kTaban = 65537 + QRandomGenerator::system()->bounded(quint64(1) << 40);
+        return kTaban;
+    }
+    static quint64 TersTaban()
+    {
+        static const quint64 kTers = Kuvvet(Taban(), kModul - 2);
+        return kTers;
+    }
+    // The hash of a name from its place in the text, with its length mixed in.
+    static quint64 Anahtar(quint64 h, quint64 ters, qsizetype uzunluk)
+    {
+        return Topla(Carp(h, ters), Carp(quint64(uzunluk) + 1, TersTaban()));
+    }
+
+    QStringView FW;
+    std::vector<TBitis> FBitisler;
+};
+
+} // namespace
+
 bool TMosXml::XmlYukle(const QString& metin)
 {
     Temizle();
     Xml = metin;
-    QString w;
+    QStringView w;
     {
         const qsizetype bas = metin.indexOf(QLatin1String("<mos>"));
         const qsizetype son = metin.lastIndexOf(QLatin1String("</mos>"));
         if (bas >= 0 && son >= bas + 5)
-            w = metin.mid(bas + 5, son - bas - 5);
+            w = QStringView(metin).mid(bas + 5, son - bas - 5);
     }
+    // The text before konum has been taken: each step goes on after what it took, as if it had been cut off.
+    const TBitisDizini bitisler(w);
+    qsizetype konum = 0;
     for (;;) {
-        const qsizetype a = w.indexOf(QLatin1Char('<'));
+        const qsizetype a = w.indexOf(QLatin1Char('<'), konum);
         if (a < 0)
             break;
         const qsizetype b = w.indexOf(QLatin1Char('>'), a + 1);
         if (b < 0)
             break;
-        QString etiket = w.mid(a + 1, b - a - 1);
+        QString etiket = w.mid(a + 1, b - a - 1).toString();
         if (etiket.startsWith(QLatin1Char('/')))
             break;
         // A self-closing element ("<heartbeat/>", "<roReqAll/>") has its name without the slash and no value.
@@ -133,13 +244,12 @@ bool TMosXml::XmlYukle(const QString& metin)
         oge.Etiket = bosluk < 0 ? etiket : etiket.left(bosluk);
         if (bosluk >= 0)
             oge.Parametre = etiket.mid(bosluk + 1);
-        const QString kapanis = QStringLiteral("</") + oge.Etiket + QLatin1Char('>');
-        const qsizetype k = kendindenKapali ? -1 : w.indexOf(kapanis, b + 1);
+        const qsizetype k = kendindenKapali ? -1 : bitisler.Ilk(oge.Etiket, b + 1);
         if (k >= 0) {
-            oge.Deger = w.mid(b + 1, k - b - 1);
-            w.remove(0, k + kapanis.size());
+            oge.Deger = w.mid(b + 1, k - b - 1).toString();
+            konum = k + oge.Etiket.size() + 3;
         } else {
-            w.remove(0, b + 1);
+            konum = b + 1;
         }
         Ogeler.append(oge);
     }
@@ -205,20 +315,28 @@ QStringList TMosXml::TurAltOgelerDizi(const QString& etiket, bool kirp) const
     return MosParcalar(TurDegerGetir(), etiket, kirp);
 }
 
-// Removes every span from a to the first b after it, marks included.
+// Removes every span from a to the first b after it, marks included. What stays is copied once: removing each span
+// in place would move the rest of the text every time.
 void TMosXml::AraliklariSil(QString& metin, const QString& a, const QString& b)
 {
+    QString sonuc;
     qsizetype konum = 0;
     for (;;) {
         const qsizetype i = metin.indexOf(a, konum);
         if (i < 0)
-            return;
+            break;
         const qsizetype j = metin.indexOf(b, i + a.size());
         if (j < 0)
-            return;
-        metin.remove(i, j + b.size() - i);
-        konum = i;
+            break;
+        if (sonuc.isEmpty())
+            sonuc.reserve(metin.size());
+        sonuc += QStringView(metin).mid(konum, i - konum);
+        konum = j + b.size();
     }
+    if (konum == 0)
+        return;
+    sonuc += QStringView(metin).mid(konum);
+    metin = sonuc;
 }
 
 void TMosXml::GizliVeYorumDuzelt(QString& m, const TAyar& ayar)
@@ -233,6 +351,9 @@ void TMosXml::GizliVeYorumDuzelt(QString& m, const TAyar& ayar)
     const QString& a = ayar.Mos_YorumAyiracA;
     const QString& b = ayar.Mos_YorumAyiracB;
     if (ayar.Mos_YorumAyiraclar && !Kirp(a).isEmpty() && !Kirp(b).isEmpty()) {
+        // The search goes on after what was put in, so marks that the new text itself contains are not met again;
+        // the result is built once instead of replacing each span in place.
+        QString sonuc;
         qsizetype konum = 0;
         for (;;) {
             const qsizetype i = m.indexOf(a, konum);
@@ -244,10 +365,13 @@ void TMosXml::GizliVeYorumDuzelt(QString& m, const TAyar& ayar)
             QString ic = m.mid(i + a.size(), j - i - a.size());
             ic.replace(QLatin1String("<p>"), QLatin1String("<p><pi>"));
             ic.replace(QLatin1String("</p>"), QLatin1String("</pi></p>"));
-            const QString yeni = QStringLiteral("<pi>") + ic + QStringLiteral("</pi>");
-            m.replace(i, j + b.size() - i, yeni);
-            // On after what was put in: marks that the new text itself contains are not met again.
-            konum = i + yeni.size();
+            sonuc += QStringView(m).mid(konum, i - konum);
+            sonuc += QLatin1String("<pi>") + ic + QLatin1String("</pi>");
+            konum = j + b.size();
+        }
+        if (konum > 0) {
+            sonuc += QStringView(m).mid(konum);
+            m = sonuc;
         }
     }
 }
@@ -266,6 +390,7 @@ QString TMosXml::VeriDuzelt(const QString& girdi, const TAyar& ayar)
     static const QString kItemA = QStringLiteral("<storyItem>");
     static const QString kItemB = QStringLiteral("</storyItem>");
     if (ayar.Mos_EkMetinler) {
+        QString sonuc;
         qsizetype konum = 0;
         for (;;) {
             const qsizetype i = m.indexOf(kItemA, konum);
@@ -274,15 +399,23 @@ QString TMosXml::VeriDuzelt(const QString& girdi, const TAyar& ayar)
             const qsizetype j = m.indexOf(kItemB, i + kItemA.size());
             if (j < 0)
                 break;
-            const qsizetype uzunluk = j + kItemB.size() - i;
-            const QString ozet = MosIcMetin(m.mid(i, uzunluk), QStringLiteral("mosAbstract"));
-            if (ozet.isEmpty()) {
-                m.remove(i, uzunluk);
-                konum = i;
-            } else {
-                m.replace(i, uzunluk, QStringLiteral("<storyItem>&#x25B6;&#xFE0F;") + ozet + kItemB);
-                konum = i + kItemA.size();
-            }
+            sonuc += QStringView(m).mid(konum, i - konum);
+            konum = j + kItemB.size();
+            const QString ozet = MosIcMetin(m.mid(i, konum - i), QStringLiteral("mosAbstract"));
+            if (ozet.isEmpty())
+                continue;
+            // The search goes on behind the new start tag, inside the abstract: a story item begun there runs to
+            // the end tag put after it and has no abstract, so it goes with that end tag.
+            const qsizetype ic = ozet.indexOf(kItemA);
+            sonuc += QLatin1String("<storyItem>&#x25B6;&#xFE0F;");
+            if (ic < 0)
+                sonuc += ozet + kItemB;
+            else
+                sonuc += QStringView(ozet).left(ic);
+        }
+        if (konum > 0) {
+            sonuc += QStringView(m).mid(konum);
+            m = sonuc;
         }
     } else {
         AraliklariSil(m, kItemA, kItemB);
