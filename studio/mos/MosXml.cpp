@@ -224,7 +224,17 @@ bool TMosXml::XmlYukle(const QString& metin)
     }
     // The text before konum has been taken: each step goes on after what it took, as if it had been cut off.
     const TBitisDizini bitisler(w);
+    const auto kimlikNo = [](QStringView ad) {
+        return ad == QLatin1String("mosID")       ? 0
+               : ad == QLatin1String("ncsID")     ? 1
+               : ad == QLatin1String("messageID") ? 2
+                                                  : -1;
+    };
+    bool kimlikVar[3] = {false, false, false};
     qsizetype konum = 0;
+    int turSira = -1;
+    TXmlOge son; // the last element, when it was not kept
+    bool sonKaldi = false;
     for (;;) {
         const qsizetype a = w.indexOf(QLatin1Char('<'), konum);
         if (a < 0)
@@ -232,36 +242,47 @@ bool TMosXml::XmlYukle(const QString& metin)
         const qsizetype b = w.indexOf(QLatin1Char('>'), a + 1);
         if (b < 0)
             break;
-        QString etiket = w.mid(a + 1, b - a - 1).toString();
+        QStringView etiket = w.mid(a + 1, b - a - 1);
         if (etiket.startsWith(QLatin1Char('/')))
             break;
         // A self-closing element ("<heartbeat/>", "<roReqAll/>") has its name without the slash and no value.
         const bool kendindenKapali = etiket.endsWith(QLatin1Char('/'));
-        if (kendindenKapali)
-            etiket = KirpSag(etiket.chopped(1));
-        TXmlOge oge;
-        const qsizetype bosluk = etiket.indexOf(QLatin1Char(' '));
-        oge.Etiket = bosluk < 0 ? etiket : etiket.left(bosluk);
-        if (bosluk >= 0)
-            oge.Parametre = etiket.mid(bosluk + 1);
-        const qsizetype k = kendindenKapali ? -1 : bitisler.Ilk(oge.Etiket, b + 1);
-        if (k >= 0) {
-            oge.Deger = w.mid(b + 1, k - b - 1).toString();
-            konum = k + oge.Etiket.size() + 3;
-        } else {
-            konum = b + 1;
+        if (kendindenKapali) {
+            etiket.chop(1);
+            while (!etiket.isEmpty() && etiket.back().unicode() <= 0x20)
+                etiket.chop(1);
         }
-        Ogeler.append(oge);
+        const qsizetype bosluk = etiket.indexOf(QLatin1Char(' '));
+        const QStringView ad = bosluk < 0 ? etiket : etiket.left(bosluk);
+        const qsizetype k = kendindenKapali ? -1 : bitisler.Ilk(ad, b + 1);
+        konum = k >= 0 ? k + ad.size() + 3 : b + 1;
+        // Past kEnFazlaOge, only what the message is read by is kept: its ids and its message element.
+        const bool tur = turSira < 0 && AkisMesajlari().contains(ad);
+        const int kimlik = kimlikNo(ad);
+        const bool tut = Ogeler.size() < kEnFazlaOge || tur || (kimlik >= 0 && !kimlikVar[kimlik]);
+        TXmlOge& oge = tut ? Ogeler.emplace_back() : son;
+        sonKaldi = !tut;
+        // A name like the one before shares its text: a message of many like elements costs no text per element.
+        if (tut && Ogeler.size() > 1 && Ogeler[Ogeler.size() - 2].Etiket == ad)
+            oge.Etiket = Ogeler[Ogeler.size() - 2].Etiket;
+        else
+            oge.Etiket = ad.toString();
+        oge.Parametre = bosluk < 0 ? QString() : etiket.mid(bosluk + 1).toString();
+        oge.Deger = k >= 0 ? w.mid(b + 1, k - b - 1).toString() : QString();
+        if (tur && tut)
+            turSira = int(Ogeler.size() - 1);
+        if (kimlik >= 0 && tut)
+            kimlikVar[kimlik] = true;
     }
+    // The type of a message without a message element is the name of its last element.
+    if (sonKaldi)
+        Ogeler.append(son);
     VeriMosID = OgeDeger(QStringLiteral("mosID"));
     VeriNcsID = OgeDeger(QStringLiteral("ncsID"));
     VeriMsgID = OgeDeger(QStringLiteral("messageID"));
-    for (const TXmlOge& oge : Ogeler) {
-        if (AkisMesajlari().contains(oge.Etiket)) {
-            VeriTur = oge.Etiket;
-            VeriRoID = MosIcMetin(oge.Deger, QStringLiteral("roID"));
-            break;
-        }
+    if (turSira >= 0) {
+        VeriTur = Ogeler[turSira].Etiket;
+        VeriRoID = MosIcMetin(Ogeler[turSira].Deger, QStringLiteral("roID"));
     }
     if (VeriTur.isEmpty() && !Ogeler.isEmpty())
         VeriTur = Ogeler.last().Etiket;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -323,3 +324,73 @@ TEST_F(MosYonetimTest, DurdurmaBaglantilariKapatirYenidenBaslar)
     ASSERT_TRUE(DonguyleBekle([&] { return yeni->Kimlikler(QStringLiteral("roAck")) == QStringList{"12"}; }));
     EXPECT_GE(durum, 4); // started, two connections, stopped, ...
 }
+
+namespace {
+
+// The largest message the receive pool takes, in forms whose plain cutting and parsing take time square in size.
+struct TDusmanca {
+    const char* ad;
+    QString (*metin)(qsizetype karakter);
+    bool yanitlanir; // a roAck with the messageID "d" comes back; otherwise the text is dropped
+};
+QString Tekrar(const QString& parca, qsizetype karakter)
+{
+    return parca.repeated((karakter - 64) / parca.size());
+}
+const TDusmanca kDusmancalar[] = {
+    {"IcIceMos",
+     [](qsizetype n) {
+         const QString ic = Tekrar(QStringLiteral("<mos>"), n * 5 / 11);
+         return QStringLiteral("<mos><messageID>d</messageID>") + ic + QString(ic).replace("<", "</") +
+                QStringLiteral("</mos>");
+     },
+     true},
+    {"KapanmamisOgeler",
+     [](qsizetype n) { return QStringLiteral("<mos><messageID>d</messageID>") + Tekrar("<a>", n) + "</mos>"; }, true},
+    {"FarkliAdlarKapanmamis",
+     [](qsizetype n) {
+         QString m = QStringLiteral("<mos><messageID>d</messageID>");
+         for (int i = 0; m.size() < n - 64; ++i)
+             m += QStringLiteral("<e%1>").arg(i);
+         return m + "</mos>";
+     },
+     true},
+    {"YalnizBitisler", [](qsizetype n) { return Tekrar(QStringLiteral("</mos>"), n); }, false},
+    {"GovdeAraliklari",
+     [](qsizetype n) {
+         return QStringLiteral("<mos><messageID>d</messageID><roStorySend><roID>RO1</roID><storyID>S1</storyID>"
+                               "<storySlug>") +
+                Tekrar("&", n / 4) + "</storySlug><storyBody>" + Tekrar("<colf>x</colf>", n * 3 / 4 - 200) +
+                "</storyBody></roStorySend></mos>";
+     },
+     true},
+};
+class MosDusmancaTest : public MosYonetimTest, public ::testing::WithParamInterface<TDusmanca> {};
+
+} // namespace
+
+TEST_P(MosDusmancaTest, EnBuyukMesajYanitlanirBaglantilarSurer)
+{
+    Baslat();
+    auto es = Es(false);
+    auto diger = Es(true);
+    ASSERT_TRUE(es->Bekle(1));
+    es->Yaz(NcsMesaj(kRoCreate, QStringLiteral("c")));
+    ASSERT_TRUE(es->Bekle(2));
+    const QString metin = GetParam().metin(TMosYonetim::kHavuzSinirBayt / 2);
+    ASSERT_LE(metin.size() * 2, TMosYonetim::kHavuzSinirBayt);
+    ASSERT_GT(metin.size() * 2, TMosYonetim::kHavuzSinirBayt - 1024);
+    es->Yaz(metin);
+    es->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("h")));
+    // Long enough for 16 MiB through loopback on a loaded machine in a sanitizer build.
+    ASSERT_TRUE(DonguyleBekle([&] { return es->Kimlikler(QStringLiteral("heartbeat")).contains("h"); }, 240000))
+        << es->Turler().join(' ').toStdString();
+    EXPECT_EQ(es->Kimlikler(QStringLiteral("roAck")),
+              GetParam().yanitlanir ? (QStringList{"c", "d"}) : QStringList{QStringLiteral("c")});
+    EXPECT_TRUE(es->Bagli());
+    diger->Yaz(NcsMesaj(kRoCreate, QStringLiteral("9")));
+    ASSERT_TRUE(DonguyleBekle([&] { return diger->Kimlikler(QStringLiteral("roAck")).contains("9"); }));
+    EXPECT_EQ(FCihaz->OturumSayisi(), 2);
+}
+INSTANTIATE_TEST_SUITE_P(, MosDusmancaTest, ::testing::ValuesIn(kDusmancalar),
+                         [](const auto& i) { return std::string(i.param.ad); });
