@@ -197,6 +197,7 @@ void TAnaEkran::FormCreate()
     FMosYonetim->Gunluk = [this](const QString& satir) { Gunluk(satir); };
     FMosYonetim->VeriMosID = Ayar.Mos_MosID;
     FMosYonetim->VeriNcsID = Ayar.Mos_NcsID;
+    FMosYonetim->OnDurum = [this](const QString& metin) { DurumYaz(metin); };
     FMosAkislar = std::make_unique<TMosAkislar>(*AkisListeMos, FMosYonetim.get());
     FMosAkislar->Gunluk = [this](const QString& satir) { Gunluk(satir); };
     FMosAkislar->OnAktar = [this](TAkis* akis) { AkisEditoreAktar(akis); };

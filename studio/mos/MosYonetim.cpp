@@ -511,7 +511,7 @@ void TMosYonetim::Kes(TMosOturum* o)
             const auto bizim = [&](const QString& id) { return !id.isEmpty() && (id == VeriMosID || id == VeriNcsID); };
             o->Tanidik = (VeriMosID.isEmpty() && VeriNcsID.isEmpty()) ? !xml.VeriTur.isEmpty()
                                                                       : bizim(xml.VeriMosID) || bizim(xml.VeriNcsID);
-            if (o->Tanidik && FDuraklatildi)
+            if (o->Tanidik)
                 KabulDenetle();
         }
         MesajIsle(o, xml);

@@ -3,6 +3,7 @@
 #include <tests/studio/StudioTestOrtam.h>
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -193,4 +194,20 @@ TEST_F(MosStudioTest, TaniticiSinirindaNcsYanitlanirKapanisKaydeder)
         QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("0.xml")))).contains(QStringLiteral("<RoID>RO1</RoID>")));
     EXPECT_TRUE(DosyaOku(VeriYolu(QStringLiteral("LM Studio Settings.ini"))).contains("AutoLoadLastScript"));
     EXPECT_TRUE(QFileInfo::exists(VeriYolu(QStringLiteral("Editor/LastText.dat"))));
+}
+
+TEST_F(MosStudioTest, ReddedilenEsDurumCubugunda)
+{
+    StudioAyarYaz(QStringLiteral("[Mos]\r\nPortLower=%1\r\nPortUpper=%2\r\nKeepRundowns=0\r\nAutoLoadRundowns=0\r\n"
+                                 "NcsAddress=192.0.2.1\r\n")
+                      .arg(PortL)
+                      .arg(PortU)
+                      .toUtf8());
+    TAnaEkran& ekran = EkranOlustur();
+    QTcpSocket red;
+    red.connectToHost(QHostAddress::LocalHost, PortU);
+    ASSERT_TRUE(DonguyleBekle([&] { return red.state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return ekran.DurumPanelYazi->text().contains(QLatin1String("refused")); }));
+    EXPECT_EQ(ekran.DurumPanelYazi->text(),
+              QStringLiteral("MOS: connection from 127.0.0.1 refused: not a newsroom address of the settings"));
 }

@@ -1,6 +1,7 @@
 #include "MosEs.h"
 
 #include <shared/core/Gunluk.h>
+#include <shared/core/Hata.h>
 #include <shared/core/SayacSahte.h>
 #include <shared/settings/Ayar.h>
 #include <studio/mos/MosAkislar.h>
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -394,3 +396,123 @@ TEST_P(MosDusmancaTest, EnBuyukMesajYanitlanirBaglantilarSurer)
 }
 INSTANTIATE_TEST_SUITE_P(, MosDusmancaTest, ::testing::ValuesIn(kDusmancalar),
                          [](const auto& i) { return std::string(i.param.ad); });
+
+TEST_F(MosYonetimTest, SinirdaEnUzunSusanYabanciKapanirNcsKalir)
+{
+    Cihaz().OturumSiniri = 4;
+    Baslat();
+    auto ncs = Es(true);
+    ASSERT_TRUE(ncs->Bekle(1));
+    ncs->Yaz(NcsMesaj(kRoCreate, QStringLiteral("1")));
+    ASSERT_TRUE(ncs->Bekle(2));
+    auto a = Es(false);
+    auto b = Es(false);
+    auto c = Es(false);
+    ASSERT_TRUE(DonguyleBekle([&] { return FCihaz->OturumSayisi() == 4; }));
+    // a speaks (not as the newsroom): b is now the one idle longest.
+    a->Yaz(QStringLiteral("<mos><heartbeat/></mos>"));
+    ASSERT_TRUE(a->Bekle(1));
+    auto d = Es(true);
+    ASSERT_TRUE(b->KapandiBekle());
+    auto e = Es(false);
+    ASSERT_TRUE(c->KapandiBekle());
+    EXPECT_TRUE(a->Bagli());
+    EXPECT_EQ(FCihaz->OturumSayisi(), 4);
+    ASSERT_TRUE(DonguyleBekle([&] { return FCihaz->OturumSayisi() == 4 && d->Bagli() && e->Bagli(); }));
+
+    // With every place taken by the newsroom, nothing more is accepted until one of them ends.
+    std::vector<std::unique_ptr<TMosEs>> ncsler;
+    for (int i = 0; i < 3; ++i) {
+        ncsler.push_back(Es(false));
+        ncsler.back()->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("k%1").arg(i)));
+        ASSERT_TRUE(DonguyleBekle([&] {
+            return ncsler.back()->Kimlikler(QStringLiteral("heartbeat")).contains(QStringLiteral("k%1").arg(i));
+        }));
+    }
+    EXPECT_TRUE(FCihaz->KabulDuraklatildi());
+    EXPECT_TRUE(ncs->Bagli());
+    auto bekleyen = Es(false); // the kernel completes it; the device does not take it yet
+    ncs->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("h")));
+    ASSERT_TRUE(DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("heartbeat")).contains("h"); }));
+    EXPECT_EQ(FCihaz->OturumSayisi(), 4);
+    ncsler.front().reset();
+    bekleyen->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("w")));
+    ASSERT_TRUE(DonguyleBekle([&] { return bekleyen->Kimlikler(QStringLiteral("heartbeat")).contains("w"); }));
+    EXPECT_EQ(FCihaz->OturumSayisi(), 4);
+}
+
+TEST_F(MosYonetimTest, HeartbeatBirKezVeYanitSuresindeYanitSayilir)
+{
+    Baslat();
+    auto es = Es(false);
+    auto diger = Es(true);
+    ASSERT_TRUE(es->Bekle(1));
+    const QString ilk = MesajDeger(es->Mesajlar[0], QStringLiteral("messageID"));
+    const auto adet = [](const TMosEs& e, const QString& id) {
+        return e.Kimlikler(QStringLiteral("heartbeat")).count(id);
+    };
+    // Our id in a heartbeat on another connection: the newsroom's own, answered.
+    diger->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), ilk));
+    ASSERT_TRUE(DonguyleBekle([&] { return adet(*diger, ilk) == 1; }));
+    // The next heartbeat of ours goes out; the first is now older than the answer time.
+    Sayac.IlerleMs(std::max(TMosYonetim::kHeartbeatAralikMs, TMosYonetim::kHeartbeatYanitMs) + 1);
+    ASSERT_TRUE(es->Bekle(2));
+    const QString ikinci = MesajDeger(es->Mesajlar[1], QStringLiteral("messageID"));
+    es->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), ilk));
+    // The first with the new id is the answer to it; the second is the newsroom's own.
+    es->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), ikinci) + NcsMesaj(QStringLiteral("<heartbeat/>"), ikinci) +
+            NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("son")));
+    ASSERT_TRUE(DonguyleBekle([&] { return adet(*es, QStringLiteral("son")) == 1; }));
+    EXPECT_EQ(adet(*es, ilk), 2) << es->Turler().join(' ').toStdString();
+    EXPECT_EQ(adet(*es, ikinci), 2);
+}
+
+TEST_F(MosYonetimTest, AdlaVerilenNcsAdresiCozulurYabanciDurumdaBirKez)
+{
+    QStringList durumlar;
+    Cihaz().OnDurum = [&](const QString& m) { durumlar.append(m); };
+    Ayar.Mos_NcsAdres = QStringLiteral(" localhost ");
+    Baslat();
+    auto kabul = Es(false);
+    ASSERT_TRUE(kabul->Bekle(1)) << Gunluk.join('\n').toStdString();
+    EXPECT_TRUE(durumlar.isEmpty());
+
+    // A name that gives no address of this peer: refused, and said once for the address however often it calls.
+    Ayar.Mos_NcsAdres = QStringLiteral("newsroom.invalid");
+    for (int i = 0; i < 2; ++i) {
+        TMosEs red;
+        red.Baglan(FCihaz->DinlenenPortU());
+        ASSERT_TRUE(red.KapandiBekle());
+        EXPECT_TRUE(red.Mesajlar.isEmpty());
+    }
+    EXPECT_EQ(durumlar, QStringList{QStringLiteral(
+                            "MOS: connection from 127.0.0.1 refused: not a newsroom address of the settings")});
+    EXPECT_EQ(Gunluk.filter(QStringLiteral("refused")).size(), 2) << Gunluk.join('\n').toStdString();
+    Ayar.Mos_NcsAdres.clear();
+}
+
+TEST_F(MosYonetimTest, HataSatiriGunlukteSahteSatirAcmaz)
+{
+    TGunluk::Ayarla(Ortam.Yol(QStringLiteral("logs/")), true);
+    Baslat();
+    // What went wrong carries the newsroom's text, line breaks included.
+    FCihaz->OnMosMesaj = [](TMosOturum*, TMosYonetim*, const TMosXml& x) {
+        throw THata(QStringLiteral("no story ") + x.VeriRoID);
+    };
+    auto es = Es(false);
+    ASSERT_TRUE(es->Bekle(1));
+    es->Yaz(NcsMesaj(QStringLiteral("<roDelete><roID>R\r\n1999-01-01 00:00:00\tforged</roID></roDelete>")));
+    ASSERT_TRUE(es->KapandiBekle());
+    QString hepsi;
+    QDirIterator it(Ortam.Yol(QStringLiteral("logs")), {QStringLiteral("*.log")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        hepsi += QString::fromUtf8(DosyaOku(it.next()));
+    const QStringList satirlar = hepsi.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(
+        satirlar.filter(QStringLiteral("MOS: Connection Exception: no story R??1999-01-01 00:00:00?forged")).size(), 1)
+        << hepsi.toStdString();
+    EXPECT_TRUE(satirlar.filter(QRegularExpression(QStringLiteral("^1999-01-01 00:00:00"))).isEmpty())
+        << hepsi.toStdString();
+    TGunluk::Ayarla(QString(), false);
+}
