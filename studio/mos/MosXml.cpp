@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 const QStringList& TMosXml::AkisMesajlari()
@@ -233,7 +234,7 @@ bool TMosXml::XmlYukle(const QString& metin)
     bool kimlikVar[3] = {false, false, false};
     qsizetype konum = 0;
     int turSira = -1;
-    TXmlOge son; // the last element, when it was not kept
+    std::array<QStringView, 3> son; // name, attributes and value of the last element, when it was not kept
     bool sonKaldi = false;
     for (;;) {
         const qsizetype a = w.indexOf(QLatin1Char('<'), konum);
@@ -256,27 +257,33 @@ bool TMosXml::XmlYukle(const QString& metin)
         const QStringView ad = bosluk < 0 ? etiket : etiket.left(bosluk);
         const qsizetype k = kendindenKapali ? -1 : bitisler.Ilk(ad, b + 1);
         konum = k >= 0 ? k + ad.size() + 3 : b + 1;
-        // Past kEnFazlaOge, only what the message is read by is kept: its ids and its message element.
-        const bool tur = turSira < 0 && AkisMesajlari().contains(ad);
+        // Past kEnFazlaOge, only what the message is read by is kept: its ids and its message element. Every
+        // running-order name begins with "ro".
+        const bool tur = turSira < 0 && ad.startsWith(QLatin1String("ro")) && AkisMesajlari().contains(ad);
         const int kimlik = kimlikNo(ad);
-        const bool tut = Ogeler.size() < kEnFazlaOge || tur || (kimlik >= 0 && !kimlikVar[kimlik]);
-        TXmlOge& oge = tut ? Ogeler.emplace_back() : son;
-        sonKaldi = !tut;
+        const QStringView parametre = bosluk < 0 ? QStringView() : etiket.mid(bosluk + 1);
+        const QStringView deger = k >= 0 ? w.mid(b + 1, k - b - 1) : QStringView();
+        sonKaldi = Ogeler.size() >= kEnFazlaOge && !tur && (kimlik < 0 || kimlikVar[kimlik]);
+        if (sonKaldi) {
+            son = {ad, parametre, deger};
+            continue;
+        }
+        TXmlOge& oge = Ogeler.emplace_back();
         // A name like the one before shares its text: a message of many like elements costs no text per element.
-        if (tut && Ogeler.size() > 1 && Ogeler[Ogeler.size() - 2].Etiket == ad)
+        if (Ogeler.size() > 1 && Ogeler[Ogeler.size() - 2].Etiket == ad)
             oge.Etiket = Ogeler[Ogeler.size() - 2].Etiket;
         else
             oge.Etiket = ad.toString();
-        oge.Parametre = bosluk < 0 ? QString() : etiket.mid(bosluk + 1).toString();
-        oge.Deger = k >= 0 ? w.mid(b + 1, k - b - 1).toString() : QString();
-        if (tur && tut)
+        oge.Parametre = parametre.toString();
+        oge.Deger = deger.toString();
+        if (tur)
             turSira = int(Ogeler.size() - 1);
-        if (kimlik >= 0 && tut)
+        if (kimlik >= 0)
             kimlikVar[kimlik] = true;
     }
     // The type of a message without a message element is the name of its last element.
     if (sonKaldi)
-        Ogeler.append(son);
+        Ogeler.append({son[0].toString(), son[2].toString(), son[1].toString()});
     VeriMosID = OgeDeger(QStringLiteral("mosID"));
     VeriNcsID = OgeDeger(QStringLiteral("ncsID"));
     VeriMsgID = OgeDeger(QStringLiteral("messageID"));
