@@ -362,11 +362,23 @@ void TMosYonetim::KabulDenetle()
 // able to save), the longest idle stranger is closed, and accepting waits until the reserve can be taken again.
 void TMosYonetim::KabulHatasi(QTcpServer* sunucu, QAbstractSocket::SocketError hata)
 {
-    Yaz(QStringLiteral("MOS: Port %1 cannot accept: %2").arg(sunucu->serverPort()).arg(sunucu->errorString()));
-    if (hata != QAbstractSocket::SocketResourceError) {
-        sunucu->resumeAccepting();
+    // After one failure for lack of descriptors the server reports the same again at the end of every later batch
+    // of accepts; only a failure while no descriptor can be had is one.
+    bool gercek = hata == QAbstractSocket::SocketResourceError;
+    if (gercek) {
+        const int deneme = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        gercek = deneme < 0;
+        if (deneme >= 0)
+            ::close(deneme);
+    }
+    if (!gercek) {
+        if (hata != QAbstractSocket::SocketResourceError)
+            Yaz(QStringLiteral("MOS: Port %1 cannot accept: %2").arg(sunucu->serverPort()).arg(sunucu->errorString()));
+        if (!FDuraklatildi)
+            sunucu->resumeAccepting();
         return;
     }
+    Yaz(QStringLiteral("MOS: Port %1 cannot accept: %2").arg(sunucu->serverPort()).arg(sunucu->errorString()));
     YedekBirak();
     TMosOturum* kurban = nullptr;
     for (TMosOturum* o : std::as_const(FOturumlar)) {

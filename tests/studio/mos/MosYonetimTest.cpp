@@ -19,6 +19,10 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -515,4 +519,37 @@ TEST_F(MosYonetimTest, HataSatiriGunlukteSahteSatirAcmaz)
     EXPECT_TRUE(satirlar.filter(QRegularExpression(QStringLiteral("^1999-01-01 00:00:00"))).isEmpty())
         << hepsi.toStdString();
     TGunluk::Ayarla(QString(), false);
+}
+
+TEST_F(MosYonetimTest, TaniticiBitinceYedekBirakilirSonraKabulSurer)
+{
+    Baslat();
+    // The process runs out of descriptors for another reason: one is left for the peer's socket only.
+    struct TTutulan {
+        std::vector<int> fd;
+        ~TTutulan()
+        {
+            for (const int f : fd)
+                ::close(f);
+        }
+    } tutulan;
+    for (int f; (f = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        tutulan.fd.push_back(f);
+    ASSERT_FALSE(tutulan.fd.empty());
+    ::close(tutulan.fd.back());
+    tutulan.fd.pop_back();
+    TMosEs es;
+    ASSERT_TRUE(es.Baglan(FCihaz->DinlenenPortL())); // the kernel takes it; the device cannot
+    ASSERT_TRUE(DonguyleBekle([&] { return !Gunluk.filter(QStringLiteral("cannot accept")).isEmpty(); }))
+        << Gunluk.join('\n').toStdString();
+    // The reserve went back to the process, so the rest of the studio can still open files.
+    const int yedek = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(yedek, 0);
+    if (yedek >= 0)
+        ::close(yedek);
+    for (const int f : tutulan.fd)
+        ::close(f);
+    tutulan.fd.clear();
+    ASSERT_TRUE(es.Bekle(1)) << Gunluk.join('\n').toStdString(); // taken once there are descriptors again
+    EXPECT_EQ(FCihaz->OturumSayisi(), 1);
 }
