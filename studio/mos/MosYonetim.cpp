@@ -538,9 +538,41 @@ void TMosYonetim::Kes(TMosOturum* o)
         o->SonAra = std::max<qsizetype>(0, o->SonAra - d);
         o->BasAra = std::max<qsizetype>(0, o->BasAra - d);
         o->BasKonum = o->BasKonum >= d ? o->BasKonum - d : -1;
+        // The room of a large message is not kept by a connection that has gone quiet.
+        if (o->Havuz.isEmpty())
+            o->Havuz = QString();
+        else if (o->Havuz.capacity() > 4 * o->Havuz.size() + 65536)
+            o->Havuz.squeeze();
     }
     if (qint64(o->Havuz.size()) * 2 > kHavuzSinirBayt)
         Kapat(o, QStringLiteral("more than %1 bytes without the end of a message").arg(kHavuzSinirBayt));
+    else
+        BellekDenetle(o);
+}
+
+// Keeps what all connections hold (text not yet cut, answers not yet read by the peer) within kToplamSinirBayt: the
+// connection not known as the newsroom that holds most is closed first, the one that went over last.
+void TMosYonetim::BellekDenetle(TMosOturum* simdiki)
+{
+    const auto tutulan = [](const TMosOturum* o) {
+        return qint64(o->Havuz.size()) * 2 + (o->Soket ? o->Soket->bytesToWrite() : 0);
+    };
+    for (;;) {
+        qint64 toplam = 0;
+        TMosOturum* kurban = nullptr;
+        for (TMosOturum* o : std::as_const(FOturumlar)) {
+            toplam += tutulan(o);
+            if (!o->Tanidik && (!kurban || tutulan(o) > tutulan(kurban)))
+                kurban = o;
+        }
+        if (toplam <= kToplamSinirBayt)
+            return;
+        if (!kurban || tutulan(kurban) == 0)
+            kurban = simdiki;
+        if (!FOturumlar.contains(kurban))
+            return;
+        Kapat(kurban, QStringLiteral("the newsroom connections hold more than %1 bytes in all").arg(kToplamSinirBayt));
+    }
 }
 
 void TMosYonetim::MesajIsle(TMosOturum* o, const TMosXml& xml)
@@ -603,6 +635,8 @@ void TMosYonetim::Gonder(TMosOturum* o, const QString& mosID, const QString& ncs
     o->Soket->write(bayt);
     if (o->Soket->bytesToWrite() > kYazmaSinirBayt)
         Kapat(o, QStringLiteral("more than %1 bytes not read by the peer").arg(kYazmaSinirBayt));
+    else if (o->Soket->bytesToWrite() > 1024 * 1024)
+        BellekDenetle(o);
 }
 
 void TMosYonetim::MosMesaj_RoAck(TMosOturum* o, const TMosXml& xml)

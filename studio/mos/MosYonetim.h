@@ -53,8 +53,9 @@ class TMosYonetim : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr qint64 kHavuzSinirBayt = 16LL * 1024 * 1024; // receive pool of one connection
-    static constexpr qint64 kYazmaSinirBayt = 16LL * 1024 * 1024; // unsent output of one connection
+    static constexpr qint64 kHavuzSinirBayt = 16LL * 1024 * 1024;  // receive pool of one connection
+    static constexpr qint64 kYazmaSinirBayt = 16LL * 1024 * 1024;  // unsent output of one connection
+    static constexpr qint64 kToplamSinirBayt = 64LL * 1024 * 1024; // both, over all connections
     static constexpr quint32 kHeartbeatAralikMs = 3000;
     // A heartbeat with the id of one of ours is its answer only this long after ours went out.
     static constexpr quint32 kHeartbeatYanitMs = 3000;
@@ -115,6 +116,7 @@ private:
     void YedekBirak();
     void Oku(TMosOturum* o);
     void Kes(TMosOturum* o);
+    void BellekDenetle(TMosOturum* simdiki);
     void HeartbeatDenetle(TMosOturum* o);
     void Gonder(TMosOturum* o, const QString& mosID, const QString& ncsID, const QString& msgID,
                 const QStringList& govde);

@@ -553,3 +553,30 @@ TEST_F(MosYonetimTest, TaniticiBitinceYedekBirakilirSonraKabulSurer)
     ASSERT_TRUE(es.Bekle(1)) << Gunluk.join('\n').toStdString(); // taken once there are descriptors again
     EXPECT_EQ(FCihaz->OturumSayisi(), 1);
 }
+
+TEST_F(MosYonetimTest, TumBaglantilarinTuttuguSinirliEnCokTutanYabanciKapanir)
+{
+    Baslat();
+    auto ncs = Es(false);
+    ASSERT_TRUE(ncs->Bekle(1));
+    ncs->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("n1")));
+    ASSERT_TRUE(DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("heartbeat")).contains("n1"); }));
+    // Five peers each hold most of a pool without the end of a message: more than all connections may hold.
+    const qint64 parca = TMosYonetim::kHavuzSinirBayt - 1024 * 1024;
+    ASSERT_GT(5 * parca, TMosYonetim::kToplamSinirBayt);
+    ASSERT_LE(4 * parca, TMosYonetim::kToplamSinirBayt);
+    std::vector<std::unique_ptr<TMosEs>> esler;
+    for (int i = 0; i < 5; ++i) {
+        esler.push_back(Es(true));
+        esler.back()->YazBayt(Utf16Be(QStringLiteral("<mos>") + QString(parca / 2 - 8, QLatin1Char('x'))));
+    }
+    const auto kapali = [&] {
+        return std::count_if(esler.begin(), esler.end(), [](const auto& e) { return !e->Bagli(); });
+    };
+    ASSERT_TRUE(DonguyleBekle([&] { return kapali() == 1; }, 120000));
+    ncs->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("n2")));
+    ASSERT_TRUE(DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("heartbeat")).contains("n2"); }, 60000));
+    EXPECT_EQ(kapali(), 1);
+    EXPECT_EQ(FCihaz->OturumSayisi(), 5);
+    EXPECT_EQ(Gunluk.filter(QStringLiteral("hold more than")).size(), 1) << Gunluk.join('\n').toStdString();
+}
