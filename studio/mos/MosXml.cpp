@@ -120,34 +120,41 @@ class TBitisDizini {
 public:
     explicit TBitisDizini(QStringView w) : FW(w)
     {
-        std::vector<TAday> bekleyen;
-        quint64 onek = 0, kuvvet = 1, ters = 1;
+        // h(x, g) = H[g] - H[x] * B^(g - x): the hash of a name from the running hash at its two ends.
+        std::vector<std::pair<qsizetype, quint64>> bekleyen; // where a name begins after "</", H there
+        quint64 h = 0;
         for (qsizetype i = 0; i < w.size(); ++i) {
-            if (i >= 2 && w[i - 2] == QLatin1Char('<') && w[i - 1] == QLatin1Char('/'))
-                bekleyen.push_back({i, onek, ters});
-            if (w[i] == QLatin1Char('>')) {
-                for (const TAday& a : bekleyen)
-                    FBitisler.push_back({Anahtar(Fark(onek, a.Onek), a.Ters, i - a.Bas), a.Bas - 2});
+            const QChar c = w[i];
+            if (i >= 2 && w[i - 1] == QLatin1Char('/') && w[i - 2] == QLatin1Char('<'))
+                bekleyen.emplace_back(i, h);
+            if (c == QLatin1Char('>') && !bekleyen.empty()) {
+                for (const auto& [bas, hb] : bekleyen)
+                    FBitisler.push_back({Anahtar(Fark(h, Carp(hb, Kuvvet(i - bas))), i - bas), bas - 2});
                 bekleyen.clear();
             }
-            onek = Topla(onek, Carp(Kod(w[i]), kuvvet));
-            kuvvet = Carp(kuvvet, Taban());
-            ters = Carp(ters, TersTaban());
+            h = Topla(Carp(h, Taban()), Kod(c));
         }
         std::sort(FBitisler.begin(), FBitisler.end());
     }
 
-    // Where "</" + ad + ">" first begins at or after konum; -1 when it does not.
-    qsizetype Ilk(QStringView ad, qsizetype konum) const
+    // Where "</" + ad + ">" first begins at or after konum; -1 when it does not. Asked with konum never going back.
+    qsizetype Ilk(QStringView ad, qsizetype konum)
     {
-        quint64 h = 0, kuvvet = 1;
-        for (const QChar c : ad) {
-            h = Topla(h, Carp(Kod(c), kuvvet));
-            kuvvet = Carp(kuvvet, Taban());
-        }
-        const quint64 anahtar = Anahtar(h, 1, ad.size());
-        for (auto it = std::lower_bound(FBitisler.begin(), FBitisler.end(), TBitis{anahtar, konum});
-             it != FBitisler.end() && it->Anahtar == anahtar; ++it) {
+        if (FBitisler.empty())
+            return -1;
+        quint64 h = 0;
+        for (const QChar c : ad)
+            h = Topla(Carp(h, Taban()), Kod(c));
+        const quint64 anahtar = Anahtar(h, ad.size());
+        // The same name as the last time goes on from where that search stopped.
+        auto it = FSonAnahtar == anahtar ? FBitisler.begin() + FSonSira : FBitisler.end();
+        if (it == FBitisler.end() || it->Anahtar != anahtar)
+            it = std::lower_bound(FBitisler.begin(), FBitisler.end(), TBitis{anahtar, konum});
+        while (it != FBitisler.end() && it->Anahtar == anahtar && it->Konum < konum)
+            ++it;
+        FSonAnahtar = anahtar;
+        FSonSira = it - FBitisler.begin();
+        for (; it != FBitisler.end() && it->Anahtar == anahtar; ++it) {
             if (FW.mid(it->Konum + 2, ad.size()) == ad && it->Konum + 2 + ad.size() < FW.size() &&
                 FW[it->Konum + 2 + ad.size()] == QLatin1Char('>'))
                 return it->Konum;
@@ -157,11 +164,7 @@ public:
 
 private:
     static constexpr quint64 kModul = (quint64(1) << 61) - 1;
-    struct TAday {
-        qsizetype Bas; // the name's first character, after "</"
-        quint64 Onek;
-        quint64 Ters;
-    };
+    static constexpr qsizetype kTabloBit = 12;
     struct TBitis {
         quint64 Anahtar;
         qsizetype Konum; // of "</"
@@ -180,34 +183,39 @@ private:
         return c >= kModul ? c - kModul : c;
     }
     static quint64 Fark(quint64 a, quint64 b) { return a >= b ? a - b : a + kModul - b; }
-    static quint64 Kuvvet(quint64 a, quint64 us)
-    {
-        quint64 s = 1;
-        for (; us; us >>= 1, a = Carp(a, a)) {
-            if (us & 1)
-                s = Carp(s, a);
-        }
-        return s;
-    }
     static quint64 Kod(QChar c) { return quint64(c.unicode()) + 1; }
     static quint64 Taban()
     {
         static const quint64 kTaban = 65537 + QRandomGenerator::system()->bounded(quint64(1) << 40);
         return kTaban;
     }
-    static quint64 TersTaban()
+    // B^us from two small tables (low and high bits of us), grown as longer names come.
+    quint64 Kuvvet(qsizetype us)
     {
-        static const quint64 kTers = Kuvvet(Taban(), kModul - 2);
-        return kTers;
+        const qsizetype alt = us & ((qsizetype(1) << kTabloBit) - 1), ust = us >> kTabloBit;
+        if (FAlt.empty()) {
+            FAlt.push_back(1);
+            for (qsizetype i = 1; i <= alt || i < (qsizetype(1) << kTabloBit); ++i)
+                FAlt.push_back(Carp(FAlt.back(), Taban()));
+            FUst.push_back(1);
+        }
+        while (qsizetype(FUst.size()) <= ust)
+            FUst.push_back(Carp(FUst.back(), Carp(FAlt.back(), Taban())));
+        return Carp(FAlt[alt], FUst[ust]);
     }
-    // The hash of a name from its place in the text, with its length mixed in.
-    static quint64 Anahtar(quint64 h, quint64 ters, qsizetype uzunluk)
+    // The hash of a name with its length mixed in.
+    static quint64 Anahtar(quint64 h, qsizetype uzunluk)
     {
-        return Topla(Carp(h, ters), Carp(quint64(uzunluk) + 1, TersTaban()));
+        static const quint64 kKarisim = 1 + QRandomGenerator::system()->bounded(kModul - 1);
+        return Topla(h, Carp(quint64(uzunluk) + 1, kKarisim));
     }
 
     QStringView FW;
     std::vector<TBitis> FBitisler;
+    std::vector<quint64> FAlt; // B^0 .. B^(2^kTabloBit - 1)
+    std::vector<quint64> FUst; // B^(k * 2^kTabloBit)
+    quint64 FSonAnahtar = 0;
+    qsizetype FSonSira = 0;
 };
 
 } // namespace
@@ -224,7 +232,7 @@ bool TMosXml::XmlYukle(const QString& metin)
             w = QStringView(metin).mid(bas + 5, son - bas - 5);
     }
     // The text before konum has been taken: each step goes on after what it took, as if it had been cut off.
-    const TBitisDizini bitisler(w);
+    TBitisDizini bitisler(w);
     const auto kimlikNo = [](QStringView ad) {
         return ad == QLatin1String("mosID")       ? 0
                : ad == QLatin1String("ncsID")     ? 1

@@ -2,11 +2,11 @@
 
 #include <studio/mos/MosXml.h>
 
+#include <QAbstractSocket>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QAbstractSocket>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -88,7 +88,6 @@ public:
     quint16 DinlenenPortL() const; // the bound port (differs from PortL when that is 0)
     quint16 DinlenenPortU() const;
     int OturumSayisi() const { return int(FOturumlar.size()); }
-    int EtkinOturumSiniri() const { return FSinir; }
     bool KabulDuraklatildi() const { return FDuraklatildi; }
 
     void MesajIsle(TMosOturum* baglam, const TMosXml& xml);
