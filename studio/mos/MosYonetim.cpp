@@ -509,10 +509,22 @@ void TMosYonetim::Kes(TMosOturum* o)
                 o->BasAra = std::max(o->HavuzBas, o->Havuz.size() - kBas.size() + 1);
         }
         const qsizetype s = o->BasKonum;
+        const qsizetype son = e + kSon.size();
         QString metin;
-        if (s >= o->HavuzBas && s < e)
-            metin = o->Havuz.mid(s, e + kSon.size() - s);
-        o->HavuzBas = e + kSon.size();
+        if (s == 0 && son * 2 > o->Havuz.size()) {
+            // A message at the start of the pool and most of it (a large one, as it comes): the pool becomes the
+            // message and keeps only what follows, so the large text is not copied.
+            metin = std::move(o->Havuz);
+            o->Havuz = metin.mid(son);
+            metin.truncate(son);
+            o->HavuzBas = 0;
+            o->BasAra = 0;
+            o->BasKonum = -1;
+        } else {
+            if (s >= o->HavuzBas && s < e)
+                metin = o->Havuz.mid(s, son - s);
+            o->HavuzBas = son;
+        }
         o->SonAra = o->HavuzBas;
         if (metin.isEmpty())
             continue;
