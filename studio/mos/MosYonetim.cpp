@@ -428,6 +428,8 @@ void TMosYonetim::Birak(TMosOturum* o)
     QTimer::singleShot(0, this, [this] { BitenleriBirak(); });
     if (o->Onayli)
         DurumDegisti();
+    if (FOturumlar.size() < FSinir)
+        FSinirKapatilan = 0; // the next time the limit is met is logged again
     if (FDuraklatildi)
         KabulDenetle();
 }
