@@ -372,8 +372,10 @@ void TMosYonetim::KabulHatasi(QTcpServer* sunucu, QAbstractSocket::SocketError h
             ::close(deneme);
     }
     if (!gercek) {
-        if (hata != QAbstractSocket::SocketResourceError)
+        // Told once: the same report follows every later batch.
+        if (hata != QAbstractSocket::SocketResourceError && hata != FSonKabulHatasi)
             Yaz(QStringLiteral("MOS: Port %1 cannot accept: %2").arg(sunucu->serverPort()).arg(sunucu->errorString()));
+        FSonKabulHatasi = hata;
         if (!FDuraklatildi)
             sunucu->resumeAccepting();
         return;

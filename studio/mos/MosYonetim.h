@@ -141,6 +141,7 @@ private:
     std::vector<int> FYedek; // the descriptor reserve
     QTimer FYedekSaat;       // takes the reserve back and accepts again after descriptors ran short
     int FSinirKapatilan = 0; // connections closed at the limit since the last log line about it
+    QAbstractSocket::SocketError FSonKabulHatasi = QAbstractSocket::UnknownSocketError;
     // Newsroom addresses given as host names: the names asked last, the addresses they gave, the answers awaited.
     QStringList FAdlar;
     QList<QHostAddress> FCozulen;
