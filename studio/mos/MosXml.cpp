@@ -364,7 +364,7 @@ void TMosXml::AraliklariSil(QString& metin, const QString& a, const QString& b)
         const qsizetype j = metin.indexOf(b, i + a.size());
         if (j < 0)
             break;
-        if (sonuc.isEmpty())
+        if (konum == 0)
             sonuc.reserve(metin.size());
         sonuc += QStringView(metin).mid(konum, i - konum);
         konum = j + b.size();
