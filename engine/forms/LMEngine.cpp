@@ -1037,7 +1037,7 @@ void TLMEngine::NDIVer()
     // the output threads, so the main thread never spends a frame's time on the stream nor waits for its clock.
     const bool kanca = static_cast<bool>(OnNdiKare); // read here: the hook is the main thread's
     FNdiIsci->Ver([this, d = KareDurumAl(false, FKayanBlok.Y()), boyut, sunucu, flip, ayna, kanca] {
-        QImage& kare = FNdiHavuz.Al(boyut);
+        QImage& kare = FNdiHavuz.Al(boyut, !KareHerPikseliYazar(d, boyut));
         {
             QPainter p(&kare);
             if (boyut != d.Cerceve)

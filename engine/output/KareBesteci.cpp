@@ -6,6 +6,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -220,21 +221,105 @@ const QRgb* BosSatir(int genislik)
     return genislik <= int(sifir.size()) ? sifir.data() : nullptr;
 }
 
+// The output frame from pictures made at another scale, written straight into a frame-sized picture: each frame row
+// is the blend of its two picture rows, then each run of kParca pixels the blend of two neighbouring columns with
+// the run's one weight (the scale is near 1, so a run drifts less than a tenth of a pixel), over z. Every pixel is
+// written.
+void SayfalariOlcekle(QImage& hedef, const std::vector<QImage>& sayfalar, const TSayfaOlcek& o, double blokX,
+                      double blokY, QRgb z)
+{
+    constexpr int kParca = 32;
+    constexpr int kPay = kParca + 8; // zero columns on both sides of the row, so a run may start or end outside it
+    const double s = o.Olcek();
+    int genislik = 0;
+    for (const QImage& r : sayfalar)
+        genislik = std::max(genislik, r.isNull() ? 0 : r.width());
+    const QRgb* bos = BosSatir(genislik);
+    std::vector<QRgb> satir(size_t(genislik + 2 * kPay), 0);
+    QRgb* ara = satir.data() + kPay;
+    const auto kaynak = [&](qint64 g) -> const QRgb* {
+        if (g < 0 || o.Satir <= 0)
+            return nullptr;
+        const size_t n = size_t(g / o.Satir);
+        if (n >= sayfalar.size() || sayfalar[n].isNull() || sayfalar[n].width() != genislik)
+            return nullptr;
+        const int y = int(g % o.Satir);
+        return y < sayfalar[n].height() ? reinterpret_cast<const QRgb*>(sayfalar[n].constScanLine(y)) : nullptr;
+    };
+    const int w = hedef.width();
+    for (int r = 0; r < hedef.height(); ++r) {
+        QRgb* h = reinterpret_cast<QRgb*>(hedef.scanLine(r));
+        const double q = (r + 0.5 - blokY) * s - 0.5;
+        qint64 g0 = qint64(std::floor(q));
+        int ag = int(std::lround((q - double(g0)) * kAgirlikTam));
+        if (ag >= kAgirlikTam) {
+            ++g0;
+            ag = 0;
+        }
+        const QRgb* a = kaynak(g0);
+        const QRgb* b = ag ? kaynak(g0 + 1) : nullptr;
+        if ((!a && !b) || !bos || genislik == 0) {
+            std::fill(h, h + w, z);
+            continue;
+        }
+        SatirYaz<false>(ara, a ? a : bos, b ? b : bos, genislik, ag, 0);
+        for (int c = 0; c < w; c += kParca) {
+            const int n = std::min(kParca, w - c);
+            const double px = (c + n / 2.0 - blokX) * s + o.Kaydir - 0.5 - n / 2.0;
+            const int i0 = int(std::floor(px));
+            const int f = int(std::lround((px - i0) * kAgirlikTam));
+            // Runs beside the pictures read only the zero columns around the row, or nothing at all.
+            if (i0 + n < 0 || i0 >= genislik) {
+                std::fill(h + c, h + c + n, z);
+                continue;
+            }
+            if (f >= kAgirlikTam)
+                SatirYaz<false>(h + c, ara + i0 + 1, ara + i0 + 1, n, 0, z);
+            else
+                SatirYaz<false>(h + c, ara + i0, ara + i0 + 1, n, f, z);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The frame-sized premultiplied picture the painter writes to unscaled, when it is one.
+QImage* CerceveResmi(QPainter& p, const TKareDurum& d)
+{
+    QPaintEngine* motor = p.paintEngine();
+    if (!motor || motor->type() != QPaintEngine::Raster || !motor->paintDevice() ||
+        motor->paintDevice()->devType() != QInternal::Image || !p.deviceTransform().isIdentity() || p.hasClipping())
+        return nullptr;
+    auto* resim = static_cast<QImage*>(motor->paintDevice());
+    if (resim->size() != d.Cerceve || resim->format() != QImage::Format_ARGB32_Premultiplied ||
+        resim->devicePixelRatio() != 1)
+        return nullptr;
+    return resim;
+}
+
 } // namespace
 
 void KareCiz(QPainter& p, const TKareDurum& d, bool zeminDahil)
 {
     const double fw = d.Cerceve.width();
     const double fh = d.Cerceve.height();
+    // Pictures at another scale than the frame's, into a picture of the frame's size: resampled here rather than
+    // by the painter's general filter, several times cheaper.
+    QImage* dogrudan = KareHerPikseliYazar(d, d.Cerceve) ? CerceveResmi(p, d) : nullptr;
+    if (dogrudan)
+        SayfalariOlcekle(*dogrudan, d.Sayfalar, d.SayfaOlcek, d.BlokX, d.BlokY,
+                         zeminDahil ? qPremultiply(d.ZeminRenk) : 0u);
     p.save();
     p.setClipRect(QRectF(0, 0, fw, fh), Qt::IntersectClip);
-    if (zeminDahil)
+    if (zeminDahil && !dogrudan)
         p.fillRect(QRectF(0, 0, fw, fh), QColor::fromRgba(d.ZeminRenk));
     if (d.Ayna) {
         p.translate(fw, 0);
         p.scale(-1, 1);
     }
-    if (d.BlokGorunur)
+    if (d.BlokGorunur && !dogrudan)
         TKayanBlok::SayfalariCiz(p, d.Sayfalar, d.BlokX, fh, d.BlokY, d.SayfaOlcek);
     if (d.BarGorunur) {
         QLinearGradient gradyan(0, fh, 0, 0); // the stops run from the bottom up
@@ -326,11 +411,17 @@ void SayfalariKopyala(QImage& hedef, QPoint hedefKonum, const QRect& alan, const
     }
 }
 
-QImage& TKareHavuz::Al(QSize boyut)
+bool KareHerPikseliYazar(const TKareDurum& d, QSize boyut)
+{
+    return d.BlokGorunur && !d.Ayna && !d.SayfaOlcek.Birebir() && boyut == d.Cerceve;
+}
+
+QImage& TKareHavuz::Al(QSize boyut, bool temizle)
 {
     for (QImage& r : FResimler) {
         if (r.size() == boyut && r.isDetached()) {
-            r.fill(Qt::transparent);
+            if (temizle)
+                r.fill(Qt::transparent);
             return r;
         }
     }

@@ -41,6 +41,9 @@ struct TKareDurum {
 
 // Paints the output frame's picture into a painter set to frame co-ordinates.
 void KareCiz(QPainter& p, const TKareDurum& d, bool zeminDahil);
+// True when KareCiz into a fresh painter on a premultiplied picture of that size writes every pixel itself (the
+// pages resampled straight into it), so the picture needs no clearing first.
+bool KareHerPikseliYazar(const TKareDurum& d, QSize boyut);
 
 // Where page pictures made at a window's scale land in that window: whole columns, rows at any sub-pixel place.
 struct TSayfaKopya {
@@ -63,8 +66,8 @@ void SayfalariKopyala(QImage& hedef, QPoint hedefKonum, const QRect& alan, const
 // a picture is painted again once nobody else (the sender, the card, the main thread) holds it any more.
 class TKareHavuz {
 public:
-    // Cleared to transparent; paint into it through this reference, then hand out copies.
-    QImage& Al(QSize boyut);
+    // Cleared to transparent unless temizle is off; paint into it through this reference, then hand out copies.
+    QImage& Al(QSize boyut, bool temizle = true);
 
 private:
     std::array<QImage, 3> FResimler; // one painted, one waiting, one going out
