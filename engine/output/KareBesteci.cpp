@@ -247,6 +247,24 @@ void SayfalariOlcekle(QImage& hedef, const std::vector<QImage>& sayfalar, const 
         return y < sayfalar[n].height() ? reinterpret_cast<const QRgb*>(sayfalar[n].constScanLine(y)) : nullptr;
     };
     const int w = hedef.width();
+    // Where each run reads and with which weight: the same for every row.
+    struct TParca {
+        int Bas, Adet, Kaynak, Agirlik;
+        bool Bos;
+    };
+    std::vector<TParca> parcalar;
+    for (int c = 0; c < w; c += kParca) {
+        const int n = std::min(kParca, w - c);
+        const double px = (c + n / 2.0 - blokX) * s + o.Kaydir - 0.5 - n / 2.0;
+        int i0 = int(std::floor(px));
+        int f = int(std::lround((px - i0) * kAgirlikTam));
+        if (f >= kAgirlikTam) {
+            ++i0;
+            f = 0;
+        }
+        // Runs beside the pictures read only the zero columns around the row, or nothing at all.
+        parcalar.push_back({c, n, i0, f, i0 + n < 0 || i0 >= genislik});
+    }
     for (int r = 0; r < hedef.height(); ++r) {
         QRgb* h = reinterpret_cast<QRgb*>(hedef.scanLine(r));
         const double q = (r + 0.5 - blokY) * s - 0.5;
@@ -263,20 +281,11 @@ void SayfalariOlcekle(QImage& hedef, const std::vector<QImage>& sayfalar, const 
             continue;
         }
         SatirYaz<false>(ara, a ? a : bos, b ? b : bos, genislik, ag, 0);
-        for (int c = 0; c < w; c += kParca) {
-            const int n = std::min(kParca, w - c);
-            const double px = (c + n / 2.0 - blokX) * s + o.Kaydir - 0.5 - n / 2.0;
-            const int i0 = int(std::floor(px));
-            const int f = int(std::lround((px - i0) * kAgirlikTam));
-            // Runs beside the pictures read only the zero columns around the row, or nothing at all.
-            if (i0 + n < 0 || i0 >= genislik) {
-                std::fill(h + c, h + c + n, z);
-                continue;
-            }
-            if (f >= kAgirlikTam)
-                SatirYaz<false>(h + c, ara + i0 + 1, ara + i0 + 1, n, 0, z);
+        for (const TParca& k : parcalar) {
+            if (k.Bos)
+                std::fill(h + k.Bas, h + k.Bas + k.Adet, z);
             else
-                SatirYaz<false>(h + c, ara + i0, ara + i0 + 1, n, f, z);
+                SatirYaz<false>(h + k.Bas, ara + k.Kaynak, ara + k.Kaynak + 1, k.Adet, k.Agirlik, z);
         }
     }
 }
