@@ -94,7 +94,10 @@ TAnaEkran::TAnaEkran(TBaglam baglam, QWidget* ust) : QMainWindow(ust), FBaglam(s
         SetAkisAktifKaynakYok();
         auto* ftp = findChild<QToolButton*>(QStringLiteral("AkisListeGuncelleFtp"));
         if (ftp && ftp->isChecked()) {
-            ftp->setChecked(false);
+            {
+                const QSignalBlocker sessiz(ftp);
+                ftp->setChecked(false);
+            }
             AkisListeGuncelleFtpClick();
         }
     };
@@ -127,6 +130,7 @@ void TAnaEkran::FormCreate()
     Ayar.AkisSayfaAktif = [this] { return AkisSayfalar->currentIndex(); };
     Ayar.AkisSayfaSec = [this](int sira) { AkisSayfalar->setCurrentIndex(sira); };
     ProgramAyarlariUygula();
+    qApp->installEventFilter(this); // the application's hints reach Application_OnHint
     TDil::DilYukle(Ayar.AktifDil);
     TDil::DilUygula_StudioAna(*this);
     ErisimAdlariVer(this);
@@ -257,10 +261,18 @@ void TAnaEkran::FormCreate()
     Gunluk(QStringLiteral("Studio Created"));
 }
 
-void TAnaEkran::FormShow()
+void TAnaEkran::BaslangicOlcekUygula()
 {
     EditorOlcek->setValue(TEditorYonetim::BaslangicOlcek(Editor->width()));
     EditorOlcekChange();
+}
+
+void TAnaEkran::FormShow()
+{
+    // A window manager maximises the window only after it is mapped: the zoom is worked out again at the first
+    // resize that brings the maximised size (FOlcekBekliyor); without one the window already has its size.
+    BaslangicOlcekUygula();
+    FOlcekBekliyor = isMaximized();
 
     FormResize();
     PanelOrtaAltResize();
@@ -320,6 +332,7 @@ void TAnaEkran::FormDestroy()
         return;
     FYokEdildi = true;
     Gunluk(QStringLiteral("Studio Destroy"));
+    qApp->removeEventFilter(this);
     setAcceptDrops(false);
     if (FSoket) {
         FSoket->OnBildirim = nullptr;
@@ -369,7 +382,16 @@ void TAnaEkran::showEvent(QShowEvent* e)
 void TAnaEkran::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
-    KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] { FormResize(); });
+    KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] {
+        FormResize();
+        if (FOlcekBekliyor && isMaximized()) {
+            FOlcekBekliyor = false;
+            // The columns take the new width once the layout has run.
+            QTimer::singleShot(0, this, [this] {
+                KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] { BaslangicOlcekUygula(); });
+            });
+        }
+    });
 }
 
 void TAnaEkran::closeEvent(QCloseEvent* e)
@@ -616,7 +638,19 @@ void TAnaEkran::EditorStilGonder(bool zeminDe)
 
 // ---- Hooks, handed over to their areas ----
 
-void TAnaEkran::Application_OnHint(const QString&) {}
+// The hint shows in the status bar while the mouse is over its control; leaving it takes away only a hint, not a
+// status text written since.
+void TAnaEkran::Application_OnHint(const QString& ipucu)
+{
+    if (!ipucu.isEmpty()) {
+        DurumYaz(ipucu);
+        FGosterilenIpucu = DurumPanelYazi->text();
+        return;
+    }
+    if (!FGosterilenIpucu.isEmpty() && DurumPanelYazi->text() == FGosterilenIpucu)
+        DurumYaz(QString());
+    FGosterilenIpucu.clear();
+}
 void TAnaEkran::AkisSayfalarChange()
 {
     if (FAkisPanel)

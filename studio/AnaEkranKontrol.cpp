@@ -804,7 +804,7 @@ void TAnaEkran::KontrolleriBagla()
     bagla(dugme("MenuDuzenTumunuSec"), &QToolButton::clicked, tumunuSec);
 
     bagla(DurumYerlesim, &QToolButton::clicked, [this] { AyarYerlesimAc(); });
-    bagla(StoryAraGoster, &QToolButton::clicked, [this] { StoryAraGosterClick(); });
+    bagla(StoryAraGoster, &QToolButton::toggled, [this] { StoryAraGosterClick(); });
     bagla(OnizleFlip, &QToolButton::clicked, [this] { OnizleFlipClick(); });
     bagla(eylem("PopComboRemove"), &QAction::triggered, [this] { PopComboRemoveClick(); });
     bagla(AkisSayfalar, &QTabWidget::currentChanged, [this] { AkisSayfalarChange(); });

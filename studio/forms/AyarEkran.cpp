@@ -637,6 +637,7 @@ QWidget* TAyarEkran::KisayolSayfa()
     KisayolAktif = Kutu("KisayolAktif", QString(), ana);
     QLabel* aktifEtiket = Etiket("KisayolAktifBaslik", QStringLiteral("Enable Global Hotkeys"), ana);
     new TKutuEtiket(aktifEtiket, KisayolAktif);
+    aktifEtiket->setBuddy(KisayolAktif);
     aktifSatir->addWidget(KisayolAktif);
     aktifSatir->addWidget(aktifEtiket, 1);
     anaSutun->addLayout(aktifSatir);

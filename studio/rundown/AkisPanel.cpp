@@ -70,7 +70,8 @@ void TAkisPanel::Bagla()
             [this] { Calistir(QStringLiteral("FTP"), [this] { AkisListeInewsDblClick(); }); });
     connect(FOgeSil, &QToolButton::clicked, this,
             [this] { Calistir(QStringLiteral("Delete"), [this] { AkisListeOgeSilClick(); }); });
-    connect(FGuncelleFtp, &QToolButton::clicked, this,
+    // On toggled, so that assistive technology's toggle works it as a click does.
+    connect(FGuncelleFtp, &QToolButton::toggled, this,
             [this] { Calistir(QStringLiteral("FTP"), [this] { AkisListeGuncelleFtpClick(); }); });
     connect(FGuncelleMos, &QToolButton::clicked, this,
             [this] { Calistir(QStringLiteral("MOS"), [this] { AkisListeGuncelleMosClick(); }); });
@@ -513,8 +514,10 @@ bool TAkisPanel::eventFilter(QObject* nesne, QEvent* olay)
 
 void TAkisPanel::AkisListeGuncelleFtpClick()
 {
-    if (FAkisAktifTur != TAkisTur::atInews || !FINewsYonetim)
+    if (FAkisAktifTur != TAkisTur::atInews || !FINewsYonetim) {
+        const QSignalBlocker sessiz(FGuncelleFtp);
         FGuncelleFtp->setChecked(false); // auto update follows a loaded iNews rundown only
+    }
     if (FGuncelleFtp->isChecked()) {
         FListeInews.setEnabled(false);
         FOgeSil->setEnabled(false);
@@ -533,7 +536,10 @@ void TAkisPanel::AkisListeGuncelleFtpClick()
 
 void TAkisPanel::FtpDugmeBirak()
 {
-    FGuncelleFtp->setChecked(false);
+    {
+        const QSignalBlocker sessiz(FGuncelleFtp);
+        FGuncelleFtp->setChecked(false);
+    }
     AkisListeGuncelleFtpClick();
 }
 
