@@ -27,6 +27,9 @@
 
 namespace {
 
+// An X server and a window manager of its own take their time on a loaded machine.
+constexpr int kXBeklemeMs = 3 * kUzunBeklemeMs;
+
 // True once a window manager has announced itself on the root window of the display.
 bool PencereYoneticisiVar(const QByteArray& ekran)
 {
@@ -77,7 +80,7 @@ protected:
                         return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
                                FXvfb.state() == QProcess::NotRunning;
                     },
-                    kUzunBeklemeMs) &&
+                    kXBeklemeMs) &&
                 FXvfb.state() == QProcess::Running)
                 FEkran = ad;
         }
@@ -87,7 +90,7 @@ protected:
         FPencereYoneticisi.setProcessEnvironment(ortam);
         FPencereYoneticisi.start(openbox, {});
         ASSERT_TRUE(FPencereYoneticisi.waitForStarted(kUzunBeklemeMs));
-        ASSERT_TRUE(DonguyleBekle([&] { return PencereYoneticisiVar(FEkran.toLocal8Bit()); }, kUzunBeklemeMs))
+        ASSERT_TRUE(DonguyleBekle([&] { return PencereYoneticisiVar(FEkran.toLocal8Bit()); }, kXBeklemeMs))
             << "openbox did not come up on " << FEkran.toStdString();
     }
 
@@ -122,7 +125,7 @@ TEST_F(PencereYoneticiTest, BaslangicOlcegiBuyutulmusEditorunFormulu)
     const int cikis = ::StudioCalistir(1, argv, [&](TAnaEkran& ekran) {
         // The window manager has maximised the window: it fills the screen's width.
         ekranGenislik = ekran.screen()->availableGeometry().width();
-        EXPECT_TRUE(DonguyleBekle([&] { return ekran.width() >= ekranGenislik - 2; }, kUzunBeklemeMs))
+        EXPECT_TRUE(DonguyleBekle([&] { return ekran.width() >= ekranGenislik - 2; }, kXBeklemeMs))
             << ekran.width() << " of " << ekranGenislik;
         // The zoom follows the editor's final width (before it stayed at what the first show found).
         EXPECT_TRUE(DonguyleBekle(
