@@ -1,6 +1,7 @@
 #include "ErisimAd.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QEvent>
 #include <QHash>
 #include <QLabel>
@@ -76,7 +77,10 @@ void ErisimAdlariVer(QWidget* kok)
             w->setAccessibleName(QString());
             w->setProperty(kVerilenAd, QVariant());
         }
-        if (!ErisimAdi(w).trimmed().isEmpty())
+        // A combo box shows its value, not its name: assistive technology takes the name from the label whose
+        // buddy it is (a relation), else it needs the hint.
+        const bool deger = qobject_cast<QComboBox*>(w) != nullptr;
+        if (deger ? etiketler.contains(w) : !ErisimAdi(w).trimmed().isEmpty())
             continue;
         // A buddy label that is not beside its field, else the hint.
         if (const QString etiket = etiketler.value(w); !etiket.trimmed().isEmpty()) {

@@ -645,9 +645,11 @@ QWidget* TAyarEkran::KisayolSayfa()
     auto* izgara = new QGridLayout(KisayolAnaPanel);
     const auto satir = [&](QWidget* ust, QGridLayout* g, int i, const char* etiketAd, const char* ad,
                            const QString& metin) {
-        g->addWidget(Etiket(etiketAd, metin, ust), i, 0, Qt::AlignRight);
+        QLabel* etiket = Etiket(etiketAd, metin, ust);
+        g->addWidget(etiket, i, 0, Qt::AlignRight);
         g->addWidget(new QLabel(QStringLiteral("Ctrl+Alt+"), ust), i, 1);
         QComboBox* c = Liste(ad, TusAdlari(), ust);
+        etiket->setBuddy(c);
         g->addWidget(c, i, 2);
         return c;
     };
