@@ -271,6 +271,7 @@ void TInewsFtpYonetim::FtpListele(const QString& Kok)
     FSonHata.clear();
     if (!AktifDizinAc(Kok))
         return;
+    DoDurum(QStringLiteral("Listing %1").arg(Kok));
     TProYardimci::GunlukYaz(QStringLiteral("FTP List: 1"));
     FFtpListe = FTP.Liste(QStringLiteral("LIST"));
     TProYardimci::GunlukYaz(QStringLiteral("FTP List: 2"));

@@ -236,6 +236,7 @@ TEST_F(AyarEkranFtpTest, SeciciIsciydeListelerIptalEdilir)
     ASSERT_TRUE(secici->Ilerleme->Calisiyor());
     ASSERT_TRUE(DonguyleBekle([&] { return ListeAdet() == listeler + 1; }, 30000));
     EXPECT_TRUE(secici->Ilerleme->isVisible());
+    EXPECT_TRUE(DonguyleBekle([&] { return secici->Ilerleme->Durum->text() == QStringLiteral("Listing /.NEWS"); }));
     // Adding is still possible while the listing runs.
     secici->Agac->setCurrentItem(secici->AgacKokOge->child(1));
     QTest::mouseClick(secici->EkleBtn, Qt::LeftButton);
