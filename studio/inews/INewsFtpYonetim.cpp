@@ -228,7 +228,7 @@ TINewsDosyaListe TInewsFtpYonetim::DosyaListesiGetir()
     try {
         satirlar = FTP.Liste(QStringLiteral("LIST -l --full-time"));
     } catch (const THata& h) {
-        if (!FTP.Bagli())
+        if (!FTP.Bagli() || FTP.HataTur() == TFtpBaglanti::THataTur::Koptu)
             BaglantiKoptu();
         // A listing the server refuses is an empty one; a lost connection, a time-out or a listing over the
         // caps is the caller's error.
@@ -246,7 +246,8 @@ QString TInewsFtpYonetim::DosyaMetinIndir(const QString& DosyaKod)
     try {
         return QString::fromUtf8(FTP.Indir(DosyaKod));
     } catch (...) {
-        if (!FTP.Bagli())
+        // Also after the client logged in again by itself: the folder is gone with the old connection.
+        if (!FTP.Bagli() || FTP.HataTur() == TFtpBaglanti::THataTur::Koptu)
             BaglantiKoptu();
         throw;
     }
@@ -357,7 +358,8 @@ bool TInewsFtpYonetim::AkisYukle(const QString& AkisDizin)
     try {
         Ac(AkisDizin);
     } catch (const THata& h) {
-        if (FTP.HataTur() == TFtpBaglanti::THataTur::Reddedildi) {
+        const bool reddedildi = FTP.HataTur() == TFtpBaglanti::THataTur::Reddedildi;
+        if (reddedildi) {
             QString metin = QStringLiteral("The queue %1 does not exist on the server.").arg(GunlukMetin(AkisDizin));
             const QString yanit = FTP.SunucuYaniti();
             if (!yanit.isEmpty())
@@ -366,8 +368,15 @@ bool TInewsFtpYonetim::AkisYukle(const QString& AkisDizin)
         } else {
             AnaIplikteHata(h.Mesaj());
         }
-        if (FTP.Bagli())
-            EskiyeDon(eskiDizin);
+        // libcurl may drop the connection after a refused CWD: the rundown on screen is opened on a new one.
+        if (reddedildi && !FTP.Bagli() && !eskiDizin.isEmpty()) {
+            try {
+                FTP.Baglan();
+            } catch (const THata& h2) {
+                TProYardimci::HataYaz(QStringLiteral("INews: ") + GunlukMetin(h2.Mesaj(), 400));
+            }
+        }
+        EskiyeDon(eskiDizin);
         return false;
     }
     TINewsDosyaListe yeni;

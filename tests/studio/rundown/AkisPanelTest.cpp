@@ -267,6 +267,13 @@ TEST_F(AkisPanelTest, BosKuyrukSoylenirYoklamaGosterileniIzler)
     EXPECT_EQ(Diyalog.Sorulan.last().Metin,
               QStringLiteral("The queue /EMPTY/.RUNDOWN is empty: the server lists no stories in it."));
     EXPECT_EQ(Html(), gosterilen);
+    // So does a queue that is not there.
+    Ekran->AkisListeInews->addItem(QStringLiteral("/NOWHERE/.RUNDOWN"));
+    ASSERT_TRUE(Yukle(2));
+    EXPECT_TRUE(Diyalog.Sorulan.last().Metin.startsWith(
+        QStringLiteral("The queue /NOWHERE/.RUNDOWN does not exist on the server. Server: 550 ")))
+        << Diyalog.Sorulan.last().Metin.toStdString();
+    EXPECT_EQ(Html(), gosterilen);
     // Auto update follows the rundown the editor still shows.
     Dugme("AkisListeGuncelleFtp")->click();
     ASSERT_TRUE(Dugme("AkisListeGuncelleFtp")->isChecked());
