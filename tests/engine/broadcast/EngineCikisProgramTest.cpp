@@ -141,6 +141,29 @@ protected:
             30000);
         return bulunan;
     }
+    // The picture the next YAYIN GORUNTU reply carries; null when the payload is empty or not a picture.
+    QImage Goruntu(const QByteArray& satirlar)
+    {
+        static const QByteArray bas = "<lumascrip komut=\"YAYIN\" param=\"GORUNTU\">";
+        Gelen.clear();
+        Gonder(satirlar + "\r\nYAYIN GORUNTU 100");
+        qsizetype b = -1, son = -1;
+        const bool geldi = DonguyleBekle(
+            [&] {
+                b = Gelen.indexOf(bas);
+                son = b < 0 ? -1 : Gelen.indexOf("</lumascrip>\r\n", b);
+                return son >= 0;
+            },
+            30000);
+        EXPECT_TRUE(geldi) << Gelen.left(200).toStdString();
+        if (!geldi)
+            return {};
+        const QByteArray veri = Gelen.mid(b + bas.size(), son - b - bas.size());
+        EXPECT_FALSE(veri.isEmpty());
+        QImage r;
+        r.loadFromData(QByteArray::fromBase64(veri), "PNG");
+        return r;
+    }
     // Every line the engine wrote to its logs so far.
     QString Gunlukler() const
     {
@@ -439,29 +462,6 @@ protected:
                      QByteArray("api = 12.4.1\n[device]\nname = Sim Card 1\nmodel = Sim Card\nid = 4660\nmode = ") +
                          d.mod + "\n" + d.aygit + "record = " + KayitYol.toUtf8() + "\n");
     }
-    // The picture the next YAYIN GORUNTU reply carries; null when the payload is empty or not a picture.
-    QImage Goruntu(const QByteArray& satirlar)
-    {
-        static const QByteArray bas = "<lumascrip komut=\"YAYIN\" param=\"GORUNTU\">";
-        Gelen.clear();
-        Gonder(satirlar + "\r\nYAYIN GORUNTU 100");
-        qsizetype b = -1, son = -1;
-        const bool geldi = DonguyleBekle(
-            [&] {
-                b = Gelen.indexOf(bas);
-                son = b < 0 ? -1 : Gelen.indexOf("</lumascrip>\r\n", b);
-                return son >= 0;
-            },
-            30000);
-        EXPECT_TRUE(geldi) << Gelen.left(200).toStdString();
-        if (!geldi)
-            return {};
-        const QByteArray veri = Gelen.mid(b + bas.size(), son - b - bas.size());
-        EXPECT_FALSE(veri.isEmpty());
-        QImage r;
-        r.loadFromData(QByteArray::fromBase64(veri), "PNG");
-        return r;
-    }
     QString KayitYol;
 };
 
@@ -508,6 +508,55 @@ TEST_P(YayinGoruntuKartTest, SimdikiDurumKartBoyutunda)
     Kapat();
 }
 INSTANTIATE_TEST_SUITE_P(, YayinGoruntuKartTest, ::testing::ValuesIn(kGoruntuKartDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+// A style sheet that gives no page colour leaves the page transparent: the background colour shows through it, and
+// white text on it stays readable.
+struct TSayfaRenkDurum {
+    const char* ad;
+    const char* stil;
+    QRgb sayfa; // under the script, away from the text
+};
+void PrintTo(const TSayfaRenkDurum& d, std::ostream* os)
+{
+    *os << d.ad;
+}
+constexpr QRgb kZeminRenk = 0xFF2050A0;
+const TSayfaRenkDurum kSayfaRenkDurumlar[] = {
+    {"RenkYok", "body { color: #ffffff; }", kZeminRenk},
+    {"SaydamGovde", "body { background-color: transparent; color: #ffffff; }", kZeminRenk},
+    {"GovdeRengi", "body { background-color: #00ff00; color: #ffffff; }", 0xFF00FF00},
+    {"HtmlRengi", "html { background: #ff0000; } body { color: #ffffff; }", 0xFFFF0000},
+};
+class SayfaRenkTest : public EngineCikisProgramOrtam, public ::testing::WithParamInterface<TSayfaRenkDurum> {
+protected:
+    void SetUp() override
+    {
+        EkAyar = "PointerVisible=0\r\n";
+        EngineCikisProgramOrtam::SetUp();
+    }
+};
+TEST_P(SayfaRenkTest, SayfaRengiYoksaZeminGorunur)
+{
+    Baslat();
+    QByteArray html = "<h1 id=\"h1\">Story</h1>";
+    for (int i = 0; i < 60; ++i)
+        html += "<p>" + QByteArray::number(i) + "</p>";
+    const QImage r =
+        Goruntu("GORUNUM ZEMINRENK " + QByteArray::number(kZeminRenk) + "\r\nICERIK YAZI " + html.toBase64() +
+                "\r\nICERIK STIL " + QByteArray(GetParam().stil).toBase64() + "\r\nICERIK UYGULA");
+    ASSERT_EQ(r.size(), QSize(1920, 1080));
+    EXPECT_EQ(r.pixel(960, 540), GetParam().sayfa) << std::hex << r.pixel(960, 540);
+    EXPECT_EQ(r.pixel(1900, 20), GetParam().sayfa) << std::hex << r.pixel(1900, 20);
+    int beyaz = 0;
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < 300; ++x)
+            beyaz += (r.pixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu;
+    EXPECT_GT(beyaz, 100);                  // the text
+    EXPECT_LT(beyaz, r.height() * 300 / 4); // on a page that is not white
+    Kapat();
+}
+INSTANTIATE_TEST_SUITE_P(, SayfaRenkTest, ::testing::ValuesIn(kSayfaRenkDurumlar),
                          [](const auto& i) { return std::string(i.param.ad); });
 
 // The command server's lines in the running engine's log file: each once, in the order they happened.
