@@ -462,7 +462,10 @@ void TAkisPanel::INewsYuklemeBitti(const QString& kuyruk, const TYukSonuc& sonuc
 {
     qApp->removeEventFilter(this);
     FYukleniyor = false;
-    ImlecAyarla(kImlecVarsayilan);
+    // The hour-glass stays while the editor takes the rundown, which is the long part with large stories.
+    const struct TImlecGeri {
+        ~TImlecGeri() { ImlecAyarla(kImlecVarsayilan); }
+    } imlecGeri;
     FListeInews.setEnabled(!FGuncelleFtp->isChecked());
     if (FKapandi)
         return;
@@ -573,6 +576,10 @@ void TAkisPanel::INewsYukleyici_OnGuncellendi()
     // A load started meanwhile brings the rundown itself (and holds the connection).
     if (FKapandi || FYukleniyor || FAkisAktifTur != TAkisTur::atInews || !FINewsYonetim)
         return;
+    ImlecAyarla(kImlecKumSaati);
+    const struct TImlecGeri {
+        ~TImlecGeri() { ImlecAyarla(kImlecVarsayilan); }
+    } imlecGeri;
     EditorYerKoruyarakAyarla(QStringLiteral("<body>") + FINewsYonetim->AkisMetinGetir() + QStringLiteral("</body>"));
     FEkran.Editor->document()->setModified(false);
 }
