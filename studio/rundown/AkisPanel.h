@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QToolButton;
@@ -54,8 +55,19 @@ public:
     void AkisListeGuncelleFtpClick();
     void AkisListeGuncelleMosClick();
     void AkisListeOgeSilClick();
-    // The newsroom deleted the running order on screen: the editor keeps its text, only the link ends.
+
+    // What the newsroom did to the rundown on screen that the operator's edits keep off the screen.
+    enum class TMosBekleyen { Yok, Degisti, Silindi };
+    TMosBekleyen MosBekleyen() const { return FMosBekleyen; }
+    // The newsroom changed the rundown on screen: rendered again while the editor holds it unchanged; with the
+    // operator's edits in it nothing is overwritten and the banner says that the newsroom has another version.
+    void MosKaynakDegisti(TAkis* akis);
+    // The newsroom deleted the rundown on screen: the editor is emptied while unchanged; with the operator's
+    // edits it keeps them, and the banner says that the rundown was withdrawn.
     void MosKaynakBitti();
+    // The banner's button: after the unsaved-changes question, the newsroom's version (the rundown as it is now,
+    // or an empty editor when it was withdrawn) replaces the editor's text.
+    void MosSurumAlClick();
 
     // New iNews settings: the next load connects with them (the connection in use is dropped by that load, on
     // its worker thread, so the window never waits on the server).
@@ -81,8 +93,10 @@ private:
     void Calistir(const QString& ad, const std::function<void()>& govde);
     // The unsaved-changes question first when sor; devam after No or a done save, vazgec otherwise.
     void SorupYap(bool sor, std::function<void()> devam, std::function<void()> vazgec = {});
-    bool MosAkisVar(TAkis* akis) const;
+    TAkis* MosAkisGetir(const QString& roID) const; // the rundown with that id now, or null
     void MosAc(TAkis* akis);
+    void MosEditorBosalt(); // what roDelete does to the editor showing its rundown
+    void MosBekleyenAyarla(TMosBekleyen bekleyen, const QString& baslik);
     void INewsYukleBaslat(const QString& kuyruk);
     // Worker thread; yenile: drop the connection first.
     TYukSonuc INewsRundownYukle(const QString& kuyruk, const TAyar::TINewsAdres& adres, bool yenile);
@@ -103,11 +117,15 @@ private:
     QToolButton* FOgeSil;
     QToolButton* FGuncelleFtp;
     QToolButton* FGuncelleMos;
+    QToolButton* FSurumAl;
+    QLabel* FOtoYazi;
+    QLabel* FOtoBildirim;
     TAkisTur FAkisAktifTur = TAkisTur::atYok;
     QString FAkisAktifBaslik;
     bool FYukleniyor = false;
     bool FKapandi = false;
     bool FBaglantiYenile = false;
+    TMosBekleyen FMosBekleyen = TMosBekleyen::Yok;
     std::unique_ptr<TInewsFtpYonetim> FINewsYonetim;
     std::unique_ptr<TInewsYukleyici> FINewsYukleyici;
     std::vector<std::unique_ptr<TInewsYukleyici>> FBitenYukleyiciler; // asked to stop, joined once ended
