@@ -14,6 +14,7 @@
 #include <shared/hotkeys/TusEslem.h>
 #include <shared/lang/Dil.h>
 #include <shared/link/IstemciYonetim.h>
+#include <shared/log/GunlukMetin.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/prompter/ProYardimciPrompter.h>
 #include <shared/settings/Ayar.h>
@@ -43,10 +44,13 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -293,23 +297,35 @@ void TAnaEkran::FormClose()
     DurumSaat->stop();
     EkranYakalaSaat->stop();
 
-    try {
+    // Each step runs whatever the one before it met, so one file that cannot be written loses no other.
+    FKapanisHatalari.clear();
+    const auto adim = [this](const std::function<void()>& govde) {
+        try {
+            govde();
+        } catch (const THata& h) {
+            FKapanisHatalari << h.Mesaj();
+        } catch (const std::exception& e) {
+            FKapanisHatalari << QString::fromLocal8Bit(e.what());
+        }
+    };
+    adim([this] {
         Gunluk(QStringLiteral("Studio Close: Save"));
         ProgramAyarlariKaydet();
+    });
+    adim([this] {
         Gunluk(QStringLiteral("Studio Close: MOS Rundowns Delete"));
         MosAkislariSil();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Studio Close:" << e.what();
-    }
-
+    });
     if (Ayar.SonBelgeKaydet) {
-        try {
+        adim([this] {
             Gunluk(QStringLiteral("Studio Close: Last Script Save"));
             SonBelgeKaydet();
             Gunluk(QStringLiteral("Studio Close: Last Script Saved"));
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Studio Close:" << e.what();
-        }
+        });
+    }
+    for (const QString& hata : std::as_const(FKapanisHatalari)) {
+        Gunluk(QStringLiteral("Studio Close: not saved: ") + GunlukMetin(hata, 1000));
+        qWarning().noquote() << "Studio Close:" << hata;
     }
     Gunluk(QStringLiteral("Studio Closed"));
 }
@@ -376,6 +392,8 @@ void TAnaEkran::closeEvent(QCloseEvent* e)
 {
     if (FKapandi) {
         e->accept();
+        if (std::exchange(FKapanisErtelendi, false) && OnKapandi)
+            OnKapandi();
         return;
     }
     if (!FSorusuz && !FKapanisOnaylandi && EditorDegisti()) {
@@ -385,6 +403,21 @@ void TAnaEkran::closeEvent(QCloseEvent* e)
     }
     FKapandi = true;
     KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] { FormClose(); });
+    if (!FKapanisHatalari.isEmpty() && !FSorusuz && FBaglam.Diyalog) {
+        // The window goes only once the operator has read what was not kept.
+        e->ignore();
+        FKapanisErtelendi = true;
+        QPointer<TAnaEkran> ekran(this);
+        FBaglam.Diyalog->Mesaj(
+            this, TDiyalogTur::Hata, kUrunBaslik,
+            QStringLiteral("Not everything could be saved:\n\n") + FKapanisHatalari.join(QLatin1Char('\n')), [ekran] {
+                QTimer::singleShot(0, ekran, [ekran] {
+                    if (ekran)
+                        ekran->close();
+                });
+            });
+        return;
+    }
     e->accept();
     if (OnKapandi)
         OnKapandi();

@@ -254,6 +254,8 @@ private:
     bool FSoruAcik = false;
     bool FKapanisOnaylandi = false;
     bool FKapandi = false;
+    bool FKapanisErtelendi = false; // closed, the window waits for the operator to read FKapanisHatalari
+    QStringList FKapanisHatalari;   // what the close could not write
     bool FYokEdildi = false;
 
 public:

@@ -573,6 +573,7 @@ QWidget* TAnaEkran::SagKolonOlustur()
     auto* engineIzgara = new QGridLayout(SayfaEngine);
     engineIzgara->setContentsMargins(8, 8, 8, 8);
     EngineAdres = Adla(new QLabel(SayfaEngine), "EngineAdres");
+    EngineAdres->setTextFormat(Qt::PlainText);
     EngineAdres->setStyleSheet(QStringLiteral("color: #dcdcdc; font-size: 15px;"));
     EngineBaglan = Adla(new QToolButton(SayfaEngine), "EngineBaglan");
     EngineBaglan->setText(QStringLiteral("Connect"));
@@ -747,6 +748,8 @@ void TAnaEkran::DurumCubuguOlustur()
     durum->setObjectName(QStringLiteral("DurumCubuk"));
     durum->setSizeGripEnabled(false);
     DurumPanelYazi = Adla(new QLabel(durum), "DurumPanelYazi");
+    // It shows newsroom titles, server replies and file names: never markup, which would make Qt load files.
+    DurumPanelYazi->setTextFormat(Qt::PlainText);
     durum->addWidget(DurumPanelYazi, 1);
 
     DurumSurumDenetlePanel = Adla(new QWidget(durum), "DurumSurumDenetlePanel");
@@ -765,6 +768,7 @@ void TAnaEkran::DurumCubuguOlustur()
     baglanti->setPixmap(StudioSimge(TSimge::Baglanti, QColor(0x80, 0x80, 0x80)).pixmap(12, 12));
     sunucu->addWidget(baglanti);
     DurumBaglantiAdres = Adla(new QLabel(QStringLiteral("Prompter"), DurumSunucuPanel), "DurumBaglantiAdres");
+    DurumBaglantiAdres->setTextFormat(Qt::PlainText);
     sunucu->addWidget(DurumBaglantiAdres);
     durum->addPermanentWidget(DurumSunucuPanel);
 

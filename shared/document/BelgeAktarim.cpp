@@ -535,7 +535,7 @@ void SayfaAyarla(QTextDocument* belge, const TStilModel& model, const TStil& gov
     ff.setRightMargin(govde.MarjinSag + govde.DolguSag);
     kok->setFrameFormat(ff);
     belge->setProperty(BelgeOzellik::kSayfaZemin,
-                       govde.Zemin.isValid() && govde.Zemin.alpha() > 0 ? govde.Zemin : model.SayfaZemin());
+                       govde.Zemin.isValid() && govde.Zemin.alpha() > 0 ? govde.Zemin : model.VerilenSayfaZemin());
     QColor renk = govde.Renk;
     belge->setProperty(BelgeOzellik::kSayfaRenk, renk);
     QFont f = belge->defaultFont();

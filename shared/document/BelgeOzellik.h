@@ -26,7 +26,7 @@ enum : int {
 };
 
 // Properties of the QTextDocument object itself (QObject::property): the page around the blocks.
-inline constexpr char kSayfaZemin[] = "lumascrip.sayfaZemin"; // QColor: the page background
+inline constexpr char kSayfaZemin[] = "lumascrip.sayfaZemin"; // QColor: the page background; none: transparent
 inline constexpr char kSayfaRenk[] = "lumascrip.sayfaRenk";   // QColor: the page text colour
 inline constexpr char kHtmlOz[] = "lumascrip.htmlOz";         // QStringList: the html element's attributes
 inline constexpr char kGovdeOz[] = "lumascrip.govdeOz";       // QStringList: the body element's attributes
