@@ -89,7 +89,7 @@ void TAkisPanel::Bagla()
     connect(FGuncelleMos, &QToolButton::clicked, this,
             [this] { Calistir(QStringLiteral("MOS"), [this] { AkisListeGuncelleMosClick(); }); });
     connect(FSurumAl, &QToolButton::clicked, this,
-            [this] { Calistir(QStringLiteral("MOS"), [this] { MosSurumAlClick(); }); });
+            [this] { Calistir(QStringLiteral("MOS"), [this] { SurumAlClick(); }); });
 }
 
 void TAkisPanel::Calistir(const QString& ad, const std::function<void()>& govde)
@@ -200,7 +200,7 @@ void TAkisPanel::AkisEditoreAktar(TAkis* akis)
 void TAkisPanel::SetAkisAktifKaynak(TAkis* akis)
 {
     // Whatever the newsroom did to the rundown shown before is no longer the editor's concern.
-    MosBekleyenAyarla(TMosBekleyen::Yok, QString());
+    KaynakBekleyenAyarla(TKaynakBekleyen::Yok, QString());
     if (TMosAkislar* akislar = FEkran.MosAkislar())
         akislar->AkisAktifKaynakAyarla(akis);
     FEkran.HaberListe->viewport()->update();
@@ -329,10 +329,10 @@ void TAkisPanel::MosKaynakDegisti(TAkis* akis)
         return;
     }
     // Nobody asked the operator, so what they typed stays; the newer version waits for them.
-    if (FMosBekleyen != TMosBekleyen::Degisti)
+    if (FKaynakBekleyen != TKaynakBekleyen::Degisti)
         Yaz(QStringLiteral("MOS: rundown %1 changed while edited; the editor keeps the operator's text")
                 .arg(GunlukMetin(akis->AkisBaslik)));
-    MosBekleyenAyarla(TMosBekleyen::Degisti, akis->AkisBaslik);
+    KaynakBekleyenAyarla(TKaynakBekleyen::Degisti, akis->AkisBaslik);
 }
 
 void TAkisPanel::MosKaynakBitti()
@@ -347,21 +347,23 @@ void TAkisPanel::MosKaynakBitti()
     // The rundown goes, the operator's text stays until they choose.
     SetAkisAktifKaynak(nullptr);
     AkisListeVurgula(nullptr);
-    MosBekleyenAyarla(TMosBekleyen::Silindi, baslik);
+    KaynakBekleyenAyarla(TKaynakBekleyen::Silindi, baslik);
     Yaz(QStringLiteral("MOS: rundown %1 deleted while edited; the editor keeps the operator's text")
             .arg(GunlukMetin(baslik)));
 }
 
-void TAkisPanel::MosSurumAlClick()
+void TAkisPanel::SurumAlClick()
 {
-    if (FMosBekleyen == TMosBekleyen::Yok)
+    if (FKaynakBekleyen == TKaynakBekleyen::Yok)
         return;
     SorupYap(true, [this] {
         // Looked at after the answer: the newsroom may have gone on meanwhile.
-        if (FMosBekleyen == TMosBekleyen::Degisti) {
+        if (FKaynakBekleyen == TKaynakBekleyen::Degisti) {
             if (TAkis* akis = AkisAktifKaynak())
                 AkisEditoreAktar(akis);
-        } else if (FMosBekleyen == TMosBekleyen::Silindi) {
+            else if (FAkisAktifTur == TAkisTur::atInews && FINewsYonetim && !FYukleniyor)
+                INewsGoster();
+        } else if (FKaynakBekleyen == TKaynakBekleyen::Silindi) {
             MosEditorBosalt();
         }
     });
@@ -377,16 +379,16 @@ void TAkisPanel::MosEditorBosalt()
     FEkran.HaberListeGuncelle(-1);
 }
 
-void TAkisPanel::MosBekleyenAyarla(TMosBekleyen bekleyen, const QString& baslik)
+void TAkisPanel::KaynakBekleyenAyarla(TKaynakBekleyen bekleyen, const QString& baslik)
 {
-    FMosBekleyen = bekleyen;
-    const bool var = bekleyen != TMosBekleyen::Yok;
+    FKaynakBekleyen = bekleyen;
+    const bool var = bekleyen != TKaynakBekleyen::Yok;
     FOtoYazi->setVisible(!var);
     FOtoBildirim->setVisible(var);
     FSurumAl->setVisible(var);
     if (!var)
         return;
-    const bool silindi = bekleyen == TMosBekleyen::Silindi;
+    const bool silindi = bekleyen == TKaynakBekleyen::Silindi;
     const QString metin =
         (silindi ? TDil::Dil(QStringLiteral("StdMain_MosRundownWithdrawn"),
                              QStringLiteral("The newsroom deleted this rundown; the editor keeps your changes"))
@@ -470,10 +472,10 @@ void TAkisPanel::AkisListeInewsDblClick()
     if (!oge)
         return;
     const QString kuyruk = oge->text();
-    const bool ayni = FAkisAktifTur == TAkisTur::atInews && FAkisAktifBaslik == kuyruk;
+    // The same queue again replaces the operator's edits too: asked alike (nothing is asked without edits).
     FYukleniyor = true;
     SorupYap(
-        !ayni, [this, kuyruk] { INewsYukleBaslat(kuyruk); }, [this] { FYukleniyor = false; });
+        true, [this, kuyruk] { INewsYukleBaslat(kuyruk); }, [this] { FYukleniyor = false; });
 }
 
 void TAkisPanel::INewsYukleBaslat(const QString& kuyruk)
@@ -641,6 +643,20 @@ void TAkisPanel::INewsYukleyici_OnGuncellendi()
     // A load started meanwhile brings the rundown itself (and holds the connection).
     if (FKapandi || FYukleniyor || FAkisAktifTur != TAkisTur::atInews || !FINewsYonetim)
         return;
+    if (FEkran.Editor->document()->isModified()) {
+        // What the operator typed stays; the refreshed queue waits for them.
+        if (FKaynakBekleyen != TKaynakBekleyen::Degisti)
+            Yaz(QStringLiteral("INews: %1 changed while edited; the editor keeps the operator's text")
+                    .arg(GunlukMetin(FAkisAktifBaslik, kGunlukHataSinir)));
+        KaynakBekleyenAyarla(TKaynakBekleyen::Degisti, FAkisAktifBaslik);
+        return;
+    }
+    INewsGoster();
+}
+
+void TAkisPanel::INewsGoster()
+{
+    KaynakBekleyenAyarla(TKaynakBekleyen::Yok, QString());
     EditorYerKoruyarakAyarla(QStringLiteral("<body>") + FINewsYonetim->AkisMetinGetir() + QStringLiteral("</body>"));
     FEkran.Editor->document()->setModified(false);
 }

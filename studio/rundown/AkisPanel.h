@@ -56,18 +56,19 @@ public:
     void AkisListeGuncelleMosClick();
     void AkisListeOgeSilClick();
 
-    // What the newsroom did to the rundown on screen that the operator's edits keep off the screen.
-    enum class TMosBekleyen { Yok, Degisti, Silindi };
-    TMosBekleyen MosBekleyen() const { return FMosBekleyen; }
+    // What the newsroom did to the rundown on screen (MOS, or the iNews queue under auto update) that the
+    // operator's edits keep off the screen.
+    enum class TKaynakBekleyen { Yok, Degisti, Silindi };
+    TKaynakBekleyen KaynakBekleyen() const { return FKaynakBekleyen; }
     // The newsroom changed the rundown on screen: rendered again while the editor holds it unchanged; with the
     // operator's edits in it nothing is overwritten and the banner says that the newsroom has another version.
     void MosKaynakDegisti(TAkis* akis);
     // The newsroom deleted the rundown on screen: the editor is emptied while unchanged; with the operator's
     // edits it keeps them, and the banner says that the rundown was withdrawn.
     void MosKaynakBitti();
-    // The banner's button: after the unsaved-changes question, the newsroom's version (the rundown as it is now,
-    // or an empty editor when it was withdrawn) replaces the editor's text.
-    void MosSurumAlClick();
+    // The banner's button: after the unsaved-changes question, the newsroom's version (the rundown or the queue as
+    // it is now, or an empty editor when the rundown was withdrawn) replaces the editor's text.
+    void SurumAlClick();
 
     // New iNews settings: the next load connects with them (the connection in use is dropped by that load, on
     // its worker thread, so the window never waits on the server).
@@ -96,7 +97,7 @@ private:
     TAkis* MosAkisGetir(const QString& roID) const; // the rundown with that id now, or null
     void MosAc(TAkis* akis);
     void MosEditorBosalt(); // what roDelete does to the editor showing its rundown
-    void MosBekleyenAyarla(TMosBekleyen bekleyen, const QString& baslik);
+    void KaynakBekleyenAyarla(TKaynakBekleyen bekleyen, const QString& baslik);
     void INewsYukleBaslat(const QString& kuyruk);
     // Worker thread; yenile: drop the connection first.
     TYukSonuc INewsRundownYukle(const QString& kuyruk, const TAyar::TINewsAdres& adres, bool yenile);
@@ -104,6 +105,7 @@ private:
     void INewsYukleyiciBaslat();
     void INewsYukleyiciBitir();
     void INewsYukleyici_OnGuncellendi();
+    void INewsGoster(); // the queue as the manager holds it, the caret and the scroll kept
     void INewsYukleyici_OnDurdu(const QString& metin);
     void FtpDugmeBirak(); // releases the auto-update button as its click does
     void INews_OnDurum(const QString& durum);
@@ -125,7 +127,7 @@ private:
     bool FYukleniyor = false;
     bool FKapandi = false;
     bool FBaglantiYenile = false;
-    TMosBekleyen FMosBekleyen = TMosBekleyen::Yok;
+    TKaynakBekleyen FKaynakBekleyen = TKaynakBekleyen::Yok;
     std::unique_ptr<TInewsFtpYonetim> FINewsYonetim;
     std::unique_ptr<TInewsYukleyici> FINewsYukleyici;
     std::vector<std::unique_ptr<TInewsYukleyici>> FBitenYukleyiciler; // asked to stop, joined once ended

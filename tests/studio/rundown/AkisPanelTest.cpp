@@ -84,6 +84,28 @@ protected:
         return es;
     }
 
+    // Typed by hand at the end of the script, into the widget that has the focus.
+    void Yaz(const QString& metin)
+    {
+        Ekran->activateWindow();
+        Ekran->Editor->setFocus();
+        ASSERT_TRUE(DonguyleBekle([&] { return QApplication::focusWidget() == Ekran->Editor; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), metin);
+        ASSERT_TRUE(Html().contains(metin)) << Html().toStdString();
+    }
+    // The banner's notice that the newsroom has another version, and its button.
+    QToolButton* SurumAl() { return Dugme("OtoGuncelAl"); }
+    QLabel* Bildirim() { return Ekran->findChild<QLabel*>(QStringLiteral("OtoGuncelBildirim")); }
+    QLabel* OtoYazi() { return Ekran->findChild<QLabel*>(QStringLiteral("OtoGuncelYazi")); }
+    void BildirimYok()
+    {
+        EXPECT_EQ(Panel().KaynakBekleyen(), TAkisPanel::TKaynakBekleyen::Yok);
+        EXPECT_FALSE(SurumAl()->isVisible());
+        EXPECT_FALSE(Bildirim()->isVisible());
+    }
+
+    static inline const QString kYazilan = QStringLiteral("Operator words"); // fourteen characters
     quint16 PortU = 0;
     std::unique_ptr<TINewsSunucu> Sunucu;
 };
@@ -192,6 +214,41 @@ TEST_F(AkisPanelTest, OtoGuncellemeDegiseniGosterirYeriKorur)
     EXPECT_TRUE(Dugme("AkisListeOgeSil")->isEnabled());
     EXPECT_FALSE(Ekran->PanelOtoGuncel->isVisible());
     EXPECT_EQ(Panel().INewsYukleyici(), nullptr);
+}
+
+TEST_F(AkisPanelTest, OtoGuncellemeYazilaniEzmez)
+{
+    Kur();
+    ASSERT_TRUE(Yukle());
+    Yaz(kYazilan);
+    QToolButton* oto = Dugme("AkisListeGuncelleFtp");
+    oto->click();
+    ASSERT_TRUE(oto->isChecked());
+    Sunucu->HikayeYaz(3, 2, QStringLiteral("Changed three."));
+    Sunucu->ListeYaz();
+    ASSERT_TRUE(DonguyleBekle(
+        [&] {
+            return Panel().KaynakBekleyen() != TAkisPanel::TKaynakBekleyen::Yok ||
+                   Html().contains(QStringLiteral("Changed three."));
+        },
+        30000));
+    EXPECT_TRUE(Html().contains(kYazilan)) << Html().toStdString();
+    EXPECT_FALSE(Html().contains(QStringLiteral("Changed three.")));
+    EXPECT_EQ(Panel().KaynakBekleyen(), TAkisPanel::TKaynakBekleyen::Degisti);
+    ASSERT_TRUE(Bildirim()->isVisible());
+    EXPECT_TRUE(Bildirim()->text().contains(TINewsSunucu::kKuyruk)) << Bildirim()->text().toStdString();
+    ASSERT_TRUE(SurumAl()->isVisible());
+
+    // The newsroom's version after the question: No drops the typed words.
+    Diyalog.Cevaplar = {TDiyalogCevap::Hayir};
+    QTest::mouseClick(SurumAl(), Qt::LeftButton);
+    EXPECT_EQ(Diyalog.Sorulan.last().Dugmeler, TDiyalogDugme::EvetHayirIptal);
+    EXPECT_FALSE(Html().contains(kYazilan));
+    EXPECT_TRUE(Html().contains(QStringLiteral("Changed three.")));
+    EXPECT_EQ(Baslik(), 10);
+    BildirimYok();
+    EXPECT_TRUE(oto->isChecked()); // the auto update goes on
+    oto->click();
 }
 
 TEST_F(AkisPanelTest, EscapeDorduncudeUcHikayeBirakir)
@@ -366,7 +423,7 @@ TEST_F(AkisPanelTest, MosAkisiPaneldenEditoreGelir)
     EXPECT_EQ(Panel().AkisAktifKaynak(), nullptr);
     EXPECT_TRUE(Html().contains(QStringLiteral("Good evening.")));
     EXPECT_TRUE(Ekran->Editor->document()->isModified());
-    EXPECT_EQ(Panel().MosBekleyen(), TAkisPanel::TMosBekleyen::Silindi);
+    EXPECT_EQ(Panel().KaynakBekleyen(), TAkisPanel::TKaynakBekleyen::Silindi);
     EXPECT_TRUE(Durum().contains(QStringLiteral("Late news"))) << Durum().toStdString();
     EXPECT_EQ(Diyalog.Sorulan.size(), 2); // nobody was asked about it
 }
@@ -453,34 +510,12 @@ protected:
         ASSERT_TRUE(DonguyleBekle([&] { return Peer->Kimlikler(QStringLiteral("roAck")).contains(kimlik); }));
         ASSERT_TRUE(DonguyleBekle([&] { return !Ekran->MosAkislar()->MosGuncelleSaat().isActive(); }, 30000));
     }
-    // Typed by hand at the end of the script, into the widget that has the focus.
-    void Yaz(const QString& metin)
-    {
-        Ekran->activateWindow();
-        Ekran->Editor->setFocus();
-        ASSERT_TRUE(DonguyleBekle([&] { return QApplication::focusWidget() == Ekran->Editor; }));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), metin);
-        ASSERT_TRUE(Html().contains(metin)) << Html().toStdString();
-    }
-    QToolButton* SurumAl() { return Dugme("OtoGuncelAl"); }
-    QLabel* Bildirim() { return Ekran->findChild<QLabel*>(QStringLiteral("OtoGuncelBildirim")); }
-    QLabel* OtoYazi() { return Ekran->findChild<QLabel*>(QStringLiteral("OtoGuncelYazi")); }
-    void BildirimYok()
-    {
-        EXPECT_EQ(Panel().MosBekleyen(), TAkisPanel::TMosBekleyen::Yok);
-        EXPECT_FALSE(SurumAl()->isVisible());
-        EXPECT_FALSE(Bildirim()->isVisible());
-    }
-
-    static const QString kYazilan; // fourteen characters
     std::unique_ptr<TMosEs> Peer;
     int Sorular = 0;
 
 private:
     int FSonKimlik = 1;
 };
-const QString AkisPanelTakipTest::kYazilan = QStringLiteral("Operator words");
 
 const QString kHaberGonder = QStringLiteral("<roStorySend><roID>RO7</roID><storyID>STORY-ONE</storyID>"
                                             "<storySlug>Opening</storySlug><storyNum>12</storyNum>"
@@ -516,7 +551,7 @@ TEST_F(AkisPanelTakipTest, DegisenMetinGuncellemedeKorunur)
     EXPECT_TRUE(Ekran->Editor->document()->isModified());
     EXPECT_EQ(Diyalog.Sorulan.size(), Sorular);
     EXPECT_NE(Panel().AkisAktifKaynak(), nullptr);
-    EXPECT_EQ(Panel().MosBekleyen(), TAkisPanel::TMosBekleyen::Degisti);
+    EXPECT_EQ(Panel().KaynakBekleyen(), TAkisPanel::TKaynakBekleyen::Degisti);
     EXPECT_TRUE(Ekran->PanelOtoGuncel->isVisible());
     EXPECT_FALSE(OtoYazi()->isVisible());
     ASSERT_TRUE(Bildirim()->isVisible());
@@ -531,7 +566,7 @@ TEST_F(AkisPanelTakipTest, DegisenMetinGuncellemedeKorunur)
     ASSERT_EQ(Diyalog.Sorulan.size(), Sorular + 1);
     EXPECT_EQ(Diyalog.Sorulan.last().Dugmeler, TDiyalogDugme::EvetHayirIptal);
     EXPECT_TRUE(Html().contains(kYazilan));
-    EXPECT_EQ(Panel().MosBekleyen(), TAkisPanel::TMosBekleyen::Degisti);
+    EXPECT_EQ(Panel().KaynakBekleyen(), TAkisPanel::TKaynakBekleyen::Degisti);
 
     Diyalog.Cevaplar = {TDiyalogCevap::Hayir};
     QTest::mouseClick(SurumAl(), Qt::LeftButton);
@@ -557,7 +592,7 @@ TEST_F(AkisPanelTakipTest, DegisenMetinSilinenAkistaKalir)
     EXPECT_TRUE(Html().contains(kYazilan));
     EXPECT_EQ(Baslik(), 2);
     EXPECT_EQ(Diyalog.Sorulan.size(), Sorular);
-    EXPECT_EQ(Panel().MosBekleyen(), TAkisPanel::TMosBekleyen::Silindi);
+    EXPECT_EQ(Panel().KaynakBekleyen(), TAkisPanel::TKaynakBekleyen::Silindi);
     ASSERT_TRUE(Bildirim()->isVisible());
     EXPECT_TRUE(Bildirim()->text().contains(QStringLiteral("deleted"))) << Bildirim()->text().toStdString();
     ASSERT_TRUE(SurumAl()->isVisible());
