@@ -537,7 +537,10 @@ void TAkisPanel::INewsYuklemeBitti(const QString& kuyruk, const TYukSonuc& sonuc
 {
     qApp->removeEventFilter(this);
     FYukleniyor = false;
-    ImlecAyarla(kImlecVarsayilan);
+    // The hour-glass stays while the editor takes the rundown, which is the long part with large stories.
+    const struct TImlecGeri {
+        ~TImlecGeri() { ImlecAyarla(kImlecVarsayilan); }
+    } imlecGeri;
     FListeInews.setEnabled(!FGuncelleFtp->isChecked());
     if (FKapandi)
         return;
@@ -657,6 +660,10 @@ void TAkisPanel::INewsYukleyici_OnGuncellendi()
 void TAkisPanel::INewsGoster()
 {
     KaynakBekleyenAyarla(TKaynakBekleyen::Yok, QString());
+    ImlecAyarla(kImlecKumSaati);
+    const struct TImlecGeri {
+        ~TImlecGeri() { ImlecAyarla(kImlecVarsayilan); }
+    } imlecGeri;
     EditorYerKoruyarakAyarla(QStringLiteral("<body>") + FINewsYonetim->AkisMetinGetir() + QStringLiteral("</body>"));
     FEkran.Editor->document()->setModified(false);
 }

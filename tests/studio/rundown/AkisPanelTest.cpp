@@ -1,4 +1,5 @@
 #include <shared/document/MetinEditorAdaptor.h>
+#include <shared/forms/FormYardimci.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/settings/Ayar.h>
 #include <studio/editor/EditorGorunum.h>
@@ -292,6 +293,65 @@ TEST_F(AkisPanelTest, BasarisizYuklemeEditoruBirakir)
     ASSERT_TRUE(Yukle(1));
     EXPECT_EQ(Baslik(), 10) << Diyalog.Sorulan.last().Metin.toStdString();
     EXPECT_EQ(Diyalog.Sorulan.size(), sorular);
+}
+
+TEST_F(AkisPanelTest, BostaKopanBaglantidanSonraIlkCiftTiklamaYukler)
+{
+    Kur();
+    ASSERT_TRUE(Yukle());
+    ASSERT_EQ(Baslik(), 10);
+    ASSERT_TRUE(Sunucu->Kopar());
+    Sunucu->HikayeYaz(4, 2, QStringLiteral("Four after the drop."));
+    Sunucu->ListeYaz();
+    const qsizetype sorular = Diyalog.Sorulan.size();
+    ASSERT_TRUE(Yukle());
+    EXPECT_EQ(Diyalog.Sorulan.size(), sorular) << Diyalog.Sorulan.last().Metin.toStdString();
+    EXPECT_TRUE(Html().contains(QStringLiteral("Four after the drop.")));
+    EXPECT_EQ(Baslik(), 10);
+    EXPECT_EQ(Durum(), QStringLiteral("FTP received: 10")); // a full load
+}
+
+TEST_F(AkisPanelTest, BosKuyrukSoylenirYoklamaGosterileniIzler)
+{
+    const QString bos = QStringLiteral("/EMPTY/.RUNDOWN");
+    Kur(false, true, TINewsSunucu::kKuyruk + QLatin1Char(';') + bos + QLatin1Char(';'));
+    QDir().mkpath(Ortam.Kok() + QStringLiteral("ftp") + bos);
+    DosyaYaz(Ortam.Kok() + QStringLiteral("ftp") + bos + QStringLiteral("/liste.txt"), "");
+    ASSERT_TRUE(Yukle(0));
+    const QString gosterilen = Html();
+    Diyalog.Cevaplar = {TDiyalogCevap::Evet};
+    ASSERT_TRUE(Yukle(1));
+    ASSERT_FALSE(Diyalog.Sorulan.isEmpty());
+    EXPECT_EQ(Diyalog.Sorulan.last().Simge, TDiyalogTur::Hata);
+    EXPECT_EQ(Diyalog.Sorulan.last().Metin,
+              QStringLiteral("The queue /EMPTY/.RUNDOWN is empty: the server lists no stories in it."));
+    EXPECT_EQ(Html(), gosterilen);
+    // So does a queue that is not there.
+    Ekran->AkisListeInews->addItem(QStringLiteral("/NOWHERE/.RUNDOWN"));
+    ASSERT_TRUE(Yukle(2));
+    EXPECT_TRUE(Diyalog.Sorulan.last().Metin.startsWith(
+        QStringLiteral("The queue /NOWHERE/.RUNDOWN does not exist on the server. Server: 550 ")))
+        << Diyalog.Sorulan.last().Metin.toStdString();
+    EXPECT_EQ(Html(), gosterilen);
+    // Auto update follows the rundown the editor still shows.
+    Dugme("AkisListeGuncelleFtp")->click();
+    ASSERT_TRUE(Dugme("AkisListeGuncelleFtp")->isChecked());
+    Sunucu->HikayeYaz(2, 2, QStringLiteral("Two, polled."));
+    Sunucu->ListeYaz();
+    EXPECT_TRUE(DonguyleBekle([&] { return Html().contains(QStringLiteral("Two, polled.")); }, 30000));
+    Dugme("AkisListeGuncelleFtp")->click();
+}
+
+TEST_F(AkisPanelTest, EditorAkisiAlirkenImlecMesgul)
+{
+    Kur();
+    QList<qint16> imlecler;
+    QObject::connect(Ekran->Editor->document(), &QTextDocument::contentsChange, Ekran.get(),
+                     [&] { imlecler.append(ImlecGetir()); });
+    ASSERT_TRUE(Yukle());
+    ASSERT_FALSE(imlecler.isEmpty());
+    EXPECT_EQ(imlecler.count(kImlecKumSaati), imlecler.size());
+    EXPECT_EQ(ImlecGetir(), kImlecVarsayilan);
 }
 
 TEST_F(AkisPanelTest, SunucuGidinceYoklamaDurumlaDurur)
