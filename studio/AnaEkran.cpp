@@ -207,7 +207,7 @@ void TAnaEkran::FormCreate()
     FMosYonetim->VeriNcsID = Ayar.Mos_NcsID;
     FMosAkislar = std::make_unique<TMosAkislar>(*AkisListeMos, FMosYonetim.get());
     FMosAkislar->Gunluk = [this](const QString& satir) { Gunluk(satir); };
-    FMosAkislar->OnAktar = [this](TAkis* akis) { AkisEditoreAktar(akis); };
+    FMosAkislar->OnAktar = [this](TAkis* akis) { FAkisPanel->MosKaynakDegisti(akis); };
     FMosAkislar->OnDurum = [this](const QString& metin) { DurumYaz(metin); };
     FMosAkislar->OnKaynakBosalt = [this] { FAkisPanel->MosKaynakBitti(); };
     FMosYonetim->OnMosMesaj = [this](TMosOturum* baglam, TMosYonetim* kaynak, const TMosXml& xml) {
