@@ -208,7 +208,10 @@ TEST_F(KaydirUctanTest, PencereOlcegindeSayfalarKopyalanir)
     Ayar.IsaretciOkKonum = 30;
     form.show();
     ASSERT_TRUE(DonguyleBekle([&] { return form.isVisible(); }));
+    // White text on a page without a colour of its own, over a background colour that shows through it.
+    belge->BelgeStilUygula(QStringLiteral("body { color: white; font-size: 40px; }"));
     belge->BelgeMetinUygula(UzunBetik(160));
+    form.SetZeminRenk(0xFF204060);
     form.IsaretciAyarla();
     ASSERT_GT(form.KayanBlok().Yukseklik(), 3.0 * kSayfa);
     // A page boundary in view. The outputs are compared at a whole pixel, where 1:1 pictures are drawn unfiltered;
@@ -246,7 +249,7 @@ TEST_F(KaydirUctanTest, PencereOlcegindeSayfalarKopyalanir)
         form.SetPrompterKonum(y);
         // What scaling the frame into the window paints, from the same pictures.
         QImage beklenen(form.GrafikKatman()->size(), QImage::Format_RGB32);
-        beklenen.fill(Qt::black);
+        beklenen.fill(QColor(0x20, 0x40, 0x60));
         {
             QPainter p(&beklenen);
             if (d.flip) {
