@@ -41,8 +41,7 @@ void TAnaEkran::GlobalTuslarAyarla()
 
 void TAnaEkran::EngineBaglantiBirak(QObject* kaynak)
 {
-    EngineBaglan->setChecked(false);
-    FPrompter->EngineBaglanClick(kaynak);
+    FPrompter->EngineBaglantiBirak(kaynak);
 }
 
 void TAnaEkran::INewsAyarlarDegisti()
@@ -106,10 +105,7 @@ void TAnaEkran::GlobalTuslar_OnGlobalTus(TGlobalTuslar* kaynak, int tus, bool al
     else if (tus == Ayar.Kisayol_HizAsagi)
         eylem = [this] { KumandaEylemUygula(2, 0); };
     else if (tus == Ayar.Kisayol_BosEkran)
-        eylem = [this] {
-            OnizleBosEkran->setChecked(!OnizleBosEkran->isChecked());
-            FPrompter->OnizleBosEkranClick();
-        };
+        eylem = [this] { OnizleBosEkran->toggle(); }; // the toggle's own action sends it
     else if (tus == Ayar.Kisayol_FtpGuncelle)
         eylem = [this] { AkisListeInewsDblClick(); };
     if (!eylem)

@@ -85,6 +85,23 @@ QSpinBox* Sayi(const char* ad, int enAz, int enCok, int adim, QWidget* ust, cons
     return s;
 }
 
+// A stored value the box cannot show (the settings allow more than the box) is shown clamped and, while the
+// operator leaves the box alone, written back as it was read.
+void SayiGoster(QSpinBox& kutu, int deger)
+{
+    kutu.setValue(deger);
+    kutu.setProperty("okunan", deger);
+    kutu.setProperty("gosterilen", kutu.value());
+}
+
+int SayiAl(const QSpinBox& kutu)
+{
+    const QVariant okunan = kutu.property("okunan");
+    if (okunan.isValid() && kutu.value() == kutu.property("gosterilen").toInt())
+        return okunan.toInt();
+    return kutu.value();
+}
+
 QCheckBox* Kutu(const char* ad, const QString& metin, QWidget* ust)
 {
     return Adla(new QCheckBox(metin, ust), ad);
@@ -643,9 +660,11 @@ QWidget* TAyarEkran::KisayolSayfa()
     KisayolAnaPanel = Adla(new QWidget(ana), "KisayolAnaPanel");
     auto* izgara = new QGridLayout(KisayolAnaPanel);
     const auto satir = [&](QWidget* ust, QGridLayout* g, int i, const char* etiketAd, const char* ad,
-                           const QString& metin) {
+                           const QString& metin, bool ctrlAlt = true) {
         g->addWidget(Etiket(etiketAd, metin, ust), i, 0, Qt::AlignRight);
-        g->addWidget(new QLabel(QStringLiteral("Ctrl+Alt+"), ust), i, 1);
+        // The editor's jump key is the plain key, only the global ones take Ctrl+Alt.
+        if (ctrlAlt)
+            g->addWidget(new QLabel(QStringLiteral("Ctrl+Alt+"), ust), i, 1);
         QComboBox* c = Liste(ad, TusAdlari(), ust);
         g->addWidget(c, i, 2);
         return c;
@@ -667,7 +686,7 @@ QWidget* TAyarEkran::KisayolSayfa()
     auto* editor = Adla(new QGroupBox(QStringLiteral("Editor Hotkeys"), sayfa), "KisayolEditorBaslik");
     auto* editorIzgara = new QGridLayout(editor);
     Kisayol_ImleceGit = satir(editor, editorIzgara, 0, "Kisayol_ImleceGitBaslik", "Kisayol_ImleceGit",
-                              QStringLiteral("Jump to Cursor"));
+                              QStringLiteral("Jump to Cursor"), false);
     editorIzgara->setColumnStretch(3, 1);
     dis->addWidget(editor);
     auto* sifirla = Adla(new QPushButton(QStringLiteral("Reset to default"), sayfa), "KisayolSifirla");
@@ -828,7 +847,7 @@ void TAyarEkran::AyarlariGoster()
     // A family this machine lacks is shown unselected and kept as stored.
     EditorDefaultFont->setCurrentIndex(EditorDefaultFont->findText(Ayar.Editor_DefaultFont, Qt::MatchFixedString));
     EditorDefaultFontBold->setChecked(Ayar.Editor_DefaultFontBold);
-    EditorDefaultFontSize->setValue(Ayar.Editor_DefaultFontSize);
+    SayiGoster(*EditorDefaultFontSize, Ayar.Editor_DefaultFontSize);
     EditorHizala->setToolTip(Ayar.Editor_DefaultFontAlign);
     HizalaIsaretle();
     EditorKelimeBol->setChecked(Ayar.Editor_KelimeBol);
@@ -842,7 +861,7 @@ void TAyarEkran::AyarlariGoster()
     EditorBaslikRenkOto->setChecked(Ayar.Editor_BaslikRenkOto);
     EditorBaslikRenk->setEnabled(!Ayar.Editor_BaslikRenkOto);
     EditorBaslikRenk2->setEnabled(!Ayar.Editor_BaslikRenkOto);
-    EditorDefaultMarjin->setValue(Ayar.Editor_DefaultMarjin);
+    SayiGoster(*EditorDefaultMarjin, Ayar.Editor_DefaultMarjin);
     EditorRtlOpsiyon->setChecked(Ayar.Editor_RtlOpsiyon);
     EditorSonBelgeYukle->setChecked(Ayar.SonBelgeKaydet);
     EditorTakipSurekli->setChecked(Ayar.Editor_TakipSurekli);
@@ -926,7 +945,7 @@ void TAyarEkran::AyarlariAl()
     if (EditorDefaultFont->currentIndex() >= 0)
         Ayar.Editor_DefaultFont = EditorDefaultFont->currentText();
     Ayar.Editor_DefaultFontBold = EditorDefaultFontBold->isChecked();
-    Ayar.Editor_DefaultFontSize = EditorDefaultFontSize->value();
+    Ayar.Editor_DefaultFontSize = SayiAl(*EditorDefaultFontSize);
     Ayar.Editor_DefaultFontAlign = EditorHizala->toolTip();
     Ayar.Editor_KelimeBol = EditorKelimeBol->isChecked();
     Ayar.Editor_ParaBosluk = SeciliMetinGetir(*EditorParaBosluk);
@@ -944,7 +963,7 @@ void TAyarEkran::AyarlariAl()
     if (auto r = EditorBaslikRenk2->Renk())
         Ayar.Editor_BaslikRenk2 = *r;
     Ayar.Editor_BaslikRenkOto = EditorBaslikRenkOto->isChecked();
-    Ayar.Editor_DefaultMarjin = EditorDefaultMarjin->value();
+    Ayar.Editor_DefaultMarjin = SayiAl(*EditorDefaultMarjin);
     Ayar.Editor_RtlOpsiyon = EditorRtlOpsiyon->isChecked();
     Ayar.SonBelgeKaydet = EditorSonBelgeYukle->isChecked();
     Ayar.Editor_TakipSurekli = EditorTakipSurekli->isChecked();
@@ -1043,12 +1062,23 @@ QStringList TAyarEkran::RundownSatirlari() const
 
 // ---- Apply and OK ----
 
-void TAyarEkran::KomutUygulaClick(QObject* sender)
+bool TAyarEkran::KomutUygulaClick(QObject* sender)
 {
+    // Port 0 would connect nowhere: refused before anything is taken.
+    for (QSpinBox* port : {EngineLokalPort, EngineUzakPort}) {
+        if (port->value() < 1) {
+            Sayfalar->setCurrentIndex(sfEngine);
+            port->setFocus();
+            port->selectAll();
+            Mesaj(QStringLiteral("The port must be a number from 1 to 65535."));
+            return false;
+        }
+    }
     AyarlariAl();
 
     FAna.EkranYakalaSaat->setInterval(1000 / std::max(Ayar.Onizle_Fps, 1));
-    if (Ayar.Onizle_Enabled && Ayar.Onizle_Fps > 0) {
+    // The capture runs exactly while the preview toggle is down, whatever the start-up value said.
+    if (FAna.OnizleKomutAktif->isChecked() && Ayar.Onizle_Fps > 0) {
         if (!FAna.EkranYakalaSaat->isActive())
             FAna.EkranYakalaSaat->start();
     } else {
@@ -1088,11 +1118,13 @@ void TAyarEkran::KomutUygulaClick(QObject* sender)
 
     FAna.GlobalTuslarAyarla();
     Q_EMIT FAna.Editor->textChanged();
+    return true;
 }
 
 void TAyarEkran::KomutTamamClick()
 {
-    KomutUygulaClick(KomutTamam);
+    if (!KomutUygulaClick(KomutTamam))
+        return;
     Ayar.AyarlariKaydet();
     accept();
 }

@@ -7,6 +7,7 @@
 #include <shared/document/EditorIcerik.h>
 #include <shared/document/MetinEditorAdaptor.h>
 #include <shared/lang/Dil.h>
+#include <shared/link/DurumRapor.h>
 #include <shared/link/IstemciYonetim.h>
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
@@ -35,6 +36,12 @@ const QString kKoruma = QStringLiteral("Studio Exception: ");
 constexpr quint32 kRenkBagli = 0xFF00BFFF; // deep sky blue
 constexpr int kKayanGenislik = 51;
 constexpr int kKayanEnAz = 10;
+
+// A tip Qt would take for rich text is handed over as escaped rich text, so it shows as typed.
+QString DuzIpucu(const QString& metin)
+{
+    return Qt::mightBeRichText(metin) ? Qt::convertFromPlainText(metin, Qt::WhiteSpaceNormal) : metin;
+}
 
 void Saydamlik(QWidget* w, double deger)
 {
@@ -82,13 +89,13 @@ void TPrompterYonetim::IstemciYonetim_OnMesajGeldi(const QString& komut, const Q
         DurumIsle(mesaj);
 }
 
-void TPrompterYonetim::DurumIsle(const QString& rapor)
+void TPrompterYonetim::DurumIsle(const QString& metin)
 {
-    const QString durum = ElemanAl(rapor, QStringLiteral("<DURUM "));
-    EngineDurum.PrompterHiz = OznitelikSayi(durum, QStringLiteral(" PrompterHiz"));
-    EngineDurum.PrompterKonumYuzde = OznitelikSayi(durum, QStringLiteral(" PrompterKonumOran"));
-    const QString aktif = OznitelikAl(durum, QStringLiteral(" PrompterAktifHaber"));
-    QString cc = OznitelikAl(durum, QStringLiteral(" CC"));
+    const TDurumRapor rapor = TDurumRapor::Oku(metin, kCihazSatirSinir);
+    EngineDurum.PrompterHiz = qint32(rapor.PrompterHiz);
+    EngineDurum.PrompterKonumYuzde = qint32(rapor.PrompterKonumOran);
+    const QString& aktif = rapor.PrompterAktifHaber;
+    QString cc = rapor.CC;
     if (!cc.isEmpty())
         cc = QString::fromUtf8(QByteArray::fromBase64(cc.toLatin1()));
     if (auto* kutu = FEkran.findChild<QPlainTextEdit*>(QStringLiteral("CCMetinKutu"))) {
@@ -100,56 +107,61 @@ void TPrompterYonetim::DurumIsle(const QString& rapor)
         FEkran.HaberListeTakipEt();
         FEkran.HaberListe->viewport()->update();
     }
-    EngineDurum.YayinCerceveYuk = OznitelikSayi(durum, QStringLiteral(" YayinCerceveYuk"));
-    EngineDurum.YayinKayanYuk = OznitelikSayi(durum, QStringLiteral(" YayinKayanYuk"));
-    EngineDurum.YayinKayanKonum = OznitelikSayi(durum, QStringLiteral(" YayinKayanKonum"));
-    EngineDurum.Monitor = OznitelikSayi(durum, QStringLiteral(" Monitor"));
+    EngineDurum.YayinCerceveYuk = qint32(rapor.YayinCerceveYuk);
+    EngineDurum.YayinKayanYuk = qint32(rapor.YayinKayanYuk);
+    EngineDurum.YayinKayanKonum = qint32(rapor.YayinKayanKonum);
+    EngineDurum.Monitor = rapor.Monitor;
     if (auto* no = FEkran.findChild<QLabel*>(QStringLiteral("EngineMonitorNo")))
         no->setText(QString::number(qint64(EngineDurum.Monitor) + 1));
     HizBarResize();
 
-    const QString ndi = ElemanAl(rapor, QStringLiteral("<NDI "));
-    AyarDurum.NdiKanal = OznitelikAl(ndi, QStringLiteral(" Kanal"));
-    AyarDurum.NdiYayinAdi = OznitelikAl(ndi, QStringLiteral(" YayinAdi"));
-    AyarDurum.NdiYayinAdres = OznitelikAl(ndi, QStringLiteral(" YayinAdres"));
+    // Without an NDI element every text reads empty.
+    const TDurumRapor::TNdi ndi = rapor.Ndi.value_or(TDurumRapor::TNdi{});
+    AyarDurum.NdiKanal = ndi.YayinAdi;
+    AyarDurum.NdiYayinAdi = ndi.BilgiYayinAdi;
+    AyarDurum.NdiYayinAdres = ndi.BilgiYayinAdres;
     if (auto* kanal = FEkran.findChild<QLabel*>(QStringLiteral("OnizleBilgiKanal"))) {
+        // The engine's texts are names, never markup: Qt would load files that an <img> names.
+        kanal->setTextFormat(Qt::PlainText);
         kanal->setText(AyarDurum.NdiKanal);
-        kanal->setToolTip(AyarDurum.NdiYayinAdi + QStringLiteral(" - ") + AyarDurum.NdiYayinAdres);
+        kanal->setToolTip(DuzIpucu(AyarDurum.NdiYayinAdi + QStringLiteral(" - ") + AyarDurum.NdiYayinAdres));
     }
     if (auto* fps = FEkran.findChild<QLabel*>(QStringLiteral("OnizleBilgiFps"))) {
-        const QString metin = OznitelikAl(ndi, QStringLiteral(" Fps"));
-        fps->setText(metin);
-        fps->setVisible(metin != QLatin1String("0"));
+        const QString yazi = rapor.Ndi ? QString::number(YuvarlaCift(ndi.YayinFPS)) : QString();
+        fps->setText(yazi);
+        fps->setVisible(yazi != QLatin1String("0"));
     }
-    Saydamlik(FEkran.OnizleBilgiPanel, OznitelikAl(ndi, QStringLiteral(" Aktif")) == QLatin1String("1") ? 0.66 : 0.17);
+    Saydamlik(FEkran.OnizleBilgiPanel, ndi.YayinAktif ? 0.66 : 0.17);
 
-    // Devices: the controllers, then the hand-sets, then the USB devices; the trailing blank keeps them apart.
-    QStringList elemanlar;
-    for (const char* bas : {"<KUMANDA ", "<KUMANDAELCIK ", "<KUMANDAUSB "}) {
-        TMetinDizi dizi;
-        AraMetinleriGetir(rapor, QLatin1String(bas), QStringLiteral("/>"), dizi, false);
-        for (const QString& e : dizi)
-            elemanlar.append(e);
-    }
+    // Devices: the controllers, then the hand-sets, then the USB devices; what is beyond the rows is one line.
     QTableWidget* grid = FEkran.CihazListe;
+    const int satirlar = int(rapor.Cihazlar.size()) + (rapor.CihazFazla > 0 ? 1 : 0);
     grid->setUpdatesEnabled(false);
-    grid->setRowCount(int(elemanlar.size()));
-    for (int satir = 0; satir < int(elemanlar.size()); ++satir) {
-        const QString& e = elemanlar[satir];
-        const bool elcik = e.startsWith(QLatin1String("<KUMANDAELCIK"));
-        const QString hucreler[] = {OznitelikAl(e, QStringLiteral("Tip")), OznitelikAl(e, QStringLiteral("Model")),
-                                    OznitelikAl(e, QStringLiteral("Durum")),
-                                    elcik ? OznitelikAl(e, QStringLiteral("Mesafe")) : QString(),
-                                    elcik ? OznitelikAl(e, QStringLiteral("Pil")) : QString()};
-        for (int sutun = 0; sutun < 5; ++sutun) {
-            QTableWidgetItem* oge = grid->item(satir, sutun);
-            if (!oge) {
-                oge = new QTableWidgetItem;
-                grid->setItem(satir, sutun, oge);
-            }
-            if (oge->text() != hucreler[sutun])
-                oge->setText(hucreler[sutun]);
+    grid->setRowCount(satirlar);
+    const auto hucreYaz = [grid](int satir, int sutun, const QString& metin) {
+        QTableWidgetItem* oge = grid->item(satir, sutun);
+        if (!oge) {
+            oge = new QTableWidgetItem;
+            grid->setItem(satir, sutun, oge);
         }
+        if (oge->text() != metin)
+            oge->setText(metin);
+    };
+    for (int satir = 0; satir < int(rapor.Cihazlar.size()); ++satir) {
+        const TDurumRapor::TCihaz& c = rapor.Cihazlar[satir];
+        const bool elcik = c.Tur == TDurumRapor::TCihazTur::Elcik;
+        const QString hucreler[] = {
+            c.Tip, c.Model, c.Tur == TDurumRapor::TCihazTur::Usb ? QString() : QString::number(c.Durum),
+            elcik ? QString::number(c.Mesafe) : QString(), elcik ? QString::number(c.Pil) : QString()};
+        for (int sutun = 0; sutun < 5; ++sutun)
+            hucreYaz(satir, sutun, hucreler[sutun]);
+    }
+    if (rapor.CihazFazla > 0) {
+        const int satir = satirlar - 1;
+        hucreYaz(satir, 0, QString());
+        hucreYaz(satir, 1, QStringLiteral("+%1 more").arg(rapor.CihazFazla));
+        for (int sutun = 2; sutun < 5; ++sutun)
+            hucreYaz(satir, sutun, QString());
     }
     grid->setUpdatesEnabled(true);
 }
@@ -239,7 +251,7 @@ void TPrompterYonetim::IstemciYonetim_OnBaglantiKesildi()
     FIcerikIstendi = false;
     QToolButton* baglan = FEkran.EngineBaglan;
     baglan->setProperty("isaret", 0);
-    baglan->setChecked(false);
+    Isaretle(baglan, false);
     YaziRenkAyarla(baglan, kRenkPasif);
     DurumBaglantiYaz(false);
 }
@@ -250,11 +262,13 @@ void TPrompterYonetim::DurumBaglantiYaz(bool bagli)
     auto* simge = FEkran.findChild<QLabel*>(QStringLiteral("DurumBaglanti"));
     TIstemciYonetim* istemci = Istemci();
     const quint32 renk = bagli ? kRenkBagli : kRenkPasif;
-    adres->setText(bagli && istemci
-                       ? istemci->Adres()
-                       : QLatin1Char('(') +
-                             TDil::Dil(QStringLiteral("Main_NotConnected"), QStringLiteral("Not Connected")) +
-                             QLatin1Char(')'));
+    QString yazi;
+    if (bagli && istemci)
+        yazi = istemci->Adres();
+    else
+        yazi = QLatin1Char('(') + TDil::Dil(QStringLiteral("Main_NotConnected"), QStringLiteral("Not Connected")) +
+               QLatin1Char(')');
+    adres->setText(yazi);
     YaziRenkAyarla(adres, renk);
     if (simge)
         simge->setProperty("yaziRenk", renk);

@@ -88,6 +88,10 @@ TPrompterYonetim::TPrompterYonetim(TAnaEkran& ekran, TBaglam baglam)
 {
     if (!FBaglam.Diyalog)
         throw THata(QStringLiteral("TPrompterYonetim needs the dialogs."));
+    FEngineBekleSaat = new QTimer(this);
+    FEngineBekleSaat->setSingleShot(true);
+    connect(FEngineBekleSaat, &QTimer::timeout, this,
+            [this] { KorumaliCalistir(kKoruma, [this] { EngineBekleAdim(); }); });
     KontrolleriBagla();
 }
 
@@ -121,7 +125,17 @@ void TPrompterYonetim::KontrolleriBagla()
             return;
         connect(gonderen, sinyal, this, [govde = std::move(govde)] { KorumaliCalistir(kKoruma, govde); });
     };
-    bagla(FEkran.EngineBaglan, &QToolButton::clicked, [this] { EngineBaglanClick(FEkran.EngineBaglan); });
+    // The toggles act on their state, however it changed (a click, a key, assistive technology), but not when the
+    // studio sets it itself.
+    const auto baglaSecim = [this](QToolButton* dugme, std::function<void()> govde) {
+        if (!dugme)
+            return;
+        connect(dugme, &QToolButton::toggled, this, [this, govde = std::move(govde)] {
+            if (FKendiIsaretliyor == 0)
+                KorumaliCalistir(kKoruma, govde);
+        });
+    };
+    baglaSecim(FEkran.EngineBaglan, [this] { EngineBaglanClick(FEkran.EngineBaglan); });
     bagla(Dugme("PromptGuncelle"), &QToolButton::clicked, [this] { PromptGuncelleClick(Dugme("PromptGuncelle")); });
     bagla(Dugme("PromptVer"), &QToolButton::clicked, [this] { PromptVerClick(); });
     bagla(Dugme("PromptBaslat"), &QToolButton::clicked, [this] { PromptBaslatClick(); });
@@ -148,10 +162,13 @@ void TPrompterYonetim::KontrolleriBagla()
         if (!FHizAyarlaniyor)
             HizBarValueChanged();
     });
-    bagla(FEkran.OnizleEngineIsaretci, &QToolButton::clicked, [this] { OnizleEngineIsaretciClick(); });
-    bagla(FEkran.OnizleBosEkran, &QToolButton::clicked, [this] { OnizleBosEkranClick(); });
+    baglaSecim(FEkran.OnizleEngineIsaretci, [this] { OnizleEngineIsaretciClick(); });
+    baglaSecim(FEkran.OnizleBosEkran, [this] { OnizleBosEkranClick(); });
     bagla(FEkran.OnizleKomutAktif, &QToolButton::clicked, [this] { OnizleKomutAktifClick(); });
     bagla(FEkran.OnizleKlavye, &QToolButton::toggled, [this] { OnizleKlavyeClick(); });
+    // A click gives it the keys (and its release on focus loss a meaning).
+    if (FEkran.OnizleKlavye)
+        FEkran.OnizleKlavye->setFocusPolicy(Qt::StrongFocus);
     bagla(Dugme("EngineMonitorUygula"), &QToolButton::clicked, [this] { EngineMonitorUygulaClick(); });
     bagla(Dugme("EngineIcerikGetir"), &QToolButton::clicked, [this] { EngineIcerikGetirClick(); });
     bagla(FEkran.MenuEditorEngineTakip, &QToolButton::clicked, [this] { MenuEditorEngineTakipClick(); });
@@ -165,7 +182,11 @@ void TPrompterYonetim::KontrolleriBagla()
     bagla(Dugme("SpotSaatVer"), &QToolButton::clicked, [this] { SpotSaatVerClick(); });
     bagla(Dugme("SpotTarihVer"), &QToolButton::clicked, [this] { SpotTarihVerClick(); });
     if (FEkran.SpotYazi && FEkran.SpotYazi->lineEdit()) {
+        // What is sent is what was typed: no inline completion from the history, which the drop-down still lists.
+        FEkran.SpotYazi->setCompleter(nullptr);
         QLineEdit* yazi = FEkran.SpotYazi->lineEdit();
+        // The box hands its keys to its line edit directly, past any event filter: Enter comes as this signal.
+        bagla(yazi, &QLineEdit::returnPressed, [this] { SpotYaziGonderClick(); });
         connect(yazi, &QLineEdit::textEdited, this, [yazi](const QString& metin) {
             if (metin.size() > kSpotYaziSinir) {
                 const int imlec = std::min(yazi->cursorPosition(), kSpotYaziSinir);
@@ -173,7 +194,6 @@ void TPrompterYonetim::KontrolleriBagla()
                 yazi->setCursorPosition(imlec);
             }
         });
-        yazi->installEventFilter(this);
     }
     if (FEkran.SpotSayacYazi)
         FEkran.SpotSayacYazi->installEventFilter(this);
@@ -195,6 +215,9 @@ void TPrompterYonetim::KontrolleriBagla()
         FEkran.HizBar->setProperty("basparmakRenk", kRenkHizSifir);
     if (FEkran.CihazListe)
         FEkran.CihazListe->setItemDelegate(new TCihazListeCizici(FEkran.CihazListe));
+    // The monitor is named by the first status report.
+    if (auto* no = FEkran.findChild<QLabel*>(QStringLiteral("EngineMonitorNo")))
+        no->clear();
     // The position shows once a link is made.
     if (FEkran.HizBarKayanBelgeOran)
         FEkran.HizBarKayanBelgeOran->hide();
@@ -240,10 +263,6 @@ bool TPrompterYonetim::eventFilter(QObject* nesne, QEvent* olay)
                    static_cast<QMouseEvent*>(olay)->button() == Qt::RightButton) {
             OtoGuncelAyarla(!OtoGuncel());
             yutuldu = true;
-        } else if (FEkran.SpotYazi && nesne == FEkran.SpotYazi->lineEdit() && tur == QEvent::KeyPress) {
-            const int tus = static_cast<QKeyEvent*>(olay)->key();
-            if (tus == Qt::Key_Return || tus == Qt::Key_Enter)
-                SpotYaziGonderClick();
         } else if (nesne == FEkran.SpotSayacYazi && tur == QEvent::KeyPress) {
             const int tus = static_cast<QKeyEvent*>(olay)->key();
             if (tus == Qt::Key_Return || tus == Qt::Key_Enter) {
@@ -274,19 +293,43 @@ bool TPrompterYonetim::IstemciKomutGonder(const QString& komut, const QString& p
 
 // ---- The link ----
 
+void TPrompterYonetim::Isaretle(QAbstractButton* dugme, bool basili)
+{
+    if (!dugme || dugme->isChecked() == basili)
+        return;
+    ++FKendiIsaretliyor;
+    dugme->setChecked(basili);
+    --FKendiIsaretliyor;
+}
+
+bool TPrompterYonetim::BaglantiSuruyor() const
+{
+    return FEngineBekleTur >= 0 || (Istemci() && Istemci()->Baglaniyor());
+}
+
 void TPrompterYonetim::EngineBaglanClick(QObject* sender)
 {
     TIstemciYonetim* istemci = Istemci();
     if (!istemci)
         return;
     QToolButton* baglan = FEkran.EngineBaglan;
+    if (istemci->Baglaniyor()) {
+        // The attempt goes on; only the settings call it off.
+        if (sender == baglan) {
+            Isaretle(baglan, true);
+            return;
+        }
+        FBaglantiIptal = true;
+        istemci->BaglantiKes();
+        return;
+    }
     DurumBaglantiYaz(istemci->Bagli());
     if (istemci->Bagli() || baglan->property("isaret").toInt() == 1) {
         const auto kes = [this] {
             TIstemciYonetim* istemci = Istemci();
             QToolButton* baglan = FEkran.EngineBaglan;
             baglan->setProperty("isaret", 0);
-            baglan->setChecked(false);
+            Isaretle(baglan, false);
             YaziRenkAyarla(baglan, kRenkPasif);
             if (istemci && istemci->Bagli()) {
                 FEkran.DurumSaat->stop();
@@ -312,13 +355,18 @@ void TPrompterYonetim::EngineBaglanClick(QObject* sender)
                 if (cevap == TDiyalogCevap::Evet) {
                     kes();
                 } else if (kendi->Bagli()) {
-                    kendi->FEkran.EngineBaglan->setChecked(true); // the click released it; the link stays
+                    kendi->Isaretle(kendi->FEkran.EngineBaglan, true); // the click released it; the link stays
                 }
             });
         });
         return;
     }
 
+    // The button's own connect ends any wait for a local engine: its attempt is the one.
+    if (sender == baglan && FEngineBekleTur >= 0) {
+        FEngineBekleTur = -1;
+        FEngineBekleSaat->stop();
+    }
     QString adres;
     quint16 port = 0;
     if (Ayar.Engine_Lokal) {
@@ -334,14 +382,31 @@ void TPrompterYonetim::EngineBaglanClick(QObject* sender)
         adres = Ayar.Engine_UzakAdres;
         port = PortAl(Ayar.Engine_UzakPort);
     }
+    Isaretle(baglan, true);
     ImlecAyarla(kImlecKumSaati);
-    try {
-        istemci->Baglan(adres, port);
+    FBaglantiIptal = false;
+    QPointer<TPrompterYonetim> kendi(this);
+    QPointer<QObject> gonderen(sender);
+    const bool basladi =
+        istemci->BaglanBaslat(adres, port, [kendi, gonderen, sender](bool bagli, const QString& neden) {
+            if (!kendi)
+                return;
+            KorumaliCalistir(kKoruma, [&] { kendi->BaglantiSonuc(bagli, neden, gonderen ? sender : nullptr); });
+        });
+    if (!basladi)
+        BaglantiSonuc(istemci->Bagli(), QString(), sender);
+}
+
+void TPrompterYonetim::BaglantiSonuc(bool bagli, const QString& neden, QObject* sender)
+{
+    TIstemciYonetim* istemci = Istemci();
+    QToolButton* baglan = FEkran.EngineBaglan;
+    if (bagli) {
         baglan->setProperty("isaret", 1);
         FBaglantiHatasiGosterildi = false;
-    } catch (const THata& hata) {
-        Gunluk(hata.Mesaj());
-        if (!istemci->Bagli()) {
+    } else if (!neden.isEmpty()) {
+        Gunluk(neden);
+        if (!FBaglantiIptal) {
             // Once per unreachable spell for what runs by itself (edit pauses, notices); always for the operator.
             const bool operator_ =
                 sender && (sender == baglan || sender == Dugme("PromptGuncelle") || sender == Dugme("PromptVer"));
@@ -351,47 +416,105 @@ void TPrompterYonetim::EngineBaglanClick(QObject* sender)
             FBaglantiHatasiGosterildi = true;
         }
     }
-    DurumBaglantiYaz(istemci->Bagli());
+    FBaglantiIptal = false;
+    const bool simdiBagli = istemci && istemci->Bagli();
+    DurumBaglantiYaz(simdiBagli);
     ImlecAyarla(kImlecVarsayilan);
     OnizleKomutAktifClick();
-    if (istemci->Bagli()) {
-        baglan->setChecked(true);
+    if (simdiBagli) {
+        Isaretle(baglan, true);
         YaziRenkAyarla(baglan, kRenkAktif);
         FEkran.DurumSaat->start();
     } else {
-        baglan->setChecked(false);
+        Isaretle(baglan, false);
     }
+    BaglantiSonrasiCalistir();
 }
 
-void TPrompterYonetim::EngineBekle()
+void TPrompterYonetim::EngineBaglantiBirak(QObject* sender)
 {
-    const auto acik = [this] {
-        return FBaglam.EngineAcik ? FBaglam.EngineAcik() : TProYardimci::EngineAcikKontrol(false);
-    };
-    for (int tur = 0; tur < kEngineBeklemeTur; ++tur) {
-        if (acik())
-            return;
-        QThread::msleep(kEngineBeklemeMs);
+    Isaretle(FEkran.EngineBaglan, false);
+    EngineBaglanClick(sender);
+}
+
+// The Part's probes of the engine's lock, one every 200 ms, from the event loop.
+void TPrompterYonetim::EngineBekleAdim()
+{
+    if (FEngineBekleTur < 0)
+        return;
+    const bool acik = FBaglam.EngineAcik ? FBaglam.EngineAcik() : TProYardimci::EngineAcikKontrol(false);
+    if (acik || FEngineBekleTur >= kEngineBeklemeTur) {
+        FEngineBekleTur = -1;
+        BaglantiKur(FEngineBekleGonderen);
+        return;
     }
+    ++FEngineBekleTur;
+    FEngineBekleSaat->start(kEngineBeklemeMs);
+}
+
+void TPrompterYonetim::BaglantiKur(QObject* sender)
+{
+    TIstemciYonetim* istemci = Istemci();
+    if (istemci && istemci->Baglaniyor())
+        return; // its end runs what waits
+    if (!istemci || istemci->Bagli()) {
+        BaglantiSonrasiCalistir();
+        return;
+    }
+    // A link the engine dropped is already marked down, so this connects.
+    FEkran.EngineBaglan->setProperty("isaret", 0);
+    Isaretle(FEkran.EngineBaglan, true);
+    EngineBaglanClick(sender);
+}
+
+void TPrompterYonetim::BaglantiSonrasiCalistir()
+{
+    if (BaglantiSuruyor())
+        return;
+    std::vector<std::function<void()>> adimlar;
+    adimlar.swap(FBaglantiSonrasi);
+    FGuncellemeKuyrukta = false;
+    for (auto& adim : adimlar)
+        KorumaliCalistir(kKoruma, adim);
 }
 
 // ---- Updates ----
 
-void TPrompterYonetim::PromptGuncelleClick(QObject* sender)
+void TPrompterYonetim::PromptGuncelleClick(QObject* sender, std::function<void()> sonra)
 {
-    if (!Bagli()) {
-        if (sender != Dugme("PromptGuncelle") && Ayar.Engine_Lokal) {
-            if (FBaglam.EngineAc)
-                FBaglam.EngineAc();
-            else
-                TProYardimci::EngineAc();
-            EngineBekle();
-        }
-        // A link the engine dropped is already marked down, so this connects.
-        FEkran.EngineBaglan->setProperty("isaret", 0);
-        FEkran.EngineBaglan->setChecked(true);
-        EngineBaglanClick(sender);
+    if (Bagli() && !BaglantiSuruyor()) {
+        GuncellemeAdimlari();
+        if (sonra)
+            sonra();
+        return;
     }
+    // One update waits for the link however often it is asked for; what comes after it waits each.
+    if (sonra) {
+        FBaglantiSonrasi.push_back([this, sonra = std::move(sonra)] {
+            GuncellemeAdimlari();
+            sonra();
+        });
+    } else if (!FGuncellemeKuyrukta) {
+        FGuncellemeKuyrukta = true;
+        FBaglantiSonrasi.push_back([this] { GuncellemeAdimlari(); });
+    }
+    if (BaglantiSuruyor())
+        return;
+    if (sender != Dugme("PromptGuncelle") && Ayar.Engine_Lokal) {
+        if (FBaglam.EngineAc)
+            FBaglam.EngineAc();
+        else
+            TProYardimci::EngineAc();
+        FEngineBekleTur = 0;
+        FEngineBekleGonderen = sender;
+        EngineBekleAdim();
+        return;
+    }
+    BaglantiKur(sender);
+}
+
+void TPrompterYonetim::GuncellemeAdimlari()
+{
     FEkran.EditorStilAyarla();
     YayinGuncelle(true, true);
     ZeminRenkGonder();
@@ -437,23 +560,31 @@ void TPrompterYonetim::OtoGuncelAyarla(bool acik)
         PromptGuncelleClick(guncelle);
 }
 
-void TPrompterYonetim::PromptVerClick()
+void TPrompterYonetim::SifirlaGonder()
 {
-    FEkran.SunucuBaslatGonderilecek = Ayar.Engine_Lokal;
-    PromptGuncelleClick(Dugme("PromptVer"));
     if (IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA"), QString()))
         FEkran.SunucuBaslatGonderilecek = false;
 }
 
-// Only a prompt that did not reach the engine is repeated, and only once: a later restart of the engine does not
-// put the current document on air by itself.
+void TPrompterYonetim::PromptVerClick()
+{
+    FEkran.SunucuBaslatGonderilecek = Ayar.Engine_Lokal;
+    PromptGuncelleClick(Dugme("PromptVer"), [this] { SifirlaGonder(); });
+}
+
+// Every "listening" notice while a prompt waits repeats the update and the reset, so an engine restarted again
+// comes back with the script; only the prompt action's own reset ends the wait.
 void TPrompterYonetim::SunucuDinliyor()
 {
     if (!FEkran.SunucuBaslatGonderilecek)
         return;
-    PromptGuncelleClick(nullptr);
-    if (IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA"), QString()))
-        FEkran.SunucuBaslatGonderilecek = false;
+    if (BaglantiSuruyor()) {
+        // The attempt under way may be the prompt's own: look again once it has ended.
+        FBaglantiSonrasi.push_back([this] { SunucuDinliyor(); });
+        return;
+    }
+    PromptGuncelleClick(
+        nullptr, [this] { IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA"), QString()); });
 }
 
 // ---- Transport and speed ----
@@ -583,6 +714,8 @@ void TPrompterYonetim::EngineIcerikGetirClick()
 void TPrompterYonetim::OnizleKlavyeClick()
 {
     const bool basili = FEkran.OnizleKlavye->isChecked();
+    if (basili && !FEkran.OnizleKlavye->hasFocus())
+        FEkran.OnizleKlavye->setFocus(Qt::OtherFocusReason);
     FEkran.OnizleCerceve->setProperty("klavyeCerceve", basili);
     FEkran.OnizleCerceve->setStyleSheet(
         basili ? QStringLiteral("#OnizleCerceve { border: 3px dotted %1; }").arg(RenkCss(kRenkAktif)) : QString());

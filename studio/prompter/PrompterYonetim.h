@@ -2,11 +2,15 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class IDiyalog;
+class QAbstractButton;
+class QTimer;
 class IPencereYakalayici;
 class QToolButton;
 class TAnaEkran;
@@ -29,6 +33,7 @@ public:
     static constexpr int kEngineBeklemeMs = 200;
     static constexpr int kSpotGecmisSinir = 20; // the empty entry and 19 messages
     static constexpr int kSpotYaziSinir = 50;
+    static constexpr int kCihazSatirSinir = 256; // device rows shown; the rest are counted in one more
 
     TPrompterYonetim(TAnaEkran& ekran, TBaglam baglam);
     ~TPrompterYonetim() override;
@@ -36,8 +41,14 @@ public:
     // ---- Driving ----
     // Line breaks in any part become blanks, so typed or pasted text cannot add a command.
     bool IstemciKomutGonder(const QString& komut, const QString& param, const QString& veri);
+    // Starts the link and returns; the attempt ends from the event loop. A connect under way is not started again.
     void EngineBaglanClick(QObject* sender);
-    void PromptGuncelleClick(QObject* sender);
+    // Releases the connect button and closes the link (or the attempt) without asking.
+    void EngineBaglantiBirak(QObject* sender);
+    // The full update; sonra runs after its lines, once the link is made or could not be.
+    void PromptGuncelleClick(QObject* sender, std::function<void()> sonra = {});
+    // A local engine is being waited for or a connect is under way.
+    bool BaglantiSuruyor() const;
     void YayinGuncelle(bool yazi, bool stil);
     void YayinStilGuncelle();
     void ZeminRenkGonder(); // the editor's page colour, for the engine's background
@@ -115,7 +126,14 @@ private:
     void KontrolleriBagla();
     TIstemciYonetim* Istemci() const;
     bool Bagli() const;
-    void EngineBekle();
+    void EngineBekleAdim();
+    void BaglantiKur(QObject* sender);
+    void BaglantiSonuc(bool bagli, const QString& neden, QObject* sender);
+    void BaglantiSonrasiCalistir();
+    void GuncellemeAdimlari();
+    void SifirlaGonder();
+    // Sets a toggle without running its action (the actions follow the operator's toggles only).
+    void Isaretle(QAbstractButton* dugme, bool basili);
     void SpotIsaretle(const char* aktif);
     void SpotGecmiseEkle(const QString& metin);
     void OnizleGoster();
@@ -134,6 +152,13 @@ private:
     bool FIcerikIstendi = false; // get text was sent and its answer has not come
     bool FHizAyarlaniyor = false;
     bool FBaglantiHatasiGosterildi = false; // "Can not connected!" shown since the last link
+    int FKendiIsaretliyor = 0;
+    QTimer* FEngineBekleSaat = nullptr;
+    int FEngineBekleTur = -1; // -1: no local engine is being waited for
+    QPointer<QObject> FEngineBekleGonderen;
+    std::vector<std::function<void()>> FBaglantiSonrasi; // run once the attempt under way has ended
+    bool FGuncellemeKuyrukta = false;                    // an update's lines are among them
+    bool FBaglantiIptal = false;                         // the attempt was called off, not refused
 };
 
 // Sets a control's text colour (ARGB) and keeps it as the property "yaziRenk" for those who read it back.
