@@ -2,6 +2,7 @@
 #include "AnaEkran.h"
 
 #include <shared/controllers/Kumanda.h>
+#include <shared/link/KomutSozluk.h>
 #include <shared/core/Koruma.h>
 #include <shared/hotkeys/GlobalTuslar.h>
 #include <shared/link/IstemciYonetim.h>
@@ -55,7 +56,7 @@ void TAnaEkran::KumandaEylemUygula(quint8 Eylem, int Deger)
 {
     switch (Eylem) {
     case 0:
-        IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("BASLADUR"), QString());
+        IstemciKomutGonder(Komut::Prompter, Param::BaslaDur, QString());
         break;
     case 1:
         FPrompter->HizYukariClick();
@@ -64,22 +65,22 @@ void TAnaEkran::KumandaEylemUygula(quint8 Eylem, int Deger)
         FPrompter->HizAsagiClick();
         break;
     case 3:
-        IstemciKomutGonder(QStringLiteral("GIT"), QStringLiteral("TASIYUKARI"), QString());
+        IstemciKomutGonder(Komut::Git, Param::TasiYukari, QString());
         break;
     case 4:
-        IstemciKomutGonder(QStringLiteral("GIT"), QStringLiteral("TASIASAGI"), QString());
+        IstemciKomutGonder(Komut::Git, Param::TasiAsagi, QString());
         break;
     case 5:
-        FPrompter->PromptGit(QStringLiteral("ONCEKI"));
+        FPrompter->PromptGit(Param::Onceki);
         break;
     case 6:
-        FPrompter->PromptGit(QStringLiteral("SONRAKI"));
+        FPrompter->PromptGit(Param::Sonraki);
         break;
     case 7:
-        FPrompter->PromptGit(QStringLiteral("BAS"));
+        FPrompter->PromptGit(Param::Bas);
         break;
     case 8:
-        FPrompter->PromptGit(QStringLiteral("SON"));
+        FPrompter->PromptGit(Param::Son);
         break;
     case 9:
         if (HizBar->value() != Deger)

@@ -3,6 +3,7 @@
 
 #include <platform/capture/IPencereYakalayici.h>
 #include <shared/forms/FormYardimci.h>
+#include <shared/link/KomutSozluk.h>
 #include <shared/forms/ListeYardimci.h>
 #include <shared/core/ProgramKimlik.h>
 #include <shared/settings/Ayar.h>
@@ -144,14 +145,14 @@ void TPrompterYonetim::SpotYaziGonderClick()
         SpotAlClick();
         return;
     }
-    IstemciKomutGonder(QStringLiteral("SPOT"), QStringLiteral("YAZI"), metin);
+    IstemciKomutGonder(Komut::Spot, Param::Yazi, metin);
     SpotIsaretle("SpotYaziGonder");
     SpotGecmiseEkle(metin);
 }
 
 void TPrompterYonetim::SpotAlClick()
 {
-    IstemciKomutGonder(QStringLiteral("SPOT"), QStringLiteral("AL"), QString());
+    IstemciKomutGonder(Komut::Spot, Param::Al, QString());
     SpotIsaretle(nullptr);
 }
 
@@ -160,18 +161,18 @@ void TPrompterYonetim::SpotSayacVerClick()
     const QString sayac = FEkran.SpotSayacYazi->text();
     if (sayac.isEmpty())
         return;
-    IstemciKomutGonder(QStringLiteral("SPOT"), QStringLiteral("SAYAC"), sayac);
+    IstemciKomutGonder(Komut::Spot, Param::Sayac, sayac);
     SpotIsaretle("SpotSayacVer");
 }
 
 void TPrompterYonetim::SpotSaatVerClick()
 {
-    IstemciKomutGonder(QStringLiteral("SPOT"), QStringLiteral("SAAT"), QString());
+    IstemciKomutGonder(Komut::Spot, Param::Saat, QString());
     SpotIsaretle("SpotSaatVer");
 }
 
 void TPrompterYonetim::SpotTarihVerClick()
 {
-    IstemciKomutGonder(QStringLiteral("SPOT"), QStringLiteral("TARIH"), QString());
+    IstemciKomutGonder(Komut::Spot, Param::Tarih, QString());
     SpotIsaretle("SpotTarihVer");
 }

@@ -4,6 +4,7 @@
 
 #include <platform/dialogs/IDiyalog.h>
 #include <shared/core/Koruma.h>
+#include <shared/link/KomutSozluk.h>
 #include <shared/document/EditorIcerik.h>
 #include <shared/document/MetinEditorAdaptor.h>
 #include <shared/lang/Dil.h>
@@ -79,13 +80,13 @@ qint32 TPrompterYonetim::OznitelikSayi(const QString& eleman, const QString& ad)
 void TPrompterYonetim::IstemciYonetim_OnMesajGeldi(const QString& komut, const QString& param, const QString& mesaj)
 {
     // The link client delivers on the main thread, one frame at a time in arrival order.
-    if (komut == QLatin1String("NET") && param == QLatin1String("PAROLA"))
+    if (komut == Komut::Net && param == Param::Parola)
         ParolaIsle(mesaj);
-    else if (komut == QLatin1String("HIZ"))
+    else if (komut == Komut::Hiz)
         HizIsle(mesaj);
-    else if (komut == QLatin1String("ICERIK") && param == QLatin1String("YAZI"))
+    else if (komut == Komut::Icerik && param == Param::Yazi)
         IcerikYaziIsle(mesaj);
-    else if (komut == QLatin1String("DURUM"))
+    else if (komut == Komut::Durum)
         DurumIsle(mesaj);
 }
 
@@ -192,10 +193,8 @@ void TPrompterYonetim::ParolaIsle(const QString& mesaj)
                               QString(), true, [kendi](std::optional<QString> parola) {
                                   if (!kendi || !parola)
                                       return;
-                                  KorumaliCalistir(kKoruma, [&] {
-                                      kendi->IstemciKomutGonder(QStringLiteral("NET"), QStringLiteral("PAROLA"),
-                                                                *parola);
-                                  });
+                                  KorumaliCalistir(
+                                      kKoruma, [&] { kendi->IstemciKomutGonder(Komut::Net, Param::Parola, *parola); });
                               });
 }
 
@@ -279,7 +278,7 @@ void TPrompterYonetim::DurumBaglantiYaz(bool bagli)
 void TPrompterYonetim::DurumSaatTimer()
 {
     if (Istemci())
-        IstemciKomutGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI"), QString());
+        IstemciKomutGonder(Komut::Durum, Param::Bilgi, QString());
 }
 
 void TPrompterYonetim::HizBarResize()

@@ -3,6 +3,7 @@
 
 #include <platform/dialogs/IDiyalog.h>
 #include <shared/core/Hata.h>
+#include <shared/link/KomutSozluk.h>
 #include <shared/core/Koruma.h>
 #include <shared/core/ProgramKimlik.h>
 #include <shared/document/EditorIcerik.h>
@@ -143,13 +144,13 @@ void TPrompterYonetim::KontrolleriBagla()
     bagla(Dugme("PrompterHabereGit"), &QToolButton::clicked, [this] { PrompterHabereGitClick(); });
     const struct {
         const char* Ad;
-        const char* Git;
-    } gitler[] = {{"PromptGitBas", "BAS"},
-                  {"PromptGitOnceki", "ONCEKI"},
-                  {"PromptGitSonraki", "SONRAKI"},
-                  {"PromptGitSon", "SON"}};
+        QLatin1StringView Git;
+    } gitler[] = {{"PromptGitBas", Param::Bas},
+                  {"PromptGitOnceki", Param::Onceki},
+                  {"PromptGitSonraki", Param::Sonraki},
+                  {"PromptGitSon", Param::Son}};
     for (const auto& g : gitler) {
-        const QString nereye = QLatin1String(g.Git);
+        const QString nereye = g.Git;
         bagla(Dugme(g.Ad), &QToolButton::clicked, [this, nereye] { PromptGit(nereye); });
     }
     for (const char* ad : {"PromptGitOnceki", "PromptGitSonraki", "HizYukari", "HizAsagi"}) {
@@ -525,11 +526,11 @@ void TPrompterYonetim::GuncellemeAdimlari()
 void TPrompterYonetim::YayinGuncelle(bool yazi, bool stil)
 {
     if (yazi)
-        IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("YAZI"), Base64(FEkran.EditorHtml()));
+        IstemciKomutGonder(Komut::Icerik, Param::Yazi, Base64(FEkran.EditorHtml()));
     if (stil)
-        IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("STIL"), Base64(FEkran.EditorStilOlustur(true)));
+        IstemciKomutGonder(Komut::Icerik, Param::Stil, Base64(FEkran.EditorStilOlustur(true)));
     if (yazi || stil)
-        IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("UYGULA"), QString());
+        IstemciKomutGonder(Komut::Icerik, Param::Uygula, QString());
 }
 
 void TPrompterYonetim::YayinStilGuncelle()
@@ -539,7 +540,7 @@ void TPrompterYonetim::YayinStilGuncelle()
 
 void TPrompterYonetim::ZeminRenkGonder()
 {
-    IstemciKomutGonder(QStringLiteral("GORUNUM"), QStringLiteral("ZEMINRENK"),
+    IstemciKomutGonder(Komut::Gorunum, Param::ZeminRenk,
                        QString::number(FEkran.MenuSayfaRenkZemin->Renk().value_or(kSiyah)));
 }
 
@@ -562,7 +563,7 @@ void TPrompterYonetim::OtoGuncelAyarla(bool acik)
 
 void TPrompterYonetim::SifirlaGonder()
 {
-    if (IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA"), QString()))
+    if (IstemciKomutGonder(Komut::Prompter, Param::Sifirla, QString()))
         FEkran.SunucuBaslatGonderilecek = false;
 }
 
@@ -583,8 +584,7 @@ void TPrompterYonetim::SunucuDinliyor()
         FBaglantiSonrasi.push_back([this] { SunucuDinliyor(); });
         return;
     }
-    PromptGuncelleClick(
-        nullptr, [this] { IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA"), QString()); });
+    PromptGuncelleClick(nullptr, [this] { IstemciKomutGonder(Komut::Prompter, Param::Sifirla, QString()); });
 }
 
 // ---- Transport and speed ----
@@ -592,18 +592,18 @@ void TPrompterYonetim::SunucuDinliyor()
 void TPrompterYonetim::PromptBaslatClick()
 {
     HizBarValueChanged();
-    IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("BASLAT"), QString());
+    IstemciKomutGonder(Komut::Prompter, Param::Baslat, QString());
 }
 
 void TPrompterYonetim::PromptDurdurClick()
 {
-    IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("DURDUR"), QString());
+    IstemciKomutGonder(Komut::Prompter, Param::Durdur, QString());
 }
 
 void TPrompterYonetim::PromptGit(const QString& nereye)
 {
-    IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("DURDUR"), QString());
-    IstemciKomutGonder(QStringLiteral("GIT"), nereye, QString());
+    IstemciKomutGonder(Komut::Prompter, Param::Durdur, QString());
+    IstemciKomutGonder(Komut::Git, nereye, QString());
 }
 
 QString TPrompterYonetim::HizMetin(double deger)
@@ -623,7 +623,7 @@ void TPrompterYonetim::HizBarValueChanged()
                                           "background: #3a3a3a; }")
                                .arg(RenkCss(renk)));
     }
-    IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("HIZ"), HizMetin(deger));
+    IstemciKomutGonder(Komut::Prompter, Param::Hiz, HizMetin(deger));
 }
 
 void TPrompterYonetim::HizYukariClick()
@@ -661,13 +661,13 @@ void TPrompterYonetim::HizTekerlek(int delta)
 void TPrompterYonetim::OnizleEngineIsaretciClick()
 {
     const int marjin = FEkran.MenuBelgeMarjin->isChecked() ? Ayar.Editor_DefaultMarjin : 0;
-    IstemciKomutGonder(QStringLiteral("GORUNUM"), QStringLiteral("MARJIN"), QString::number(marjin));
+    IstemciKomutGonder(Komut::Gorunum, Param::Marjin, QString::number(marjin));
     QString mod = QStringLiteral("1");
     if (!FEkran.OnizleEngineIsaretci->isChecked())
         mod = QStringLiteral("0");
     else if (FEkran.MenuBelgeRtl->isChecked())
         mod = QStringLiteral("2");
-    IstemciKomutGonder(QStringLiteral("GORUNUM"), QStringLiteral("ISARETCI"), mod);
+    IstemciKomutGonder(Komut::Gorunum, Param::Isaretci, mod);
 }
 
 void TPrompterYonetim::PrompterHabereGitClick()
@@ -675,18 +675,18 @@ void TPrompterYonetim::PrompterHabereGitClick()
     // The cursor goes into the document even without an engine.
     EditorIcerik::PrompterImlecEkle(FEkran.EditorAdaptor());
     YayinGuncelle(true, true);
-    IstemciKomutGonder(QStringLiteral("GIT"), QStringLiteral("IMLEC"), QString());
+    IstemciKomutGonder(Komut::Git, Param::Imlec, QString());
 }
 
 void TPrompterYonetim::OnizleBosEkranClick()
 {
-    IstemciKomutGonder(QStringLiteral("YAYIN"), QStringLiteral("EKRANBOS"),
+    IstemciKomutGonder(Komut::Yayin, Param::EkranBos,
                        FEkran.OnizleBosEkran->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TPrompterYonetim::EngineMonitorUygulaClick()
 {
-    IstemciKomutGonder(QStringLiteral("YAYIN"), QStringLiteral("MONITOR"), QString());
+    IstemciKomutGonder(Komut::Yayin, Param::Monitor, QString());
 }
 
 void TPrompterYonetim::EngineIcerikGetirClick()
@@ -705,7 +705,7 @@ void TPrompterYonetim::EngineIcerikGetirClick()
         if (!kendi || cevap != TDiyalogCevap::Evet)
             return;
         KorumaliCalistir(kKoruma, [&] {
-            if (kendi->IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("GETIR"), QString()))
+            if (kendi->IstemciKomutGonder(Komut::Icerik, Param::Getir, QString()))
                 kendi->FIcerikIstendi = true;
         });
     });
@@ -731,6 +731,6 @@ bool TPrompterYonetim::OnizleKlavyeTus(int sanalTus, Qt::KeyboardModifiers degis
         mod = QStringLiteral("CTRL");
     else if (degistirici & Qt::ShiftModifier)
         mod = QStringLiteral("SHIFT");
-    IstemciKomutGonder(QStringLiteral("TUS"), QString::number(sanalTus), mod);
+    IstemciKomutGonder(Komut::Tus, QString::number(sanalTus), mod);
     return true;
 }

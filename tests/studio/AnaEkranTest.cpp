@@ -321,6 +321,7 @@ TEST_F(AnaEkranTest, BildirimlerIsleyicideYazilirIstemYokkenHicbirSeyGonderilmez
     for (quint32 kod : {10u, 11u, 20u, 20u})
         e.PencereMesajIsle(TYerelMesaj::Bildirim(kod, 0));
     EXPECT_EQ(Gunluk.filter(QStringLiteral("Studio Notice:")).size(), 4);
+    ASSERT_TRUE(DonguyleBekle([&] { return !e.Prompter().BaglantiSuruyor(); })); // the connects end by themselves
     EXPECT_FALSE(e.IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA"), QString()));
     EXPECT_TRUE(e.SunucuBaslatGonderilecek); // the prompt has not reached an engine yet
     // Each "listening" notice tried to connect; the failure is told once.

@@ -55,7 +55,7 @@ protected:
         return *Form;
     }
 
-    QString Rapor() const { return TKomutIsle::DurumRaporYaz(Form->Komut()->Isle().DurumTopla()); }
+    QString Rapor() const { return Form->Komut()->Isle().DurumTopla().Yaz(); }
 
     QStringList NdiMesajlar;
 };

@@ -54,16 +54,20 @@ namespace {
 const QString kBetik = QStringLiteral("<h1 id=\"storyone001\">One</h1><p>First story text.</p>"
                                       "<h1 id=\"storytwo002\">Two</h1><p>Second story text.</p>");
 
+// A report as the engine writes it; ek (elements in any order) goes before its end.
 QString Rapor(const QString& aktif, int cerceve, int blok, int konum, const QString& ek = {})
 {
-    return QStringLiteral("<LUMASCRIP>\r<DURUM PrompterHiz=\"3\" PrompterKonumOran=\"40\" PrompterAktifHaber=\"%1\" "
-                          "YayinCerceveYuk=\"%2\" YayinKayanYuk=\"%3\" YayinKayanKonum=\"%4\" Monitor=\"1\" CC=\"\" />"
-                          "%5</LUMASCRIP>")
-        .arg(aktif)
-        .arg(cerceve)
-        .arg(blok)
-        .arg(konum)
-        .arg(ek);
+    TDurumRapor r;
+    r.PrompterHiz = 3;
+    r.PrompterKonumOran = 40;
+    r.PrompterAktifHaber = aktif;
+    r.YayinCerceveYuk = cerceve;
+    r.YayinKayanYuk = blok;
+    r.YayinKayanKonum = konum;
+    r.Monitor = 1;
+    QString metin = r.Yaz();
+    metin.insert(metin.lastIndexOf(QStringLiteral("</LUMASCRIP>")), ek);
+    return metin;
 }
 
 class PrompterTest : public StudioTest {
@@ -836,7 +840,7 @@ TEST_F(PrompterElTest, MonitorNumarasiIlkRapordanOnceBos)
     EXPECT_EQ(no->text(), QString());
     TDurumRapor r;
     r.Monitor = 0;
-    Engine.CerceveGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI"), r.Yaz());
+    Engine.DurumGonder(r);
     ASSERT_TRUE(DonguyleBekle([&] { return no->text() == QStringLiteral("1"); }));
 }
 
@@ -940,7 +944,7 @@ TEST_F(PrompterElTest, YayinAdiDuzMetin)
     const QString ad = QStringLiteral("<img src=\"%1\">").arg(resim);
     TDurumRapor r;
     r.Ndi = TDurumRapor::TNdi{true, ad, 50, ad, QStringLiteral("10.0.0.2")};
-    Engine.CerceveGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI"), r.Yaz());
+    Engine.DurumGonder(r);
     auto* kanal = e.findChild<QLabel*>(QStringLiteral("OnizleBilgiKanal"));
     ASSERT_TRUE(DonguyleBekle([&] { return kanal->text() == ad; }));
     Tikla(e.OnizleCerceve); // shows the info panel
@@ -983,7 +987,7 @@ TEST_P(PrompterCihazTest, DurumRaporuSinirlari)
     for (int i = 0; i < d.kumanda; ++i)
         r.Cihazlar.append({TDurumRapor::TCihazTur::Kumanda, QStringLiteral("Jog"), QStringLiteral("x"),
                            QStringLiteral("Controller number %1 of a long list").arg(i), QString::number(i), 0, 0, 2});
-    ASSERT_TRUE(Engine.CerceveGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI"), r.Yaz()));
+    ASSERT_TRUE(Engine.DurumGonder(r));
     if (d.dusurulur) {
         ASSERT_TRUE(DonguyleBekle([&] { return !e.IstemciYonetim()->Bagli(); }));
         EXPECT_EQ(e.CihazListe->rowCount(), 0);
