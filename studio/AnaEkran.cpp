@@ -99,11 +99,7 @@ TAnaEkran::TAnaEkran(TBaglam baglam, QWidget* ust) : QMainWindow(ust), FBaglam(s
         }
     };
     HaberListeOlustur();
-    TPrompterYonetim::TBaglam prompter;
-    prompter.Diyalog = FBaglam.Diyalog;
-    prompter.Yakalayici = FBaglam.Yakalayici;
-    prompter.Gunluk = [this](const QString& satir) { Gunluk(satir); };
-    FPrompter = std::make_unique<TPrompterYonetim>(*this, std::move(prompter));
+    PrompterOlustur();
     FAkisPanel = std::make_unique<TAkisPanel>(*this);
     FAkisPanel->OnOtoGuncelAyarla = [this] { FPrompter->OtoGuncelAyarla(true); };
     PanelKurallariOlustur();

@@ -184,7 +184,6 @@ public:
     TPrompterYonetim& Prompter() const { return *FPrompter; }
     TAkisPanel& AkisPanel() const { return *FAkisPanel; }
     IDiyalog& Diyalog() const { return *FBaglam.Diyalog; }
-    bool SunucuBaslatGonderilecek = false; // set by the prompt action
 
     std::function<void()> OnKapandi; // after the close steps
 
@@ -222,6 +221,8 @@ private:
 
     // AnaEkranHaber.cpp: the story list on its controls.
     void HaberListeOlustur();
+    // AnaEkranPrompter.cpp: the engine area on its controls; it owns the engine timers.
+    void PrompterOlustur();
     // AnaEkranPanel.cpp: the column limits and the rundown pane's fold.
     void PanelKurallariOlustur();
     void KolonlariSinirla();
@@ -339,8 +340,8 @@ public:
     QLabel* DurumSurumDenetle = nullptr;
     QToolButton* DurumYerlesim = nullptr;
 
-    QTimer* DurumSaat = nullptr;
-    QTimer* EkranYakalaSaat = nullptr;
-    QTimer* EditorEngineTakipSaat = nullptr;
+    QTimer* DurumSaat = nullptr;             // the engine area's
+    QTimer* EkranYakalaSaat = nullptr;       // the engine area's
+    QTimer* EditorEngineTakipSaat = nullptr; // the engine area's
     QTimer* HaberListeGuncelleSaat = nullptr;
 };

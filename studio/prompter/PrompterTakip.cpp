@@ -12,10 +12,7 @@
 #include <shared/link/IstemciYonetim.h>
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
-#include <studio/AnaEkran.h>
-#include <studio/StudioGorunum.h>
-#include <studio/editor/EditorDosya.h>
-#include <studio/editor/EditorGorunum.h>
+#include <studio/prompter/PrompterRenk.h>
 
 #include <QGraphicsEffect>
 #include <QGraphicsOpacityEffect>
@@ -23,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSlider>
+#include <QTextEdit>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QTimer>
@@ -99,20 +97,22 @@ void TPrompterYonetim::DurumIsle(const QString& metin)
     QString cc = rapor.CC;
     if (!cc.isEmpty())
         cc = QString::fromUtf8(QByteArray::fromBase64(cc.toLatin1()));
-    if (auto* kutu = FEkran.findChild<QPlainTextEdit*>(QStringLiteral("CCMetinKutu"))) {
+    if (auto* kutu = FBaglam.Pencere->findChild<QPlainTextEdit*>(QStringLiteral("CCMetinKutu"))) {
         if (kutu->toPlainText() != cc)
             kutu->setPlainText(cc);
     }
     if (aktif != EngineDurum.PrompterAktifHaber) {
         EngineDurum.PrompterAktifHaber = aktif;
-        FEkran.HaberListeTakipEt();
-        FEkran.HaberListe->viewport()->update();
+        if (FBaglam.HaberListeTakipEt)
+            FBaglam.HaberListeTakipEt();
+        if (FBaglam.HaberListeCiz)
+            FBaglam.HaberListeCiz();
     }
     EngineDurum.YayinCerceveYuk = qint32(rapor.YayinCerceveYuk);
     EngineDurum.YayinKayanYuk = qint32(rapor.YayinKayanYuk);
     EngineDurum.YayinKayanKonum = qint32(rapor.YayinKayanKonum);
     EngineDurum.Monitor = rapor.Monitor;
-    if (auto* no = FEkran.findChild<QLabel*>(QStringLiteral("EngineMonitorNo")))
+    if (auto* no = FBaglam.Pencere->findChild<QLabel*>(QStringLiteral("EngineMonitorNo")))
         no->setText(QString::number(qint64(EngineDurum.Monitor) + 1));
     HizBarResize();
 
@@ -121,21 +121,21 @@ void TPrompterYonetim::DurumIsle(const QString& metin)
     AyarDurum.NdiKanal = ndi.YayinAdi;
     AyarDurum.NdiYayinAdi = ndi.BilgiYayinAdi;
     AyarDurum.NdiYayinAdres = ndi.BilgiYayinAdres;
-    if (auto* kanal = FEkran.findChild<QLabel*>(QStringLiteral("OnizleBilgiKanal"))) {
+    if (auto* kanal = FBaglam.Pencere->findChild<QLabel*>(QStringLiteral("OnizleBilgiKanal"))) {
         // The engine's texts are names, never markup: Qt would load files that an <img> names.
         kanal->setTextFormat(Qt::PlainText);
         kanal->setText(AyarDurum.NdiKanal);
         kanal->setToolTip(DuzIpucu(AyarDurum.NdiYayinAdi + QStringLiteral(" - ") + AyarDurum.NdiYayinAdres));
     }
-    if (auto* fps = FEkran.findChild<QLabel*>(QStringLiteral("OnizleBilgiFps"))) {
+    if (auto* fps = FBaglam.Pencere->findChild<QLabel*>(QStringLiteral("OnizleBilgiFps"))) {
         const QString yazi = rapor.Ndi ? QString::number(YuvarlaCift(ndi.YayinFPS)) : QString();
         fps->setText(yazi);
         fps->setVisible(yazi != QLatin1String("0"));
     }
-    Saydamlik(FEkran.OnizleBilgiPanel, ndi.YayinAktif ? 0.66 : 0.17);
+    Saydamlik(FBaglam.OnizleBilgiPanel, ndi.YayinAktif ? 0.66 : 0.17);
 
     // Devices: the controllers, then the hand-sets, then the USB devices; what is beyond the rows is one line.
-    QTableWidget* grid = FEkran.CihazListe;
+    QTableWidget* grid = FBaglam.CihazListe;
     const int satirlar = int(rapor.Cihazlar.size()) + (rapor.CihazFazla > 0 ? 1 : 0);
     grid->setUpdatesEnabled(false);
     grid->setRowCount(satirlar);
@@ -173,7 +173,7 @@ void TPrompterYonetim::HizIsle(const QString& mesaj)
     qint32 deger = 0;
     if (!TamSayiOkuKati(hiz, deger))
         return;
-    QSlider* bar = FEkran.HizBar;
+    QSlider* bar = FBaglam.HizBar;
     if (deger < bar->minimum() || deger > bar->maximum() || deger == bar->value())
         return;
     bar->setValue(deger); // the change sends the speed back
@@ -182,20 +182,20 @@ void TPrompterYonetim::HizIsle(const QString& mesaj)
 void TPrompterYonetim::ParolaIsle(const QString& mesaj)
 {
     if (mesaj == QLatin1String("1"))
-        FEkran.DurumSaat->start();
+        FDurumSaat->start();
     else
-        FEkran.DurumSaat->stop();
+        FDurumSaat->stop();
     if (mesaj != QLatin1String("-1") || FParolaSoruldu)
         return;
     FParolaSoruldu = true;
     QPointer<TPrompterYonetim> kendi(this);
-    FBaglam.Diyalog->MetinSor(&FEkran, QStringLiteral("Password"), QStringLiteral("Enter teleprompter password:"),
-                              QString(), true, [kendi](std::optional<QString> parola) {
-                                  if (!kendi || !parola)
-                                      return;
-                                  KorumaliCalistir(
-                                      kKoruma, [&] { kendi->IstemciKomutGonder(Komut::Net, Param::Parola, *parola); });
-                              });
+    FBaglam.Diyalog->MetinSor(
+        FBaglam.Pencere, QStringLiteral("Password"), QStringLiteral("Enter teleprompter password:"), QString(), true,
+        [kendi](std::optional<QString> parola) {
+            if (!kendi || !parola)
+                return;
+            KorumaliCalistir(kKoruma, [&] { kendi->IstemciKomutGonder(Komut::Net, Param::Parola, *parola); });
+        });
 }
 
 // Only the answer to get text replaces the script, and only after the unsaved-changes question.
@@ -206,49 +206,34 @@ void TPrompterYonetim::IcerikYaziIsle(const QString& mesaj)
         return;
     }
     FIcerikIstendi = false;
-    QPointer<TPrompterYonetim> kendi(this);
-    const QByteArray bayt = QByteArray::fromBase64(mesaj.toLatin1()); // line breaks are skipped
-    FEkran.EditorDosyaDegistiKontrol([kendi, bayt](TAnaEkran::TCevap cevap) {
-        if (!kendi)
-            return;
-        KorumaliCalistir(kKoruma, [&] {
-            TAnaEkran& ekran = kendi->FEkran;
-            ekran.KaydetSonra(cevap, [kendi, bayt] {
-                if (!kendi)
-                    return;
-                TAnaEkran& ekran = kendi->FEkran;
-                ekran.SetAkisAktifKaynakYok();
-                ekran.Dosyalar().EditorDosyaYeni(); // a new, unnamed script: no file, no stories, no banner
-                ekran.EditorHtmlAyarla(QString::fromUtf8(bayt));
-                ekran.Editor->document()->setModified(true);
-                ekran.EkranBaslikYaz();
-                ekran.HaberListeGuncelle(-1);
-            });
-        });
-    });
+    // Line breaks in the Base64 are skipped.
+    if (FBaglam.BetikAl)
+        FBaglam.BetikAl(QString::fromUtf8(QByteArray::fromBase64(mesaj.toLatin1())));
 }
 
 // ---- The link's events ----
 
 void TPrompterYonetim::IstemciYonetim_OnBaglandi()
 {
-    FEkran.HizBarKayan->show();
-    FEkran.HizBarKayanBelgeOran->show();
-    FEkran.CihazListe->setEnabled(true);
-    FEkran.HaberListe->viewport()->update();
+    FBaglam.HizBarKayan->show();
+    FBaglam.HizBarKayanBelgeOran->show();
+    FBaglam.CihazListe->setEnabled(true);
+    if (FBaglam.HaberListeCiz)
+        FBaglam.HaberListeCiz();
 }
 
 // Also when the engine went away: the link shows as down and the next action connects again.
 void TPrompterYonetim::IstemciYonetim_OnBaglantiKesildi()
 {
-    FEkran.HizBarKayan->hide();
-    FEkran.HizBarKayanBelgeOran->hide();
-    FEkran.OnizleBilgiPanel->hide();
-    FEkran.CihazListe->setEnabled(false);
-    FEkran.HaberListe->viewport()->update();
-    FEkran.DurumSaat->stop();
+    FBaglam.HizBarKayan->hide();
+    FBaglam.HizBarKayanBelgeOran->hide();
+    FBaglam.OnizleBilgiPanel->hide();
+    FBaglam.CihazListe->setEnabled(false);
+    if (FBaglam.HaberListeCiz)
+        FBaglam.HaberListeCiz();
+    FDurumSaat->stop();
     FIcerikIstendi = false;
-    QToolButton* baglan = FEkran.EngineBaglan;
+    QToolButton* baglan = FBaglam.EngineBaglan;
     baglan->setProperty("isaret", 0);
     Isaretle(baglan, false);
     YaziRenkAyarla(baglan, kRenkPasif);
@@ -257,8 +242,8 @@ void TPrompterYonetim::IstemciYonetim_OnBaglantiKesildi()
 
 void TPrompterYonetim::DurumBaglantiYaz(bool bagli)
 {
-    QLabel* adres = FEkran.DurumBaglantiAdres;
-    auto* simge = FEkran.findChild<QLabel*>(QStringLiteral("DurumBaglanti"));
+    QLabel* adres = FBaglam.DurumBaglantiAdres;
+    auto* simge = FBaglam.Pencere->findChild<QLabel*>(QStringLiteral("DurumBaglanti"));
     TIstemciYonetim* istemci = Istemci();
     const quint32 renk = bagli ? kRenkBagli : kRenkPasif;
     QString yazi;
@@ -271,8 +256,8 @@ void TPrompterYonetim::DurumBaglantiYaz(bool bagli)
     YaziRenkAyarla(adres, renk);
     if (simge)
         simge->setProperty("yaziRenk", renk);
-    if (FEkran.DurumSunucuPanel)
-        FEkran.DurumSunucuPanel->adjustSize();
+    if (FBaglam.DurumSunucuPanel)
+        FBaglam.DurumSunucuPanel->adjustSize();
 }
 
 void TPrompterYonetim::DurumSaatTimer()
@@ -285,51 +270,51 @@ void TPrompterYonetim::HizBarResize()
 {
     if (EngineDurum.YayinKayanYuk <= 0 || EngineDurum.YayinCerceveYuk <= 0)
         return;
-    const double h = FEkran.HizBar->height();
+    const double h = FBaglam.HizBar->height();
     const double blok = EngineDurum.YayinKayanYuk;
     const int ust = int(YuvarlaCift(h * EngineDurum.YayinKayanKonum / blok));
     const int yuk = std::max(kKayanEnAz, int(YuvarlaCift(h * EngineDurum.YayinCerceveYuk / blok)));
-    FEkran.HizBarKayan->setGeometry(1, ust, kKayanGenislik, yuk);
+    FBaglam.HizBarKayan->setGeometry(1, ust, kKayanGenislik, yuk);
     const qint64 yuzde = std::clamp<qint64>(YuvarlaCift(EngineDurum.YayinKayanKonum * 100.0 / blok), 0, 100);
-    FEkran.HizBarKayanBelgeOran->setText(QString::number(yuzde) + QLatin1Char('%'));
+    FBaglam.HizBarKayanBelgeOran->setText(QString::number(yuzde) + QLatin1Char('%'));
 }
 
 // ---- Editor following ----
 
 void TPrompterYonetim::MenuEditorEngineTakipClick()
 {
-    QToolButton* takip = FEkran.MenuEditorEngineTakip;
+    QToolButton* takip = FBaglam.MenuEditorEngineTakip;
     QGraphicsEffect* efekt = takip->graphicsEffect();
     if (takip->isChecked()) {
         YaziRenkAyarla(takip, kRenkAktif);
         if (efekt)
             efekt->setEnabled(true);
-        FEkran.EditorEngineTakipSaat->setInterval(Ayar.Editor_TakipSurekli ? 500 : 2000);
-        FEkran.EditorEngineTakipSaat->start();
+        FEditorEngineTakipSaat->setInterval(Ayar.Editor_TakipSurekli ? 500 : 2000);
+        FEditorEngineTakipSaat->start();
         EditorEngineTakipEt();
     } else {
         YaziRenkAyarla(takip, kRenkPasifAcik);
         if (efekt)
             efekt->setEnabled(false);
-        FEkran.EditorEngineTakipSaat->stop();
+        FEditorEngineTakipSaat->stop();
     }
 }
 
 void TPrompterYonetim::EditorEngineTakipSaatTimer()
 {
-    if (FEkran.MenuEditorEngineTakip->isChecked())
+    if (FBaglam.MenuEditorEngineTakip->isChecked())
         EditorEngineTakipEt();
 }
 
 void TPrompterYonetim::EditorEngineTakipEt()
 {
-    const double belgeYuk = FEkran.Editor->document()->size().height();
-    const double editorYuk = FEkran.Editor->viewport()->height();
+    const double belgeYuk = FBaglam.Editor->document()->size().height();
+    const double editorYuk = FBaglam.Editor->viewport()->height();
     const double bolen = EngineDurum.YayinKayanYuk + editorYuk;
     // Nothing to follow before a report with a height, or in an empty editor.
     if (EngineDurum.YayinKayanYuk <= 0 || belgeYuk <= 0 || bolen <= 0)
         return;
     const int hedef = int(YuvarlaCift(EngineDurum.YayinKayanKonum / bolen * belgeYuk));
-    FEkran.EditorEngineTakipSaat->setInterval(Ayar.Editor_TakipSurekli ? 500 : 2000);
-    EditorIcerik::DikeyKaydirmaAnimasyon(FEkran.EditorAdaptor(), hedef, Ayar.Editor_TakipSurekli ? 0.5 : 0.2);
+    FEditorEngineTakipSaat->setInterval(Ayar.Editor_TakipSurekli ? 500 : 2000);
+    EditorIcerik::DikeyKaydirmaAnimasyon(*FBaglam.EditorAdaptor, hedef, Ayar.Editor_TakipSurekli ? 0.5 : 0.2);
 }

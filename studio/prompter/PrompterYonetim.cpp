@@ -15,11 +15,8 @@
 #include <shared/prompter/ProYardimciPrompter.h>
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
-#include <studio/AnaEkran.h>
-#include <studio/RenkSecici.h>
-#include <studio/StudioGorunum.h>
-#include <studio/editor/EditorGorunum.h>
 #include <studio/prompter/CihazListeCizici.h>
+#include <studio/prompter/PrompterRenk.h>
 
 #include <QComboBox>
 #include <QEvent>
@@ -30,6 +27,7 @@
 #include <QPointer>
 #include <QLineEdit>
 #include <QSlider>
+#include <QTextEdit>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
@@ -84,11 +82,18 @@ quint32 YaziRenk(const QWidget* kontrol)
     return kontrol ? kontrol->property("yaziRenk").toUInt() : 0;
 }
 
-TPrompterYonetim::TPrompterYonetim(TAnaEkran& ekran, TBaglam baglam)
-    : QObject(&ekran), FEkran(ekran), FBaglam(std::move(baglam))
+TPrompterYonetim::TPrompterYonetim(TBaglam baglam)
+    : QObject(baglam.Pencere), FBaglam(std::move(baglam)), FDurumSaat(new QTimer(this)),
+      FEkranYakalaSaat(new QTimer(this)), FEditorEngineTakipSaat(new QTimer(this))
 {
-    if (!FBaglam.Diyalog)
-        throw THata(QStringLiteral("TPrompterYonetim needs the dialogs."));
+    if (!FBaglam.Diyalog || !FBaglam.Pencere)
+        throw THata(QStringLiteral("TPrompterYonetim needs the dialogs and the window."));
+    FDurumSaat->setObjectName(QStringLiteral("DurumSaat"));
+    FDurumSaat->setInterval(500);
+    FEkranYakalaSaat->setObjectName(QStringLiteral("EkranYakalaSaat"));
+    FEkranYakalaSaat->setInterval(20);
+    FEditorEngineTakipSaat->setObjectName(QStringLiteral("EditorEngineTakipSaat"));
+    FEditorEngineTakipSaat->setInterval(2000);
     FEngineBekleSaat = new QTimer(this);
     FEngineBekleSaat->setSingleShot(true);
     connect(FEngineBekleSaat, &QTimer::timeout, this,
@@ -100,7 +105,7 @@ TPrompterYonetim::~TPrompterYonetim() = default;
 
 QToolButton* TPrompterYonetim::Dugme(const char* ad) const
 {
-    return FEkran.findChild<QToolButton*>(QLatin1String(ad));
+    return FBaglam.Pencere->findChild<QToolButton*>(QLatin1String(ad));
 }
 
 void TPrompterYonetim::Gunluk(const QString& satir) const
@@ -111,7 +116,7 @@ void TPrompterYonetim::Gunluk(const QString& satir) const
 
 TIstemciYonetim* TPrompterYonetim::Istemci() const
 {
-    return FEkran.IstemciYonetim();
+    return FBaglam.Istemci ? FBaglam.Istemci() : nullptr;
 }
 
 bool TPrompterYonetim::Bagli() const
@@ -136,7 +141,7 @@ void TPrompterYonetim::KontrolleriBagla()
                 KorumaliCalistir(kKoruma, govde);
         });
     };
-    baglaSecim(FEkran.EngineBaglan, [this] { EngineBaglanClick(FEkran.EngineBaglan); });
+    baglaSecim(FBaglam.EngineBaglan, [this] { EngineBaglanClick(FBaglam.EngineBaglan); });
     bagla(Dugme("PromptGuncelle"), &QToolButton::clicked, [this] { PromptGuncelleClick(Dugme("PromptGuncelle")); });
     bagla(Dugme("PromptVer"), &QToolButton::clicked, [this] { PromptVerClick(); });
     bagla(Dugme("PromptBaslat"), &QToolButton::clicked, [this] { PromptBaslatClick(); });
@@ -159,33 +164,33 @@ void TPrompterYonetim::KontrolleriBagla()
     }
     bagla(Dugme("HizYukari"), &QToolButton::clicked, [this] { HizYukariClick(); });
     bagla(Dugme("HizAsagi"), &QToolButton::clicked, [this] { HizAsagiClick(); });
-    bagla(FEkran.HizBar, &QSlider::valueChanged, [this] {
+    bagla(FBaglam.HizBar, &QSlider::valueChanged, [this] {
         if (!FHizAyarlaniyor)
             HizBarValueChanged();
     });
-    baglaSecim(FEkran.OnizleEngineIsaretci, [this] { OnizleEngineIsaretciClick(); });
-    baglaSecim(FEkran.OnizleBosEkran, [this] { OnizleBosEkranClick(); });
-    bagla(FEkran.OnizleKomutAktif, &QToolButton::clicked, [this] { OnizleKomutAktifClick(); });
-    bagla(FEkran.OnizleKlavye, &QToolButton::toggled, [this] { OnizleKlavyeClick(); });
+    baglaSecim(FBaglam.OnizleEngineIsaretci, [this] { OnizleEngineIsaretciClick(); });
+    baglaSecim(FBaglam.OnizleBosEkran, [this] { OnizleBosEkranClick(); });
+    bagla(FBaglam.OnizleKomutAktif, &QToolButton::clicked, [this] { OnizleKomutAktifClick(); });
+    bagla(FBaglam.OnizleKlavye, &QToolButton::toggled, [this] { OnizleKlavyeClick(); });
     // A click gives it the keys (and its release on focus loss a meaning).
-    if (FEkran.OnizleKlavye)
-        FEkran.OnizleKlavye->setFocusPolicy(Qt::StrongFocus);
+    if (FBaglam.OnizleKlavye)
+        FBaglam.OnizleKlavye->setFocusPolicy(Qt::StrongFocus);
     bagla(Dugme("EngineMonitorUygula"), &QToolButton::clicked, [this] { EngineMonitorUygulaClick(); });
     bagla(Dugme("EngineIcerikGetir"), &QToolButton::clicked, [this] { EngineIcerikGetirClick(); });
-    bagla(FEkran.MenuEditorEngineTakip, &QToolButton::clicked, [this] { MenuEditorEngineTakipClick(); });
-    bagla(FEkran.DurumSaat, &QTimer::timeout, [this] { DurumSaatTimer(); });
-    bagla(FEkran.EkranYakalaSaat, &QTimer::timeout, [this] { EkranYakalaSaatTimer(); });
-    bagla(FEkran.EditorEngineTakipSaat, &QTimer::timeout, [this] { EditorEngineTakipSaatTimer(); });
+    bagla(FBaglam.MenuEditorEngineTakip, &QToolButton::clicked, [this] { MenuEditorEngineTakipClick(); });
+    bagla(FDurumSaat, &QTimer::timeout, [this] { DurumSaatTimer(); });
+    bagla(FEkranYakalaSaat, &QTimer::timeout, [this] { EkranYakalaSaatTimer(); });
+    bagla(FEditorEngineTakipSaat, &QTimer::timeout, [this] { EditorEngineTakipSaatTimer(); });
 
     bagla(Dugme("SpotYaziGonder"), &QToolButton::clicked, [this] { SpotYaziGonderClick(); });
     bagla(Dugme("SpotAl"), &QToolButton::clicked, [this] { SpotAlClick(); });
     bagla(Dugme("SpotSayacVer"), &QToolButton::clicked, [this] { SpotSayacVerClick(); });
     bagla(Dugme("SpotSaatVer"), &QToolButton::clicked, [this] { SpotSaatVerClick(); });
     bagla(Dugme("SpotTarihVer"), &QToolButton::clicked, [this] { SpotTarihVerClick(); });
-    if (FEkran.SpotYazi && FEkran.SpotYazi->lineEdit()) {
+    if (FBaglam.SpotYazi && FBaglam.SpotYazi->lineEdit()) {
         // What is sent is what was typed: no inline completion from the history, which the drop-down still lists.
-        FEkran.SpotYazi->setCompleter(nullptr);
-        QLineEdit* yazi = FEkran.SpotYazi->lineEdit();
+        FBaglam.SpotYazi->setCompleter(nullptr);
+        QLineEdit* yazi = FBaglam.SpotYazi->lineEdit();
         // The box hands its keys to its line edit directly, past any event filter: Enter comes as this signal.
         bagla(yazi, &QLineEdit::returnPressed, [this] { SpotYaziGonderClick(); });
         connect(yazi, &QLineEdit::textEdited, this, [yazi](const QString& metin) {
@@ -196,32 +201,32 @@ void TPrompterYonetim::KontrolleriBagla()
             }
         });
     }
-    if (FEkran.SpotSayacYazi)
-        FEkran.SpotSayacYazi->installEventFilter(this);
+    if (FBaglam.SpotSayacYazi)
+        FBaglam.SpotSayacYazi->installEventFilter(this);
 
     FGuncelle = Dugme("PromptGuncelle");
-    FDurumBaglanti = FEkran.findChild<QWidget*>(QStringLiteral("DurumBaglanti"));
+    FDurumBaglanti = FBaglam.Pencere->findChild<QWidget*>(QStringLiteral("DurumBaglanti"));
     for (QObject* n :
-         std::initializer_list<QObject*>{FEkran.HizBar, FEkran.OnizleCerceve, FEkran.OnizleKlavye,
-                                         Dugme("PromptGuncelle"), FEkran.DurumBaglantiAdres, FEkran.EngineAdres,
-                                         FEkran.findChild<QWidget*>(QStringLiteral("DurumBaglanti"))}) {
+         std::initializer_list<QObject*>{FBaglam.HizBar, FBaglam.OnizleCerceve, FBaglam.OnizleKlavye,
+                                         Dugme("PromptGuncelle"), FBaglam.DurumBaglantiAdres, FBaglam.EngineAdres,
+                                         FBaglam.Pencere->findChild<QWidget*>(QStringLiteral("DurumBaglanti"))}) {
         if (n)
             n->installEventFilter(this);
     }
-    if (FEkran.EngineBaglan)
-        YaziRenkAyarla(FEkran.EngineBaglan, kRenkPasif);
+    if (FBaglam.EngineBaglan)
+        YaziRenkAyarla(FBaglam.EngineBaglan, kRenkPasif);
     if (QToolButton* guncelle = Dugme("PromptGuncelle"))
         YaziRenkAyarla(guncelle, kRenkPasifAcik);
-    if (FEkran.HizBar)
-        FEkran.HizBar->setProperty("basparmakRenk", kRenkHizSifir);
-    if (FEkran.CihazListe)
-        FEkran.CihazListe->setItemDelegate(new TCihazListeCizici(FEkran.CihazListe));
+    if (FBaglam.HizBar)
+        FBaglam.HizBar->setProperty("basparmakRenk", kRenkHizSifir);
+    if (FBaglam.CihazListe)
+        FBaglam.CihazListe->setItemDelegate(new TCihazListeCizici(FBaglam.CihazListe));
     // The monitor is named by the first status report.
-    if (auto* no = FEkran.findChild<QLabel*>(QStringLiteral("EngineMonitorNo")))
+    if (auto* no = FBaglam.Pencere->findChild<QLabel*>(QStringLiteral("EngineMonitorNo")))
         no->clear();
     // The position shows once a link is made.
-    if (FEkran.HizBarKayanBelgeOran)
-        FEkran.HizBarKayanBelgeOran->hide();
+    if (FBaglam.HizBarKayanBelgeOran)
+        FBaglam.HizBarKayanBelgeOran->hide();
 }
 
 bool TPrompterYonetim::eventFilter(QObject* nesne, QEvent* olay)
@@ -230,24 +235,24 @@ bool TPrompterYonetim::eventFilter(QObject* nesne, QEvent* olay)
     QToolButton* guncelle = FGuncelle;
     KorumaliCalistir(kKoruma, [&] {
         const QEvent::Type tur = olay->type();
-        if (nesne == FEkran.HizBar && tur == QEvent::KeyPress) {
+        if (nesne == FBaglam.HizBar && tur == QEvent::KeyPress) {
             // The top end of the bar is the fast one: Home goes there, End to the bottom.
             const int tus = static_cast<QKeyEvent*>(olay)->key();
             if (tus == Qt::Key_Home || tus == Qt::Key_End) {
-                FEkran.HizBar->triggerAction(tus == Qt::Key_Home ? QAbstractSlider::SliderToMaximum
-                                                                 : QAbstractSlider::SliderToMinimum);
+                FBaglam.HizBar->triggerAction(tus == Qt::Key_Home ? QAbstractSlider::SliderToMaximum
+                                                                  : QAbstractSlider::SliderToMinimum);
                 yutuldu = true;
             }
-        } else if (nesne == FEkran.HizBar && tur == QEvent::Resize) {
+        } else if (nesne == FBaglam.HizBar && tur == QEvent::Resize) {
             HizBarResize();
-        } else if ((nesne == FEkran.HizBar || nesne == FEkran.OnizleCerceve) && tur == QEvent::Wheel) {
+        } else if ((nesne == FBaglam.HizBar || nesne == FBaglam.OnizleCerceve) && tur == QEvent::Wheel) {
             HizTekerlek(static_cast<QWheelEvent*>(olay)->angleDelta().y());
             yutuldu = true;
-        } else if (nesne == FEkran.OnizleCerceve && tur == QEvent::Resize) {
+        } else if (nesne == FBaglam.OnizleCerceve && tur == QEvent::Resize) {
             OnizleCerceveResize();
-        } else if (nesne == FEkran.OnizleCerceve && tur == QEvent::MouseButtonRelease) {
+        } else if (nesne == FBaglam.OnizleCerceve && tur == QEvent::MouseButtonRelease) {
             OnizleCerceveClick();
-        } else if (nesne == FEkran.OnizleKlavye && tur == QEvent::KeyPress && FEkran.OnizleKlavye->isChecked()) {
+        } else if (nesne == FBaglam.OnizleKlavye && tur == QEvent::KeyPress && FBaglam.OnizleKlavye->isChecked()) {
             auto* e = static_cast<QKeyEvent*>(olay);
             if (e->isAutoRepeat()) {
                 yutuldu = true;
@@ -258,24 +263,26 @@ bool TPrompterYonetim::eventFilter(QObject* nesne, QEvent* olay)
                 tus = 32;
             // Space would press the button and the arrows move the focus away: the keys the engine takes stay here.
             yutuldu = OnizleKlavyeTus(tus, e->modifiers());
-        } else if (nesne == FEkran.OnizleKlavye && tur == QEvent::FocusOut) {
-            FEkran.OnizleKlavye->setChecked(false);
+        } else if (nesne == FBaglam.OnizleKlavye && tur == QEvent::FocusOut) {
+            FBaglam.OnizleKlavye->setChecked(false);
         } else if (nesne == guncelle && tur == QEvent::MouseButtonPress &&
                    static_cast<QMouseEvent*>(olay)->button() == Qt::RightButton) {
             OtoGuncelAyarla(!OtoGuncel());
             yutuldu = true;
-        } else if (nesne == FEkran.SpotSayacYazi && tur == QEvent::KeyPress) {
+        } else if (nesne == FBaglam.SpotSayacYazi && tur == QEvent::KeyPress) {
             const int tus = static_cast<QKeyEvent*>(olay)->key();
             if (tus == Qt::Key_Return || tus == Qt::Key_Enter) {
                 SpotSayacVerClick();
                 yutuldu = true;
             }
-        } else if ((nesne == FEkran.DurumBaglantiAdres || nesne == FDurumBaglanti) &&
+        } else if ((nesne == FBaglam.DurumBaglantiAdres || nesne == FDurumBaglanti) &&
                    tur == QEvent::MouseButtonRelease) {
-            FEkran.AyarEkranAc(3);
+            if (FBaglam.AyarEkranAc)
+                FBaglam.AyarEkranAc(3);
             yutuldu = true;
-        } else if (nesne == FEkran.EngineAdres && tur == QEvent::MouseButtonDblClick) {
-            FEkran.AyarEkranAc(3);
+        } else if (nesne == FBaglam.EngineAdres && tur == QEvent::MouseButtonDblClick) {
+            if (FBaglam.AyarEkranAc)
+                FBaglam.AyarEkranAc(3);
             yutuldu = true;
         }
     });
@@ -313,7 +320,7 @@ void TPrompterYonetim::EngineBaglanClick(QObject* sender)
     TIstemciYonetim* istemci = Istemci();
     if (!istemci)
         return;
-    QToolButton* baglan = FEkran.EngineBaglan;
+    QToolButton* baglan = FBaglam.EngineBaglan;
     if (istemci->Baglaniyor()) {
         // The attempt goes on; only the settings call it off.
         if (sender == baglan) {
@@ -328,12 +335,12 @@ void TPrompterYonetim::EngineBaglanClick(QObject* sender)
     if (istemci->Bagli() || baglan->property("isaret").toInt() == 1) {
         const auto kes = [this] {
             TIstemciYonetim* istemci = Istemci();
-            QToolButton* baglan = FEkran.EngineBaglan;
+            QToolButton* baglan = FBaglam.EngineBaglan;
             baglan->setProperty("isaret", 0);
             Isaretle(baglan, false);
             YaziRenkAyarla(baglan, kRenkPasif);
             if (istemci && istemci->Bagli()) {
-                FEkran.DurumSaat->stop();
+                FDurumSaat->stop();
                 istemci->BaglantiKes();
             }
             DurumBaglantiYaz(false);
@@ -349,14 +356,14 @@ void TPrompterYonetim::EngineBaglanClick(QObject* sender)
         soru.Metin =
             TDil::Dil(QStringLiteral("StdMain_DisconnectEngine"), QStringLiteral("Disconnect from the engine?"));
         QPointer<TPrompterYonetim> kendi(this);
-        FBaglam.Diyalog->Sor(&FEkran, soru, [kendi, kes](TDiyalogCevap cevap) {
+        FBaglam.Diyalog->Sor(FBaglam.Pencere, soru, [kendi, kes](TDiyalogCevap cevap) {
             if (!kendi)
                 return;
             KorumaliCalistir(kKoruma, [&] {
                 if (cevap == TDiyalogCevap::Evet) {
                     kes();
                 } else if (kendi->Bagli()) {
-                    kendi->Isaretle(kendi->FEkran.EngineBaglan, true); // the click released it; the link stays
+                    kendi->Isaretle(kendi->FBaglam.EngineBaglan, true); // the click released it; the link stays
                 }
             });
         });
@@ -372,7 +379,7 @@ void TPrompterYonetim::EngineBaglanClick(QObject* sender)
     quint16 port = 0;
     if (Ayar.Engine_Lokal) {
         // A local engine is always previewed.
-        FEkran.OnizleKomutAktif->setChecked(true);
+        FBaglam.OnizleKomutAktif->setChecked(true);
         if (FBaglam.EngineAc)
             FBaglam.EngineAc();
         else
@@ -401,7 +408,7 @@ void TPrompterYonetim::EngineBaglanClick(QObject* sender)
 void TPrompterYonetim::BaglantiSonuc(bool bagli, const QString& neden, QObject* sender)
 {
     TIstemciYonetim* istemci = Istemci();
-    QToolButton* baglan = FEkran.EngineBaglan;
+    QToolButton* baglan = FBaglam.EngineBaglan;
     if (bagli) {
         baglan->setProperty("isaret", 1);
         FBaglantiHatasiGosterildi = false;
@@ -412,8 +419,8 @@ void TPrompterYonetim::BaglantiSonuc(bool bagli, const QString& neden, QObject* 
             const bool operator_ =
                 sender && (sender == baglan || sender == Dugme("PromptGuncelle") || sender == Dugme("PromptVer"));
             if (operator_ || !FBaglantiHatasiGosterildi)
-                FBaglam.Diyalog->Mesaj(&FEkran, TDiyalogTur::Duz, kStudioBaslik, QStringLiteral("Can not connected!"),
-                                       {});
+                FBaglam.Diyalog->Mesaj(FBaglam.Pencere, TDiyalogTur::Duz, kStudioBaslik,
+                                       QStringLiteral("Can not connected!"), {});
             FBaglantiHatasiGosterildi = true;
         }
     }
@@ -425,7 +432,7 @@ void TPrompterYonetim::BaglantiSonuc(bool bagli, const QString& neden, QObject* 
     if (simdiBagli) {
         Isaretle(baglan, true);
         YaziRenkAyarla(baglan, kRenkAktif);
-        FEkran.DurumSaat->start();
+        FDurumSaat->start();
     } else {
         Isaretle(baglan, false);
     }
@@ -434,7 +441,7 @@ void TPrompterYonetim::BaglantiSonuc(bool bagli, const QString& neden, QObject* 
 
 void TPrompterYonetim::EngineBaglantiBirak(QObject* sender)
 {
-    Isaretle(FEkran.EngineBaglan, false);
+    Isaretle(FBaglam.EngineBaglan, false);
     EngineBaglanClick(sender);
 }
 
@@ -463,8 +470,8 @@ void TPrompterYonetim::BaglantiKur(QObject* sender)
         return;
     }
     // A link the engine dropped is already marked down, so this connects.
-    FEkran.EngineBaglan->setProperty("isaret", 0);
-    Isaretle(FEkran.EngineBaglan, true);
+    FBaglam.EngineBaglan->setProperty("isaret", 0);
+    Isaretle(FBaglam.EngineBaglan, true);
     EngineBaglanClick(sender);
 }
 
@@ -516,7 +523,8 @@ void TPrompterYonetim::PromptGuncelleClick(QObject* sender, std::function<void()
 
 void TPrompterYonetim::GuncellemeAdimlari()
 {
-    FEkran.EditorStilAyarla();
+    if (FBaglam.EditorStilAyarla)
+        FBaglam.EditorStilAyarla();
     YayinGuncelle(true, true);
     ZeminRenkGonder();
     OnizleKomutAktifClick();
@@ -526,9 +534,9 @@ void TPrompterYonetim::GuncellemeAdimlari()
 void TPrompterYonetim::YayinGuncelle(bool yazi, bool stil)
 {
     if (yazi)
-        IstemciKomutGonder(Komut::Icerik, Param::Yazi, Base64(FEkran.EditorHtml()));
+        IstemciKomutGonder(Komut::Icerik, Param::Yazi, Base64(FBaglam.EditorHtml ? FBaglam.EditorHtml() : QString()));
     if (stil)
-        IstemciKomutGonder(Komut::Icerik, Param::Stil, Base64(FEkran.EditorStilOlustur(true)));
+        IstemciKomutGonder(Komut::Icerik, Param::Stil, Base64(FBaglam.EngineStil ? FBaglam.EngineStil() : QString()));
     if (yazi || stil)
         IstemciKomutGonder(Komut::Icerik, Param::Uygula, QString());
 }
@@ -541,35 +549,33 @@ void TPrompterYonetim::YayinStilGuncelle()
 void TPrompterYonetim::ZeminRenkGonder()
 {
     IstemciKomutGonder(Komut::Gorunum, Param::ZeminRenk,
-                       QString::number(FEkran.MenuSayfaRenkZemin->Renk().value_or(kSiyah)));
+                       QString::number(FBaglam.ZeminRenk ? FBaglam.ZeminRenk() : kSiyah));
 }
 
 bool TPrompterYonetim::OtoGuncel() const
 {
-    auto* efekt = FEkran.findChild<QGraphicsEffect*>(QStringLiteral("PromptGuncelleEfekt"));
-    return efekt && efekt->isEnabled();
+    return FOtoGuncel;
 }
 
 void TPrompterYonetim::OtoGuncelAyarla(bool acik)
 {
-    auto* efekt = FEkran.findChild<QGraphicsEffect*>(QStringLiteral("PromptGuncelleEfekt"));
-    QToolButton* guncelle = Dugme("PromptGuncelle");
-    if (efekt)
-        efekt->setEnabled(acik);
-    YaziRenkAyarla(guncelle, acik ? kRenkAktif : kRenkPasifAcik);
+    FOtoGuncel = acik;
+    if (FBaglam.GuncelleEfekt)
+        FBaglam.GuncelleEfekt->setEnabled(acik);
+    YaziRenkAyarla(FBaglam.Guncelle, acik ? kRenkAktif : kRenkPasifAcik);
     if (acik)
-        PromptGuncelleClick(guncelle);
+        PromptGuncelleClick(FBaglam.Guncelle);
 }
 
 void TPrompterYonetim::SifirlaGonder()
 {
     if (IstemciKomutGonder(Komut::Prompter, Param::Sifirla, QString()))
-        FEkran.SunucuBaslatGonderilecek = false;
+        SunucuBaslatGonderilecek = false;
 }
 
 void TPrompterYonetim::PromptVerClick()
 {
-    FEkran.SunucuBaslatGonderilecek = Ayar.Engine_Lokal;
+    SunucuBaslatGonderilecek = Ayar.Engine_Lokal;
     PromptGuncelleClick(Dugme("PromptVer"), [this] { SifirlaGonder(); });
 }
 
@@ -577,7 +583,7 @@ void TPrompterYonetim::PromptVerClick()
 // comes back with the script; only the prompt action's own reset ends the wait.
 void TPrompterYonetim::SunucuDinliyor()
 {
-    if (!FEkran.SunucuBaslatGonderilecek)
+    if (!SunucuBaslatGonderilecek)
         return;
     if (BaglantiSuruyor()) {
         // The attempt under way may be the prompt's own: look again once it has ended.
@@ -613,7 +619,7 @@ QString TPrompterYonetim::HizMetin(double deger)
 
 void TPrompterYonetim::HizBarValueChanged()
 {
-    QSlider* bar = FEkran.HizBar;
+    QSlider* bar = FBaglam.HizBar;
     const int deger = bar->value();
     const quint32 renk = deger > 0 ? kRenkHizArti : deger < 0 ? kRenkHizEksi : kRenkHizSifir;
     if (bar->property("basparmakRenk").toUInt() != renk || bar->styleSheet().isEmpty()) {
@@ -628,7 +634,7 @@ void TPrompterYonetim::HizBarValueChanged()
 
 void TPrompterYonetim::HizYukariClick()
 {
-    QSlider* bar = FEkran.HizBar;
+    QSlider* bar = FBaglam.HizBar;
     if (bar->value() < bar->maximum())
         bar->setValue(bar->value() + 1); // the change sends it
     else
@@ -637,7 +643,7 @@ void TPrompterYonetim::HizYukariClick()
 
 void TPrompterYonetim::HizAsagiClick()
 {
-    QSlider* bar = FEkran.HizBar;
+    QSlider* bar = FBaglam.HizBar;
     if (bar->value() > bar->minimum())
         bar->setValue(bar->value() - 1);
     else
@@ -648,7 +654,7 @@ void TPrompterYonetim::HizTekerlek(int delta)
 {
     if (delta == 0)
         return;
-    QSlider* bar = FEkran.HizBar;
+    QSlider* bar = FBaglam.HizBar;
     // One line per wheel step: the new value, or the end value again.
     FHizAyarlaniyor = true;
     bar->setValue(bar->value() + (delta > 0 ? 1 : -1));
@@ -660,12 +666,12 @@ void TPrompterYonetim::HizTekerlek(int delta)
 
 void TPrompterYonetim::OnizleEngineIsaretciClick()
 {
-    const int marjin = FEkran.MenuBelgeMarjin->isChecked() ? Ayar.Editor_DefaultMarjin : 0;
+    const int marjin = FBaglam.MenuBelgeMarjin->isChecked() ? Ayar.Editor_DefaultMarjin : 0;
     IstemciKomutGonder(Komut::Gorunum, Param::Marjin, QString::number(marjin));
     QString mod = QStringLiteral("1");
-    if (!FEkran.OnizleEngineIsaretci->isChecked())
+    if (!FBaglam.OnizleEngineIsaretci->isChecked())
         mod = QStringLiteral("0");
-    else if (FEkran.MenuBelgeRtl->isChecked())
+    else if (FBaglam.MenuBelgeRtl->isChecked())
         mod = QStringLiteral("2");
     IstemciKomutGonder(Komut::Gorunum, Param::Isaretci, mod);
 }
@@ -673,7 +679,7 @@ void TPrompterYonetim::OnizleEngineIsaretciClick()
 void TPrompterYonetim::PrompterHabereGitClick()
 {
     // The cursor goes into the document even without an engine.
-    EditorIcerik::PrompterImlecEkle(FEkran.EditorAdaptor());
+    EditorIcerik::PrompterImlecEkle(*FBaglam.EditorAdaptor);
     YayinGuncelle(true, true);
     IstemciKomutGonder(Komut::Git, Param::Imlec, QString());
 }
@@ -681,7 +687,7 @@ void TPrompterYonetim::PrompterHabereGitClick()
 void TPrompterYonetim::OnizleBosEkranClick()
 {
     IstemciKomutGonder(Komut::Yayin, Param::EkranBos,
-                       FEkran.OnizleBosEkran->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+                       FBaglam.OnizleBosEkran->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TPrompterYonetim::EngineMonitorUygulaClick()
@@ -701,7 +707,7 @@ void TPrompterYonetim::EngineIcerikGetirClick()
                            QStringLiteral("Do you want to load from the selected teleprompter engine's text to the "
                                           "editor?\r\n\r\nThe current text will be deleted!"));
     QPointer<TPrompterYonetim> kendi(this);
-    FBaglam.Diyalog->Sor(&FEkran, soru, [kendi](TDiyalogCevap cevap) {
+    FBaglam.Diyalog->Sor(FBaglam.Pencere, soru, [kendi](TDiyalogCevap cevap) {
         if (!kendi || cevap != TDiyalogCevap::Evet)
             return;
         KorumaliCalistir(kKoruma, [&] {
@@ -713,11 +719,11 @@ void TPrompterYonetim::EngineIcerikGetirClick()
 
 void TPrompterYonetim::OnizleKlavyeClick()
 {
-    const bool basili = FEkran.OnizleKlavye->isChecked();
-    if (basili && !FEkran.OnizleKlavye->hasFocus())
-        FEkran.OnizleKlavye->setFocus(Qt::OtherFocusReason);
-    FEkran.OnizleCerceve->setProperty("klavyeCerceve", basili);
-    FEkran.OnizleCerceve->setStyleSheet(
+    const bool basili = FBaglam.OnizleKlavye->isChecked();
+    if (basili && !FBaglam.OnizleKlavye->hasFocus())
+        FBaglam.OnizleKlavye->setFocus(Qt::OtherFocusReason);
+    FBaglam.OnizleCerceve->setProperty("klavyeCerceve", basili);
+    FBaglam.OnizleCerceve->setStyleSheet(
         basili ? QStringLiteral("#OnizleCerceve { border: 3px dotted %1; }").arg(RenkCss(kRenkAktif)) : QString());
 }
 

@@ -9,24 +9,70 @@
 #include <vector>
 
 class IDiyalog;
-class QAbstractButton;
-class QTimer;
 class IPencereYakalayici;
+class QAbstractButton;
+class QComboBox;
+class QGraphicsEffect;
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QTableWidget;
+class QTextEdit;
+class QTimer;
 class QToolButton;
-class TAnaEkran;
 class TIstemciYonetim;
+class TMetinEditorAdaptor;
 
 // Drives the engine and follows it: the one sender, the link, the updates, transport and speed, the frames
 // that come back (status, speed, password, script), editor following, the preview and the spot messages.
-// Lives on the main thread and works on the main window's controls.
+// Lives on the main thread; the window hands it the controls and the few steps of its own it needs, and the
+// area owns its timers, the pending prompt and live update.
 class TPrompterYonetim : public QObject {
 public:
     struct TBaglam {
         IDiyalog* Diyalog = nullptr;                // required
+        QWidget* Pencere = nullptr;                 // required: owner of the questions; holds the named buttons
+        std::function<TIstemciYonetim*()> Istemci;  // the engine link once made; null: nothing is sent
         IPencereYakalayici* Yakalayici = nullptr;   // null: the display's
         std::function<void(const QString&)> Gunluk; // the window's log
         std::function<void()> EngineAc;             // null: the local engine of the program folder
         std::function<bool()> EngineAcik;           // null: its instance lock is held
+
+        QToolButton* EngineBaglan = nullptr;
+        QLabel* EngineAdres = nullptr;
+        QToolButton* Guncelle = nullptr;          // the update button
+        QGraphicsEffect* GuncelleEfekt = nullptr; // its glow: how live update shows
+        QSlider* HizBar = nullptr;
+        QWidget* HizBarKayan = nullptr;
+        QLabel* HizBarKayanBelgeOran = nullptr;
+        QToolButton* OnizleKomutAktif = nullptr;
+        QToolButton* OnizleEngineIsaretci = nullptr;
+        QToolButton* OnizleFlip = nullptr;
+        QToolButton* OnizleBosEkran = nullptr;
+        QToolButton* OnizleKlavye = nullptr;
+        QWidget* OnizleCerceve = nullptr;
+        QLabel* Onizle = nullptr;
+        QWidget* OnizleBilgiPanel = nullptr;
+        QToolButton* MenuEditorEngineTakip = nullptr;
+        QToolButton* MenuBelgeMarjin = nullptr;
+        QToolButton* MenuBelgeRtl = nullptr;
+        QComboBox* SpotYazi = nullptr;
+        QLineEdit* SpotSayacYazi = nullptr;
+        QTableWidget* CihazListe = nullptr;
+        QLabel* DurumBaglantiAdres = nullptr;
+        QWidget* DurumSunucuPanel = nullptr;
+        QTextEdit* Editor = nullptr;
+        TMetinEditorAdaptor* EditorAdaptor = nullptr;
+
+        std::function<QString()> EditorHtml;        // the document as the engine takes it
+        std::function<QString()> EngineStil;        // the style sheet built for the engine
+        std::function<void()> EditorStilAyarla;     // the editor takes its style sheet again
+        std::function<quint32()> ZeminRenk;         // the page background colour
+        std::function<void()> HaberListeTakipEt;    // the story in view changed
+        std::function<void()> HaberListeCiz;        // the story list marks the story in view
+        std::function<void(int sayfa)> AyarEkranAc; // the settings dialog on that page
+        // The engine's script for the editor: the window asks its unsaved-changes question first.
+        std::function<void(const QString& html)> BetikAl;
     };
 
     static constexpr int kEngineBeklemeTur = 20;
@@ -35,7 +81,7 @@ public:
     static constexpr int kSpotYaziSinir = 50;
     static constexpr int kCihazSatirSinir = 256; // device rows shown; the rest are counted in one more
 
-    TPrompterYonetim(TAnaEkran& ekran, TBaglam baglam);
+    explicit TPrompterYonetim(TBaglam baglam);
     ~TPrompterYonetim() override;
 
     // ---- Driving ----
@@ -114,6 +160,11 @@ public:
     }
 
     // What tests and the benchmark look at.
+    QTimer* DurumSaat() const { return FDurumSaat; }                         // the status poll, 500 ms
+    QTimer* EkranYakalaSaat() const { return FEkranYakalaSaat; }             // the preview capture
+    QTimer* EditorEngineTakipSaat() const { return FEditorEngineTakipSaat; } // editor following
+    bool SunucuBaslatGonderilecek = false; // a prompt waits for the engine's command server
+
     const QImage& OnizleResim() const { return FOnizleResim; } // the last capture, as shown (flipped, mirrored)
     int Yakalamalar() const { return FYakalamalar; }
     bool ParolaSoruldu() const { return FParolaSoruldu; }
@@ -140,10 +191,13 @@ private:
     QToolButton* Dugme(const char* ad) const;
     void Gunluk(const QString& satir) const;
 
-    TAnaEkran& FEkran;
     TBaglam FBaglam;
-    QImage FYakalanan;   // the engine window as captured
-    QImage FOnizleResim; // as shown
+    QTimer* FDurumSaat;
+    QTimer* FEkranYakalaSaat;
+    QTimer* FEditorEngineTakipSaat;
+    bool FOtoGuncel = false; // live update
+    QImage FYakalanan;       // the engine window as captured
+    QImage FOnizleResim;     // as shown
     int FYakalamalar = 0;
     quint32 FOnizlePencere = 0; // the engine window found last
     QToolButton* FGuncelle = nullptr;

@@ -455,7 +455,7 @@ TEST_F(PrompterTest, BekleyenIstemHerSunucuBildirimindeGider)
     Dugme(e, "PromptVer")->click();
     ASSERT_TRUE(DonguyleBekle([&] { return !e.Prompter().BaglantiSuruyor(); }));
     EXPECT_GE(acilis, 1);
-    EXPECT_TRUE(e.SunucuBaslatGonderilecek);
+    EXPECT_TRUE(e.Prompter().SunucuBaslatGonderilecek);
     ASSERT_EQ(Diyalog.Sorulan.size(), 1);
     EXPECT_EQ(Diyalog.Sorulan[0].Metin, QStringLiteral("Can not connected!"));
     EXPECT_TRUE(e.OnizleKomutAktif->isChecked()); // a local engine is always previewed
@@ -467,7 +467,7 @@ TEST_F(PrompterTest, BekleyenIstemHerSunucuBildirimindeGider)
         e.ProMesajIsle(20, 0);
         ASSERT_TRUE(DonguyleBekle([&] { return Satirlar().count(QStringLiteral("PROMPTER SIFIRLA ")) == baslangic; }))
             << baslangic;
-        EXPECT_TRUE(e.SunucuBaslatGonderilecek);
+        EXPECT_TRUE(e.Prompter().SunucuBaslatGonderilecek);
         const QStringList s = Satirlar();
         EXPECT_EQ(s.count(QStringLiteral("ICERIK UYGULA ")), baslangic);
         EXPECT_EQ(s.lastIndexOf(QStringLiteral("PROMPTER SIFIRLA ")), 7 * baslangic - 1);
@@ -484,7 +484,7 @@ TEST_F(PrompterTest, BekleyenIstemHerSunucuBildirimindeGider)
     // The prompt's own reset ends it: a later notice changes nothing.
     Dugme(e, "PromptVer")->click();
     ASSERT_TRUE(DonguyleBekle([&] { return Satirlar().count(QStringLiteral("PROMPTER SIFIRLA ")) == 3; }));
-    EXPECT_FALSE(e.SunucuBaslatGonderilecek);
+    EXPECT_FALSE(e.Prompter().SunucuBaslatGonderilecek);
     e.ProMesajIsle(20, 0);
     Sinir(e);
     EXPECT_EQ(Satirlar().count(QStringLiteral("PROMPTER SIFIRLA ")), 3);
@@ -926,7 +926,7 @@ TEST_F(PrompterElTest, EngineBeklenirkenMosYanitVerir)
     ASSERT_TRUE(DonguyleBekle([&] { return !e.Prompter().BaglantiSuruyor(); }));
     EXPECT_TRUE(acildi) << yanitlar << " heartbeats answered while the engine was awaited";
     ASSERT_TRUE(DonguyleBekle([&] { return Satirlar().contains(QStringLiteral("PROMPTER SIFIRLA ")); }));
-    EXPECT_FALSE(e.SunucuBaslatGonderilecek);
+    EXPECT_FALSE(e.Prompter().SunucuBaslatGonderilecek);
 }
 
 // The engine's names are shown as text: an <img> as the stream name opens no file, in the info panel or its tip.
