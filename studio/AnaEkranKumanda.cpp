@@ -5,13 +5,16 @@
 #include <shared/link/KomutSozluk.h>
 #include <shared/core/Koruma.h>
 #include <shared/hotkeys/GlobalTuslar.h>
+#include <shared/lang/Dil.h>
 #include <shared/link/IstemciYonetim.h>
 #include <shared/settings/Ayar.h>
+#include <studio/editor/EditorGorunum.h>
 #include <studio/forms/AyarEkran.h>
 #include <studio/prompter/PrompterYonetim.h>
 #include <studio/rundown/AkisPanel.h>
 
 #include <QLayout>
+#include <QListWidget>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -38,6 +41,28 @@ void TAnaEkran::GlobalTuslarAyarla()
     }
     FGlobalTuslar->TuslariAyarla(tuslar);
     FGlobalTuslar->SetAktif(Ayar.Kisayol_Aktif);
+}
+
+void TAnaEkran::AyarlariUygula(QObject* kaynak, bool dilSecili, const QStringList& inewsRundownlar)
+{
+    FPrompter->OnizleAyarUygula();
+    MenuBelgeRtl->setVisible(Ayar.Editor_RtlOpsiyon);
+    if (!Ayar.Editor_RtlOpsiyon && MenuBelgeRtl->isChecked())
+        MenuBelgeRtl->click(); // right-to-left off, the sheet again
+    INewsAyarlarDegisti();
+    AkisListeInews->clear();
+    AkisListeInews->addItems(inewsRundownlar);
+    if (dilSecili) {
+        TDil::DilYukle(Ayar.AktifDil);
+        TDil::DilUygula_StudioAna(*this);
+        Ayar.AyarlariKaydet_Global();
+    }
+    EngineHazirla();
+    FPrompter->EngineAyarUygula(kaynak);
+    EditorStilAyarla();
+    FPrompter->OnizleFlipAyarla();
+    GlobalTuslarAyarla();
+    Q_EMIT Editor->textChanged();
 }
 
 void TAnaEkran::EngineBaglantiBirak(QObject* kaynak)

@@ -1075,49 +1075,15 @@ bool TAyarEkran::KomutUygulaClick(QObject* sender)
         }
     }
     AyarlariAl();
-
-    FAna.EkranYakalaSaat->setInterval(1000 / std::max(Ayar.Onizle_Fps, 1));
-    // The capture runs exactly while the preview toggle is down, whatever the start-up value said.
-    if (FAna.OnizleKomutAktif->isChecked() && Ayar.Onizle_Fps > 0) {
-        if (!FAna.EkranYakalaSaat->isActive())
-            FAna.EkranYakalaSaat->start();
-    } else {
-        FAna.EkranYakalaSaat->stop();
-    }
-
-    FAna.MenuBelgeRtl->setVisible(Ayar.Editor_RtlOpsiyon);
-    if (!Ayar.Editor_RtlOpsiyon && FAna.MenuBelgeRtl->isChecked())
-        FAna.MenuBelgeRtl->click(); // right-to-left off, the sheet again
-
-    FAna.INewsAyarlarDegisti();
-    FAna.AkisListeInews->clear();
-    FAna.AkisListeInews->addItems(RundownSatirlari());
-
+    bool dilSecili = false;
     if (GenelDil->currentIndex() >= 0 && GenelDil->currentIndex() < Diller.size()) {
         Ayar.AktifDil = Diller[GenelDil->currentIndex()];
-        TDil::DilYukle(Ayar.AktifDil);
-        TDil::DilUygula_StudioAna(FAna);
-        Ayar.AyarlariKaydet_Global();
+        dilSecili = true;
     }
-
-    FAna.EngineHazirla();
-    if (FAna.EngineBaglan->isChecked()) {
-        const TIstemciYonetim* istemci = FAna.IstemciYonetim();
-        const QString host = istemci ? istemci->Adres() : QString();
-        const bool ayni = Ayar.Engine_Lokal ? host == QLatin1String("127.0.0.1") : host == Ayar.Engine_UzakAdres;
-        if (!ayni)
-            FAna.EngineBaglantiBirak(this);
-    }
-
-    FAna.EditorStilAyarla();
-    FAna.OnizleFlip->setChecked(Ayar.Onizle_Flip);
-    FAna.OnizleFlipClick();
-
+    // One call: the window passes it on to each area.
+    FAna.AyarlariUygula(this, dilSecili, RundownSatirlari());
     if (sender == KomutUygula)
         TDil::DilUygula_StudioAyarlar(*this);
-
-    FAna.GlobalTuslarAyarla();
-    Q_EMIT FAna.Editor->textChanged();
     return true;
 }
 

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kOnizleKenar = 8;
@@ -102,6 +104,23 @@ void TPrompterYonetim::OnizleFlipClick()
     flip->setProperty("cevrik", Ayar.Onizle_Flip);
     OnizleCerceveResize();
     OnizleGoster();
+}
+
+void TPrompterYonetim::OnizleAyarUygula()
+{
+    FEkranYakalaSaat->setInterval(1000 / std::max(Ayar.Onizle_Fps, 1));
+    if (FBaglam.OnizleKomutAktif && FBaglam.OnizleKomutAktif->isChecked() && Ayar.Onizle_Fps > 0) {
+        if (!FEkranYakalaSaat->isActive())
+            FEkranYakalaSaat->start();
+    } else {
+        FEkranYakalaSaat->stop();
+    }
+}
+
+void TPrompterYonetim::OnizleFlipAyarla()
+{
+    FBaglam.OnizleFlip->setChecked(Ayar.Onizle_Flip);
+    OnizleFlipClick();
 }
 
 void TPrompterYonetim::OnizleCerceveClick()

@@ -445,7 +445,18 @@ void TPrompterYonetim::EngineBaglantiBirak(QObject* sender)
     EngineBaglanClick(sender);
 }
 
-// The Part's probes of the engine's lock, one every 200 ms, from the event loop.
+void TPrompterYonetim::EngineAyarUygula(QObject* kaynak)
+{
+    if (!FBaglam.EngineBaglan || !FBaglam.EngineBaglan->isChecked())
+        return;
+    const TIstemciYonetim* istemci = Istemci();
+    const QString host = istemci ? istemci->Adres() : QString();
+    const bool ayni = Ayar.Engine_Lokal ? host == QLatin1String("127.0.0.1") : host == Ayar.Engine_UzakAdres;
+    if (!ayni)
+        EngineBaglantiBirak(kaynak);
+}
+
+// The probes of the engine's lock, one every 200 ms, from the event loop.
 void TPrompterYonetim::EngineBekleAdim()
 {
     if (FEngineBekleTur < 0)

@@ -119,6 +119,13 @@ public:
     bool OnizleKlavyeTus(int sanalTus, Qt::KeyboardModifiers degistirici);
     void OnizleKlavyeClick();
 
+    // What Apply in the settings hands this area, in the dialog's order: the capture rate (the capture runs
+    // exactly while the preview toggle is down); the link, closed without asking (kaynak: the dialog) when its
+    // host no longer matches the settings (ports are not compared); the preview flip.
+    void OnizleAyarUygula();
+    void EngineAyarUygula(QObject* kaynak);
+    void OnizleFlipAyarla();
+
     // ---- Following ----
     void IstemciYonetim_OnMesajGeldi(const QString& komut, const QString& param, const QString& mesaj);
     void IstemciYonetim_OnBaglandi();
