@@ -100,7 +100,7 @@ TAnaEkran::TAnaEkran(TBaglam baglam, QWidget* ust) : QMainWindow(ust), FBaglam(s
     };
     HaberListeOlustur();
     PrompterOlustur();
-    FAkisPanel = std::make_unique<TAkisPanel>(*this);
+    AkisPanelOlustur();
     FAkisPanel->OnOtoGuncelAyarla = [this] { FPrompter->OtoGuncelAyarla(true); };
     PanelKurallariOlustur();
     FormCreate();

@@ -226,6 +226,8 @@ private:
     void HaberListeOlustur();
     // AnaEkranPrompter.cpp: the engine area on its controls; it owns the engine timers.
     void PrompterOlustur();
+    // AnaEkranPanel.cpp: the rundown pane on its controls.
+    void AkisPanelOlustur();
     // AnaEkranPanel.cpp: the column limits and the rundown pane's fold.
     void PanelKurallariOlustur();
     void KolonlariSinirla();
