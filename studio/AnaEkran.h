@@ -212,6 +212,7 @@ private:
     // AnaEkran.cpp: the steps.
     void FormCreate();
     void FormShow();
+    void BaslangicOlcekUygula(); // the start-up zoom from the editor's width
     void FormClose();
     void FormDestroy();
     void Gunluk(const QString& satir);
@@ -255,12 +256,17 @@ private:
     QPointer<QDialog> FAcikDiyalog;
 
     bool FIlkGosterim = true;
-    bool FKumandaPot = false; // the pot state of the controllers' last frame
+    bool FOlcekBekliyor = false; // the start-up zoom waits for the maximised size
+    QString FGosterilenIpucu;    // the hint the status bar shows, while it shows one
+    bool FKumandaPot = false;    // the pot state of the controllers' last frame
     bool FSorusuz = false;
     bool FSoruAcik = false;
     bool FKapanisOnaylandi = false;
     bool FKapandi = false;
+    bool FKapanisErtelendi = false; // closed, the window waits for the operator to read FKapanisHatalari
+    QStringList FKapanisHatalari;   // what the close could not write
     bool FYokEdildi = false;
+    bool FSonBelgeOkunamadi = false; // left as it is at close
 
 public:
     // Controls the steps touch by type; every control is also found by its object name.

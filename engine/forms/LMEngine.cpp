@@ -916,15 +916,15 @@ void TLMEngine::DecklinkVer()
     // card only while that thread is idle, and a feed that finds it busy is left to the next one.
     if (!FKartIsci || !FKartIsci->Bos())
         return;
-    FYayinGoruntuKartAl();
     if (!DecklinkVer_Kontrol())
         return;
     FSonCikisTik.store(FBaglam.Sayac->Tik());
+    // The card's picture is painted on its thread and never becomes the last capture: its own rate, its own time.
     const quint32 simdi = FBaglam.Sayac->Ms();
     std::optional<TKareDurum> d;
-    if (!FYayinGoruntuVar || simdi - FYayinGoruntuZaman >= kYayinGoruntuAralikMs) {
-        FYayinGoruntuVar = true;
-        FYayinGoruntuZaman = simdi;
+    if (!FKartGoruntuVar || simdi - FKartGoruntuZaman >= kYayinGoruntuAralikMs) {
+        FKartGoruntuVar = true;
+        FKartGoruntuZaman = simdi;
         d = KareDurumAl(false, FKayanBlok.Y());
     }
     // At the card's mode size while it plays, so the card gets the picture without a second scaling.
@@ -932,7 +932,7 @@ void TLMEngine::DecklinkVer()
     FKartIsci->Ver([this, d = std::move(d), boyut, cihaz = FDecklink->ActiveDevice(), flip = Ayar.YayinCihazFlip,
                     ayna = Ayar.YayinCihazMirror] {
         if (d || FKartResim.isNull()) {
-            FKartResim = QImage(); // its place in the pool is free again unless the main thread holds it
+            FKartResim = QImage(); // its place in the pool is free again
             QImage& resim = FKartHavuz.Al(boyut);
             if (d) {
                 QPainter p(&resim);
@@ -946,21 +946,12 @@ void TLMEngine::DecklinkVer()
     });
 }
 
-void TLMEngine::FYayinGoruntuKartAl()
-{
-    // The card thread is idle here: its last picture is the last capture.
-    if (!FKartResim.isNull() && FKartResim.constBits() != FYayinGoruntu.constBits())
-        FYayinGoruntu = FKartResim;
-}
-
 void TLMEngine::CikisBekle()
 {
     if (FNdiIsci)
         FNdiIsci->Bekle();
-    if (FKartIsci) {
+    if (FKartIsci)
         FKartIsci->Bekle();
-        FYayinGoruntuKartAl();
-    }
 }
 
 TDecklinkManager* TLMEngine::Decklink()

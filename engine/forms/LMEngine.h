@@ -193,7 +193,6 @@ protected:
 
 private:
     void YenilemeAraligiAyarla(); // from the refresh rate of the window's screen
-    void FYayinGoruntuKartAl();   // the card thread's last picture becomes the last capture
     void SpotCikislariVer();      // the spot's change: the outputs, and between runs the spot's box repainted
     QRect PencereAlan(const QRectF& cerceveAlan) const; // a frame rectangle in the window, whole pixels
     void FormCreate();
@@ -271,6 +270,8 @@ private:
     QImage FYayinGoruntu;
     bool FYayinGoruntuVar = false;
     quint32 FYayinGoruntuZaman = 0;
+    bool FKartGoruntuVar = false; // the card's own captures, painted on its thread
+    quint32 FKartGoruntuZaman = 0;
 
     std::vector<TBoyama> FBoyamalar; // a ring; empty when the record is off
     size_t FBoyamaSayisi = 0;        // paints recorded since the last BoyamalariAl
@@ -298,7 +299,7 @@ private:
     std::unique_ptr<TKareIsci> FNdiIsci;
     // Paints, copies and schedules the card's frames; goes before the card.
     std::unique_ptr<TKareIsci> FKartIsci;
-    QImage FKartResim;    // the card thread's last picture; read here only while that thread is idle
+    QImage FKartResim;    // the card thread's last picture, sent again while no new one is captured
     TKareHavuz FNdiHavuz; // the stream's and the card's pictures, each used on its own thread only
     TKareHavuz FKartHavuz;
 

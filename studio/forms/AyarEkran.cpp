@@ -1,6 +1,7 @@
 #include "AyarEkran.h"
 
 #include "AyarAkisSec.h"
+#include "FtpIlerleme.h"
 
 #include <platform/dialogs/IAcici.h>
 #include <platform/dialogs/IDiyalog.h>
@@ -48,6 +49,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace studio {
 
@@ -260,6 +262,9 @@ TAyarEkran::TAyarEkran(TAnaEkran& ana, IDiyalog& diyalog, IAcici* acici)
 TAyarEkran::~TAyarEkran()
 {
     MosDurumSaat.stop();
+    // A search under way ends before the controls its end would fill go.
+    if (FFtpIs)
+        FFtpIs->Durdur();
 }
 
 QWidget* TAyarEkran::GenelSayfa()
@@ -620,6 +625,8 @@ QWidget* TAyarEkran::FtpSayfa()
     bul->setToolTip(QStringLiteral("Find all rundowns below the initial folder"));
     bul->setAutoDefault(false);
     izgara->addWidget(bul, satir++, 1, 1, 3, Qt::AlignLeft);
+    FFtpIs = new TFtpIlerleme(sayfa);
+    izgara->addWidget(FFtpIs, satir++, 1, 1, 3);
 
     auto* alt = new QWidget(sayfa);
     auto* a = new QGridLayout(alt);
@@ -654,6 +661,7 @@ QWidget* TAyarEkran::KisayolSayfa()
     KisayolAktif = Kutu("KisayolAktif", QString(), ana);
     QLabel* aktifEtiket = Etiket("KisayolAktifBaslik", QStringLiteral("Enable Global Hotkeys"), ana);
     new TKutuEtiket(aktifEtiket, KisayolAktif);
+    aktifEtiket->setBuddy(KisayolAktif);
     aktifSatir->addWidget(KisayolAktif);
     aktifSatir->addWidget(aktifEtiket, 1);
     anaSutun->addLayout(aktifSatir);
@@ -661,11 +669,13 @@ QWidget* TAyarEkran::KisayolSayfa()
     auto* izgara = new QGridLayout(KisayolAnaPanel);
     const auto satir = [&](QWidget* ust, QGridLayout* g, int i, const char* etiketAd, const char* ad,
                            const QString& metin, bool ctrlAlt = true) {
-        g->addWidget(Etiket(etiketAd, metin, ust), i, 0, Qt::AlignRight);
+        QLabel* etiket = Etiket(etiketAd, metin, ust);
+        g->addWidget(etiket, i, 0, Qt::AlignRight);
         // The editor's jump key is the plain key, only the global ones take Ctrl+Alt.
         if (ctrlAlt)
             g->addWidget(new QLabel(QStringLiteral("Ctrl+Alt+"), ust), i, 1);
         QComboBox* c = Liste(ad, TusAdlari(), ust);
+        etiket->setBuddy(c);
         g->addWidget(c, i, 2);
         return c;
     };
@@ -1264,20 +1274,43 @@ void TAyarEkran::INewsAyarBaglantiHazirla(TInewsFtpYonetim& ftp) const
 
 void TAyarEkran::INewsTumRundownBulClick()
 {
-    auto ftp = std::make_unique<TInewsFtpYonetim>(&FDiyalog);
-    ImlecAyarla(kImlecKumSaati);
-    INewsAyarBaglantiHazirla(*ftp);
-    ftp->Baglan();
-    if (!ftp->Aktif()) {
-        ImlecAyarla(kImlecVarsayilan);
+    if (FFtpIs->Calisiyor())
+        return;
+    TInewsFtpYonetim& ftp = FFtpIs->Ftp();
+    INewsAyarBaglantiHazirla(ftp);
+    const QString kok = Kirp(INewsDizin->text());
+    auto bagli = std::make_shared<bool>(false);
+    auto bulunan = std::make_shared<QStringList>();
+    // Connecting and listing run on the worker; the list reaches the dialog at the end, or nothing on Cancel.
+    FFtpIs->Baslat(
+        [&ftp, kok, bagli, bulunan] {
+            *bagli = ftp.Baglan();
+            if (!*bagli)
+                return;
+            try {
+                ftp.FtpDizinleriListele(kok, true, *bulunan);
+            } catch (...) {
+                ftp.SetAktif(false);
+                throw;
+            }
+            ftp.SetAktif(false);
+        },
+        [this, &ftp, bagli, bulunan](bool iptal, const QString& hata) {
+            if (iptal)
+                return;
+            INewsRundownlarBulundu(*bagli, *bagli ? hata : ftp.SonHata(), *bulunan);
+        });
+}
+
+void TAyarEkran::INewsRundownlarBulundu(bool bagli, const QString& hata, QStringList bulunan)
+{
+    if (!hata.isEmpty()) {
+        FDiyalog.Mesaj(this, TDiyalogTur::Hata, windowTitle(), hata, {});
         return;
     }
-    QStringList bulunan;
-    ftp->FtpDizinleriListele(Kirp(INewsDizin->text()), true, bulunan);
+    if (!bagli)
+        return;
     bulunan.removeDuplicates();
-    ImlecAyarla(kImlecVarsayilan);
-    ftp->Kapat();
-    ftp.reset();
     if (bulunan.isEmpty()) {
         Mesaj(QStringLiteral("No rundowns found!"));
         return;

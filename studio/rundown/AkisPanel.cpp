@@ -6,6 +6,7 @@
 #include <shared/document/MetinEditorAdaptor.h>
 #include <shared/forms/FormYardimci.h>
 #include <shared/lang/Dil.h>
+#include <shared/log/GunlukMetin.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/settings/Ayar.h>
 #include <studio/editor/EditorDosya.h>
@@ -40,6 +41,17 @@ QToolButton* Dugme(QWidget* pencere, const char* ad)
     return d;
 }
 
+QLabel* Etiket(QWidget* pencere, const char* ad)
+{
+    auto* e = pencere ? pencere->findChild<QLabel*>(QLatin1String(ad)) : nullptr;
+    if (!e)
+        throw THata(QStringLiteral("The rundown pane's label %1 is missing.").arg(QLatin1String(ad)));
+    return e;
+}
+
+// Error and status texts may carry a server's words; they stay one log line, long enough to read.
+constexpr qsizetype kGunlukHataSinir = 500;
+
 void YaziRengi(QToolButton& dugme, quint32 renk)
 {
     QPalette p = dugme.palette();
@@ -53,7 +65,9 @@ TAkisPanel::TAkisPanel(TBaglam baglam)
     : QObject(baglam.Pencere), FBaglam(std::move(baglam)), FListeMos(*FBaglam.AkisListeMos),
       FListeInews(*FBaglam.AkisListeInews), FOgeSil(Dugme(FBaglam.Pencere, "AkisListeOgeSil")),
       FGuncelleFtp(Dugme(FBaglam.Pencere, "AkisListeGuncelleFtp")),
-      FGuncelleMos(Dugme(FBaglam.Pencere, "AkisListeGuncelleMos")), FYukleIsci(QByteArrayLiteral("inews-ac"))
+      FGuncelleMos(Dugme(FBaglam.Pencere, "AkisListeGuncelleMos")), FSurumAl(Dugme(FBaglam.Pencere, "OtoGuncelAl")),
+      FOtoYazi(Etiket(FBaglam.Pencere, "OtoGuncelYazi")), FOtoBildirim(Etiket(FBaglam.Pencere, "OtoGuncelBildirim")),
+      FYukleIsci(QByteArrayLiteral("inews-ac"))
 {
     Bagla();
 }
@@ -71,10 +85,13 @@ void TAkisPanel::Bagla()
             [this] { Calistir(QStringLiteral("FTP"), [this] { AkisListeInewsDblClick(); }); });
     connect(FOgeSil, &QToolButton::clicked, this,
             [this] { Calistir(QStringLiteral("Delete"), [this] { AkisListeOgeSilClick(); }); });
-    connect(FGuncelleFtp, &QToolButton::clicked, this,
+    // On toggled, so that assistive technology's toggle works it as a click does.
+    connect(FGuncelleFtp, &QToolButton::toggled, this,
             [this] { Calistir(QStringLiteral("FTP"), [this] { AkisListeGuncelleFtpClick(); }); });
     connect(FGuncelleMos, &QToolButton::clicked, this,
             [this] { Calistir(QStringLiteral("MOS"), [this] { AkisListeGuncelleMosClick(); }); });
+    connect(FSurumAl, &QToolButton::clicked, this,
+            [this] { Calistir(QStringLiteral("MOS"), [this] { SurumAlClick(); }); });
 }
 
 void TAkisPanel::Calistir(const QString& ad, const std::function<void()>& govde)
@@ -184,6 +201,8 @@ void TAkisPanel::AkisEditoreAktar(TAkis* akis)
 
 void TAkisPanel::SetAkisAktifKaynak(TAkis* akis)
 {
+    // Whatever the newsroom did to the rundown shown before is no longer the editor's concern.
+    KaynakBekleyenAyarla(TKaynakBekleyen::Yok, QString());
     if (TMosAkislar* akislar = FBaglam.MosAkislar())
         akislar->AkisAktifKaynakAyarla(akis);
     FBaglam.HaberListe->viewport()->update();
@@ -254,16 +273,11 @@ void TAkisPanel::SorupYap(bool sor, std::function<void()> devam, std::function<v
 
 // ---- MOS ----
 
-bool TAkisPanel::MosAkisVar(TAkis* akis) const
+TAkis* TAkisPanel::MosAkisGetir(const QString& roID) const
 {
     TMosAkislar* akislar = FBaglam.MosAkislar();
-    if (!akislar || !akis)
-        return false;
-    for (int i = 0; i < akislar->Adet(); ++i) {
-        if (akislar->Akis(i) == akis)
-            return true;
-    }
-    return false;
+    const int sira = akislar ? akislar->MosAkisBul(roID) : -1;
+    return sira >= 0 ? akislar->Akis(sira) : nullptr;
 }
 
 void TAkisPanel::AkisListeMosDblClick()
@@ -273,12 +287,12 @@ void TAkisPanel::AkisListeMosDblClick()
     TAkis* akis = akislar && sira >= 0 ? akislar->Akis(sira) : nullptr;
     if (!akis)
         return;
-    // Showing the same rundown again replaces only what it rendered; another one replaces the script.
-    const bool sor = akis != AkisAktifKaynak() || FAkisAktifTur != TAkisTur::atMos;
-    SorupYap(sor, [this, akis] {
-        // The rundown may have gone while the question was open.
-        if (MosAkisVar(akis))
-            MosAc(akis);
+    // The same rundown again replaces the operator's edits as much as another one does: asked alike. While the
+    // question is open the newsroom may delete it or make another, so it is looked up by its id afterwards.
+    const QString roID = akis->AkisKod;
+    SorupYap(true, [this, roID] {
+        if (TAkis* a = MosAkisGetir(roID))
+            MosAc(a);
     });
 }
 
@@ -310,19 +324,84 @@ void TAkisPanel::AkisListeGuncelleMosClick()
     FListeMos.setEnabled(true);
 }
 
+void TAkisPanel::MosKaynakDegisti(TAkis* akis)
+{
+    if (!akis || !FBaglam.Editor->document()->isModified()) {
+        AkisEditoreAktar(akis);
+        return;
+    }
+    // Nobody asked the operator, so what they typed stays; the newer version waits for them.
+    if (FKaynakBekleyen != TKaynakBekleyen::Degisti)
+        Yaz(QStringLiteral("MOS: rundown %1 changed while edited; the editor keeps the operator's text")
+                .arg(GunlukMetin(akis->AkisBaslik)));
+    KaynakBekleyenAyarla(TKaynakBekleyen::Degisti, akis->AkisBaslik);
+}
+
 void TAkisPanel::MosKaynakBitti()
 {
     TAkis* akis = AkisAktifKaynak();
     const QString baslik = akis ? akis->AkisBaslik : QString();
-    // No operator is asked here, so nothing of the script is thrown away: only the link to the rundown ends.
+    if (!FBaglam.Editor->document()->isModified()) {
+        MosEditorBosalt();
+        Yaz(QStringLiteral("MOS: rundown %1 deleted while shown; the editor was emptied").arg(GunlukMetin(baslik)));
+        return;
+    }
+    // The rundown goes, the operator's text stays until they choose.
+    SetAkisAktifKaynak(nullptr);
+    AkisListeVurgula(nullptr);
+    KaynakBekleyenAyarla(TKaynakBekleyen::Silindi, baslik);
+    Yaz(QStringLiteral("MOS: rundown %1 deleted while edited; the editor keeps the operator's text")
+            .arg(GunlukMetin(baslik)));
+}
+
+void TAkisPanel::SurumAlClick()
+{
+    if (FKaynakBekleyen == TKaynakBekleyen::Yok)
+        return;
+    SorupYap(true, [this] {
+        // Looked at after the answer: the newsroom may have gone on meanwhile.
+        if (FKaynakBekleyen == TKaynakBekleyen::Degisti) {
+            if (TAkis* akis = AkisAktifKaynak())
+                AkisEditoreAktar(akis);
+            else if (FAkisAktifTur == TAkisTur::atInews && FINewsYonetim && !FYukleniyor)
+                INewsGoster();
+        } else if (FKaynakBekleyen == TKaynakBekleyen::Silindi) {
+            MosEditorBosalt();
+        }
+    });
+}
+
+void TAkisPanel::MosEditorBosalt()
+{
     SetAkisAktifKaynak(nullptr);
     FBaglam.OtoGuncelPanelGoster(false);
     AkisListeVurgula(nullptr);
-    const QString metin = TDil::Dil(QStringLiteral("StdMain_MosRundownDeleted"),
-                                    QStringLiteral("MOS: the rundown was deleted, the editor keeps its text")) +
-                          QStringLiteral(": ") + baslik;
-    DurumYaz(metin);
-    Yaz(QStringLiteral("MOS: rundown %1 deleted while shown; the editor keeps its text").arg(baslik));
+    FBaglam.EditorHtmlAyarla(QString());
+    FBaglam.Editor->document()->setModified(false);
+    FBaglam.HaberListeGuncelle(-1);
+}
+
+void TAkisPanel::KaynakBekleyenAyarla(TKaynakBekleyen bekleyen, const QString& baslik)
+{
+    FKaynakBekleyen = bekleyen;
+    const bool var = bekleyen != TKaynakBekleyen::Yok;
+    FOtoYazi->setVisible(!var);
+    FOtoBildirim->setVisible(var);
+    FSurumAl->setVisible(var);
+    if (!var)
+        return;
+    const bool silindi = bekleyen == TKaynakBekleyen::Silindi;
+    const QString metin =
+        (silindi ? TDil::Dil(QStringLiteral("StdMain_MosRundownWithdrawn"),
+                             QStringLiteral("The newsroom deleted this rundown; the editor keeps your changes"))
+                 : TDil::Dil(QStringLiteral("StdMain_MosRundownChanged"),
+                             QStringLiteral("The newsroom changed this rundown; the editor keeps your changes"))) +
+        QStringLiteral(": ") + baslik;
+    FOtoBildirim->setText(metin);
+    FSurumAl->setText(
+        silindi ? TDil::Dil(QStringLiteral("StdMain_MosEmptyEditor"), QStringLiteral("Empty the editor"))
+                : TDil::Dil(QStringLiteral("StdMain_MosTakeVersion"), QStringLiteral("Take the newsroom's version")));
+    DurumYaz(QStringLiteral("MOS: ") + metin);
 }
 
 // ---- Deleting ----
@@ -339,9 +418,13 @@ void TAkisPanel::AkisListeOgeSilClick()
     soru.Dugmeler = TDiyalogDugme::EvetHayir;
     soru.Metin = TDil::Dil(QStringLiteral("StdMain_DeleteSelectedRundown"), QStringLiteral("Delete selected rundown?"));
     QPointer<TAkisPanel> panel(this);
-    TAkis* akis = mos && FBaglam.MosAkislar() ? FBaglam.MosAkislar()->Akis(liste.row(secili)) : nullptr;
+    TAkis* secilen = mos && FBaglam.MosAkislar() ? FBaglam.MosAkislar()->Akis(liste.row(secili)) : nullptr;
+    if (mos && !secilen)
+        return;
+    // The newsroom may delete the rundown and make another while the question is open: it is named by its id.
+    const QString roID = secilen ? secilen->AkisKod : QString();
     const QString kuyruk = secili->text();
-    FBaglam.Diyalog().Sor(FBaglam.Pencere, soru, [panel, mos, akis, kuyruk](TDiyalogCevap cevap) {
+    FBaglam.Diyalog().Sor(FBaglam.Pencere, soru, [panel, mos, roID, kuyruk](TDiyalogCevap cevap) {
         if (!panel || panel->FKapandi || cevap != TDiyalogCevap::Evet)
             return;
         KorumaliCalistir(kHataOnEk, [&] {
@@ -357,26 +440,20 @@ void TAkisPanel::AkisListeOgeSilClick()
                 Ayar.INews.RundownListe = InewsListeMetin(kalan);
                 return;
             }
-            if (!p.MosAkisVar(akis))
+            TAkis* akis = p.MosAkisGetir(roID);
+            if (!akis)
                 return;
-            const auto sil = [panel, akis] {
-                if (!panel || !panel->MosAkisVar(akis))
+            const auto sil = [panel, roID] {
+                if (!panel)
                     return;
                 TAkisPanel& q = *panel;
                 TMosAkislar& akislar = *q.FBaglam.MosAkislar();
-                int sira = -1;
-                for (int i = 0; i < akislar.Adet(); ++i) {
-                    if (akislar.Akis(i) == akis)
-                        sira = i;
-                }
-                if (akis == q.AkisAktifKaynak()) {
-                    // The operator answered the unsaved-changes question: the rundown's text goes with it.
-                    q.SetAkisAktifKaynak(nullptr);
-                    q.FBaglam.OtoGuncelPanelGoster(false);
-                    q.FBaglam.EditorHtmlAyarla(QString());
-                    q.FBaglam.Editor->document()->setModified(false);
-                    q.FBaglam.HaberListeGuncelle(-1);
-                }
+                const int sira = akislar.MosAkisBul(roID);
+                if (sira < 0)
+                    return;
+                // The operator answered the unsaved-changes question: the rundown's text goes with it.
+                if (akislar.Akis(sira) == q.AkisAktifKaynak())
+                    q.MosEditorBosalt();
                 akislar.AkisSil(sira);
                 const int kalan = akislar.Adet();
                 if (kalan > 0)
@@ -397,10 +474,10 @@ void TAkisPanel::AkisListeInewsDblClick()
     if (!oge)
         return;
     const QString kuyruk = oge->text();
-    const bool ayni = FAkisAktifTur == TAkisTur::atInews && FAkisAktifBaslik == kuyruk;
+    // The same queue again replaces the operator's edits too: asked alike (nothing is asked without edits).
     FYukleniyor = true;
     SorupYap(
-        !ayni, [this, kuyruk] { INewsYukleBaslat(kuyruk); }, [this] { FYukleniyor = false; });
+        true, [this, kuyruk] { INewsYukleBaslat(kuyruk); }, [this] { FYukleniyor = false; });
 }
 
 void TAkisPanel::INewsYukleBaslat(const QString& kuyruk)
@@ -453,7 +530,7 @@ TAkisPanel::TYukSonuc TAkisPanel::INewsRundownYukle(const QString& kuyruk, const
         const auto* h = dynamic_cast<const THata*>(&e);
         sonuc.Tamam = false;
         sonuc.Hata = h ? h->Mesaj() : QString::fromLocal8Bit(e.what());
-        TProYardimci::HataYaz(QStringLiteral("INews: ") + sonuc.Hata);
+        TProYardimci::HataYaz(QStringLiteral("INews: ") + GunlukMetin(sonuc.Hata, kGunlukHataSinir));
     }
     return sonuc;
 }
@@ -462,7 +539,10 @@ void TAkisPanel::INewsYuklemeBitti(const QString& kuyruk, const TYukSonuc& sonuc
 {
     qApp->removeEventFilter(this);
     FYukleniyor = false;
-    ImlecAyarla(kImlecVarsayilan);
+    // The hour-glass stays while the editor takes the rundown, which is the long part with large stories.
+    const struct TImlecGeri {
+        ~TImlecGeri() { ImlecAyarla(kImlecVarsayilan); }
+    } imlecGeri;
     FListeInews.setEnabled(!FGuncelleFtp->isChecked());
     if (FKapandi)
         return;
@@ -514,8 +594,10 @@ bool TAkisPanel::eventFilter(QObject* nesne, QEvent* olay)
 
 void TAkisPanel::AkisListeGuncelleFtpClick()
 {
-    if (FAkisAktifTur != TAkisTur::atInews || !FINewsYonetim)
+    if (FAkisAktifTur != TAkisTur::atInews || !FINewsYonetim) {
+        const QSignalBlocker sessiz(FGuncelleFtp);
         FGuncelleFtp->setChecked(false); // auto update follows a loaded iNews rundown only
+    }
     if (FGuncelleFtp->isChecked()) {
         FListeInews.setEnabled(false);
         FOgeSil->setEnabled(false);
@@ -534,7 +616,10 @@ void TAkisPanel::AkisListeGuncelleFtpClick()
 
 void TAkisPanel::FtpDugmeBirak()
 {
-    FGuncelleFtp->setChecked(false);
+    {
+        const QSignalBlocker sessiz(FGuncelleFtp);
+        FGuncelleFtp->setChecked(false);
+    }
     AkisListeGuncelleFtpClick();
 }
 
@@ -568,6 +653,24 @@ void TAkisPanel::INewsYukleyici_OnGuncellendi()
     // A load started meanwhile brings the rundown itself (and holds the connection).
     if (FKapandi || FYukleniyor || FAkisAktifTur != TAkisTur::atInews || !FINewsYonetim)
         return;
+    if (FBaglam.Editor->document()->isModified()) {
+        // What the operator typed stays; the refreshed queue waits for them.
+        if (FKaynakBekleyen != TKaynakBekleyen::Degisti)
+            Yaz(QStringLiteral("INews: %1 changed while edited; the editor keeps the operator's text")
+                    .arg(GunlukMetin(FAkisAktifBaslik, kGunlukHataSinir)));
+        KaynakBekleyenAyarla(TKaynakBekleyen::Degisti, FAkisAktifBaslik);
+        return;
+    }
+    INewsGoster();
+}
+
+void TAkisPanel::INewsGoster()
+{
+    KaynakBekleyenAyarla(TKaynakBekleyen::Yok, QString());
+    ImlecAyarla(kImlecKumSaati);
+    const struct TImlecGeri {
+        ~TImlecGeri() { ImlecAyarla(kImlecVarsayilan); }
+    } imlecGeri;
     EditorYerKoruyarakAyarla(QStringLiteral("<body>") + FINewsYonetim->AkisMetinGetir() + QStringLiteral("</body>"));
     FBaglam.Editor->document()->setModified(false);
 }
@@ -575,7 +678,7 @@ void TAkisPanel::INewsYukleyici_OnGuncellendi()
 void TAkisPanel::INewsYukleyici_OnDurdu(const QString& metin)
 {
     // The thread has said why in the status bar; the button shows that the auto update no longer runs.
-    Yaz(QStringLiteral("INews: ") + metin);
+    Yaz(QStringLiteral("INews: ") + GunlukMetin(metin, kGunlukHataSinir));
     if (FGuncelleFtp->isChecked())
         FtpDugmeBirak();
 }

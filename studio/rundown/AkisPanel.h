@@ -15,6 +15,7 @@
 
 class IBelgeEditor;
 class IDiyalog;
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QTabWidget;
@@ -89,8 +90,20 @@ public:
     void AkisListeGuncelleFtpClick();
     void AkisListeGuncelleMosClick();
     void AkisListeOgeSilClick();
-    // The newsroom deleted the running order on screen: the editor keeps its text, only the link ends.
+
+    // What the newsroom did to the rundown on screen (MOS, or the iNews queue under auto update) that the
+    // operator's edits keep off the screen.
+    enum class TKaynakBekleyen { Yok, Degisti, Silindi };
+    TKaynakBekleyen KaynakBekleyen() const { return FKaynakBekleyen; }
+    // The newsroom changed the rundown on screen: rendered again while the editor holds it unchanged; with the
+    // operator's edits in it nothing is overwritten and the banner says that the newsroom has another version.
+    void MosKaynakDegisti(TAkis* akis);
+    // The newsroom deleted the rundown on screen: the editor is emptied while unchanged; with the operator's
+    // edits it keeps them, and the banner says that the rundown was withdrawn.
     void MosKaynakBitti();
+    // The banner's button: after the unsaved-changes question, the newsroom's version (the rundown or the queue as
+    // it is now, or an empty editor when the rundown was withdrawn) replaces the editor's text.
+    void SurumAlClick();
 
     // New iNews settings: the next load connects with them (the connection in use is dropped by that load, on
     // its worker thread, so the window never waits on the server).
@@ -116,8 +129,10 @@ private:
     void Calistir(const QString& ad, const std::function<void()>& govde);
     // The unsaved-changes question first when sor; devam after No or a done save, vazgec otherwise.
     void SorupYap(bool sor, std::function<void()> devam, std::function<void()> vazgec = {});
-    bool MosAkisVar(TAkis* akis) const;
+    TAkis* MosAkisGetir(const QString& roID) const; // the rundown with that id now, or null
     void MosAc(TAkis* akis);
+    void MosEditorBosalt(); // what roDelete does to the editor showing its rundown
+    void KaynakBekleyenAyarla(TKaynakBekleyen bekleyen, const QString& baslik);
     void INewsYukleBaslat(const QString& kuyruk);
     // Worker thread; yenile: drop the connection first.
     TYukSonuc INewsRundownYukle(const QString& kuyruk, const TAyar::TINewsAdres& adres, bool yenile);
@@ -125,6 +140,7 @@ private:
     void INewsYukleyiciBaslat();
     void INewsYukleyiciBitir();
     void INewsYukleyici_OnGuncellendi();
+    void INewsGoster(); // the queue as the manager holds it, the caret and the scroll kept
     void INewsYukleyici_OnDurdu(const QString& metin);
     void FtpDugmeBirak(); // releases the auto-update button as its click does
     void INews_OnDurum(const QString& durum);
@@ -138,11 +154,15 @@ private:
     QToolButton* FOgeSil;
     QToolButton* FGuncelleFtp;
     QToolButton* FGuncelleMos;
+    QToolButton* FSurumAl;
+    QLabel* FOtoYazi;
+    QLabel* FOtoBildirim;
     TAkisTur FAkisAktifTur = TAkisTur::atYok;
     QString FAkisAktifBaslik;
     bool FYukleniyor = false;
     bool FKapandi = false;
     bool FBaglantiYenile = false;
+    TKaynakBekleyen FKaynakBekleyen = TKaynakBekleyen::Yok;
     std::unique_ptr<TInewsFtpYonetim> FINewsYonetim;
     std::unique_ptr<TInewsYukleyici> FINewsYukleyici;
     std::vector<std::unique_ptr<TInewsYukleyici>> FBitenYukleyiciler; // asked to stop, joined once ended

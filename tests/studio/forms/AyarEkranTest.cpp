@@ -1,4 +1,5 @@
 #include <platform/secret/SirKorumaMakine.h>
+#include <shared/forms/ErisimAd.h>
 #include <shared/forms/ListeYardimci.h>
 #include <shared/hotkeys/GlobalTuslar.h>
 #include <shared/lang/Dil.h>
@@ -10,6 +11,7 @@
 #include <studio/mos/MosYonetim.h>
 #include <tests/studio/StudioTestOrtam.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -317,6 +319,11 @@ TEST_F(AyarEkranTest, SayfaKurallari)
     EXPECT_EQ(d.Kisayol_ImleceGit->currentText(), QStringLiteral("F12"));
     EXPECT_EQ(d.KisayolAktif->isChecked(), aktif);
     EXPECT_EQ(d.KisayolAnaPanel->isEnabled(), aktif);
+    // The switch is read by its label, not by the group around it.
+    EXPECT_EQ(ErisimAdi(d.KisayolAktif), QStringLiteral("Enable Global Hotkeys"));
+    const auto etiketler = QAccessible::queryAccessibleInterface(d.Kisayol_HizYukari)->relations(QAccessible::Label);
+    ASSERT_EQ(etiketler.size(), 1);
+    EXPECT_EQ(etiketler.first().first->text(QAccessible::Name), QStringLiteral("Speed Up"));
     d.Kisayol_HizAsagi->setCurrentIndex(0); // "(None)"
     d.KomutUygula->click();
     EXPECT_EQ(Ayar.Kisayol_HizAsagi, 0);
