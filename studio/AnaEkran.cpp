@@ -106,12 +106,8 @@ TAnaEkran::TAnaEkran(TBaglam baglam, QWidget* ust) : QMainWindow(ust), FBaglam(s
         }
     };
     HaberListeOlustur();
-    TPrompterYonetim::TBaglam prompter;
-    prompter.Diyalog = FBaglam.Diyalog;
-    prompter.Yakalayici = FBaglam.Yakalayici;
-    prompter.Gunluk = [this](const QString& satir) { Gunluk(satir); };
-    FPrompter = std::make_unique<TPrompterYonetim>(*this, std::move(prompter));
-    FAkisPanel = std::make_unique<TAkisPanel>(*this);
+    PrompterOlustur();
+    AkisPanelOlustur();
     FAkisPanel->OnOtoGuncelAyarla = [this] { FPrompter->OtoGuncelAyarla(true); };
     PanelKurallariOlustur();
     FormCreate();

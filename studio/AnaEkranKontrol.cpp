@@ -120,12 +120,6 @@ void TAnaEkran::KontrolleriOlustur()
     DosyaAcDlg = Adla(new QObject(this), "DosyaAcDlg");
     DosyaAcDlg->setProperty("title", QStringLiteral("Open File"));
 
-    DurumSaat = Adla(new QTimer(this), "DurumSaat");
-    DurumSaat->setInterval(500);
-    EkranYakalaSaat = Adla(new QTimer(this), "EkranYakalaSaat");
-    EkranYakalaSaat->setInterval(20);
-    EditorEngineTakipSaat = Adla(new QTimer(this), "EditorEngineTakipSaat");
-    EditorEngineTakipSaat->setInterval(2000);
     HaberListeGuncelleSaat = Adla(new QTimer(this), "HaberListeGuncelleSaat");
     HaberListeGuncelleSaat->setInterval(1000);
     HaberListeGuncelleSaat->setSingleShot(true);

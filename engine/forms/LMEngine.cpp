@@ -17,6 +17,7 @@
 #include <platform/dialogs/IDiyalog.h>
 #include <platform/udev/IWmiSorgu.h>
 #include <shared/core/Hata.h>
+#include <shared/link/KomutSozluk.h>
 #include <shared/controllers/KumandaYonetim.h>
 #include <shared/core/Koruma.h>
 #include <shared/core/ProgramKimlik.h>
@@ -467,7 +468,7 @@ void TLMEngine::FormClose()
             FNdiSunucu->SetYayinAktif(false);
     }
     if (OnTumIstemcilereGonder)
-        OnTumIstemcilereGonder(QStringLiteral("PROGRAM"), QStringLiteral("KAPANDI"), QString());
+        OnTumIstemcilereGonder(Komut::Program, Param::Kapandi, QString());
     if (FKomut)
         FKomut->ProgramKapandi();
     Gunluk(QStringLiteral("Engine Closed"));

@@ -60,7 +60,8 @@ public:
 
     void AyarlariGoster();
     void AyarlariAl();
-    void KomutUygulaClick(QObject* sender);
+    // False: a value is refused (the operator is told, nothing is applied).
+    bool KomutUygulaClick(QObject* sender);
     void KomutTamamClick();
     void INewsRundownListeEkle(const QString& Akis);
 

@@ -9,7 +9,7 @@
 #include <shared/log/GunlukMetin.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/settings/Ayar.h>
-#include <studio/AnaEkran.h>
+#include <studio/editor/EditorDosya.h>
 #include <studio/editor/EditorGorunum.h>
 #include <studio/inews/INewsFtpYonetim.h>
 #include <studio/inews/INewsYukleyici.h>
@@ -33,17 +33,17 @@ namespace {
 
 const QString kHataOnEk = QStringLiteral("Rundown Exception: ");
 
-QToolButton* Dugme(TAnaEkran& ekran, const char* ad)
+QToolButton* Dugme(QWidget* pencere, const char* ad)
 {
-    auto* d = ekran.findChild<QToolButton*>(QLatin1String(ad));
+    auto* d = pencere ? pencere->findChild<QToolButton*>(QLatin1String(ad)) : nullptr;
     if (!d)
         throw THata(QStringLiteral("The rundown pane's control %1 is missing.").arg(QLatin1String(ad)));
     return d;
 }
 
-QLabel* Etiket(TAnaEkran& ekran, const char* ad)
+QLabel* Etiket(QWidget* pencere, const char* ad)
 {
-    auto* e = ekran.findChild<QLabel*>(QLatin1String(ad));
+    auto* e = pencere ? pencere->findChild<QLabel*>(QLatin1String(ad)) : nullptr;
     if (!e)
         throw THata(QStringLiteral("The rundown pane's label %1 is missing.").arg(QLatin1String(ad)));
     return e;
@@ -61,11 +61,12 @@ void YaziRengi(QToolButton& dugme, quint32 renk)
 
 } // namespace
 
-TAkisPanel::TAkisPanel(TAnaEkran& ekran)
-    : QObject(&ekran), FEkran(ekran), FListeMos(*ekran.AkisListeMos), FListeInews(*ekran.AkisListeInews),
-      FOgeSil(Dugme(ekran, "AkisListeOgeSil")), FGuncelleFtp(Dugme(ekran, "AkisListeGuncelleFtp")),
-      FGuncelleMos(Dugme(ekran, "AkisListeGuncelleMos")), FSurumAl(Dugme(ekran, "OtoGuncelAl")),
-      FOtoYazi(Etiket(ekran, "OtoGuncelYazi")), FOtoBildirim(Etiket(ekran, "OtoGuncelBildirim")),
+TAkisPanel::TAkisPanel(TBaglam baglam)
+    : QObject(baglam.Pencere), FBaglam(std::move(baglam)), FListeMos(*FBaglam.AkisListeMos),
+      FListeInews(*FBaglam.AkisListeInews), FOgeSil(Dugme(FBaglam.Pencere, "AkisListeOgeSil")),
+      FGuncelleFtp(Dugme(FBaglam.Pencere, "AkisListeGuncelleFtp")),
+      FGuncelleMos(Dugme(FBaglam.Pencere, "AkisListeGuncelleMos")), FSurumAl(Dugme(FBaglam.Pencere, "OtoGuncelAl")),
+      FOtoYazi(Etiket(FBaglam.Pencere, "OtoGuncelYazi")), FOtoBildirim(Etiket(FBaglam.Pencere, "OtoGuncelBildirim")),
       FYukleIsci(QByteArrayLiteral("inews-ac"))
 {
     Bagla();
@@ -111,7 +112,7 @@ void TAkisPanel::Yaz(const QString& satir)
 
 void TAkisPanel::DurumYaz(const QString& metin)
 {
-    FEkran.DurumYaz(metin);
+    FBaglam.DurumYaz(metin);
 }
 
 void TAkisPanel::Kapat()
@@ -160,8 +161,8 @@ QString TAkisPanel::InewsListeMetin(const QStringList& kuyruklar)
 
 void TAkisPanel::EditorYerKoruyarakAyarla(const QString& html)
 {
-    TEditorGorunum& editor = *FEkran.Editor;
-    IBelgeEditor& belge = FEkran.EditorAdaptor();
+    TEditorGorunum& editor = *FBaglam.Editor;
+    IBelgeEditor& belge = FBaglam.EditorAdaptor();
     const int imlec = belge.Imlec().position();
     const double kaydirma = EditorIcerik::DikeyKaydirmaGetir(belge);
     editor.setUpdatesEnabled(false);
@@ -180,36 +181,36 @@ void TAkisPanel::EditorYerKoruyarakAyarla(const QString& html)
 
 void TAkisPanel::AkisEditoreAktar(TAkis* akis)
 {
-    TMosAkislar* akislar = FEkran.MosAkislar();
+    TMosAkislar* akislar = FBaglam.MosAkislar();
     const bool ayni = akis && akislar && akis == akislar->AkisAktifKaynak();
-    const int ustteki = ayni ? FEkran.HaberListeYonetim().UstSatir() : -1;
-    FEkran.HaberListeYonetim().HaberListeTemizle();
+    const int ustteki = ayni ? FBaglam.HaberListeYonetim().UstSatir() : -1;
+    FBaglam.HaberListeYonetim().HaberListeTemizle();
     if (akis) {
         const QString html =
             QStringLiteral("<body>") + AkisHtml(*akis, Ayar.Mos_BasliktaSayfaGoster) + QStringLiteral("</body>");
         EditorYerKoruyarakAyarla(html);
         // The text is the newsroom's: only the operator's edits count as unsaved work, and it is no file of theirs.
-        FEkran.Editor->document()->setModified(false);
-        FEkran.Dosyalar().DosyaBirak();
+        FBaglam.Editor->document()->setModified(false);
+        FBaglam.Dosyalar().DosyaBirak();
     }
     SetAkisAktifKaynak(akis);
     if (akis)
         FAkisAktifTur = TAkisTur::atMos;
-    FEkran.HaberListeGuncelle(ustteki);
+    FBaglam.HaberListeGuncelle(ustteki);
 }
 
 void TAkisPanel::SetAkisAktifKaynak(TAkis* akis)
 {
     // Whatever the newsroom did to the rundown shown before is no longer the editor's concern.
     KaynakBekleyenAyarla(TKaynakBekleyen::Yok, QString());
-    if (TMosAkislar* akislar = FEkran.MosAkislar())
+    if (TMosAkislar* akislar = FBaglam.MosAkislar())
         akislar->AkisAktifKaynakAyarla(akis);
-    FEkran.HaberListe->viewport()->update();
+    FBaglam.HaberListe->viewport()->update();
 }
 
 TAkis* TAkisPanel::AkisAktifKaynak() const
 {
-    TMosAkislar* akislar = FEkran.MosAkislar();
+    TMosAkislar* akislar = FBaglam.MosAkislar();
     return akislar ? akislar->AkisAktifKaynak() : nullptr;
 }
 
@@ -233,7 +234,7 @@ void TAkisPanel::AkisListeVurgula(QListWidgetItem* oge)
 
 void TAkisPanel::AkisSayfalarChange()
 {
-    const bool ftp = FEkran.AkisSayfalar->currentWidget() == FEkran.AkisSayfaInews;
+    const bool ftp = FBaglam.AkisSayfalar->currentWidget() == FBaglam.AkisSayfaInews;
     FGuncelleFtp->setVisible(ftp);
     FGuncelleMos->setVisible(!ftp);
 }
@@ -249,21 +250,21 @@ void TAkisPanel::SorupYap(bool sor, std::function<void()> devam, std::function<v
         if (panel && !panel->FKapandi && f)
             KorumaliCalistir(kHataOnEk, f);
     };
-    FEkran.EditorDosyaDegistiKontrol(
-        [panel, calis, devam = std::move(devam), vazgec = std::move(vazgec)](TAnaEkran::TCevap cevap) {
+    FBaglam.EditorDosyaDegistiKontrol(
+        [panel, calis, devam = std::move(devam), vazgec = std::move(vazgec)](TEditorDosya::TCevap cevap) {
             if (!panel || panel->FKapandi)
                 return;
             switch (cevap) {
-            case TAnaEkran::TCevap::Iptal:
+            case TEditorDosya::TCevap::Iptal:
                 calis(vazgec);
                 return;
-            case TAnaEkran::TCevap::Evet:
+            case TEditorDosya::TCevap::Evet:
                 // A save that does not happen (its dialog cancelled, a refused name) cancels the action too.
-                panel->FEkran.MenuDosyaKaydetClick(
+                panel->FBaglam.MenuDosyaKaydetClick(
                     [calis, devam, vazgec](bool kaydedildi) { calis(kaydedildi ? devam : vazgec); });
                 return;
-            case TAnaEkran::TCevap::Hayir:
-            case TAnaEkran::TCevap::Yok:
+            case TEditorDosya::TCevap::Hayir:
+            case TEditorDosya::TCevap::Yok:
                 calis(devam);
                 return;
             }
@@ -274,14 +275,14 @@ void TAkisPanel::SorupYap(bool sor, std::function<void()> devam, std::function<v
 
 TAkis* TAkisPanel::MosAkisGetir(const QString& roID) const
 {
-    TMosAkislar* akislar = FEkran.MosAkislar();
+    TMosAkislar* akislar = FBaglam.MosAkislar();
     const int sira = akislar ? akislar->MosAkisBul(roID) : -1;
     return sira >= 0 ? akislar->Akis(sira) : nullptr;
 }
 
 void TAkisPanel::AkisListeMosDblClick()
 {
-    TMosAkislar* akislar = FEkran.MosAkislar();
+    TMosAkislar* akislar = FBaglam.MosAkislar();
     const int sira = FListeMos.currentRow();
     TAkis* akis = akislar && sira >= 0 ? akislar->Akis(sira) : nullptr;
     if (!akis)
@@ -300,12 +301,12 @@ void TAkisPanel::MosAc(TAkis* akis)
     // Two sources never write into the editor at once.
     if (FGuncelleFtp->isChecked())
         FtpDugmeBirak();
-    FEkran.MenuEditorEngineTakip->setChecked(false);
-    FEkran.MenuEditorEngineTakipClick();
+    FBaglam.MenuEditorEngineTakip->setChecked(false);
+    FBaglam.MenuEditorEngineTakipClick();
     AkisEditoreAktar(akis);
-    FEkran.OtoGuncelPanelGoster(true);
+    FBaglam.OtoGuncelPanelGoster(true);
     QListWidgetItem* oge = nullptr;
-    TMosAkislar* akislar = FEkran.MosAkislar();
+    TMosAkislar* akislar = FBaglam.MosAkislar();
     for (int i = 0; akislar && i < akislar->Adet(); ++i) {
         if (akislar->Akis(i) == akis)
             oge = FListeMos.item(i);
@@ -318,14 +319,14 @@ void TAkisPanel::MosAc(TAkis* akis)
 void TAkisPanel::AkisListeGuncelleMosClick()
 {
     FListeMos.setEnabled(false);
-    if (TMosYonetim* cihaz = FEkran.MosYonetim())
+    if (TMosYonetim* cihaz = FBaglam.MosYonetim())
         cihaz->MosMesaj_RoReqAll_TumOturumlar();
     FListeMos.setEnabled(true);
 }
 
 void TAkisPanel::MosKaynakDegisti(TAkis* akis)
 {
-    if (!akis || !FEkran.Editor->document()->isModified()) {
+    if (!akis || !FBaglam.Editor->document()->isModified()) {
         AkisEditoreAktar(akis);
         return;
     }
@@ -340,7 +341,7 @@ void TAkisPanel::MosKaynakBitti()
 {
     TAkis* akis = AkisAktifKaynak();
     const QString baslik = akis ? akis->AkisBaslik : QString();
-    if (!FEkran.Editor->document()->isModified()) {
+    if (!FBaglam.Editor->document()->isModified()) {
         MosEditorBosalt();
         Yaz(QStringLiteral("MOS: rundown %1 deleted while shown; the editor was emptied").arg(GunlukMetin(baslik)));
         return;
@@ -373,11 +374,11 @@ void TAkisPanel::SurumAlClick()
 void TAkisPanel::MosEditorBosalt()
 {
     SetAkisAktifKaynak(nullptr);
-    FEkran.OtoGuncelPanelGoster(false);
+    FBaglam.OtoGuncelPanelGoster(false);
     AkisListeVurgula(nullptr);
-    FEkran.EditorHtmlAyarla(QString());
-    FEkran.Editor->document()->setModified(false);
-    FEkran.HaberListeGuncelle(-1);
+    FBaglam.EditorHtmlAyarla(QString());
+    FBaglam.Editor->document()->setModified(false);
+    FBaglam.HaberListeGuncelle(-1);
 }
 
 void TAkisPanel::KaynakBekleyenAyarla(TKaynakBekleyen bekleyen, const QString& baslik)
@@ -407,23 +408,23 @@ void TAkisPanel::KaynakBekleyenAyarla(TKaynakBekleyen bekleyen, const QString& b
 
 void TAkisPanel::AkisListeOgeSilClick()
 {
-    const bool mos = FEkran.AkisSayfalar->currentWidget() == FEkran.AkisSayfaMos;
+    const bool mos = FBaglam.AkisSayfalar->currentWidget() == FBaglam.AkisSayfaMos;
     QListWidget& liste = mos ? FListeMos : FListeInews;
     QListWidgetItem* secili = liste.currentItem();
-    if (!secili || (!mos && FEkran.AkisSayfalar->currentWidget() != FEkran.AkisSayfaInews))
+    if (!secili || (!mos && FBaglam.AkisSayfalar->currentWidget() != FBaglam.AkisSayfaInews))
         return;
     TDiyalogSoru soru;
     soru.Tur = TDiyalogTur::Soru;
     soru.Dugmeler = TDiyalogDugme::EvetHayir;
     soru.Metin = TDil::Dil(QStringLiteral("StdMain_DeleteSelectedRundown"), QStringLiteral("Delete selected rundown?"));
     QPointer<TAkisPanel> panel(this);
-    TAkis* secilen = mos && FEkran.MosAkislar() ? FEkran.MosAkislar()->Akis(liste.row(secili)) : nullptr;
+    TAkis* secilen = mos && FBaglam.MosAkislar() ? FBaglam.MosAkislar()->Akis(liste.row(secili)) : nullptr;
     if (mos && !secilen)
         return;
     // The newsroom may delete the rundown and make another while the question is open: it is named by its id.
     const QString roID = secilen ? secilen->AkisKod : QString();
     const QString kuyruk = secili->text();
-    FEkran.Diyalog().Sor(&FEkran, soru, [panel, mos, roID, kuyruk](TDiyalogCevap cevap) {
+    FBaglam.Diyalog().Sor(FBaglam.Pencere, soru, [panel, mos, roID, kuyruk](TDiyalogCevap cevap) {
         if (!panel || panel->FKapandi || cevap != TDiyalogCevap::Evet)
             return;
         KorumaliCalistir(kHataOnEk, [&] {
@@ -446,7 +447,7 @@ void TAkisPanel::AkisListeOgeSilClick()
                 if (!panel)
                     return;
                 TAkisPanel& q = *panel;
-                TMosAkislar& akislar = *q.FEkran.MosAkislar();
+                TMosAkislar& akislar = *q.FBaglam.MosAkislar();
                 const int sira = akislar.MosAkisBul(roID);
                 if (sira < 0)
                     return;
@@ -548,9 +549,9 @@ void TAkisPanel::INewsYuklemeBitti(const QString& kuyruk, const TYukSonuc& sonuc
     if (!sonuc.Tamam) {
         // The editor keeps what it had.
         FAkisAktifBaslik.clear();
-        FEkran.HaberListeYonetim().HaberListeGuncelleErtele();
+        FBaglam.HaberListeYonetim().HaberListeGuncelleErtele();
         if (!sonuc.Hata.isEmpty())
-            FEkran.Diyalog().Mesaj(&FEkran, TDiyalogTur::Hata, QString(), sonuc.Hata, {});
+            FBaglam.Diyalog().Mesaj(FBaglam.Pencere, TDiyalogTur::Hata, QString(), sonuc.Hata, {});
         return;
     }
     const bool ayni = FAkisAktifTur == TAkisTur::atInews && FAkisAktifBaslik == kuyruk;
@@ -558,19 +559,19 @@ void TAkisPanel::INewsYuklemeBitti(const QString& kuyruk, const TYukSonuc& sonuc
     if (FGuncelleFtp->isChecked())
         SetAkisAktifKaynak(nullptr);
     else
-        FEkran.OtoGuncelPanelGoster(false);
-    FEkran.HaberListeYonetim().HaberListeTemizle();
+        FBaglam.OtoGuncelPanelGoster(false);
+    FBaglam.HaberListeYonetim().HaberListeTemizle();
     const QString html = QStringLiteral("<body>") + sonuc.Html + QStringLiteral("</body>");
     if (ayni)
         EditorYerKoruyarakAyarla(html);
     else
-        FEkran.EditorHtmlAyarla(html);
-    FEkran.Editor->document()->setModified(false);
-    FEkran.Dosyalar().DosyaBirak();
-    FEkran.HaberListeYonetim().EditorAkis().Tur = TAkisTur::atInews;
+        FBaglam.EditorHtmlAyarla(html);
+    FBaglam.Editor->document()->setModified(false);
+    FBaglam.Dosyalar().DosyaBirak();
+    FBaglam.HaberListeYonetim().EditorAkis().Tur = TAkisTur::atInews;
     FAkisAktifTur = TAkisTur::atInews;
     FAkisAktifBaslik = kuyruk;
-    FEkran.HaberListeYonetim().HaberListeGuncelleErtele();
+    FBaglam.HaberListeYonetim().HaberListeGuncelleErtele();
     const QList<QListWidgetItem*> bulunan = FListeInews.findItems(kuyruk, Qt::MatchExactly);
     AkisListeVurgula(bulunan.isEmpty() ? nullptr : bulunan.first());
 }
@@ -601,13 +602,13 @@ void TAkisPanel::AkisListeGuncelleFtpClick()
         FListeInews.setEnabled(false);
         FOgeSil->setEnabled(false);
         YaziRengi(*FGuncelleFtp, kVurguRenk);
-        FEkran.OtoGuncelPanelGoster(true);
+        FBaglam.OtoGuncelPanelGoster(true);
         INewsYukleyiciBaslat();
         return;
     }
     INewsYukleyiciBitir();
     if (FAkisAktifTur == TAkisTur::atInews)
-        FEkran.OtoGuncelPanelGoster(false);
+        FBaglam.OtoGuncelPanelGoster(false);
     YaziRengi(*FGuncelleFtp, kBeyaz);
     FListeInews.setEnabled(!FYukleniyor);
     FOgeSil->setEnabled(true);
@@ -652,7 +653,7 @@ void TAkisPanel::INewsYukleyici_OnGuncellendi()
     // A load started meanwhile brings the rundown itself (and holds the connection).
     if (FKapandi || FYukleniyor || FAkisAktifTur != TAkisTur::atInews || !FINewsYonetim)
         return;
-    if (FEkran.Editor->document()->isModified()) {
+    if (FBaglam.Editor->document()->isModified()) {
         // What the operator typed stays; the refreshed queue waits for them.
         if (FKaynakBekleyen != TKaynakBekleyen::Degisti)
             Yaz(QStringLiteral("INews: %1 changed while edited; the editor keeps the operator's text")
@@ -671,7 +672,7 @@ void TAkisPanel::INewsGoster()
         ~TImlecGeri() { ImlecAyarla(kImlecVarsayilan); }
     } imlecGeri;
     EditorYerKoruyarakAyarla(QStringLiteral("<body>") + FINewsYonetim->AkisMetinGetir() + QStringLiteral("</body>"));
-    FEkran.Editor->document()->setModified(false);
+    FBaglam.Editor->document()->setModified(false);
 }
 
 void TAkisPanel::INewsYukleyici_OnDurdu(const QString& metin)

@@ -2,6 +2,7 @@
 
 #include <shared/settings/Ayar.h>
 #include <shared/thread/Isci.h>
+#include <studio/editor/EditorDosya.h>
 #include <studio/mos/Akis.h>
 
 #include <QObject>
@@ -12,13 +13,21 @@
 #include <memory>
 #include <vector>
 
+class IBelgeEditor;
+class IDiyalog;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QTabWidget;
+class QTableWidget;
 class QToolButton;
-class TAnaEkran;
+class QWidget;
+class TEditorGorunum;
+class THaberListe;
 class TInewsFtpYonetim;
 class TInewsYukleyici;
+class TMosAkislar;
+class TMosYonetim;
 
 // The rundown pane: the MOS and FTP rundown lists, putting a rundown into the editor (keeping the caret and the
 // scroll when the same rundown comes again), FTP loads on a worker thread that Escape cuts, the FTP auto update,
@@ -28,7 +37,33 @@ public:
     static constexpr quint32 kVurguRenk = 0xFF7FFFD4; // aquamarine
     static constexpr quint32 kBeyaz = 0xFFFFFFFF;
 
-    explicit TAkisPanel(TAnaEkran& ekran);
+    // What the window hands the pane: its controls and the window's steps it calls, named as the window's.
+    struct TBaglam {
+        QWidget* Pencere = nullptr;            // required: owner of the questions; holds the pane's named buttons
+        QListWidget* AkisListeMos = nullptr;   // required
+        QListWidget* AkisListeInews = nullptr; // required
+        QTabWidget* AkisSayfalar = nullptr;
+        QWidget* AkisSayfaMos = nullptr;
+        QWidget* AkisSayfaInews = nullptr;
+        TEditorGorunum* Editor = nullptr;
+        QTableWidget* HaberListe = nullptr;
+        QToolButton* MenuEditorEngineTakip = nullptr;
+        std::function<IDiyalog&()> Diyalog;
+        std::function<IBelgeEditor&()> EditorAdaptor;
+        std::function<TEditorDosya&()> Dosyalar;
+        std::function<THaberListe&()> HaberListeYonetim;
+        std::function<TMosAkislar*()> MosAkislar;
+        std::function<TMosYonetim*()> MosYonetim;
+        std::function<void(const QString&)> DurumYaz;
+        std::function<void(bool)> OtoGuncelPanelGoster;
+        std::function<void(int ustteki)> HaberListeGuncelle;
+        std::function<void(const QString&)> EditorHtmlAyarla;
+        std::function<void(std::function<void(TEditorDosya::TCevap)>)> EditorDosyaDegistiKontrol;
+        std::function<void(std::function<void(bool)>)> MenuDosyaKaydetClick;
+        std::function<void()> MenuEditorEngineTakipClick;
+    };
+
+    explicit TAkisPanel(TBaglam baglam);
     ~TAkisPanel() override; // Kapat
 
     // Shut-down: cuts the transfer under way, stops the polling and the load and joins them; nothing is shown.
@@ -113,7 +148,7 @@ private:
     void DurumYaz(const QString& metin);
     void Yaz(const QString& satir);
 
-    TAnaEkran& FEkran;
+    TBaglam FBaglam;
     QListWidget& FListeMos;
     QListWidget& FListeInews;
     QToolButton* FOgeSil;

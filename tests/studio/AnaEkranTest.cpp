@@ -326,12 +326,13 @@ TEST_F(AnaEkranTest, BildirimlerIsleyicideYazilirIstemYokkenHicbirSeyGonderilmez
     StudioAyarYaz("[Engine]\r\nLocal=1\r\nLocalPort=" + port + "\r\n");
     TAnaEkran& e = EkranOlustur();
     e.Prompter().EngineBaslaticiAyarla([] {}, [] { return true; });
-    e.SunucuBaslatGonderilecek = true;
+    e.Prompter().SunucuBaslatGonderilecek = true;
     for (quint32 kod : {10u, 11u, 20u, 20u})
         e.PencereMesajIsle(TYerelMesaj::Bildirim(kod, 0));
     EXPECT_EQ(Gunluk.filter(QStringLiteral("Studio Notice:")).size(), 4);
+    ASSERT_TRUE(DonguyleBekle([&] { return !e.Prompter().BaglantiSuruyor(); })); // the connects end by themselves
     EXPECT_FALSE(e.IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA"), QString()));
-    EXPECT_TRUE(e.SunucuBaslatGonderilecek); // the prompt has not reached an engine yet
+    EXPECT_TRUE(e.Prompter().SunucuBaslatGonderilecek); // the prompt has not reached an engine yet
     // Each "listening" notice tried to connect; the failure is told once.
     ASSERT_EQ(Diyalog.Sorulan.size(), 1);
     EXPECT_EQ(Diyalog.Sorulan[0].Metin, QStringLiteral("Can not connected!"));

@@ -8,6 +8,7 @@
 #include <studio/RenkSecici.h>
 #include <studio/editor/EditorGorunum.h>
 #include <studio/editor/EditorYonetim.h>
+#include <studio/prompter/PrompterYonetim.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -330,7 +331,10 @@ TEST_F(EditorYonetimTest, CanliGuncellemeSayfaGorunumunuMotoraGonderir)
     };
 
     K<QToolButton>("MenuBelgeMarjin")->click(); // live update off
-    K<QGraphicsEffect>("PromptGuncelleEfekt")->setEnabled(true);
+    // Live update on sends the full update at once: six lines before what the test looks at.
+    Ekran->Prompter().OtoGuncelAyarla(true);
+    ASSERT_TRUE(DonguyleBekle([&] { return satir() >= 6; })) << gelen.toStdString();
+    gelen.clear();
     K<QToolButton>("MenuBelgeBuyukHarfler")->click();
     const QByteArray stil = Y->EditorStilOlustur(true).toUtf8().toBase64();
     auto* zemin = K<TRenkSecici>("MenuSayfaRenkZemin");
