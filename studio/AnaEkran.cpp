@@ -14,6 +14,7 @@
 #include <shared/hotkeys/TusEslem.h>
 #include <shared/lang/Dil.h>
 #include <shared/link/IstemciYonetim.h>
+#include <shared/log/GunlukMetin.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/prompter/ProYardimciPrompter.h>
 #include <shared/settings/Ayar.h>
@@ -43,10 +44,13 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -94,17 +98,16 @@ TAnaEkran::TAnaEkran(TBaglam baglam, QWidget* ust) : QMainWindow(ust), FBaglam(s
         SetAkisAktifKaynakYok();
         auto* ftp = findChild<QToolButton*>(QStringLiteral("AkisListeGuncelleFtp"));
         if (ftp && ftp->isChecked()) {
-            ftp->setChecked(false);
+            {
+                const QSignalBlocker sessiz(ftp);
+                ftp->setChecked(false);
+            }
             AkisListeGuncelleFtpClick();
         }
     };
     HaberListeOlustur();
-    TPrompterYonetim::TBaglam prompter;
-    prompter.Diyalog = FBaglam.Diyalog;
-    prompter.Yakalayici = FBaglam.Yakalayici;
-    prompter.Gunluk = [this](const QString& satir) { Gunluk(satir); };
-    FPrompter = std::make_unique<TPrompterYonetim>(*this, std::move(prompter));
-    FAkisPanel = std::make_unique<TAkisPanel>(*this);
+    PrompterOlustur();
+    AkisPanelOlustur();
     FAkisPanel->OnOtoGuncelAyarla = [this] { FPrompter->OtoGuncelAyarla(true); };
     PanelKurallariOlustur();
     FormCreate();
@@ -127,6 +130,7 @@ void TAnaEkran::FormCreate()
     Ayar.AkisSayfaAktif = [this] { return AkisSayfalar->currentIndex(); };
     Ayar.AkisSayfaSec = [this](int sira) { AkisSayfalar->setCurrentIndex(sira); };
     ProgramAyarlariUygula();
+    qApp->installEventFilter(this); // the application's hints reach Application_OnHint
     TDil::DilYukle(Ayar.AktifDil);
     TDil::DilUygula_StudioAna(*this);
     ErisimAdlariVer(this);
@@ -197,9 +201,10 @@ void TAnaEkran::FormCreate()
     FMosYonetim->Gunluk = [this](const QString& satir) { Gunluk(satir); };
     FMosYonetim->VeriMosID = Ayar.Mos_MosID;
     FMosYonetim->VeriNcsID = Ayar.Mos_NcsID;
+    FMosYonetim->OnDurum = [this](const QString& metin) { DurumYaz(metin); };
     FMosAkislar = std::make_unique<TMosAkislar>(*AkisListeMos, FMosYonetim.get());
     FMosAkislar->Gunluk = [this](const QString& satir) { Gunluk(satir); };
-    FMosAkislar->OnAktar = [this](TAkis* akis) { AkisEditoreAktar(akis); };
+    FMosAkislar->OnAktar = [this](TAkis* akis) { FAkisPanel->MosKaynakDegisti(akis); };
     FMosAkislar->OnDurum = [this](const QString& metin) { DurumYaz(metin); };
     FMosAkislar->OnKaynakBosalt = [this] { FAkisPanel->MosKaynakBitti(); };
     FMosYonetim->OnMosMesaj = [this](TMosOturum* baglam, TMosYonetim* kaynak, const TMosXml& xml) {
@@ -257,10 +262,18 @@ void TAnaEkran::FormCreate()
     Gunluk(QStringLiteral("Studio Created"));
 }
 
-void TAnaEkran::FormShow()
+void TAnaEkran::BaslangicOlcekUygula()
 {
     EditorOlcek->setValue(TEditorYonetim::BaslangicOlcek(Editor->width()));
     EditorOlcekChange();
+}
+
+void TAnaEkran::FormShow()
+{
+    // A window manager maximises the window only after it is mapped: the zoom is worked out again at the first
+    // resize that brings the maximised size (FOlcekBekliyor); without one the window already has its size.
+    BaslangicOlcekUygula();
+    FOlcekBekliyor = isMaximized();
 
     FormResize();
     PanelOrtaAltResize();
@@ -293,23 +306,35 @@ void TAnaEkran::FormClose()
     DurumSaat->stop();
     EkranYakalaSaat->stop();
 
-    try {
+    // Each step runs whatever the one before it met, so one file that cannot be written loses no other.
+    FKapanisHatalari.clear();
+    const auto adim = [this](const std::function<void()>& govde) {
+        try {
+            govde();
+        } catch (const THata& h) {
+            FKapanisHatalari << h.Mesaj();
+        } catch (const std::exception& e) {
+            FKapanisHatalari << QString::fromLocal8Bit(e.what());
+        }
+    };
+    adim([this] {
         Gunluk(QStringLiteral("Studio Close: Save"));
         ProgramAyarlariKaydet();
+    });
+    adim([this] {
         Gunluk(QStringLiteral("Studio Close: MOS Rundowns Delete"));
         MosAkislariSil();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Studio Close:" << e.what();
-    }
-
+    });
     if (Ayar.SonBelgeKaydet) {
-        try {
+        adim([this] {
             Gunluk(QStringLiteral("Studio Close: Last Script Save"));
             SonBelgeKaydet();
             Gunluk(QStringLiteral("Studio Close: Last Script Saved"));
-        } catch (const std::exception& e) {
-            qWarning().noquote() << "Studio Close:" << e.what();
-        }
+        });
+    }
+    for (const QString& hata : std::as_const(FKapanisHatalari)) {
+        Gunluk(QStringLiteral("Studio Close: not saved: ") + GunlukMetin(hata, 1000));
+        qWarning().noquote() << "Studio Close:" << hata;
     }
     Gunluk(QStringLiteral("Studio Closed"));
 }
@@ -320,6 +345,7 @@ void TAnaEkran::FormDestroy()
         return;
     FYokEdildi = true;
     Gunluk(QStringLiteral("Studio Destroy"));
+    qApp->removeEventFilter(this);
     setAcceptDrops(false);
     if (FSoket) {
         FSoket->OnBildirim = nullptr;
@@ -369,13 +395,24 @@ void TAnaEkran::showEvent(QShowEvent* e)
 void TAnaEkran::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
-    KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] { FormResize(); });
+    KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] {
+        FormResize();
+        if (FOlcekBekliyor && isMaximized()) {
+            FOlcekBekliyor = false;
+            // The columns take the new width once the layout has run.
+            QTimer::singleShot(0, this, [this] {
+                KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] { BaslangicOlcekUygula(); });
+            });
+        }
+    });
 }
 
 void TAnaEkran::closeEvent(QCloseEvent* e)
 {
     if (FKapandi) {
         e->accept();
+        if (std::exchange(FKapanisErtelendi, false) && OnKapandi)
+            OnKapandi();
         return;
     }
     if (!FSorusuz && !FKapanisOnaylandi && EditorDegisti()) {
@@ -385,6 +422,21 @@ void TAnaEkran::closeEvent(QCloseEvent* e)
     }
     FKapandi = true;
     KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] { FormClose(); });
+    if (!FKapanisHatalari.isEmpty() && !FSorusuz && FBaglam.Diyalog) {
+        // The window goes only once the operator has read what was not kept.
+        e->ignore();
+        FKapanisErtelendi = true;
+        QPointer<TAnaEkran> ekran(this);
+        FBaglam.Diyalog->Mesaj(
+            this, TDiyalogTur::Hata, kUrunBaslik,
+            QStringLiteral("Not everything could be saved:\n\n") + FKapanisHatalari.join(QLatin1Char('\n')), [ekran] {
+                QTimer::singleShot(0, ekran, [ekran] {
+                    if (ekran)
+                        ekran->close();
+                });
+            });
+        return;
+    }
     e->accept();
     if (OnKapandi)
         OnKapandi();
@@ -616,7 +668,19 @@ void TAnaEkran::EditorStilGonder(bool zeminDe)
 
 // ---- Hooks, handed over to their areas ----
 
-void TAnaEkran::Application_OnHint(const QString&) {}
+// The hint shows in the status bar while the mouse is over its control; leaving it takes away only a hint, not a
+// status text written since.
+void TAnaEkran::Application_OnHint(const QString& ipucu)
+{
+    if (!ipucu.isEmpty()) {
+        DurumYaz(ipucu);
+        FGosterilenIpucu = DurumPanelYazi->text();
+        return;
+    }
+    if (!FGosterilenIpucu.isEmpty() && DurumPanelYazi->text() == FGosterilenIpucu)
+        DurumYaz(QString());
+    FGosterilenIpucu.clear();
+}
 void TAnaEkran::AkisSayfalarChange()
 {
     if (FAkisPanel)

@@ -1,6 +1,7 @@
 // The settings the main window copies to its controls at start and back at close: one table, read by both routines.
 #include "AnaEkran.h"
 
+#include <shared/core/Hata.h>
 #include <shared/settings/Ayar.h>
 
 #include <QComboBox>
@@ -68,9 +69,22 @@ void TAnaEkran::ProgramAyarlariKaydet()
         if (satir.Kaydet)
             satir.Kaydet(*this);
     }
-    Ayar.AyarlariKaydet();
-    if (Ayar.Mos_AkislariTut)
-        MosAkislariKaydet();
+    // The rundowns are kept even when a settings file cannot be written.
+    QStringList hatalar;
+    try {
+        Ayar.AyarlariKaydet();
+    } catch (const THata& h) {
+        hatalar << h.Mesaj();
+    }
+    if (Ayar.Mos_AkislariTut) {
+        try {
+            MosAkislariKaydet();
+        } catch (const THata& h) {
+            hatalar << h.Mesaj();
+        }
+    }
+    if (!hatalar.isEmpty())
+        throw THata(hatalar.join(QLatin1Char('\n')));
 }
 
 void TAnaEkran::PopComboRemoveClick()

@@ -55,8 +55,19 @@ int StudioCalistir(int argc, char** argv, std::function<void(TAnaEkran&)> goster
     // A running studio takes the first argument and comes forward; this start then ends without a window.
     {
         QCoreApplication yoklama(argc, argv);
-        if (TekKopyaKontrol(kStudioSoketAdi, IkinciBaslatmaMesaji(ham, argumanlar)))
+        const TYerelMesaj mesaj = IkinciBaslatmaMesaji(ham, argumanlar);
+        if (!YerelMesajGonderilebilir(mesaj)) {
+            // The running studio would get another name; this start opens the file itself only when none runs.
+            if (TekKopyaKontrol(kStudioSoketAdi, TYerelMesaj::Goster())) {
+                std::fprintf(stderr,
+                             "LumascripStudio: the running studio cannot be handed %s: the name holds a line "
+                             "break. Open it from the studio's File menu.\n",
+                             QFile::encodeName(mesaj.Yol).constData());
+                return 2;
+            }
+        } else if (TekKopyaKontrol(kStudioSoketAdi, mesaj)) {
             return 0;
+        }
     }
 
     // The window class doubles as the X11 class of the window, so the engine and a second start find it. No

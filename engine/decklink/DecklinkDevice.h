@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -70,8 +71,8 @@ private:
     qint64 FDeviceID = 0;
     qint32 FActiveModeIndex = -1;
     qint64 FTotalFrames = 0;
-    qint64 FSonrakiZaman = 0; // display time of the next frame, in the mode's time scale
-    bool FOnAir = false;
+    qint64 FSonrakiZaman = 0;        // display time of the next frame, in the mode's time scale
+    std::atomic<bool> FOnAir{false}; // set on the card's thread, read by the capture on the main thread
     bool FBaslatmaHata = false;
     quint32 FBaslatmaHataMs = 0;
 };

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class IDiyalog;
@@ -193,8 +194,11 @@ protected:
 
 private:
     void YenilemeAraligiAyarla(); // from the refresh rate of the window's screen
-    void FYayinGoruntuKartAl();   // the card thread's last picture becomes the last capture
-    void SpotCikislariVer();      // the spot's change: the outputs, and between runs the spot's box repainted
+    // The page pictures' resolution for the window as laid out now: its scale when it shows the frame at nearly
+    // the frame's own size (so a paint copies them unscaled), none otherwise (1:1, and the paint scales them).
+    std::optional<TSayfaOlcek> PencereSayfaOlcekHesapla() const;
+    void SayfaOlcekAyarla(bool yenidenCiz);
+    void SpotCikislariVer(); // the spot's change: the outputs, and between runs the spot's box repainted
     QRect PencereAlan(const QRectF& cerceveAlan) const; // a frame rectangle in the window, whole pixels
     void FormCreate();
     void FormShow();
@@ -258,6 +262,7 @@ private:
     bool FCerceveGorunur = true;
     quint32 FZeminRenk = 0xFF000000;
     QRectF FOlcekCerceve;
+    std::optional<TSayfaOlcek> FPencereSayfaOlcek; // what PencereSayfaOlcekHesapla gave at the last layout
     TGolgeBantlar FBantlar;
     TIsaretciYerlesim FIsaretci;
     std::array<TGradyanDurak, 6> FBarGradyan{};
@@ -271,6 +276,8 @@ private:
     QImage FYayinGoruntu;
     bool FYayinGoruntuVar = false;
     quint32 FYayinGoruntuZaman = 0;
+    bool FKartGoruntuVar = false; // the card's own captures, painted on its thread
+    quint32 FKartGoruntuZaman = 0;
 
     std::vector<TBoyama> FBoyamalar; // a ring; empty when the record is off
     size_t FBoyamaSayisi = 0;        // paints recorded since the last BoyamalariAl
@@ -298,7 +305,7 @@ private:
     std::unique_ptr<TKareIsci> FNdiIsci;
     // Paints, copies and schedules the card's frames; goes before the card.
     std::unique_ptr<TKareIsci> FKartIsci;
-    QImage FKartResim;    // the card thread's last picture; read here only while that thread is idle
+    QImage FKartResim;    // the card thread's last picture, sent again while no new one is captured
     TKareHavuz FNdiHavuz; // the stream's and the card's pictures, each used on its own thread only
     TKareHavuz FKartHavuz;
 

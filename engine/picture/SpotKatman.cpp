@@ -31,9 +31,16 @@ TSpotKatman::TSpotKatman(TBaglam baglam) : FBaglam(std::move(baglam))
 {
     if (!FBaglam.Sayac || !FBaglam.Hiz || !FBaglam.CikislariVer)
         throw THata(QStringLiteral("TSpotKatman needs a counter, the speed and the output feed."));
-    FSaat.setInterval(kSaatAralikMs);
-    QObject::connect(&FSaat, &QTimer::timeout, &FSaat,
-                     [this] { KorumaliCalistir(kKoruma, [this] { SpotSaatTimer(); }); });
+    // One shot at a time, each set against the counter: a coarse repeating timer may tick early, find the
+    // countdown's second not yet gone and then hold it a second too long.
+    FSaat.setSingleShot(true);
+    FSaat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&FSaat, &QTimer::timeout, &FSaat, [this] {
+        ++FSaatTik;
+        KorumaliCalistir(kKoruma, [this] { SpotSaatTimer(); });
+        if (FSaatAcik)
+            SaatKur();
+    });
 }
 
 QDateTime TSpotKatman::Simdi() const
@@ -60,8 +67,28 @@ qint32 TSpotKatman::SayacSureOku(const QString& veri)
 
 void TSpotKatman::SaatBaslat()
 {
-    if (!FSaat.isActive())
-        FSaat.start();
+    // A countdown counts from its own start; the clock and the date keep the tick they have.
+    const bool yeniden = !FSaatAcik || FAktifKomut == QLatin1String("SAYAC");
+    FSaatAcik = true;
+    if (yeniden)
+        SaatKur();
+}
+
+void TSpotKatman::SaatDurdur()
+{
+    FSaatAcik = false;
+    FSaat.stop();
+}
+
+void TSpotKatman::SaatKur()
+{
+    const quint32 simdi = FBaglam.Sayac->Ms();
+    quint32 aralik = kSaatAralikMs;
+    // The countdown's next whole second since its start; a tick that comes before it only waits out the rest.
+    if (FAktifKomut == QLatin1String("SAYAC"))
+        aralik = kSaatAralikMs - (simdi - FAktifBaslangic) % kSaatAralikMs; // wrap-safe
+    FSaatSonrakiMs = simdi + aralik;
+    FSaat.start(int(aralik));
 }
 
 void TSpotKatman::SunucuKomutIsle_Spot(const QString& param, const QString& veri)
@@ -69,9 +96,9 @@ void TSpotKatman::SunucuKomutIsle_Spot(const QString& param, const QString& veri
     FAktifKomut = param;
     if (param == QLatin1String("AL")) {
         FGorunur = false;
-        FSaat.stop();
+        SaatDurdur();
     } else if (param == QLatin1String("YAZI")) {
-        FSaat.stop();
+        SaatDurdur();
         FYazi = veri;
         FGorunur = true;
     } else if (param == QLatin1String("SAAT") || param == QLatin1String("TARIH")) {
@@ -120,7 +147,7 @@ void TSpotKatman::SpotSaatTimer()
 
 void TSpotKatman::KaydirmaAdimi()
 {
-    if (FSaat.isActive())
+    if (FSaatAcik)
         SpotSaatTimer();
 }
 
@@ -132,7 +159,7 @@ void TSpotKatman::GorunumSpot()
 
 void TSpotKatman::Durdur()
 {
-    FSaat.stop();
+    SaatDurdur();
 }
 
 void TSpotKatman::DoSpotGuncellendi()

@@ -28,7 +28,7 @@ public:
     static constexpr double kAltBosluk = 45; // above the picture's bottom edge, flush with its right edge
     static constexpr double kKoseYaricap = 12;
     static constexpr int kYaziPiksel = 52;
-    static constexpr int kSaatAralikMs = 1000;
+    static constexpr quint32 kSaatAralikMs = 1000;
     static constexpr quint32 kZeminRenk = 0xFFDCDCDC; // gainsboro
 
     explicit TSpotKatman(TBaglam baglam); // throws THata without a counter or the feeds
@@ -42,7 +42,10 @@ public:
 
     bool Gorunur() const { return FGorunur; }
     QString Yazi() const { return FYazi; }
-    bool SaatCalisiyor() const { return FSaat.isActive(); }
+    bool SaatCalisiyor() const { return FSaatAcik; }
+    // The counter's millisecond at which the timer ticks next, and the ticks so far.
+    quint32 SaatSonrakiMs() const { return FSaatSonrakiMs; }
+    quint64 SaatTikSayisi() const { return FSaatTik; }
     QString SpotAktifKomut() const { return FAktifKomut; }
     qint32 SpotAktifSayac() const { return FAktifSayac; }
     quint32 SpotAktifBaslangic() const { return FAktifBaslangic; }
@@ -60,10 +63,15 @@ public:
 private:
     void DoSpotGuncellendi();
     void SaatBaslat();
+    void SaatDurdur();
+    void SaatKur(); // the next tick
     QDateTime Simdi() const;
 
     TBaglam FBaglam;
     QTimer FSaat;
+    bool FSaatAcik = false; // the spot timer runs; between two ticks its shot is set
+    quint32 FSaatSonrakiMs = 0;
+    quint64 FSaatTik = 0;
     bool FGorunur = false;
     QString FYazi;
     QString FAktifKomut;

@@ -74,16 +74,23 @@ std::optional<TYerelMesaj> YerelSatirCoz(const QByteArray& satirHam)
     return std::nullopt;
 }
 
+bool YerelMesajGonderilebilir(const TYerelMesaj& mesaj)
+{
+    // The reader ends a line at LF and drops a CR before it.
+    return mesaj.Tur != TYerelMesaj::TTur::Ac ||
+           (!mesaj.Yol.contains(QLatin1Char('\n')) && !mesaj.Yol.endsWith(QLatin1Char('\r')));
+}
+
 QByteArray YerelSatirYap(const TYerelMesaj& mesaj)
 {
     switch (mesaj.Tur) {
     case TYerelMesaj::TTur::Bildirim:
         return "NOTICE " + QByteArray::number(mesaj.WParam) + ' ' + QByteArray::number(mesaj.LParam) + '\n';
-    case TYerelMesaj::TTur::Ac: {
-        QByteArray yol = mesaj.Yol.toUtf8();
-        yol.replace('\n', ' ');
-        return "OPEN " + yol + '\n';
-    }
+    case TYerelMesaj::TTur::Ac:
+        // A name the line cannot carry as it is would arrive as another name: nothing is sent.
+        if (!YerelMesajGonderilebilir(mesaj))
+            return {};
+        return "OPEN " + mesaj.Yol.toUtf8() + '\n';
     case TYerelMesaj::TTur::Goster:
         break;
     }
@@ -101,7 +108,7 @@ QString YerelSoketYolu(const QString& programAd, const QString& dizin)
 bool YerelSoketGonder(const QString& programAd, const TYerelMesaj& mesaj, int beklemeMs, const QString& dizin)
 {
     const QByteArray satir = YerelSatirYap(mesaj);
-    if (satir.size() > kYerelSatirSinirBayt)
+    if (satir.isEmpty() || satir.size() > kYerelSatirSinirBayt)
         return false;
     QString yol;
     try {

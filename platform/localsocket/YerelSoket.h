@@ -23,13 +23,15 @@ inline constexpr qsizetype kYerelSatirSinirBayt = 64 * 1024;
 
 // A line without its LF (a trailing CR is tolerated). Empty for anything that is not one of the three frames.
 std::optional<TYerelMesaj> YerelSatirCoz(const QByteArray& satir);
-// The frame with its LF.
+// False for an OPEN whose path holds a line break (or ends with CR): a line cannot carry it unchanged.
+bool YerelMesajGonderilebilir(const TYerelMesaj& mesaj);
+// The frame with its LF; empty when the message cannot be sent as it is.
 QByteArray YerelSatirYap(const TYerelMesaj& mesaj);
 
 // <runtime folder>/<programAd>; dizin empty: the runtime folder (throws THata when it is not safe).
 QString YerelSoketYolu(const QString& programAd, const QString& dizin = {});
 
 // Sends one frame to the program listening under that name and returns once it is written.
-// False when nobody listens there or the write did not complete within beklemeMs.
+// False when nobody listens there, the write did not complete within beklemeMs, or the message cannot be sent.
 bool YerelSoketGonder(const QString& programAd, const TYerelMesaj& mesaj, int beklemeMs = 1000,
                       const QString& dizin = {});

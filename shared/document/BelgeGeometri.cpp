@@ -157,8 +157,10 @@ void BantlariCiz(QPainter& ressam, QTextDocument* belge, const QRectF& alan)
 
 void Ciz(QPainter& ressam, QTextDocument* belge, const QRectF& alan)
 {
+    // A sheet that gives no page colour leaves the page as it is: transparent under the engine's script.
     const QColor zemin = belge->property(BelgeOzellik::kSayfaZemin).value<QColor>();
-    ressam.fillRect(alan, zemin.isValid() ? zemin : QColor(Qt::white));
+    if (zemin.isValid())
+        ressam.fillRect(alan, zemin);
     BantlariCiz(ressam, belge, alan);
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.clip = alan;

@@ -26,12 +26,15 @@ enum : int {
 };
 
 // Properties of the QTextDocument object itself (QObject::property): the page around the blocks.
-inline constexpr char kSayfaZemin[] = "lumascrip.sayfaZemin"; // QColor: the page background
+inline constexpr char kSayfaZemin[] = "lumascrip.sayfaZemin"; // QColor: the page background; none: transparent
 inline constexpr char kSayfaRenk[] = "lumascrip.sayfaRenk";   // QColor: the page text colour
 inline constexpr char kHtmlOz[] = "lumascrip.htmlOz";         // QStringList: the html element's attributes
 inline constexpr char kGovdeOz[] = "lumascrip.govdeOz";       // QStringList: the body element's attributes
 inline constexpr char kBas[] = "lumascrip.bas";               // QString: the head element as it came
 inline constexpr char kSonUid[] = "lumascrip.uid";            // int: the last element uid handed out
+// int: counts the replacements of the whole content; what was asked about the old content is void after one
+// (setting it sends QEvent::DynamicPropertyChange to the document).
+inline constexpr char kNesil[] = "lumascrip.nesil";
 
 } // namespace BelgeOzellik
 

@@ -293,9 +293,7 @@ void TStilModel::Coz(const QString& sayfa)
     FKok.Aile = QStringList{QStringLiteral("Liberation Serif")};
     const TStil html = Hesapla(FKok, QStringLiteral("html"), {}, true);
     FGovde = Hesapla(html, QStringLiteral("body"), {}, true);
-    FSayfaZemin = FGovde.Zemin.isValid() && FGovde.Zemin.alpha() > 0 ? FGovde.Zemin
-                  : html.Zemin.isValid()                             ? html.Zemin
-                                                                     : QColor(255, 255, 255);
+    FVerilenSayfaZemin = FGovde.Zemin.isValid() && FGovde.Zemin.alpha() > 0 ? FGovde.Zemin : html.Zemin;
 }
 
 TStil TStilModel::GovdeHesapla(const QStringList& htmlOz, const QStringList& govdeOz) const

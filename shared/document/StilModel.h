@@ -58,7 +58,10 @@ public:
     const TStil& Govde() const { return FGovde; }
     // The same with the attributes of the page's own html and body elements.
     TStil GovdeHesapla(const QStringList& htmlOz, const QStringList& govdeOz) const;
-    QColor SayfaZemin() const { return FSayfaZemin; }
+    // The page colour of the html and body rules; invalid when the sheet gives none.
+    QColor VerilenSayfaZemin() const { return FVerilenSayfaZemin; }
+    // The same, white when the sheet gives none: the editor's page.
+    QColor SayfaZemin() const { return FVerilenSayfaZemin.isValid() ? FVerilenSayfaZemin : QColor(255, 255, 255); }
     // Computed style of an element below an element with style ust.
     TStil Hesapla(const TStil& ust, const QString& etiket, const QStringList& oznitelik, bool blokSeviye) const;
     std::optional<TSonraIcerik> Sonra(const QString& etiket, const QStringList& oznitelik) const;
@@ -87,5 +90,5 @@ private:
     std::vector<TKural> FKurallar;
     TStil FKok;
     TStil FGovde;
-    QColor FSayfaZemin = QColor(255, 255, 255);
+    QColor FVerilenSayfaZemin;
 };

@@ -15,9 +15,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 TAyar Ayar;
 TAyarDurum AyarDurum;
@@ -86,8 +93,23 @@ void TAyar::DizinCalismaOlustur() const
 {
     if (DizinCalisma.isEmpty())
         throw THata(QStringLiteral("The settings have no data folder: Init has not run."));
-    if (!QDir(DizinCalisma).exists() && !QDir().mkpath(DizinCalisma))
-        throw THata(QStringLiteral("Cannot create the data folder %1.").arg(DizinCalisma));
+    // The folder holds the protected FTP password and the scripts: the user's alone.
+    const QByteArray yol = QFile::encodeName(QDir::cleanPath(DizinCalisma));
+    struct stat bilgi {};
+    if (::stat(yol.constData(), &bilgi) != 0) {
+        const QString ust = QFileInfo(QDir::cleanPath(DizinCalisma)).absolutePath();
+        if (!QDir().mkpath(ust) || (::mkdir(yol.constData(), 0700) != 0 && errno != EEXIST))
+            throw THata(QStringLiteral("Cannot create the data folder %1.").arg(DizinCalisma));
+        return;
+    }
+    if (!S_ISDIR(bilgi.st_mode))
+        throw THata(QStringLiteral("Cannot create the data folder %1: a file stands in its place.").arg(DizinCalisma));
+    if ((bilgi.st_mode & 077) != 0 && bilgi.st_uid == ::geteuid()) {
+        if (::chmod(yol.constData(), bilgi.st_mode & 0700) != 0)
+            KorumaHataYaz(QStringLiteral("Settings: the data folder %1 is open to other users and cannot be "
+                                         "made private: %2")
+                              .arg(DizinCalisma, QString::fromLocal8Bit(std::strerror(errno))));
+    }
 }
 
 void TAyar::Init()
@@ -148,9 +170,18 @@ void TAyar::AyarlariKaydet()
         AyarlariKaydet_Engine(*this);
         return;
     }
-    AyarlariKaydet_Global();
-    AyarlariKaydet_Studio();
-    AyarlariKaydet_Kullanici();
+    // One file that cannot be written does not keep the others from being saved.
+    QStringList hatalar;
+    for (void (TAyar::*kaydet)() :
+         {&TAyar::AyarlariKaydet_Global, &TAyar::AyarlariKaydet_Studio, &TAyar::AyarlariKaydet_Kullanici}) {
+        try {
+            (this->*kaydet)();
+        } catch (const THata& h) {
+            hatalar << h.Mesaj();
+        }
+    }
+    if (!hatalar.isEmpty())
+        throw THata(hatalar.join(QLatin1Char('\n')));
 }
 
 void TAyar::AyarlariGetir_Global()

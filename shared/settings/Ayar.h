@@ -106,6 +106,7 @@ struct TAyar : TAyarEngine {
     bool INews_Logging = false;
     bool INews_CCGizle = false;
     bool INews_CCRenkli = false;
+    qint32 INews_AktarimSinirSn = 120; // one FTP command, listing or story download at most, in seconds
     QString Main_LastOpened;
     bool Onizle_Enabled = false;
     bool Onizle_NDI = false;
@@ -145,7 +146,8 @@ struct TAyar : TAyarEngine {
     void Init(); // throws THata when the data folder cannot be created
     QString DizinCalismaKokGetir() const;
     void AyarlariGetir();
-    void AyarlariKaydet(); // throws THata when a folder or file cannot be written
+    // Writes every file it can; then throws THata naming each folder or file that could not be written.
+    void AyarlariKaydet();
     void AyarlariGetir_Global();
     void AyarlariKaydet_Global();
     void AyarlariGetir_Studio();
@@ -157,8 +159,7 @@ struct TAyar : TAyarEngine {
     // pushes as it goes, so a key read after the logging switch already logs; whoever sets either field pushes.
     void GunlukAyarla() const;
     void Free();
-
-private:
+    // Creates the data folder for the user alone and makes an existing one private; throws THata when refused.
     void DizinCalismaOlustur() const;
 };
 

@@ -272,8 +272,7 @@ void AyarlariGetir_Engine(TAyar& ayar)
 void AyarlariKaydet_Engine(TAyar& ayar)
 {
     EngineDosyaAdi(ayar);
-    if (!QDir(ayar.DizinCalisma).exists() && !QDir().mkpath(ayar.DizinCalisma))
-        throw THata(QStringLiteral("Cannot create the data folder %1.").arg(ayar.DizinCalisma));
+    ayar.DizinCalismaOlustur();
     TIniDosya ini = TIniDosya::YazmakIcinAc(ayar.AyarDosyaEngine);
     AyarTabloYaz(ayar, ini, AyarTabloEngine());
     ini.Kaydet(ayar.AyarDosyaEngine);

@@ -358,6 +358,10 @@ void TIniDosya::Kaydet(const QString& yol)
     QSaveFile dosya(hedef);
     if (!dosya.open(QIODevice::WriteOnly))
         throw THata(QStringLiteral("The settings file %1 cannot be written: %2").arg(hedef, dosya.errorString()));
+    // The file may hold the protected FTP password: readable by its owner only, also when it was looser before.
+    if (::fchmod(dosya.handle(), 0600) != 0)
+        throw THata(QStringLiteral("The settings file %1 cannot be made private: %2")
+                        .arg(hedef, QString::fromLocal8Bit(std::strerror(errno))));
     const QByteArray veri = Metin().toUtf8();
     if (dosya.write(veri) != veri.size() || !dosya.commit())
         throw THata(QStringLiteral("The settings file %1 cannot be written: %2").arg(hedef, dosya.errorString()));

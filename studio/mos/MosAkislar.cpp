@@ -5,6 +5,7 @@
 #include <shared/core/Hata.h>
 #include <shared/core/Sayac.h>
 #include <shared/imports/XmlYardimci.h>
+#include <shared/log/GunlukMetin.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
@@ -374,7 +375,8 @@ void TMosAkislar::ElemanIslem(TAkis& akis, const TMosXml& xml)
         kaynakDisi.remove(parca);
     if (hedef.contains(QLatin1String("<itemID>")) || kaynakDisi.contains(QLatin1String("<itemID>")) ||
         kaynakDisi.contains(QLatin1String("<item>"))) {
-        Yaz(QStringLiteral("MOS: roElementAction %1 on items of %2 changes no story").arg(islem, akis.AkisKod));
+        Yaz(QStringLiteral("MOS: roElementAction %1 on items of %2 changes no story")
+                .arg(GunlukMetin(islem), GunlukMetin(akis.AkisKod)));
         return;
     }
     const bool hedefVar = CiftVar(deger, QStringLiteral("element_target"));

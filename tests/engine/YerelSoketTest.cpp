@@ -72,6 +72,14 @@ TEST_P(YerelSatirTest, Coz)
 INSTANTIATE_TEST_SUITE_P(, YerelSatirTest, ::testing::ValuesIn(kSatirDurumlar),
                          [](const auto& i) { return std::string(i.param.ad); });
 
+// A name the line cannot carry unchanged is not sent at all, never as another name.
+TEST(YerelSatirYapTest, SatirSonuTasiyanAdYazilmaz)
+{
+    for (const char* yol : {"/tmp/a\nb.lumascrip", "/tmp/a.lumascrip\r"})
+        EXPECT_TRUE(YerelSatirYap(TYerelMesaj::Ac(QString::fromUtf8(yol))).isEmpty()) << yol;
+    EXPECT_EQ(YerelSatirYap(TYerelMesaj::Ac(QStringLiteral("/tmp/a\rb"))), QByteArray("OPEN /tmp/a\rb\n"));
+}
+
 class YerelSoketTest : public GeciciOrtamTest {};
 
 TEST_F(YerelSoketTest, DinleyenYoksaGonderimBasarisiz)

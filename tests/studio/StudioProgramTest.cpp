@@ -167,6 +167,27 @@ TEST_F(StudioProgramTest, IkinciBaslatmaDosyayiIlkineVerirVeCikar)
     KapatBekle(birinci);
 }
 
+TEST_F(StudioProgramTest, SatirSonuTasiyanAdIlkineBaskaAdOlarakGitmez)
+{
+    StudioAyarYaz();
+    StudioProgram birinci;
+    AcikBaslat(birinci);
+
+    // The name with a line break, and the file its line break would have turned it into.
+    const QString dizin = Ortam.Yol(QStringLiteral("home/scripts"));
+    const QString kirik = DosyaYaz(dizin + QStringLiteral("/a\nb.lumascrip"), "<html><h1>Broken</h1></html>");
+    const QString baska = DosyaYaz(dizin + QStringLiteral("/a b.lumascrip"), "<html><h1>Other</h1></html>");
+    StudioProgram ikinci;
+    ikinci.Baslat({kirik}, dizin);
+    ASSERT_TRUE(ikinci.Bitti());
+    EXPECT_EQ(ikinci.Surec().exitCode(), 2);
+    ASSERT_TRUE(SatirVar(QStringLiteral("Studio: brought forward by a second start")));
+    EXPECT_TRUE(StudioGunlukSatirlari(Ortam).filter(QStringLiteral("Studio Open")).isEmpty())
+        << StudioGunlukSatirlari(Ortam).join('\n').toStdString() << baska.toStdString();
+    EXPECT_EQ(birinci.Surec().state(), QProcess::Running);
+    KapatBekle(birinci);
+}
+
 TEST_F(StudioProgramTest, MotorBildirimleriIsleyicisineUlasirVeYazilir)
 {
     StudioAyarYaz();

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // Pixels that differ between two pictures of one size inside the area.
@@ -127,6 +129,57 @@ TEST_F(EngineResimTest, SpotSaatVeSayacKomutlari)
     EXPECT_TRUE(DonguyleBekle([&] { return form.Spot()->Yazi() == QLatin1String("00:59"); }))
         << form.Spot()->Yazi().toStdString();
 }
+
+// A countdown shows each of its seconds from the moment that second begins, whatever millisecond it was started at:
+// its timer is set against the countdown's own start, and a tick that comes a little early waits out the rest.
+struct TSayacBaslangic {
+    const char* ad;
+    quint32 ms; // of the counter when SPOT SAYAC arrives
+};
+void PrintTo(const TSayacBaslangic& d, std::ostream* os)
+{
+    *os << d.ad;
+}
+const TSayacBaslangic kSayacBaslangiclar[] = {
+    {"TamSaniye", 600000},
+    {"BirMsSonra", 600001},
+    {"SaniyeOrtasi", 600437},
+    {"SaniyeSonu", 600999},
+    {"TikTasmasi", 0xFFFFFFFFu - 1300},
+};
+class SayacBaslangicTest : public EngineResimTest, public ::testing::WithParamInterface<TSayacBaslangic> {};
+TEST_P(SayacBaslangicTest, HerSaniyeKendiSaniyesinde)
+{
+    TLMEngine& form = Baslat();
+    TSpotKatman& spot = *form.Spot();
+    const quint32 bas = GetParam().ms;
+    const auto git = [&](quint32 ms) { Sayac.IlerleMs(qint64(quint32(ms - Sayac.Ms()))); }; // forward only
+    git(bas);
+    Komut("SPOT SAYAC 2");
+    EXPECT_EQ(spot.Yazi(), QStringLiteral("00:02"));
+    EXPECT_EQ(spot.SaatSonrakiMs(), bas + 1000);
+    const QString once[] = {QStringLiteral("00:02"), QStringLiteral("00:01"), QStringLiteral("00:00")};
+    const QString sonra[] = {QStringLiteral("00:01"), QStringLiteral("00:00"), QString()};
+    for (quint32 k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const quint32 sinir = bas + k * 1000;
+        // The tick comes before the second has gone: the text stays, and the next tick is set at the second.
+        git(sinir - 50);
+        const quint64 tik = spot.SaatTikSayisi();
+        ASSERT_TRUE(DonguyleBekle([&] { return spot.SaatTikSayisi() > tik; }));
+        EXPECT_EQ(spot.Yazi(), once[k - 1]);
+        EXPECT_TRUE(spot.Gorunur());
+        EXPECT_EQ(spot.SaatSonrakiMs(), sinir);
+        // The second has gone: the tick set at it shows the next one; 00:00 is hidden a second later.
+        git(sinir);
+        EXPECT_TRUE(DonguyleBekle([&] { return spot.Yazi() == sonra[k - 1]; })) << spot.Yazi().toStdString();
+        EXPECT_EQ(spot.Gorunur(), k < 3);
+        EXPECT_EQ(spot.SaatSonrakiMs(), sinir + 1000);
+    }
+    EXPECT_TRUE(spot.SaatCalisiyor()); // it goes on until SPOT AL or SPOT YAZI
+}
+INSTANTIATE_TEST_SUITE_P(, SayacBaslangicTest, ::testing::ValuesIn(kSayacBaslangiclar),
+                         [](const auto& i) { return std::string(i.param.ad); });
 
 TEST_F(EngineResimTest, BilgiPaneliAltF12VeKapanis)
 {

@@ -141,6 +141,29 @@ protected:
             30000);
         return bulunan;
     }
+    // The picture the next YAYIN GORUNTU reply carries; null when the payload is empty or not a picture.
+    QImage Goruntu(const QByteArray& satirlar)
+    {
+        static const QByteArray bas = "<lumascrip komut=\"YAYIN\" param=\"GORUNTU\">";
+        Gelen.clear();
+        Gonder(satirlar + "\r\nYAYIN GORUNTU 100");
+        qsizetype b = -1, son = -1;
+        const bool geldi = DonguyleBekle(
+            [&] {
+                b = Gelen.indexOf(bas);
+                son = b < 0 ? -1 : Gelen.indexOf("</lumascrip>\r\n", b);
+                return son >= 0;
+            },
+            30000);
+        EXPECT_TRUE(geldi) << Gelen.left(200).toStdString();
+        if (!geldi)
+            return {};
+        const QByteArray veri = Gelen.mid(b + bas.size(), son - b - bas.size());
+        EXPECT_FALSE(veri.isEmpty());
+        QImage r;
+        r.loadFromData(QByteArray::fromBase64(veri), "PNG");
+        return r;
+    }
     // Every line the engine wrote to its logs so far.
     QString Gunlukler() const
     {
@@ -399,6 +422,141 @@ TEST_P(KartKaybolurTest, MotorCalismayaDevam)
     Kapat();
 }
 INSTANTIATE_TEST_SUITE_P(, KartKaybolurTest, ::testing::Values(kKartDurumlar[0]),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+// YAYIN GORUNTU with a card set up: the picture just taken of the state as it stands, at the card mode's size while
+// the card plays (else at the frame's), whatever the card's own thread painted last.
+struct TGoruntuKartDurum {
+    const char* ad;
+    const char* mod;   // the device's only mode, and OutputMode
+    const char* ayar;  // more [Prompt] lines
+    const char* aygit; // more lines of the simulated device
+    bool oynar;        // the card goes on air
+    int genislik, yukseklik;
+};
+void PrintTo(const TGoruntuKartDurum& d, std::ostream* os)
+{
+    *os << d.ad;
+}
+const TGoruntuKartDurum kGoruntuKartDurumlar[] = {
+    {"Mod720p50", "720p50", "", "", true, 1280, 720},
+    {"Ntsc", "NTSC", "", "", true, 720, 486},
+    {"Pal", "PAL", "", "", true, 720, 576},
+    {"Mod1080p50Kare720", "1080p50", "DisplayRes=1280x720\r\n", "", true, 1920, 1080},
+    {"EtkinlesmeyenKart", "720p50", "", "enable = fails\n", false, 1920, 1080},
+};
+
+class YayinGoruntuKartTest : public EngineCikisProgramOrtam, public ::testing::WithParamInterface<TGoruntuKartDurum> {
+protected:
+    void SetUp() override
+    {
+        EngineCikisProgramOrtam::SetUp();
+        if (IsSkipped())
+            return;
+        const TGoruntuKartDurum& d = GetParam();
+        KartMod = d.mod;
+        EkAyar = QByteArray("PointerVisible=0\r\n") + d.ayar;
+        KayitYol = Ortam.Yol(QStringLiteral("kart.rec"));
+        SimYol =
+            DosyaYaz(Ortam.Yol(QStringLiteral("sim.conf")),
+                     QByteArray("api = 12.4.1\n[device]\nname = Sim Card 1\nmodel = Sim Card\nid = 4660\nmode = ") +
+                         d.mod + "\n" + d.aygit + "record = " + KayitYol.toUtf8() + "\n");
+    }
+    QString KayitYol;
+};
+
+// A script that covers the whole frame, on a page of its own colour.
+QByteArray RenkliBetik(const char* renk)
+{
+    QByteArray html = "<h1 id=\"h1\">Story</h1>";
+    for (int i = 0; i < 60; ++i)
+        html += "<p>" + QByteArray::number(i) + "</p>";
+    return "ICERIK YAZI " + html.toBase64() + "\r\nICERIK STIL " +
+           (QByteArray("body { background-color: ") + renk + "; color: #ffffff; }").toBase64() + "\r\nICERIK UYGULA";
+}
+
+TEST_P(YayinGoruntuKartTest, SimdikiDurumKartBoyutunda)
+{
+    const TGoruntuKartDurum& d = GetParam();
+    Baslat();
+    // The very first request after the start.
+    const QImage ilk = Goruntu({});
+    ASSERT_FALSE(ilk.isNull());
+    // The first feed has reached the card: it plays, or its start has failed.
+    if (d.oynar)
+        ASSERT_TRUE(DonguyleBekle([&] { return !KartKaydi(KayitYol).empty(); }, 30000));
+    else
+        ASSERT_TRUE(
+            DonguyleBekle([&] { return Gunlukler().contains(QStringLiteral("EnableVideoOutput failed")); }, 30000));
+    const QSize boyut(d.genislik, d.yukseklik);
+    const QPoint orta(d.genislik / 2, d.yukseklik / 2);
+
+    // The engine stands still; only the background changes, which feeds no output.
+    const quint32 renkler[] = {0xFF2050A0, 0xFFA05020};
+    for (const quint32 renk : renkler) {
+        const QImage r = Goruntu("GORUNUM ZEMINRENK " + QByteArray::number(renk));
+        ASSERT_EQ(r.size(), boyut);
+        EXPECT_EQ(r.pixel(orta), renk) << std::hex << r.pixel(orta);
+    }
+    // Right after a script is loaded and laid out, it is the new script's page.
+    const QImage yesil = Goruntu(RenkliBetik("#00ff00"));
+    ASSERT_EQ(yesil.size(), boyut);
+    EXPECT_EQ(yesil.pixel(orta), 0xFF00FF00u) << std::hex << yesil.pixel(orta);
+    const QImage mavi = Goruntu(RenkliBetik("#0000ff"));
+    ASSERT_EQ(mavi.size(), boyut);
+    EXPECT_EQ(mavi.pixel(orta), 0xFF0000FFu) << std::hex << mavi.pixel(orta);
+    Kapat();
+}
+INSTANTIATE_TEST_SUITE_P(, YayinGoruntuKartTest, ::testing::ValuesIn(kGoruntuKartDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+// A style sheet that gives no page colour leaves the page transparent: the background colour shows through it, and
+// white text on it stays readable.
+struct TSayfaRenkDurum {
+    const char* ad;
+    const char* stil;
+    QRgb sayfa; // under the script, away from the text
+};
+void PrintTo(const TSayfaRenkDurum& d, std::ostream* os)
+{
+    *os << d.ad;
+}
+constexpr QRgb kZeminRenk = 0xFF2050A0;
+const TSayfaRenkDurum kSayfaRenkDurumlar[] = {
+    {"RenkYok", "body { color: #ffffff; }", kZeminRenk},
+    {"SaydamGovde", "body { background-color: transparent; color: #ffffff; }", kZeminRenk},
+    {"GovdeRengi", "body { background-color: #00ff00; color: #ffffff; }", 0xFF00FF00},
+    {"HtmlRengi", "html { background: #ff0000; } body { color: #ffffff; }", 0xFFFF0000},
+};
+class SayfaRenkTest : public EngineCikisProgramOrtam, public ::testing::WithParamInterface<TSayfaRenkDurum> {
+protected:
+    void SetUp() override
+    {
+        EkAyar = "PointerVisible=0\r\n";
+        EngineCikisProgramOrtam::SetUp();
+    }
+};
+TEST_P(SayfaRenkTest, SayfaRengiYoksaZeminGorunur)
+{
+    Baslat();
+    QByteArray html = "<h1 id=\"h1\">Story</h1>";
+    for (int i = 0; i < 60; ++i)
+        html += "<p>" + QByteArray::number(i) + "</p>";
+    const QImage r =
+        Goruntu("GORUNUM ZEMINRENK " + QByteArray::number(kZeminRenk) + "\r\nICERIK YAZI " + html.toBase64() +
+                "\r\nICERIK STIL " + QByteArray(GetParam().stil).toBase64() + "\r\nICERIK UYGULA");
+    ASSERT_EQ(r.size(), QSize(1920, 1080));
+    EXPECT_EQ(r.pixel(960, 540), GetParam().sayfa) << std::hex << r.pixel(960, 540);
+    EXPECT_EQ(r.pixel(1900, 20), GetParam().sayfa) << std::hex << r.pixel(1900, 20);
+    int beyaz = 0;
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < 300; ++x)
+            beyaz += (r.pixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu;
+    EXPECT_GT(beyaz, 100);                  // the text
+    EXPECT_LT(beyaz, r.height() * 300 / 4); // on a page that is not white
+    Kapat();
+}
+INSTANTIATE_TEST_SUITE_P(, SayfaRenkTest, ::testing::ValuesIn(kSayfaRenkDurumlar),
                          [](const auto& i) { return std::string(i.param.ad); });
 
 // The command server's lines in the running engine's log file: each once, in the order they happened.

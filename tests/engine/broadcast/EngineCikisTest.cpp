@@ -7,6 +7,8 @@
 #include <shared/ndi/NdiSunucu.h>
 #include <shared/settings/Ayar.h>
 
+#include <QTcpSocket>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -55,7 +57,7 @@ protected:
         return *Form;
     }
 
-    QString Rapor() const { return TKomutIsle::DurumRaporYaz(Form->Komut()->Isle().DurumTopla()); }
+    QString Rapor() const { return Form->Komut()->Isle().DurumTopla().Yaz(); }
 
     QStringList NdiMesajlar;
 };
@@ -216,6 +218,7 @@ TEST_P(EngineKartTest, SecilenModdaKareler)
     }
     const std::shared_ptr<TDlSimKart> kart = sim->Kart(0);
     EXPECT_TRUE(kart->Oynuyor());
+    form.YayinGoruntuAl();
     EXPECT_EQ(form.YayinGoruntu().size(), QSize(d.genislik, d.yukseklik)); // captured at the mode's size
     const std::vector<TDlSimKayit> kayit = kart->Kayit();
     ASSERT_EQ(qsizetype(kayit.size()), kKareSayisi);
@@ -248,6 +251,57 @@ TEST_P(EngineKartTest, SecilenModdaKareler)
 
 INSTANTIATE_TEST_SUITE_P(, EngineKartTest, ::testing::ValuesIn(kKartDurumlar),
                          [](const auto& i) { return std::string(i.param.ad); });
+
+// A request through the command server at the very millisecond the card was fed (the clock stands still): the
+// capture is the engine's own, of the state as it stands, not skipped for the card's feed.
+TEST_F(EngineCikisTest, KartBeslemesiyleAyniAndaYayinGoruntusu)
+{
+    DosyaYaz(Ortam.Yol(QStringLiteral("data/Lumascrip Studio/LM Engine Settings.ini")),
+             "[Prompt]\r\nOutputBoard=Sim Card\r\nOutputMode=720p50\r\n");
+    auto saat = std::make_shared<TDlSimElleSaat>();
+    const std::unique_ptr<TDecklinkSim> sim = TDecklinkSim::MetindenOku(QString::fromUtf8(kSimYapilandirma), saat);
+    TLMEngine& form = FormYap(sim.get());
+    ASSERT_TRUE(form.Komut()->Baslat(0));
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, form.Komut()->Sunucu().Port());
+    ASSERT_TRUE(DonguyleBekle([&] { return peer.state() == QAbstractSocket::ConnectedState; }));
+    QByteArray gelen;
+    const auto goruntu = [&](const QByteArray& satirlar) {
+        static const QByteArray bas = "<lumascrip komut=\"YAYIN\" param=\"GORUNTU\">";
+        peer.write(satirlar + "YAYIN GORUNTU 100\r\n");
+        QByteArray veri;
+        EXPECT_TRUE(DonguyleBekle([&] {
+            gelen += peer.readAll();
+            const qsizetype b = gelen.indexOf(bas);
+            const qsizetype son = b < 0 ? -1 : gelen.indexOf("</lumascrip>\r\n", b);
+            if (son < 0)
+                return false;
+            veri = gelen.mid(b + bas.size(), son - b - bas.size());
+            gelen.remove(0, son + 14);
+            return true;
+        }));
+        EXPECT_FALSE(veri.isEmpty());
+        QImage r;
+        r.loadFromData(QByteArray::fromBase64(veri), "PNG");
+        return r;
+    };
+
+    form.CikislariVer(); // as the window's first showing does
+    const QImage ilk = goruntu({});
+    ASSERT_FALSE(ilk.isNull());
+    EXPECT_EQ(ilk.pixel(ilk.width() / 2, ilk.height() / 2), 0xFF000000u);
+    form.CikisBekle(); // the card plays now
+
+    const quint32 renkler[] = {0xFF2050A0, 0xFFA05020};
+    for (const quint32 renk : renkler) {
+        Sayac.IlerleMs(100); // past the capture's own rate limit, and the feed at the request's millisecond
+        form.SetZeminRenk(renk);
+        form.CikislariVer();
+        const QImage r = goruntu({});
+        ASSERT_EQ(r.size(), QSize(1280, 720)); // at the mode's size while the card plays
+        EXPECT_EQ(r.pixel(640, 360), renk) << std::hex << r.pixel(640, 360);
+    }
+}
 
 TEST_F(EngineCikisTest, KartYokkenBeslemeKartsiz)
 {

@@ -18,6 +18,8 @@
 #include <memory>
 #include <variant>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Every test gets fresh XDG folders, its own machine id and a record that has run Init.
@@ -647,6 +649,50 @@ TEST_F(AyarTest, SaveCreatesMissingDataFolder)
     EXPECT_TRUE(QFileInfo::exists(A.AyarDosyaKullanici));
 }
 
+int Kip(const QString& yol)
+{
+    struct stat bilgi {};
+    EXPECT_EQ(::stat(QFile::encodeName(yol).constData(), &bilgi), 0) << yol.toStdString();
+    return int(bilgi.st_mode & 0777);
+}
+
+// The files may hold the protected FTP password: no other local user reads them.
+TEST_F(AyarTest, DataFolderAndFilesAreTheUsersAlone)
+{
+    ASSERT_TRUE(QDir(A.DizinCalisma).removeRecursively());
+    const mode_t eski = ::umask(022);
+    A.AyarlariKaydet();
+    EXPECT_EQ(Kip(A.DizinCalisma), 0700);
+    for (const QString& dosya : {A.AyarDosyaGlobal, A.AyarDosyaStudio, A.AyarDosyaKullanici})
+        EXPECT_EQ(Kip(dosya), 0600) << dosya.toStdString();
+
+    // Found looser (an older build wrote them so): the next start closes the folder, the next save the files.
+    ASSERT_EQ(::chmod(QFile::encodeName(A.DizinCalisma).constData(), 0755), 0);
+    for (const QString& dosya : {A.AyarDosyaGlobal, A.AyarDosyaStudio, A.AyarDosyaKullanici})
+        ASSERT_EQ(::chmod(QFile::encodeName(dosya).constData(), 0644), 0);
+    TAyar b = Yeni();
+    EXPECT_EQ(Kip(b.DizinCalisma), 0700);
+    b.AyarlariGetir();
+    b.AyarlariKaydet();
+    for (const QString& dosya : {b.AyarDosyaGlobal, b.AyarDosyaStudio, b.AyarDosyaKullanici})
+        EXPECT_EQ(Kip(dosya), 0600) << dosya.toStdString();
+    ::umask(eski);
+}
+
+TEST_F(AyarTest, OneFileThatCannotBeWrittenKeepsNoOtherFromSaving)
+{
+    ASSERT_TRUE(QDir(A.DizinCalisma).removeRecursively());
+    QDir().mkpath(A.AyarDosyaGlobal); // a folder in the file's place
+    try {
+        A.AyarlariKaydet();
+        ADD_FAILURE() << "no error";
+    } catch (const THata& h) {
+        EXPECT_TRUE(h.Mesaj().contains(A.AyarDosyaGlobal)) << h.Mesaj().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(A.AyarDosyaStudio).isFile());
+    EXPECT_TRUE(QFileInfo(A.AyarDosyaKullanici).isFile());
+}
+
 TEST_F(AyarTest, FolderThatCannotBeCreatedThrows)
 {
     ASSERT_TRUE(QDir(A.DizinCalisma).removeRecursively());
@@ -825,6 +871,7 @@ const TLiteralDurum kLiteraller[] = {
     {TDosya::Studio, "INews", "Logging", "0", "1", LM_LITERAL(INews_Logging)},
     {TDosya::Studio, "INews", "CCHide", "0", "1", LM_LITERAL(INews_CCGizle)},
     {TDosya::Studio, "INews", "CCColored", "1", "0", LM_LITERAL(INews_CCRenkli)},
+    {TDosya::Studio, "INews", "TransferTimeout", "120", "30", LM_LITERAL(INews_AktarimSinirSn)},
     {TDosya::Studio, "Hotkeys", "Active", "0", "1", LM_LITERAL(Kisayol_Aktif)},
     {TDosya::Studio, "Hotkeys", "PlayStop", "116", "65", LM_LITERAL(Kisayol_BaslatDurdur)},
     {TDosya::Studio, "Hotkeys", "SpeedUp", "117", "66", LM_LITERAL(Kisayol_HizYukari)},

@@ -3,11 +3,15 @@
 #include <tests/studio/StudioTestOrtam.h>
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -185,4 +189,81 @@ TEST_F(MosStudioTest, AlinmisPortBildirilirStudioDevamEder)
     EXPECT_EQ(p.Surec().state(), QProcess::Running);
     Kapat(p);
     EXPECT_TRUE(StudioGunlukSatirlari(Ortam).contains(QStringLiteral("Studio Destroyed")));
+}
+
+TEST_F(MosStudioTest, TaniticiSinirindaNcsYanitlanirKapanisKaydeder)
+{
+    StudioAyarYaz(QStringLiteral("[Mos]\r\nPortLower=%1\r\nPortUpper=%2\r\nKeepRundowns=1\r\nAutoLoadRundowns=0\r\n"
+                                 "MosID=studio.mos\r\nNcsID=ncs.test\r\n")
+                      .arg(PortL)
+                      .arg(PortU)
+                      .toUtf8());
+    StudioProgram p;
+    p.Surec().setChildProcessModifier([] {
+        const rlimit sinir{1024, 1024};
+        setrlimit(RLIMIT_NOFILE, &sinir);
+    });
+    Baslat(p);
+    auto ncs = Es();
+    ncs->Yaz(NcsMesaj(QStringLiteral("<roCreate><roID>RO1</roID><roSlug>Kept</roSlug>"
+                                     "<story><storyID>S1</storyID><storySlug>One</storySlug></story></roCreate>"),
+                      QStringLiteral("1")));
+    ASSERT_TRUE(DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("roAck")).contains("1"); }));
+
+    // A peer that opens more connections than the studio has descriptors and says nothing on them.
+    std::vector<std::unique_ptr<QTcpSocket>> bos;
+    for (int i = 0; i < 1100; ++i) {
+        bos.push_back(std::make_unique<QTcpSocket>());
+        bos.back()->connectToHost(QHostAddress::LocalHost, i % 2 ? PortU : PortL);
+    }
+    const auto bagli = [&] {
+        return std::count_if(bos.begin(), bos.end(),
+                             [](const auto& s) { return s->state() == QAbstractSocket::ConnectedState; });
+    };
+    ASSERT_TRUE(DonguyleBekle(
+        [&] {
+            return std::none_of(bos.begin(), bos.end(), [](const auto& s) {
+                return s->state() == QAbstractSocket::ConnectingState || s->state() == QAbstractSocket::HostLookupState;
+            });
+        },
+        120000));
+    EXPECT_GT(bagli(), 0);
+
+    // The newsroom's heartbeats are answered on the connection it had and on one it opens now.
+    ncs->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("h1")));
+    EXPECT_TRUE(DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("heartbeat")).contains("h1"); }, 30000));
+    auto yeni = std::make_unique<TMosEs>();
+    if (yeni->Baglan(PortL)) {
+        yeni->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("h2")));
+        EXPECT_TRUE(DonguyleBekle([&] { return yeni->Kimlikler(QStringLiteral("heartbeat")).contains("h2"); }, 30000));
+    } else {
+        ADD_FAILURE() << "a newsroom connection made after the flood is not accepted";
+    }
+    EXPECT_TRUE(ncs->Bagli());
+
+    Kapat(p);
+    const QStringList satirlar = StudioGunlukSatirlari(Ortam);
+    EXPECT_TRUE(satirlar.contains(QStringLiteral("Studio Close: Last Script Saved")))
+        << satirlar.join('\n').toStdString();
+    EXPECT_TRUE(satirlar.contains(QStringLiteral("Studio Closed")));
+    EXPECT_TRUE(
+        QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("0.xml")))).contains(QStringLiteral("<RoID>RO1</RoID>")));
+    EXPECT_TRUE(DosyaOku(VeriYolu(QStringLiteral("LM Studio Settings.ini"))).contains("AutoLoadLastScript"));
+    EXPECT_TRUE(QFileInfo::exists(VeriYolu(QStringLiteral("Editor/LastText.dat"))));
+}
+
+TEST_F(MosStudioTest, ReddedilenEsDurumCubugunda)
+{
+    StudioAyarYaz(QStringLiteral("[Mos]\r\nPortLower=%1\r\nPortUpper=%2\r\nKeepRundowns=0\r\nAutoLoadRundowns=0\r\n"
+                                 "NcsAddress=192.0.2.1\r\n")
+                      .arg(PortL)
+                      .arg(PortU)
+                      .toUtf8());
+    TAnaEkran& ekran = EkranOlustur();
+    QTcpSocket red;
+    red.connectToHost(QHostAddress::LocalHost, PortU);
+    ASSERT_TRUE(DonguyleBekle([&] { return red.state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return ekran.DurumPanelYazi->text().contains(QLatin1String("refused")); }));
+    EXPECT_EQ(ekran.DurumPanelYazi->text(),
+              QStringLiteral("MOS: connection from 127.0.0.1 refused: not a newsroom address of the settings"));
 }
