@@ -273,8 +273,9 @@ TEST_F(MosStudioTest, ReddedilenEsDurumCubugunda)
 TEST_F(MosStudioTest, BinlerceAkisVeHaberTekMesajdaIslenir)
 {
     constexpr int kAdet = 55000; // one roReq each comes back: their 15 MB stay under what a peer may leave unread
-    // Long enough for a sanitizer build on a loaded machine; a search per item would take minutes.
-    constexpr int kSinirMs = 60000;
+    // Long enough for a sanitizer build on a loaded machine; a search per item takes more than a minute here.
+    constexpr int kSinirMs = 30000;
+    constexpr int kKayitSinirMs = 120000; // the state files of all those rundowns
     StudioProgram p;
     Baslat(p);
     auto es = Es();
@@ -318,7 +319,7 @@ TEST_F(MosStudioTest, BinlerceAkisVeHaberTekMesajdaIslenir)
             durum = QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("0.xml"))));
             return durum.count(QLatin1String("<ID>")) == kalan.size();
         },
-        kSinirMs));
+        kKayitSinirMs));
     qsizetype konum = 0;
     for (int i : kalan) {
         const qsizetype k = durum.indexOf(QStringLiteral("<ID>") + haberKod(i) + QStringLiteral("</ID>"));
@@ -355,7 +356,7 @@ TEST_F(MosStudioTest, BinlerceAkisVeHaberTekMesajdaIslenir)
     const QString son = DurumYolu(QStringLiteral("%1.xml").arg(kAdet));
     ASSERT_TRUE(DonguyleBekle(
         [&] { return QString::fromUtf8(DosyaOku(son)).contains(QStringLiteral("<RoID>R%1</RoID>").arg(kAdet - 1)); },
-        kSinirMs));
+        kKayitSinirMs));
     EXPECT_FALSE(QFileInfo::exists(DurumYolu(QStringLiteral("%1.xml").arg(kAdet + 1))));
     const QString ilk = QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("0.xml"))));
     EXPECT_TRUE(ilk.contains(QStringLiteral("<Slug>Big again</Slug>"))) << ilk.left(400).toStdString();
