@@ -114,6 +114,7 @@ struct TBicim {
     QString (*metin)();
     bool yanitlanir;
     QString (*hazirlik)() = nullptr; // sent and answered before the form, outside the measured time
+    bool akis = false;               // running orders: measured in a studio of its own, as what they leave is kept
 };
 QString Doldur(const QString& parca, qsizetype karakter)
 {
@@ -171,9 +172,9 @@ const TBicim kBicimler[] = {
     {"unclosed elements (<a> x 2 800 000)",
      [] { return QStringLiteral("<mos><messageID>d</messageID>") + Doldur("<a>", kHavuzBayt / 2) + "</mos>"; }, true},
     {"end tags only (</mos> x 1 400 000)", [] { return Doldur(QStringLiteral("</mos>"), kHavuzBayt / 2); }, false},
-    {"roListAll of 55 000 running orders", BuyukListe, true},
-    {"roCreate of 200 000 stories sent again", BuyukAkis, true, BuyukAkis},
-    {"roStoryDelete of 320 000 ids, last story first", BuyukSilme, true, BuyukAkis},
+    {"roListAll of 55 000 running orders", BuyukListe, true, nullptr, true},
+    {"roCreate of 200 000 stories sent again", BuyukAkis, true, BuyukAkis, true},
+    {"roStoryDelete of 320 000 ids, last story first", BuyukSilme, true, BuyukAkis, true},
 };
 
 class TStudio {
@@ -284,6 +285,8 @@ int MosOlc(const QString& yol, int turlar)
         }
         std::printf("  studio at rest: %lld MB resident\n", studio.Rss() / 1024);
         for (const TBicim& b : kBicimler) {
+            if (b.akis)
+                continue;
             double enUzun = 0, yanit = 0;
             for (int i = 0; i < turlar; ++i) {
                 double u = 0, y = 0;
@@ -316,6 +319,26 @@ int MosOlc(const QString& yol, int turlar)
         std::printf("  1000 idle MOS connections (%lld still open on the peer's side, some of them only queued by the "
                     "kernel): %lld MB resident\n",
                     qlonglong(acik), studio.Rss() / 1024);
+    }
+
+    {
+        TStudio studio(yol, kok.path(), alt, ust);
+        if (!studio.Hazir())
+            return 1;
+        for (const TBicim& b : kBicimler) {
+            if (!b.akis)
+                continue;
+            double enUzun = 0, yanit = 0;
+            for (int i = 0; i < turlar; ++i) {
+                double u = 0, y = 0;
+                BicimOlc(studio, alt, ust, b, u, y);
+                enUzun = std::max(enUzun, u);
+                yanit = std::max(yanit, y);
+            }
+            std::printf("  %-58s main thread held at most %6.0f ms; the heartbeat after it answered within %6.0f ms "
+                        "of the first byte; %lld MB resident\n",
+                        b.ad, enUzun, yanit, studio.Rss() / 1024);
+        }
     }
 
     // SIGTERM while the studio takes each form.
