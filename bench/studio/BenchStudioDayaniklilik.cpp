@@ -1,8 +1,8 @@
 // The studio under hostile input: for the largest MOS message the receive pool takes (nested "<mos>", unclosed
-// elements, end tags alone) the longest time the studio's main thread was held, measured as the worst answer time of
-// a heartbeat probe on another connection, and how long SIGTERM takes to end the studio during it; the studio's
-// resident memory with 1000 idle MOS connections; and with an engine that answers every status poll with a 40 MB
-// report of 1 000 000 KUMANDA elements.
+// elements, end tags alone, and running-order messages of as many running orders, stories or ids as fit) the longest
+// time the studio's main thread was held, measured as the worst answer time of a heartbeat probe on another connection,
+// and how long SIGTERM takes to end the studio during it; the studio's resident memory with 1000 idle MOS connections;
+// and with an engine that answers every status poll with a 40 MB report of 1 000 000 KUMANDA elements.
 //   bench_studio_hostile [rounds]
 // The MOS figures come from the built studio program; the status report is taken by a main window in a child
 // process of this program (the link is made with the window's Connect button), from a raw engine in another.
@@ -113,10 +113,53 @@ struct TBicim {
     const char* ad;
     QString (*metin)();
     bool yanitlanir;
+    QString (*hazirlik)() = nullptr; // sent and answered before the form, outside the measured time
+    bool akis = false;               // running orders: measured in a studio of its own, as what they leave is kept
 };
 QString Doldur(const QString& parca, qsizetype karakter)
 {
     return parca.repeated((karakter - 128) / parca.size());
+}
+
+// Running orders and stories as many as fill the pool; each running order of a roListAll is asked for with a roReq,
+// so its count stays where those answers fit what a peer may leave unread, and its slug fills the rest.
+constexpr int kAkisAdet = 55000;
+QString BuyukListe()
+{
+    QString m = QStringLiteral("<mos><messageID>d</messageID><roListAll>");
+    const qsizetype her = (kHavuzBayt / 2 - 256) / kAkisAdet;
+    for (int i = 0; i < kAkisAdet; ++i) {
+        const QString bas = QStringLiteral("<ro><roID>R%1</roID><roSlug>").arg(i);
+        const QString son = QStringLiteral("</roSlug></ro>");
+        m += bas + QString(her - bas.size() - son.size(), QLatin1Char('s')) + son;
+    }
+    return m + QStringLiteral("</roListAll></mos>");
+}
+QString HaberKod(int i)
+{
+    return QStringLiteral("S%1").arg(i, 6, 10, QLatin1Char('0'));
+}
+constexpr QLatin1String kHaberParca("<story><storyID>S000000</storyID></story>");
+int HaberAdet()
+{
+    return int((kHavuzBayt / 2 - 256) / kHaberParca.size());
+}
+QString BuyukAkis()
+{
+    QString m = QStringLiteral("<mos><messageID>d</messageID><roCreate><roID>BIG</roID><roSlug>Big</roSlug>");
+    for (int i = 0, n = HaberAdet(); i < n; ++i)
+        m += QStringLiteral("<story><storyID>") + HaberKod(i) + QStringLiteral("</storyID></story>");
+    return m + QStringLiteral("</roCreate></mos>");
+}
+QString BuyukSilme()
+{
+    // The last story first, then ids of no story, to the size of the pool.
+    QString m = QStringLiteral("<mos><messageID>d</messageID><roStoryDelete><roID>BIG</roID>");
+    const int n = HaberAdet();
+    const qsizetype parca = QLatin1String("<storyID>S000000</storyID>").size();
+    for (int i = 0; i < int((kHavuzBayt / 2 - 256) / parca); ++i)
+        m += QStringLiteral("<storyID>") + HaberKod(n - 1 - i) + QStringLiteral("</storyID>");
+    return m + QStringLiteral("</roStoryDelete></mos>");
 }
 const TBicim kBicimler[] = {
     {"nested <mos> (<mos> x 760 000, then </mos> x 760 000)",
@@ -129,6 +172,9 @@ const TBicim kBicimler[] = {
     {"unclosed elements (<a> x 2 800 000)",
      [] { return QStringLiteral("<mos><messageID>d</messageID>") + Doldur("<a>", kHavuzBayt / 2) + "</mos>"; }, true},
     {"end tags only (</mos> x 1 400 000)", [] { return Doldur(QStringLiteral("</mos>"), kHavuzBayt / 2); }, false},
+    {"roListAll of 55 000 running orders", BuyukListe, true, nullptr, true},
+    {"roCreate of 200 000 stories sent again", BuyukAkis, true, BuyukAkis, true},
+    {"roStoryDelete of 320 000 ids, last story first", BuyukSilme, true, BuyukAkis, true},
 };
 
 class TStudio {
@@ -195,6 +241,10 @@ void BicimOlc(TStudio& studio, quint16 alt, quint16 ust, const TBicim& b, double
     TEs es(ust);
     if (!sonda.Bagli() || !es.Bagli())
         return;
+    if (b.hazirlik) {
+        es.Yaz(b.hazirlik() + Mesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("hazir")));
+        Bekle([&] { return es.Yanitlar.contains(QStringLiteral("hazir")); }, 600000);
+    }
     const QString metin = b.metin();
     std::vector<qint64> gonderim;
     QElapsedTimer saat;
@@ -235,6 +285,8 @@ int MosOlc(const QString& yol, int turlar)
         }
         std::printf("  studio at rest: %lld MB resident\n", studio.Rss() / 1024);
         for (const TBicim& b : kBicimler) {
+            if (b.akis)
+                continue;
             double enUzun = 0, yanit = 0;
             for (int i = 0; i < turlar; ++i) {
                 double u = 0, y = 0;
@@ -267,6 +319,26 @@ int MosOlc(const QString& yol, int turlar)
         std::printf("  1000 idle MOS connections (%lld still open on the peer's side, some of them only queued by the "
                     "kernel): %lld MB resident\n",
                     qlonglong(acik), studio.Rss() / 1024);
+    }
+
+    {
+        TStudio studio(yol, kok.path(), alt, ust);
+        if (!studio.Hazir())
+            return 1;
+        for (const TBicim& b : kBicimler) {
+            if (!b.akis)
+                continue;
+            double enUzun = 0, yanit = 0;
+            for (int i = 0; i < turlar; ++i) {
+                double u = 0, y = 0;
+                BicimOlc(studio, alt, ust, b, u, y);
+                enUzun = std::max(enUzun, u);
+                yanit = std::max(yanit, y);
+            }
+            std::printf("  %-58s main thread held at most %6.0f ms; the heartbeat after it answered within %6.0f ms "
+                        "of the first byte; %lld MB resident\n",
+                        b.ad, enUzun, yanit, studio.Rss() / 1024);
+        }
     }
 
     // SIGTERM while the studio takes each form.

@@ -7,8 +7,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cerrno>
+#include <deque>
 #include <cstring>
 
 #include <fcntl.h>
@@ -80,6 +82,96 @@ void TAkis::HaberTasi(int sira, const QString& hedef)
     Haberler.insert(n < sira ? n : n - 1, haber);
 }
 
+void TAkis::HaberlerEkle(std::vector<std::unique_ptr<TAkisHaber>> haberler, int sira)
+{
+    if (sira < 0 || sira > Haberler.size())
+        sira = int(Haberler.size());
+    QList<PAkisHaber> yeni;
+    yeni.reserve(Haberler.size() + qsizetype(haberler.size()));
+    yeni.append(Haberler.mid(0, sira));
+    for (auto& h : haberler)
+        yeni.append(h.release());
+    yeni.append(Haberler.mid(sira));
+    Haberler = std::move(yeni);
+}
+
+bool TAkis::KodluHaberleriSil(const QStringList& kodlar)
+{
+    // Each id takes the first story with it that an earlier one did not: the same stories as one by one.
+    QHash<QString, int> kalan;
+    for (const QString& k : kodlar)
+        ++kalan[k];
+    QList<PAkisHaber> kalanlar;
+    kalanlar.reserve(Haberler.size());
+    bool silindi = false;
+    for (PAkisHaber h : std::as_const(Haberler)) {
+        const auto k = kalan.find(h->Kod);
+        if (k == kalan.end() || k.value() == 0) {
+            kalanlar.append(h);
+            continue;
+        }
+        --k.value();
+        delete h;
+        silindi = true;
+    }
+    Haberler = std::move(kalanlar);
+    return silindi;
+}
+
+void TAkis::KodluHaberleriTasi(const QStringList& kodlar, const QString& hedef)
+{
+    // One by one, the target never moves and stays the first with its id; the moved stories gather just before it
+    // (at the end without one) in the order they were last moved. The first story with an id is then the first of
+    // those still in place before the target, else the first of that id in the gathered block, else the first
+    // still in place after the target.
+    const int n = int(Haberler.size());
+    const int t = HaberBul(hedef);
+    struct TKuyruk {
+        std::deque<int> Once, Blok, Sonra;
+    };
+    QHash<QString, TKuyruk> kuyruklar;
+    for (const QString& k : kodlar)
+        kuyruklar.insert(k, {});
+    for (int i = 0; i < n; ++i) {
+        const auto k = kuyruklar.find(Haberler[i]->Kod);
+        if (k != kuyruklar.end())
+            (t < 0 || i < t ? k->Once : k->Sonra).push_back(i);
+    }
+    std::vector<int> sonTasima(n, -1);
+    std::vector<int> tasimalar;
+    for (const QString& k : kodlar) {
+        if (t >= 0 && k == hedef)
+            continue; // the target itself stays
+        TKuyruk& q = kuyruklar[k];
+        std::deque<int>& kaynak = !q.Once.empty() ? q.Once : !q.Blok.empty() ? q.Blok : q.Sonra;
+        if (kaynak.empty())
+            continue;
+        const int s = kaynak.front();
+        kaynak.pop_front();
+        q.Blok.push_back(s);
+        sonTasima[s] = int(tasimalar.size());
+        tasimalar.push_back(s);
+    }
+    if (tasimalar.empty())
+        return;
+    QList<PAkisHaber> blok;
+    for (int z = 0; z < int(tasimalar.size()); ++z) {
+        if (sonTasima[tasimalar[z]] == z)
+            blok.append(Haberler[tasimalar[z]]);
+    }
+    QList<PAkisHaber> yeni;
+    yeni.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        if (i == t)
+            yeni.append(blok);
+        if (sonTasima[i] < 0)
+            yeni.append(Haberler[i]);
+    }
+    if (t < 0)
+        yeni.append(blok);
+    Haberler = std::move(yeni);
+}
+
 void TAkis::HaberGuncelle(int sira, const QString& kod, const QString& baslik)
 {
     if (sira < 0 || sira >= Haberler.size())
@@ -102,11 +194,13 @@ void TAkis::AkistanBasliklariSenkronla(TAkis& kaynak)
     Tur = kaynak.Tur;
     Kaynak = kaynak.Kaynak;
     Hedef = kaynak.Hedef;
-    for (PAkisHaber yeni : kaynak.Haberler) {
-        const int eski = HaberBul(yeni->Kod);
-        if (eski >= 0) {
-            yeni->Metin = Haberler[eski]->Metin;
-            yeni->MetinAlindi = Haberler[eski]->MetinAlindi;
+    QHash<QString, PAkisHaber> eskiler; // the first story with each id
+    for (qsizetype i = Haberler.size() - 1; i >= 0; --i)
+        eskiler.insert(Haberler[i]->Kod, Haberler[i]);
+    for (PAkisHaber yeni : std::as_const(kaynak.Haberler)) {
+        if (const PAkisHaber eski = eskiler.value(yeni->Kod)) {
+            yeni->Metin = eski->Metin;
+            yeni->MetinAlindi = eski->MetinAlindi;
         }
     }
     HaberleriSil();

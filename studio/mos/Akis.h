@@ -2,8 +2,10 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <vector>
 
 // Where a rundown or the editor's content came from.
 enum class TAkisTur { atYok, atDosya, atMos, atInews };
@@ -50,6 +52,10 @@ public:
     bool HaberSil(int sira);                                          // frees the record
     // Moves the story at sira before the story with id hedef (to the end when there is none).
     void HaberTasi(int sira, const QString& hedef);
+    // What one call for each in turn does, in one pass each: a message may name many thousands of stories.
+    void HaberlerEkle(std::vector<std::unique_ptr<TAkisHaber>> haberler, int sira = -1); // together from sira
+    bool KodluHaberleriSil(const QStringList& kodlar); // HaberSil(HaberBul(kod)); true when any went
+    void KodluHaberleriTasi(const QStringList& kodlar, const QString& hedef); // HaberTasi(HaberBul(kod), hedef)
 
     // Takes the header and the stories of kaynak, keeping received bodies of stories whose ids stay;
     // kaynak is left without stories.

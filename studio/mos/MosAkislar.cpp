@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QListWidget>
 
 #include <algorithm>
@@ -40,6 +41,15 @@ QString Coz(const QString& metin)
 QString Kimlik(const QString& metin)
 {
     return Kirp(MosVarlikCoz(metin));
+}
+
+QStringList Kimlikler(const QStringList& metinler)
+{
+    QStringList k;
+    k.reserve(metinler.size());
+    for (const QString& m : metinler)
+        k.append(Kimlik(m));
+    return k;
 }
 
 std::unique_ptr<TAkisHaber> ParcaHaber(const QString& parca, bool kirp)
@@ -248,10 +258,17 @@ void TMosAkislar::MesajUygula(TMosOturum* baglam, TMosYonetim* kaynak, const TMo
     const QString deger = xml.TurDegerGetir();
 
     if (tur == QLatin1String("roListAll")) {
+        // The list item of each id (the first one, as MosAkisBul finds it), looked up once: the message may list
+        // many thousands.
+        QHash<QString, int> siralar;
+        for (int i = FListe.count() - 1; i >= 0; --i) {
+            if (const TAkis* a = Akis(i))
+                siralar.insert(a->AkisKod, i);
+        }
         for (const QString& parca : xml.TurAltOgelerDizi(QStringLiteral("ro"), false)) {
             const QString roID = MosIcMetin(parca, QStringLiteral("roID"));
             const QString baslik = Coz(MosIcMetin(parca, QStringLiteral("roSlug")));
-            const int sira = MosAkisBul(roID);
+            const int sira = siralar.value(roID, -1);
             TAkis* akis = nullptr;
             // A known rundown keeps its stories and their bodies: the roList that answers the roReq takes them
             // over for every story whose id stays, as a running order sent again does.
@@ -267,8 +284,10 @@ void TMosAkislar::MesajUygula(TMosOturum* baglam, TMosYonetim* kaynak, const TMo
             akis->Kaynak = xml.VeriNcsID;
             akis->Hedef = xml.VeriMosID;
             akis->AkisBaslik = baslik;
-            if (yeni)
+            if (yeni) {
                 OgeEkle(std::move(yeni));
+                siralar.insert(roID, FListe.count() - 1);
+            }
             if (kaynak)
                 kaynak->MosMesaj_RoReq(baglam, xml, roID);
         }
@@ -318,20 +337,16 @@ void TMosAkislar::MesajUygula(TMosOturum* baglam, TMosYonetim* kaynak, const TMo
         Durum(QStringLiteral("MOS: ") + haber->Baslik);
         Goster(akis);
     } else if (tur == QLatin1String("roStoryDelete")) {
-        bool silindi = false;
-        for (const QString& id : xml.TurAltOgelerDizi(QStringLiteral("storyID"), true))
-            silindi = akis->HaberSil(akis->HaberBul(Kimlik(id))) || silindi;
-        if (silindi)
+        if (akis->KodluHaberleriSil(Kimlikler(xml.TurAltOgelerDizi(QStringLiteral("storyID"), true))))
             Goster(akis);
     } else if (tur == QLatin1String("roStoryInsert") || tur == QLatin1String("roStoryAppend")) {
         int yer = -1;
         if (tur == QLatin1String("roStoryInsert"))
             yer = akis->HaberBul(Kimlik(xml.TurAltOgeDeger(QStringLiteral("storyID"))));
-        for (const QString& parca : xml.TurAltOgelerDizi(QStringLiteral("story"), false)) {
-            akis->HaberEkle(ParcaHaber(parca, false), yer);
-            if (yer >= 0)
-                ++yer;
-        }
+        std::vector<std::unique_ptr<TAkisHaber>> haberler;
+        for (const QString& parca : xml.TurAltOgelerDizi(QStringLiteral("story"), false))
+            haberler.push_back(ParcaHaber(parca, false));
+        akis->HaberlerEkle(std::move(haberler), yer);
         Goster(akis);
     } else if (tur == QLatin1String("roStoryReplace")) {
         const int h = akis->HaberBul(Kimlik(MosIcMetin(deger, QStringLiteral("storyID"))));
@@ -371,8 +386,7 @@ void TMosAkislar::ElemanIslem(TAkis& akis, const TMosXml& xml)
     const QString kaynakMetin = MosIcMetin(deger, QStringLiteral("element_source"));
     // An operation on items names an item in its target, or items (not stories) in its source.
     QString kaynakDisi = kaynakMetin;
-    for (const QString& parca : MosParcalar(kaynakMetin, QStringLiteral("story"), false))
-        kaynakDisi.remove(parca);
+    TMosXml::AraliklariSil(kaynakDisi, QStringLiteral("<story>"), QStringLiteral("</story>"));
     if (hedef.contains(QLatin1String("<itemID>")) || kaynakDisi.contains(QLatin1String("<itemID>")) ||
         kaynakDisi.contains(QLatin1String("<item>"))) {
         Yaz(QStringLiteral("MOS: roElementAction %1 on items of %2 changes no story")
@@ -388,30 +402,20 @@ void TMosAkislar::ElemanIslem(TAkis& akis, const TMosXml& xml)
         const QStringList idler = CiftVar(deger, QStringLiteral("element_source"))
                                       ? MosParcalar(kaynakMetin, QStringLiteral("storyID"), true)
                                       : xml.TurAltOgelerDizi(QStringLiteral("storyID"), true);
-        bool silindi = false;
-        for (const QString& id : idler)
-            silindi = akis.HaberSil(akis.HaberBul(Kimlik(id))) || silindi;
-        if (silindi)
+        if (akis.KodluHaberleriSil(Kimlikler(idler)))
             Goster(&akis);
     } else if (islem == QLatin1String("MOVE")) {
         const QStringList kaynaklar = MosParcalar(kaynakMetin, QStringLiteral("storyID"), true);
         if (kaynaklar.isEmpty())
             return;
-        for (const QString& id : kaynaklar) {
-            const int h = akis.HaberBul(Kimlik(id));
-            if (h >= 0)
-                akis.HaberTasi(h, hedefID);
-        }
+        akis.KodluHaberleriTasi(Kimlikler(kaynaklar), hedefID);
         Goster(&akis);
     } else if (islem == QLatin1String("INSERT")) {
-        int yer = akis.HaberBul(hedefID);
-        for (const QString& parca : MosParcalar(deger, QStringLiteral("story"), true)) {
-            auto haber = TAkisHaber::Yeni(Kimlik(MosIcMetin(parca, QStringLiteral("storyID"))),
-                                          Coz(MosIcMetin(parca, QStringLiteral("storySlug"))));
-            akis.HaberEkle(std::move(haber), yer);
-            if (yer >= 0)
-                ++yer;
-        }
+        std::vector<std::unique_ptr<TAkisHaber>> haberler;
+        for (const QString& parca : MosParcalar(deger, QStringLiteral("story"), true))
+            haberler.push_back(TAkisHaber::Yeni(Kimlik(MosIcMetin(parca, QStringLiteral("storyID"))),
+                                                Coz(MosIcMetin(parca, QStringLiteral("storySlug")))));
+        akis.HaberlerEkle(std::move(haberler), akis.HaberBul(hedefID));
         Goster(&akis);
     } else if (islem == QLatin1String("REPLACE")) {
         const int h = akis.HaberBul(Kimlik(MosIcMetin(Kirp(hedef), QStringLiteral("storyID"))));

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include <csignal>
 #include <sys/stat.h>
@@ -178,6 +179,71 @@ TEST_P(AkisTasiTest, Kural)
 }
 INSTANTIATE_TEST_SUITE_P(, AkisTasiTest, ::testing::ValuesIn(kTasimalar),
                          [](const auto& i) { return std::string(i.param.ad); });
+
+// The one-pass forms leave the very stories, in the very order, that one call per id in turn leaves: short lists of
+// few ids, so that repeated ids, ids of no story, a missing target and the target among the ids all come up.
+TEST(AkisTopluTest, TekTekYapilanlaAyni)
+{
+    std::mt19937 rastgele(7);
+    const auto secim = [&](int n) { return int(rastgele() % unsigned(n)); };
+    const QStringList harfler{"A", "B", "C", "D", "Q"}; // no story has Q
+    const auto kodlar = [&](int enCok, int harf) {
+        QStringList k;
+        for (int i = secim(enCok + 1); i > 0; --i)
+            k.append(harfler[secim(harf)]);
+        return k;
+    };
+    for (int tur = 0; tur < 4000; ++tur) {
+        const QStringList haberler = kodlar(7, 4), idler = kodlar(6, 5);
+        const QString hedef = harfler[secim(5)];
+        // Each form on two copies made alike; a story's place in its copy stands for the story.
+        const auto esit = [&](const TAkis& a, const TAkis& b) {
+            std::vector<int> ia, ib;
+            for (const PAkisHaber h : a.Haberler)
+                ia.push_back(h->Baslik.toInt());
+            for (const PAkisHaber h : b.Haberler)
+                ib.push_back(h->Baslik.toInt());
+            return ia == ib;
+        };
+        const auto yap = [&](TAkis& a) {
+            for (int i = 0; i < haberler.size(); ++i)
+                a.HaberEkle(haberler[i], QString::number(i));
+        };
+        TAkis tek, toplu;
+        yap(tek);
+        yap(toplu);
+        for (const QString& id : idler) {
+            const int h = tek.HaberBul(id);
+            if (h >= 0)
+                tek.HaberTasi(h, hedef);
+        }
+        toplu.KodluHaberleriTasi(idler, hedef);
+        ASSERT_TRUE(esit(tek, toplu)) << "move " << idler.join(',').toStdString() << " before " << hedef.toStdString()
+                                      << " in " << haberler.join(',').toStdString();
+
+        TAkis tekSil, topluSil;
+        yap(tekSil);
+        yap(topluSil);
+        bool silindi = false;
+        for (const QString& id : idler)
+            silindi = tekSil.HaberSil(tekSil.HaberBul(id)) || silindi;
+        EXPECT_EQ(topluSil.KodluHaberleriSil(idler), silindi);
+        ASSERT_TRUE(esit(tekSil, topluSil))
+            << "delete " << idler.join(',').toStdString() << " in " << haberler.join(',').toStdString();
+
+        TAkis tekEkle, topluEkle;
+        yap(tekEkle);
+        yap(topluEkle);
+        int yer = haberler.isEmpty() ? -1 : secim(int(haberler.size()) + 1) - 1;
+        std::vector<std::unique_ptr<TAkisHaber>> yeniler;
+        for (int i = 0; i < idler.size(); ++i) {
+            tekEkle.HaberEkle(TAkisHaber::Yeni(idler[i], QString::number(100 + i)), yer < 0 ? -1 : yer++);
+            yeniler.push_back(TAkisHaber::Yeni(idler[i], QString::number(100 + i)));
+        }
+        topluEkle.HaberlerEkle(std::move(yeniler), yer < 0 ? -1 : yer - int(idler.size()));
+        ASSERT_TRUE(esit(tekEkle, topluEkle));
+    }
+}
 
 TEST_F(AkisTest, OnIkiAkisSirasiylaKaydedilipGeriGelir)
 {

@@ -3,16 +3,14 @@
 #include <studio/mos/MosXml.h>
 #include <tests/support/Bekle.h>
 
-#include <QStringDecoder>
-
 TMosEs::TMosEs()
 {
     QObject::connect(&FSoket, &QTcpSocket::readyRead, [this] {
         const QByteArray yeni = FSoket.readAll();
         Ham += yeni;
-        // Whole received bytes decode again each time: a code unit split across reads stays whole.
-        FHavuz = QStringDecoder(QStringDecoder::Utf16BE).decode(Ham);
-        Mesajlar.clear();
+        // The decoder keeps a code unit split across reads; only what follows the last whole message is searched,
+        // so thousands of answers are taken in time linear in their size.
+        FHavuz += FCozucu.decode(yeni);
         qsizetype konum = 0;
         for (;;) {
             const qsizetype son = FHavuz.indexOf(QLatin1String("</mos>\r\n"), konum);
@@ -21,6 +19,7 @@ TMosEs::TMosEs()
             Mesajlar.append(FHavuz.mid(konum, son + 8 - konum));
             konum = son + 8;
         }
+        FHavuz.remove(0, konum);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QTcpSocket>
 
@@ -25,7 +26,8 @@ public:
 
 private:
     QTcpSocket FSoket;
-    QString FHavuz;
+    QStringDecoder FCozucu{QStringDecoder::Utf16BE};
+    QString FHavuz; // received text after the last whole message
 };
 
 QByteArray Utf16Be(const QString& metin);

@@ -267,3 +267,101 @@ TEST_F(MosStudioTest, ReddedilenEsDurumCubugunda)
     EXPECT_EQ(ekran.DurumPanelYazi->text(),
               QStringLiteral("MOS: connection from 127.0.0.1 refused: not a newsroom address of the settings"));
 }
+
+// Running orders and story lists as large as a message can carry are taken in one pass: the studio answers them in
+// time, and the rundowns come out as one message at a time would leave them.
+TEST_F(MosStudioTest, BinlerceAkisVeHaberTekMesajdaIslenir)
+{
+    constexpr int kAdet = 55000; // one roReq each comes back: their 15 MB stay under what a peer may leave unread
+    // Long enough for a sanitizer build on a loaded machine; a search per item takes more than a minute here.
+    constexpr int kSinirMs = 30000;
+    constexpr int kKayitSinirMs = 120000; // the state files of all those rundowns
+    StudioProgram p;
+    Baslat(p);
+    auto es = Es();
+    // The index of the roAck with that messageID among the messages from bas on, or -1.
+    const auto onay = [&](qsizetype bas, const QString& id) {
+        const QString kimlik = QStringLiteral("<messageID>") + id + QStringLiteral("</messageID>");
+        for (qsizetype i = es->Mesajlar.size() - 1; i >= bas; --i) {
+            if (es->Mesajlar[i].contains(kimlik) && es->Mesajlar[i].contains(QLatin1String("<roAck>")))
+                return i;
+        }
+        return qsizetype(-1);
+    };
+    // Ids of one length and a long common beginning.
+    const auto haberKod = [](int i) {
+        return QStringLiteral("story-of-the-long-running-order-%1").arg(i, 6, 10, QLatin1Char('0'));
+    };
+
+    QString olustur = QStringLiteral("<roCreate><roID>BIG</roID><roSlug>Big</roSlug>");
+    for (int i = 0; i < kAdet; ++i)
+        olustur += QStringLiteral("<story><storyID>") + haberKod(i) + QStringLiteral("</storyID></story>");
+    olustur += QStringLiteral("</roCreate>");
+    qsizetype bas = es->Mesajlar.size();
+    es->Yaz(NcsMesaj(olustur, QStringLiteral("c")));
+    ASSERT_TRUE(DonguyleBekle([&] { return onay(bas, QStringLiteral("c")) >= 0; }, kSinirMs));
+
+    // Every story but three goes, the last first; an id twice and one of no story change nothing more.
+    const QList<int> kalan{7, kAdet / 2, kAdet - 1};
+    QString sil = QStringLiteral("<roStoryDelete><roID>BIG</roID>");
+    for (int i = kAdet - 1; i >= 0; --i) {
+        if (!kalan.contains(i))
+            sil += QStringLiteral("<storyID>") + haberKod(i) + QStringLiteral("</storyID>");
+    }
+    sil += QStringLiteral("<storyID>") + haberKod(0) + QStringLiteral("</storyID><storyID>none</storyID>");
+    sil += QStringLiteral("</roStoryDelete>");
+    bas = es->Mesajlar.size();
+    es->Yaz(NcsMesaj(sil, QStringLiteral("d")));
+    ASSERT_TRUE(DonguyleBekle([&] { return onay(bas, QStringLiteral("d")) >= 0; }, kSinirMs));
+    QString durum;
+    ASSERT_TRUE(DonguyleBekle(
+        [&] {
+            durum = QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("0.xml"))));
+            return durum.count(QLatin1String("<ID>")) == kalan.size();
+        },
+        kKayitSinirMs));
+    qsizetype konum = 0;
+    for (int i : kalan) {
+        const qsizetype k = durum.indexOf(QStringLiteral("<ID>") + haberKod(i) + QStringLiteral("</ID>"));
+        EXPECT_GT(k, konum) << i;
+        konum = k;
+    }
+
+    // Running orders in one roListAll: a roReq for each, in order, and one rundown per new id; the known one keeps
+    // its stories and its place, an id listed twice is one rundown.
+    QString liste = QStringLiteral("<roListAll>");
+    for (int i = 0; i < kAdet; ++i) {
+        liste += QStringLiteral("<ro><roID>R%1</roID><roSlug>Order %1</roSlug></ro>").arg(i);
+        if (i == kAdet / 2)
+            liste += QStringLiteral("<ro><roID>BIG</roID><roSlug>Big again</roSlug></ro>");
+    }
+    liste += QStringLiteral("<ro><roID>R0</roID><roSlug>Order 0</roSlug></ro></roListAll>");
+    bas = es->Mesajlar.size();
+    es->Yaz(NcsMesaj(liste, QStringLiteral("l")));
+    ASSERT_TRUE(DonguyleBekle([&] { return onay(bas, QStringLiteral("l")) >= 0; }, kSinirMs));
+    const qsizetype ack = onay(bas, QStringLiteral("l"));
+    QStringList istenen;
+    for (qsizetype i = bas; i < ack; ++i) {
+        if (es->Mesajlar[i].contains(QLatin1String("<roReq>")))
+            istenen.append(MesajDeger(es->Mesajlar[i], QStringLiteral("roID")));
+    }
+    ASSERT_EQ(istenen.size(), kAdet + 2);
+    EXPECT_EQ(istenen[0], QStringLiteral("R0"));
+    EXPECT_EQ(istenen[kAdet / 2 + 1], QStringLiteral("BIG"));
+    EXPECT_EQ(istenen[kAdet], QStringLiteral("R%1").arg(kAdet - 1));
+    EXPECT_EQ(istenen[kAdet + 1], QStringLiteral("R0"));
+    EXPECT_TRUE(es->Bagli());
+
+    // The state files follow: the known rundown first with its three stories, then the new ones in order.
+    const QString son = DurumYolu(QStringLiteral("%1.xml").arg(kAdet));
+    ASSERT_TRUE(DonguyleBekle(
+        [&] { return QString::fromUtf8(DosyaOku(son)).contains(QStringLiteral("<RoID>R%1</RoID>").arg(kAdet - 1)); },
+        kKayitSinirMs));
+    EXPECT_FALSE(QFileInfo::exists(DurumYolu(QStringLiteral("%1.xml").arg(kAdet + 1))));
+    const QString ilk = QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("0.xml"))));
+    EXPECT_TRUE(ilk.contains(QStringLiteral("<Slug>Big again</Slug>"))) << ilk.left(400).toStdString();
+    EXPECT_EQ(ilk.count(QLatin1String("<ID>")), kalan.size());
+    EXPECT_TRUE(QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("1.xml")))).contains(QLatin1String("<RoID>R0<")));
+    p.Oldur();
+    ASSERT_TRUE(p.Bitti());
+}
