@@ -1,27 +1,38 @@
 # The two commands of the README: `make run` and `make test`. `make bench` prints the benchmark figures.
+# JOBS sets the number of parallel build jobs (default: every core), e.g. `make run JOBS=4`.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# What `make run` needs: the three programs and the libraries they link, no test and no benchmark.
+PROGRAMS = LumascripStudio LumascripEngine JogLinkSetup
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build programs run test bench clean
 
 deps:
 	bash tools/install-deps.sh
 
-define configure_build
+define configure
 	cmake -S . -B $(BUILD_DIR) -G Ninja
-	cmake --build $(BUILD_DIR) -j $(JOBS)
 endef
 
 build: deps
-	$(configure_build)
+	$(configure)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+programs: deps
+	$(configure)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAMS)
+
+# The display is checked before anything is installed or built: without one the studio could not start.
+run:
+	bash tools/run.sh --check-display
+	$(MAKE) programs
 	bash tools/run.sh $(BUILD_DIR)
 
 # The format check comes first: it takes a second, the build minutes.
 test: deps
 	bash tools/check-format.sh
-	$(configure_build)
+	$(configure)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	bash tools/run-tests.sh $(BUILD_DIR)
 
 bench: build

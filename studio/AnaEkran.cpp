@@ -98,17 +98,16 @@ TAnaEkran::TAnaEkran(TBaglam baglam, QWidget* ust) : QMainWindow(ust), FBaglam(s
         SetAkisAktifKaynakYok();
         auto* ftp = findChild<QToolButton*>(QStringLiteral("AkisListeGuncelleFtp"));
         if (ftp && ftp->isChecked()) {
-            ftp->setChecked(false);
+            {
+                const QSignalBlocker sessiz(ftp);
+                ftp->setChecked(false);
+            }
             AkisListeGuncelleFtpClick();
         }
     };
     HaberListeOlustur();
-    TPrompterYonetim::TBaglam prompter;
-    prompter.Diyalog = FBaglam.Diyalog;
-    prompter.Yakalayici = FBaglam.Yakalayici;
-    prompter.Gunluk = [this](const QString& satir) { Gunluk(satir); };
-    FPrompter = std::make_unique<TPrompterYonetim>(*this, std::move(prompter));
-    FAkisPanel = std::make_unique<TAkisPanel>(*this);
+    PrompterOlustur();
+    AkisPanelOlustur();
     FAkisPanel->OnOtoGuncelAyarla = [this] { FPrompter->OtoGuncelAyarla(true); };
     PanelKurallariOlustur();
     FormCreate();
@@ -131,6 +130,7 @@ void TAnaEkran::FormCreate()
     Ayar.AkisSayfaAktif = [this] { return AkisSayfalar->currentIndex(); };
     Ayar.AkisSayfaSec = [this](int sira) { AkisSayfalar->setCurrentIndex(sira); };
     ProgramAyarlariUygula();
+    qApp->installEventFilter(this); // the application's hints reach Application_OnHint
     TDil::DilYukle(Ayar.AktifDil);
     TDil::DilUygula_StudioAna(*this);
     ErisimAdlariVer(this);
@@ -201,9 +201,10 @@ void TAnaEkran::FormCreate()
     FMosYonetim->Gunluk = [this](const QString& satir) { Gunluk(satir); };
     FMosYonetim->VeriMosID = Ayar.Mos_MosID;
     FMosYonetim->VeriNcsID = Ayar.Mos_NcsID;
+    FMosYonetim->OnDurum = [this](const QString& metin) { DurumYaz(metin); };
     FMosAkislar = std::make_unique<TMosAkislar>(*AkisListeMos, FMosYonetim.get());
     FMosAkislar->Gunluk = [this](const QString& satir) { Gunluk(satir); };
-    FMosAkislar->OnAktar = [this](TAkis* akis) { AkisEditoreAktar(akis); };
+    FMosAkislar->OnAktar = [this](TAkis* akis) { FAkisPanel->MosKaynakDegisti(akis); };
     FMosAkislar->OnDurum = [this](const QString& metin) { DurumYaz(metin); };
     FMosAkislar->OnKaynakBosalt = [this] { FAkisPanel->MosKaynakBitti(); };
     FMosYonetim->OnMosMesaj = [this](TMosOturum* baglam, TMosYonetim* kaynak, const TMosXml& xml) {
@@ -261,10 +262,18 @@ void TAnaEkran::FormCreate()
     Gunluk(QStringLiteral("Studio Created"));
 }
 
-void TAnaEkran::FormShow()
+void TAnaEkran::BaslangicOlcekUygula()
 {
     EditorOlcek->setValue(TEditorYonetim::BaslangicOlcek(Editor->width()));
     EditorOlcekChange();
+}
+
+void TAnaEkran::FormShow()
+{
+    // A window manager maximises the window only after it is mapped: the zoom is worked out again at the first
+    // resize that brings the maximised size (FOlcekBekliyor); without one the window already has its size.
+    BaslangicOlcekUygula();
+    FOlcekBekliyor = isMaximized();
 
     FormResize();
     PanelOrtaAltResize();
@@ -336,6 +345,7 @@ void TAnaEkran::FormDestroy()
         return;
     FYokEdildi = true;
     Gunluk(QStringLiteral("Studio Destroy"));
+    qApp->removeEventFilter(this);
     setAcceptDrops(false);
     if (FSoket) {
         FSoket->OnBildirim = nullptr;
@@ -385,7 +395,16 @@ void TAnaEkran::showEvent(QShowEvent* e)
 void TAnaEkran::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
-    KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] { FormResize(); });
+    KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] {
+        FormResize();
+        if (FOlcekBekliyor && isMaximized()) {
+            FOlcekBekliyor = false;
+            // The columns take the new width once the layout has run.
+            QTimer::singleShot(0, this, [this] {
+                KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] { BaslangicOlcekUygula(); });
+            });
+        }
+    });
 }
 
 void TAnaEkran::closeEvent(QCloseEvent* e)
@@ -649,7 +668,19 @@ void TAnaEkran::EditorStilGonder(bool zeminDe)
 
 // ---- Hooks, handed over to their areas ----
 
-void TAnaEkran::Application_OnHint(const QString&) {}
+// The hint shows in the status bar while the mouse is over its control; leaving it takes away only a hint, not a
+// status text written since.
+void TAnaEkran::Application_OnHint(const QString& ipucu)
+{
+    if (!ipucu.isEmpty()) {
+        DurumYaz(ipucu);
+        FGosterilenIpucu = DurumPanelYazi->text();
+        return;
+    }
+    if (!FGosterilenIpucu.isEmpty() && DurumPanelYazi->text() == FGosterilenIpucu)
+        DurumYaz(QString());
+    FGosterilenIpucu.clear();
+}
 void TAnaEkran::AkisSayfalarChange()
 {
     if (FAkisPanel)

@@ -117,6 +117,9 @@ public:
     bool IstemciKomutGonder(const QString& komut, const QString& param, const QString& veri);
 
     // AnaEkranKumanda.cpp: what the settings dialog applies, controllers and hot keys.
+    // Apply in the settings, passed on to each area in the dialog's order (kaynak: the dialog); dilSecili: the
+    // language of Ayar.AktifDil is loaded, the window translated and the global file saved.
+    void AyarlariUygula(QObject* kaynak, bool dilSecili, const QStringList& inewsRundownlar);
     void GlobalTuslarAyarla();                 // the hook's keys and its switch, from the settings
     void EngineBaglantiBirak(QObject* kaynak); // releases the connect button and closes the link without asking
     void INewsAyarlarDegisti();                // the next iNews load connects with the new settings
@@ -184,7 +187,6 @@ public:
     TPrompterYonetim& Prompter() const { return *FPrompter; }
     TAkisPanel& AkisPanel() const { return *FAkisPanel; }
     IDiyalog& Diyalog() const { return *FBaglam.Diyalog; }
-    bool SunucuBaslatGonderilecek = false; // set by the prompt action
 
     std::function<void()> OnKapandi; // after the close steps
 
@@ -210,6 +212,7 @@ private:
     // AnaEkran.cpp: the steps.
     void FormCreate();
     void FormShow();
+    void BaslangicOlcekUygula(); // the start-up zoom from the editor's width
     void FormClose();
     void FormDestroy();
     void Gunluk(const QString& satir);
@@ -222,6 +225,10 @@ private:
 
     // AnaEkranHaber.cpp: the story list on its controls.
     void HaberListeOlustur();
+    // AnaEkranPrompter.cpp: the engine area on its controls; it owns the engine timers.
+    void PrompterOlustur();
+    // AnaEkranPanel.cpp: the rundown pane on its controls.
+    void AkisPanelOlustur();
     // AnaEkranPanel.cpp: the column limits and the rundown pane's fold.
     void PanelKurallariOlustur();
     void KolonlariSinirla();
@@ -249,7 +256,9 @@ private:
     QPointer<QDialog> FAcikDiyalog;
 
     bool FIlkGosterim = true;
-    bool FKumandaPot = false; // the pot state of the controllers' last frame
+    bool FOlcekBekliyor = false; // the start-up zoom waits for the maximised size
+    QString FGosterilenIpucu;    // the hint the status bar shows, while it shows one
+    bool FKumandaPot = false;    // the pot state of the controllers' last frame
     bool FSorusuz = false;
     bool FSoruAcik = false;
     bool FKapanisOnaylandi = false;
@@ -257,6 +266,7 @@ private:
     bool FKapanisErtelendi = false; // closed, the window waits for the operator to read FKapanisHatalari
     QStringList FKapanisHatalari;   // what the close could not write
     bool FYokEdildi = false;
+    bool FSonBelgeOkunamadi = false; // left as it is at close
 
 public:
     // Controls the steps touch by type; every control is also found by its object name.
@@ -341,8 +351,8 @@ public:
     QLabel* DurumSurumDenetle = nullptr;
     QToolButton* DurumYerlesim = nullptr;
 
-    QTimer* DurumSaat = nullptr;
-    QTimer* EkranYakalaSaat = nullptr;
-    QTimer* EditorEngineTakipSaat = nullptr;
+    QTimer* DurumSaat = nullptr;             // the engine area's
+    QTimer* EkranYakalaSaat = nullptr;       // the engine area's
+    QTimer* EditorEngineTakipSaat = nullptr; // the engine area's
     QTimer* HaberListeGuncelleSaat = nullptr;
 };

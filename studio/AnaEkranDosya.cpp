@@ -2,6 +2,7 @@
 // opening a file handed over from outside, saving, the welcome and last-script documents and the style sheet.
 #include "AnaEkran.h"
 
+#include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
 #include <shared/document/EditorIcerik.h>
 #include <shared/document/EditorStil.h>
@@ -113,11 +114,24 @@ void TAnaEkran::SonBelgeYukle()
         EditorDosyaAc(Ayar.SonBelgeDosya);
         return;
     }
-    FEditorDosya->SonBelgeOku();
+    // A last script that cannot be read leaves the welcome document and the file as they are: the close does not
+    // write over what may still be the operator's text.
+    try {
+        FEditorDosya->SonBelgeOku();
+    } catch (const THata& h) {
+        FSonBelgeOkunamadi = true;
+        const QString metin = QStringLiteral("The last script cannot be read: %1 It is left as it is.").arg(h.Mesaj());
+        Gunluk(QStringLiteral("Studio Create: ") + metin);
+        DurumYaz(metin);
+    }
 }
 
 void TAnaEkran::SonBelgeKaydet()
 {
+    if (FSonBelgeOkunamadi) {
+        Gunluk(QStringLiteral("Studio Close: the last script could not be read at start; it is not written over."));
+        return;
+    }
     FEditorDosya->SonBelgeYaz(EditorStilOlustur(false));
 }
 

@@ -5,6 +5,7 @@
 #include <shared/core/Koruma.h>
 #include <shared/document/MetinEditorAdaptor.h>
 #include <shared/link/IstemciYonetim.h>
+#include <studio/prompter/PrompterYonetim.h>
 #include <shared/settings/Ayar.h>
 #include <studio/editor/EditorGorunum.h>
 #include <studio/editor/EditorYonetim.h>
@@ -32,10 +33,7 @@ void TAnaEkran::HaberListeOlustur()
     b.AraGoster = StoryAraGoster;
     b.Ara = StoryAra;
     b.Menu = findChild<QMenu*>(QStringLiteral("PopHaber"));
-    b.CanliGuncelle = [this] {
-        auto* efekt = findChild<QGraphicsEffect*>(QStringLiteral("PromptGuncelleEfekt"));
-        return efekt && efekt->isEnabled();
-    };
+    b.CanliGuncelle = [this] { return FPrompter && FPrompter->OtoGuncel(); };
     b.PromptGuncelle = [this] { PromptGuncelleClick(this); };
     b.EngineBagli = [this] { return FIstemciYonetim && FIstemciYonetim->Bagli(); };
     b.TakipBirakildi = [this] { MenuEditorEngineTakipClick(); };

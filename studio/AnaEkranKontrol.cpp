@@ -120,12 +120,6 @@ void TAnaEkran::KontrolleriOlustur()
     DosyaAcDlg = Adla(new QObject(this), "DosyaAcDlg");
     DosyaAcDlg->setProperty("title", QStringLiteral("Open File"));
 
-    DurumSaat = Adla(new QTimer(this), "DurumSaat");
-    DurumSaat->setInterval(500);
-    EkranYakalaSaat = Adla(new QTimer(this), "EkranYakalaSaat");
-    EkranYakalaSaat->setInterval(20);
-    EditorEngineTakipSaat = Adla(new QTimer(this), "EditorEngineTakipSaat");
-    EditorEngineTakipSaat->setInterval(2000);
     HaberListeGuncelleSaat = Adla(new QTimer(this), "HaberListeGuncelleSaat");
     HaberListeGuncelleSaat->setInterval(1000);
     HaberListeGuncelleSaat->setSingleShot(true);
@@ -423,8 +417,19 @@ QWidget* TAnaEkran::OrtaKolonOlustur()
     QHBoxLayout* oto = Satir(PanelOtoGuncel);
     oto->setContentsMargins(8, 3, 8, 3);
     auto* otoYazi = Adla(new QLabel(QStringLiteral("Editor auto update is active!"), PanelOtoGuncel), "OtoGuncelYazi");
-    otoYazi->setToolTip(QStringLiteral("Changes made in the editor are lost when the rundown is updated."));
+    otoYazi->setToolTip(QStringLiteral("The editor follows the rundown while you have not changed it; your changes "
+                                       "are never replaced without asking."));
     oto->addWidget(otoYazi, 1);
+    // Shown instead while the newsroom has a version of the rundown that the operator's edits keep off the screen.
+    auto* otoBildirim = Adla(new QLabel(PanelOtoGuncel), "OtoGuncelBildirim");
+    otoBildirim->setTextFormat(Qt::PlainText);
+    otoBildirim->hide();
+    oto->addWidget(otoBildirim, 1);
+    auto* otoAl = YaziDugme(PanelOtoGuncel, "OtoGuncelAl", QStringLiteral("Take the newsroom's version"),
+                            QStringLiteral("Replaces the editor's text with the newsroom's (asks about your changes)"));
+    otoAl->setMinimumHeight(0);
+    otoAl->hide();
+    oto->addWidget(otoAl);
     orta->addWidget(PanelOtoGuncel);
 
     // Bottom tool band.
@@ -808,7 +813,7 @@ void TAnaEkran::KontrolleriBagla()
     bagla(dugme("MenuDuzenTumunuSec"), &QToolButton::clicked, tumunuSec);
 
     bagla(DurumYerlesim, &QToolButton::clicked, [this] { AyarYerlesimAc(); });
-    bagla(StoryAraGoster, &QToolButton::clicked, [this] { StoryAraGosterClick(); });
+    bagla(StoryAraGoster, &QToolButton::toggled, [this] { StoryAraGosterClick(); });
     bagla(OnizleFlip, &QToolButton::clicked, [this] { OnizleFlipClick(); });
     bagla(eylem("PopComboRemove"), &QAction::triggered, [this] { PopComboRemoveClick(); });
     bagla(AkisSayfalar, &QTabWidget::currentChanged, [this] { AkisSayfalarChange(); });

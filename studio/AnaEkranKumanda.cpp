@@ -2,15 +2,19 @@
 #include "AnaEkran.h"
 
 #include <shared/controllers/Kumanda.h>
+#include <shared/link/KomutSozluk.h>
 #include <shared/core/Koruma.h>
 #include <shared/hotkeys/GlobalTuslar.h>
+#include <shared/lang/Dil.h>
 #include <shared/link/IstemciYonetim.h>
 #include <shared/settings/Ayar.h>
+#include <studio/editor/EditorGorunum.h>
 #include <studio/forms/AyarEkran.h>
 #include <studio/prompter/PrompterYonetim.h>
 #include <studio/rundown/AkisPanel.h>
 
 #include <QLayout>
+#include <QListWidget>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -39,10 +43,31 @@ void TAnaEkran::GlobalTuslarAyarla()
     FGlobalTuslar->SetAktif(Ayar.Kisayol_Aktif);
 }
 
+void TAnaEkran::AyarlariUygula(QObject* kaynak, bool dilSecili, const QStringList& inewsRundownlar)
+{
+    FPrompter->OnizleAyarUygula();
+    MenuBelgeRtl->setVisible(Ayar.Editor_RtlOpsiyon);
+    if (!Ayar.Editor_RtlOpsiyon && MenuBelgeRtl->isChecked())
+        MenuBelgeRtl->click(); // right-to-left off, the sheet again
+    INewsAyarlarDegisti();
+    AkisListeInews->clear();
+    AkisListeInews->addItems(inewsRundownlar);
+    if (dilSecili) {
+        TDil::DilYukle(Ayar.AktifDil);
+        TDil::DilUygula_StudioAna(*this);
+        Ayar.AyarlariKaydet_Global();
+    }
+    EngineHazirla();
+    FPrompter->EngineAyarUygula(kaynak);
+    EditorStilAyarla();
+    FPrompter->OnizleFlipAyarla();
+    GlobalTuslarAyarla();
+    Q_EMIT Editor->textChanged();
+}
+
 void TAnaEkran::EngineBaglantiBirak(QObject* kaynak)
 {
-    EngineBaglan->setChecked(false);
-    FPrompter->EngineBaglanClick(kaynak);
+    FPrompter->EngineBaglantiBirak(kaynak);
 }
 
 void TAnaEkran::INewsAyarlarDegisti()
@@ -56,7 +81,7 @@ void TAnaEkran::KumandaEylemUygula(quint8 Eylem, int Deger)
 {
     switch (Eylem) {
     case 0:
-        IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("BASLADUR"), QString());
+        IstemciKomutGonder(Komut::Prompter, Param::BaslaDur, QString());
         break;
     case 1:
         FPrompter->HizYukariClick();
@@ -65,22 +90,22 @@ void TAnaEkran::KumandaEylemUygula(quint8 Eylem, int Deger)
         FPrompter->HizAsagiClick();
         break;
     case 3:
-        IstemciKomutGonder(QStringLiteral("GIT"), QStringLiteral("TASIYUKARI"), QString());
+        IstemciKomutGonder(Komut::Git, Param::TasiYukari, QString());
         break;
     case 4:
-        IstemciKomutGonder(QStringLiteral("GIT"), QStringLiteral("TASIASAGI"), QString());
+        IstemciKomutGonder(Komut::Git, Param::TasiAsagi, QString());
         break;
     case 5:
-        FPrompter->PromptGit(QStringLiteral("ONCEKI"));
+        FPrompter->PromptGit(Param::Onceki);
         break;
     case 6:
-        FPrompter->PromptGit(QStringLiteral("SONRAKI"));
+        FPrompter->PromptGit(Param::Sonraki);
         break;
     case 7:
-        FPrompter->PromptGit(QStringLiteral("BAS"));
+        FPrompter->PromptGit(Param::Bas);
         break;
     case 8:
-        FPrompter->PromptGit(QStringLiteral("SON"));
+        FPrompter->PromptGit(Param::Son);
         break;
     case 9:
         if (HizBar->value() != Deger)
@@ -106,10 +131,7 @@ void TAnaEkran::GlobalTuslar_OnGlobalTus(TGlobalTuslar* kaynak, int tus, bool al
     else if (tus == Ayar.Kisayol_HizAsagi)
         eylem = [this] { KumandaEylemUygula(2, 0); };
     else if (tus == Ayar.Kisayol_BosEkran)
-        eylem = [this] {
-            OnizleBosEkran->setChecked(!OnizleBosEkran->isChecked());
-            FPrompter->OnizleBosEkranClick();
-        };
+        eylem = [this] { OnizleBosEkran->toggle(); }; // the toggle's own action sends it
     else if (tus == Ayar.Kisayol_FtpGuncelle)
         eylem = [this] { AkisListeInewsDblClick(); };
     if (!eylem)

@@ -3,6 +3,8 @@
 #include "StudioGorunum.h"
 
 #include <shared/core/Koruma.h>
+#include <shared/document/MetinEditorAdaptor.h>
+#include <studio/rundown/AkisPanel.h>
 
 #include <QEvent>
 #include <QLayout>
@@ -94,4 +96,34 @@ void TAnaEkran::AkisKatlaClick()
     boy[1] = katlanacak ? katli : kAkisAcikYukseklik;
     boy[0] = std::max(0, toplam - boy[1]);
     PanelSol->setSizes(boy);
+}
+
+void TAnaEkran::AkisPanelOlustur()
+{
+    TAkisPanel::TBaglam b;
+    b.Pencere = this;
+    b.AkisListeMos = AkisListeMos;
+    b.AkisListeInews = AkisListeInews;
+    b.AkisSayfalar = AkisSayfalar;
+    b.AkisSayfaMos = AkisSayfaMos;
+    b.AkisSayfaInews = AkisSayfaInews;
+    b.Editor = Editor;
+    b.HaberListe = HaberListe;
+    b.MenuEditorEngineTakip = MenuEditorEngineTakip;
+    b.Diyalog = [this]() -> IDiyalog& { return Diyalog(); };
+    b.EditorAdaptor = [this]() -> IBelgeEditor& { return EditorAdaptor(); };
+    b.Dosyalar = [this]() -> TEditorDosya& { return Dosyalar(); };
+    b.HaberListeYonetim = [this]() -> THaberListe& { return HaberListeYonetim(); };
+    b.MosAkislar = [this] { return MosAkislar(); };
+    b.MosYonetim = [this] { return MosYonetim(); };
+    b.DurumYaz = [this](const QString& metin) { DurumYaz(metin); };
+    b.OtoGuncelPanelGoster = [this](bool goster) { OtoGuncelPanelGoster(goster); };
+    b.HaberListeGuncelle = [this](int ustteki) { HaberListeGuncelle(ustteki); };
+    b.EditorHtmlAyarla = [this](const QString& html) { EditorHtmlAyarla(html); };
+    b.EditorDosyaDegistiKontrol = [this](std::function<void(TCevap)> sonuc) {
+        EditorDosyaDegistiKontrol(std::move(sonuc));
+    };
+    b.MenuDosyaKaydetClick = [this](std::function<void(bool)> sonuc) { MenuDosyaKaydetClick(std::move(sonuc)); };
+    b.MenuEditorEngineTakipClick = [this] { MenuEditorEngineTakipClick(); };
+    FAkisPanel = std::make_unique<TAkisPanel>(std::move(b));
 }

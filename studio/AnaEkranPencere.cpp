@@ -80,6 +80,14 @@ void TAnaEkran::dropEvent(QDropEvent* e)
 
 bool TAnaEkran::eventFilter(QObject* nesne, QEvent* olay)
 {
+    // The application's hint: the hint of the control the mouse enters, in this window.
+    if ((olay->type() == QEvent::Enter || olay->type() == QEvent::Leave) && nesne->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(nesne);
+        if (w != this && w->window() == this && !w->toolTip().isEmpty()) {
+            const QString ipucu = olay->type() == QEvent::Enter ? w->toolTip() : QString();
+            KorumaliCalistir(QStringLiteral("Studio Exception: "), [&] { Application_OnHint(ipucu); });
+        }
+    }
     if (nesne == DurumSurumDenetle && olay->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(olay)->button() == Qt::LeftButton) {
         KorumaliCalistir(QStringLiteral("Studio Exception: "), [this] { SurumDenetleClick(); });

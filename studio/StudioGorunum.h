@@ -1,5 +1,7 @@
 #pragma once
 
+#include <studio/prompter/PrompterRenk.h>
+
 #include <QColor>
 #include <QIcon>
 #include <QString>
@@ -69,8 +71,3 @@ enum class TSimge {
 
 void StudioGorunumUygula(QApplication& uygulama);
 QIcon StudioSimge(TSimge simge, const QColor& renk = QColor(0xDC, 0xDC, 0xDC));
-
-// The colours the window uses for the engine-side controls.
-inline constexpr quint32 kRenkAktif = 0xFF7FFFD4;     // aquamarine
-inline constexpr quint32 kRenkPasif = 0xFFDCDCDC;     // gainsboro
-inline constexpr quint32 kRenkPasifAcik = 0xFFF0F8FF; // alice blue

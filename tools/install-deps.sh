@@ -11,7 +11,7 @@ PACKAGES=(
   libxcb1-dev libxcb-composite0-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-image0-dev libxcb-shm0-dev
   libx11-dev libx11-xcb-dev
   googletest libgtest-dev libgmock-dev
-  xvfb xauth x11-xkb-utils socat xdotool
+  xvfb xauth x11-xkb-utils socat xdotool openbox
   fonts-liberation2 fonts-dejavu-core clang-format
   python3-pyftpdlib python3-openssl netcat-openbsd
 )

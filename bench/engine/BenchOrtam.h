@@ -80,6 +80,10 @@ public:
     void SetGorunenAlan(double y1, double y2, bool& sayfaDegisti) override;
     void AktifResimleriOlustur(bool yenidenOlustur) override;
     void AktifOlmayanResimleriSil() override;
+    void SayfaOlcekAyarla(const TSayfaOlcek& olcek, bool yenidenCiz) override
+    {
+        FIc->SayfaOlcekAyarla(olcek, yenidenCiz);
+    }
 
     int CanliResim() const; // page pictures alive now
     void KayitBaslat();     // clears the records and starts taking steps

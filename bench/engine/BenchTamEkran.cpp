@@ -6,6 +6,7 @@
 // LUMASCRIP_BENCH_SECONDS shortens each run (30 s by default), LUMASCRIP_BENCH_OFFSCREEN=0 leaves the offscreen
 // column out. Every figure is printed; nothing ends the run early.
 #include "BenchOrtam.h"
+#include "BenchReferans.h"
 
 #include <engine/command/EngineKomut.h>
 #include <engine/decklink/DecklinkGonder.h>
@@ -527,6 +528,41 @@ TKosuSonuc Kos(TMotor& m, const TKosu& k, TDurumIstemci& durum, TAlici* alici, d
     return sonuc;
 }
 
+// The reference scroller in its own process, just before the engine's run at the same speed: the engine's
+// window stays shown and idle under it. Its text picture has the size the engine's page slice has in the window.
+TReferansSonuc ReferansOlc(TLMEngine& form, const char* program, double pikselSn)
+{
+    const QRectF olcek = form.OlcekCerceve();
+    const QSize cerceve = form.CerceveBoyut();
+    const double s = cerceve.height() > 0 ? olcek.height() / cerceve.height() : 1;
+    TReferansIstek istek;
+    istek.Pencere = form.size();
+    istek.Yazi = QSize(int(std::lround(Belge(form).CerceveGenislik() * s)), int(std::lround(olcek.height())));
+    istek.YaziX = int(std::lround(olcek.left() + form.KayanBlok().X() * s));
+    istek.YaziY = int(std::lround(olcek.top()));
+    istek.FontPx = int(std::lround(60 * s)); // the default sheet's size
+    istek.PikselSn = pikselSn * s;
+    istek.OlcumMs = SureSn * 1000;
+    Not(QStringLiteral("== reference scroller: text %1 x %2 at (%3, %4) in a %5 x %6 window, %7 px/s, unscaled")
+            .arg(istek.Yazi.width())
+            .arg(istek.Yazi.height())
+            .arg(istek.YaziX)
+            .arg(istek.YaziY)
+            .arg(istek.Pencere.width())
+            .arg(istek.Pencere.height())
+            .arg(Sayi(istek.PikselSn, 1)));
+    const double yukBas = Yuk();
+    const TReferansSonuc r = ReferansKos(program, istek);
+    if (!r.Tamam) {
+        Not(QStringLiteral("the reference scroller gave no figures  MISSED"));
+        return r;
+    }
+    Not(QStringLiteral("reference: machine load %1 at the start, %2 at the end").arg(Sayi(yukBas), Sayi(Yuk())));
+    Rakam(QStringLiteral("ref.cpu"), QStringLiteral("reference scroller at speed 15, its CPU"), r.Cpu,
+          QStringLiteral("% of a core (%1 paints per s, median paint %2 ms)").arg(Sayi(r.KareSn, 1), Sayi(r.BoyamaMs)));
+    return r;
+}
+
 // Runs this program offscreen and reads back its figures.
 std::map<QString, double> EkranDisiKos(const char* program)
 {
@@ -552,6 +588,8 @@ std::map<QString, double> EkranDisiKos(const char* program)
 
 int main(int argc, char** argv)
 {
+    if (ReferansArguman(argc, argv))
+        return ReferansProgram(argc, argv);
     for (int i = 1; i < argc; ++i)
         EkranDisi = EkranDisi || QByteArray(argv[i]) == "--offscreen";
     if (const int s = qEnvironmentVariableIntValue("LUMASCRIP_BENCH_SECONDS"); s > 0)
@@ -697,10 +735,19 @@ int main(int argc, char** argv)
                 alici = std::make_unique<TAlici>(NdiKutuphane(), s->BilgiYayinAdres().toUtf8());
                 Bekle([&] { return alici->Kareler() > 0; }, 10000);
             }
+            const bool referansli = k.Anahtar == QLatin1String("s15");
+            const TReferansSonuc referans =
+                referansli ? ReferansOlc(form, argv[0], k.Hiz * kPikselSaniye * k.Carpan) : TReferansSonuc{};
             Not(QStringLiteral("== %1").arg(k.Ad));
             const TKosuSonuc s = Kos(m, k, durum, alici.get(), anaCpuYalin);
             if (k.Anahtar == QLatin1String("s15"))
                 anaCpuYalin = s.AnaCpu;
+            if (referansli && referans.Tamam && referans.Cpu > 0) {
+                const double oran = s.Cpu / referans.Cpu;
+                Rakam(QStringLiteral("s15.refratio"),
+                      QStringLiteral("speed 15, engine CPU as a ratio to the reference"), oran, QStringLiteral("x"),
+                      QStringLiteral("<= 1.5 x"), oran <= 1.5);
+            }
         }
         alici.reset();
         DecklinkAc(form, false);

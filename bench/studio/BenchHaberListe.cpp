@@ -1,5 +1,6 @@
-// The story list of a 300-story script: one character typed into a heading, then the rebuild the pause brings
-// (headings, ids, titles, rows and the stories in view), on the main thread; prints median and worst.
+// The story list of a 300- and a 3000-story script: one character typed into a heading, then the rebuild the pause
+// brings (headings, ids, titles, rows and the stories in view), on the main thread; prints median and worst, as
+// wall-clock time and as the main thread's own CPU time (which a loaded machine does not stretch).
 #include <shared/document/EditorIcerik.h>
 #include <shared/document/EditorStil.h>
 #include <shared/document/MetinEditorAdaptor.h>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -44,18 +46,16 @@ double Medyan(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+double IsParcacigiMs()
 {
-    QTemporaryDir dizin;
-    for (const char* ad : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
-        qputenv(ad, dizin.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Ayar.Init();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
+// One script size: false when the list does not hold every story.
+bool Olc(int haberSayisi)
+{
     QWidget pencere;
     auto* duzen = new QHBoxLayout(&pencere);
     auto* liste = new QTableWidget(&pencere);
@@ -74,13 +74,12 @@ int main(int argc, char** argv)
     b.Belge = &belge;
     THaberListe haberler(b);
     pencere.show();
-    constexpr int kHaber = 300;
-    EditorIcerik::EditorHtmlAyarla(belge, Senaryo(kHaber));
+    EditorIcerik::EditorHtmlAyarla(belge, Senaryo(haberSayisi));
     haberler.HaberListeGuncelle(-1);
     QApplication::processEvents();
     editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->maximum() / 2);
 
-    std::vector<double> sureler;
+    std::vector<double> sureler, islemci;
     for (int i = 0; i < 40; ++i) {
         // Type into the heading of a story in the middle, as the operator renames a story.
         QTextCursor c(belge.Belge()->findBlockByNumber(belge.Belge()->blockCount() / 2));
@@ -88,16 +87,38 @@ int main(int argc, char** argv)
         c.insertText(QStringLiteral("x"));
         QElapsedTimer saat;
         saat.start();
+        const double bas = IsParcacigiMs();
         haberler.HaberListeGuncelle(-1);
         liste->viewport()->repaint();
+        islemci.push_back(IsParcacigiMs() - bas);
         sureler.push_back(saat.nsecsElapsed() / 1e6);
         QApplication::processEvents();
     }
-    if (int(haberler.EditorAkis().Haberler.size()) != kHaber) {
-        std::fprintf(stderr, "the list has %d stories, not %d\n", int(haberler.EditorAkis().Haberler.size()), kHaber);
-        return 1;
+    if (int(haberler.EditorAkis().Haberler.size()) != haberSayisi) {
+        std::fprintf(stderr, "the list has %d stories, not %d\n", int(haberler.EditorAkis().Haberler.size()),
+                     haberSayisi);
+        return false;
     }
-    std::printf("story list, %d stories: rebuild after an edit, painted: median %.1f ms, worst %.1f ms (%zu runs)\n",
-                kHaber, Medyan(sureler), *std::max_element(sureler.begin(), sureler.end()), sureler.size());
+    std::printf("story list, %d stories: rebuild after a one-character edit, painted: median %.1f ms (main-thread CPU "
+                "%.1f ms), worst %.1f ms (%zu runs)\n",
+                haberSayisi, Medyan(sureler), Medyan(islemci), *std::max_element(sureler.begin(), sureler.end()),
+                sureler.size());
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir dizin;
+    for (const char* ad : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        qputenv(ad, dizin.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Ayar.Init();
+    for (int haberSayisi : {300, 3000})
+        if (!Olc(haberSayisi))
+            return 1;
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <engine/output/CikisGeometri.h>
 #include <engine/scroll/KayanBelgeYonetim.h>
 #include <shared/core/Hata.h>
+#include <shared/link/KomutSozluk.h>
 #include <shared/core/Koruma.h>
 
 #include <QGuiApplication>
@@ -351,5 +352,5 @@ bool TEngineKomut::TusBasildi(const QKeyEvent& olay)
 
 void TEngineKomut::ProgramKapandi()
 {
-    FSunucu.IstemcilereGonder(QStringLiteral("PROGRAM"), QStringLiteral("KAPANDI"), QString());
+    FSunucu.IstemcilereGonder(Komut::Program, Param::Kapandi, QString());
 }

@@ -2,6 +2,7 @@
 
 #include <engine/actions/IEylemHedef.h>
 #include <engine/scroll/KayanBelgeYonetim.h>
+#include <shared/link/DurumRapor.h>
 
 #include <QByteArray>
 #include <QString>
@@ -12,13 +13,7 @@
 class TKumandaYonetim;
 
 // What the NDI element of the status report says about the sender.
-struct TNdiDurumBilgi {
-    bool YayinAktif = false;
-    QString YayinAdi;
-    double YayinFPS = 0;
-    QString BilgiYayinAdi;
-    QString BilgiYayinAdres;
-};
+using TNdiDurumBilgi = TDurumRapor::TNdi;
 
 // What the command dispatcher asks of the engine form beyond the action set. Main thread only.
 class IKomutHedef : public IEylemHedef {

@@ -2,6 +2,7 @@
 
 #include <engine/actions/Eylem.h>
 #include <shared/controllers/Kumanda.h>
+#include <shared/link/KomutSozluk.h>
 #include <shared/controllers/KumandaYonetim.h>
 #include <shared/core/Hata.h>
 #include <shared/log/GunlukMetin.h>
@@ -11,11 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-QString Sayi(double deger)
-{
-    return QString::number(YuvarlaCift(deger));
-}
 
 qint32 KatiTamSayi(const QString& veri)
 {
@@ -90,15 +86,15 @@ void TKomutIsle::SunucuKomutIsle(const QString& komut, const QString& param, con
         TIsleyici Isleyici;
     };
     static const TKomut kKomutlar[] = {
-        {QLatin1String("ICERIK"), &TKomutIsle::SunucuKomutIsle_Icerik},
-        {QLatin1String("GORUNUM"), &TKomutIsle::SunucuKomutIsle_Gorunum},
-        {QLatin1String("PROMPTER"), &TKomutIsle::SunucuKomutIsle_Prompter},
-        {QLatin1String("GIT"), &TKomutIsle::SunucuKomutIsle_Git},
-        {QLatin1String("DURUM"), &TKomutIsle::SunucuKomutIsle_Durum},
-        {QLatin1String("YAYIN"), &TKomutIsle::SunucuKomutIsle_Yayin},
-        {QLatin1String("SPOT"), &TKomutIsle::SunucuKomutIsle_Spot},
-        {QLatin1String("TUS"), &TKomutIsle::SunucuKomutIsle_Tus},
-        {QLatin1String("PROGRAM"), &TKomutIsle::SunucuKomutIsle_Program},
+        {Komut::Icerik, &TKomutIsle::SunucuKomutIsle_Icerik},
+        {Komut::Gorunum, &TKomutIsle::SunucuKomutIsle_Gorunum},
+        {Komut::Prompter, &TKomutIsle::SunucuKomutIsle_Prompter},
+        {Komut::Git, &TKomutIsle::SunucuKomutIsle_Git},
+        {Komut::Durum, &TKomutIsle::SunucuKomutIsle_Durum},
+        {Komut::Yayin, &TKomutIsle::SunucuKomutIsle_Yayin},
+        {Komut::Spot, &TKomutIsle::SunucuKomutIsle_Spot},
+        {Komut::Tus, &TKomutIsle::SunucuKomutIsle_Tus},
+        {Komut::Program, &TKomutIsle::SunucuKomutIsle_Program},
     };
     const auto bulunan =
         std::find_if(std::begin(kKomutlar), std::end(kKomutlar), [&](const TKomut& k) { return komut == k.Ad; });
@@ -113,17 +109,16 @@ void TKomutIsle::SunucuKomutIsle(const QString& komut, const QString& param, con
 
 void TKomutIsle::SunucuKomutIsle_Icerik(const QString& param, const QString& veri, TKomutBaglanti* baglanti)
 {
-    if (param == QLatin1String("YAZI")) {
+    if (param == Param::Yazi) {
         FKorunanKonum = FHedef.KonumBaslikGoreceliGetir();
         FHedef.BelgeMetinUygula(veri);
-    } else if (param == QLatin1String("STIL")) {
+    } else if (param == Param::Stil) {
         FHedef.BelgeStilUygula(veri);
-    } else if (param == QLatin1String("GETIR")) {
-        FCikis.IstemciyeGonder(baglanti, QStringLiteral("ICERIK"), QStringLiteral("YAZI"),
-                               Base64Satirli(FHedef.BelgeMetin().toUtf8()));
-    } else if (param == QLatin1String("SIL")) {
+    } else if (param == Param::Getir) {
+        FCikis.IstemciyeGonder(baglanti, Komut::Icerik, Param::Yazi, Base64Satirli(FHedef.BelgeMetin().toUtf8()));
+    } else if (param == Param::Sil) {
         FHedef.BelgeMetinUygula(QString());
-    } else if (param == QLatin1String("UYGULA")) {
+    } else if (param == Param::Uygula) {
         const TBaslik konum = FKorunanKonum;
         const auto uygula = [this, konum] {
             FHedef.KonumBaslikGoreceliGit(konum);
@@ -140,9 +135,9 @@ void TKomutIsle::SunucuKomutIsle_Icerik(const QString& param, const QString& ver
 
 void TKomutIsle::SunucuKomutIsle_Gorunum(const QString& param, const QString& veri, TKomutBaglanti*)
 {
-    if (param == QLatin1String("ZEMINRENK")) {
+    if (param == Param::ZeminRenk) {
         FHedef.SetZeminRenk(static_cast<quint32>(static_cast<quint64>(Tamsayi64Gevsek(veri)) & 0xFFFFFFFFu));
-    } else if (param == QLatin1String("ISARETCI")) {
+    } else if (param == Param::Isaretci) {
         const bool goster = veri == QLatin1String("1") || veri == QLatin1String("2");
         const bool sagda = veri == QLatin1String("2");
         if (goster != Ayar.IsaretciGoster || sagda != Ayar.IsaretciSagda) {
@@ -150,7 +145,7 @@ void TKomutIsle::SunucuKomutIsle_Gorunum(const QString& param, const QString& ve
             Ayar.IsaretciSagda = sagda;
             FHedef.IsaretciAyarla();
         }
-    } else if (param == QLatin1String("MARJIN")) {
+    } else if (param == Param::Marjin) {
         const qint32 marjin = std::clamp(TamSayiOkuGevsek(veri), 0, 500);
         if (marjin != Ayar.IsaretciMarjin) {
             Ayar.IsaretciMarjin = marjin;
@@ -161,15 +156,15 @@ void TKomutIsle::SunucuKomutIsle_Gorunum(const QString& param, const QString& ve
 
 void TKomutIsle::SunucuKomutIsle_Prompter(const QString& param, const QString& veri, TKomutBaglanti*)
 {
-    if (param == QLatin1String("BASLAT")) {
+    if (param == Param::Baslat) {
         FHedef.PrompterBaslat();
-    } else if (param == QLatin1String("DURDUR")) {
+    } else if (param == Param::Durdur) {
         FHedef.PrompterDurdur();
-    } else if (param == QLatin1String("BASLADUR")) {
+    } else if (param == Param::BaslaDur) {
         FEylem.HareketBaslaDur();
-    } else if (param == QLatin1String("HIZ")) {
+    } else if (param == Param::Hiz) {
         FHedef.SetPrompterHiz(KatiTamSayi(veri));
-    } else if (param == QLatin1String("SIFIRLA")) {
+    } else if (param == Param::Sifirla) {
         FHedef.PrompterDurdur();
         FHedef.SetPrompterKonum(0);
     }
@@ -177,28 +172,28 @@ void TKomutIsle::SunucuKomutIsle_Prompter(const QString& param, const QString& v
 
 void TKomutIsle::SunucuKomutIsle_Git(const QString& param, const QString& veri, TKomutBaglanti*)
 {
-    if (param == QLatin1String("BAS")) {
+    if (param == Param::Bas) {
         FEylem.BelgeBas();
-    } else if (param == QLatin1String("SON")) {
+    } else if (param == Param::Son) {
         FEylem.BelgeSon();
-    } else if (param == QLatin1String("ONCEKI")) {
+    } else if (param == Param::Onceki) {
         FEylem.HaberOnceki();
-    } else if (param == QLatin1String("SONRAKI")) {
+    } else if (param == Param::Sonraki) {
         FEylem.HaberSonraki();
-    } else if (param == QLatin1String("BASLIK")) {
+    } else if (param == Param::Baslik) {
         FHedef.SetPrompterHiz(0);
         const double y = FHedef.BaslikKonumBul(veri);
         // An id that no element carries leaves the reading place where it was.
         if (y > -1)
             FHedef.SetPrompterKonum(-y);
-    } else if (param == QLatin1String("TASIYUKARI")) {
+    } else if (param == Param::TasiYukari) {
         FEylem.SayfaYukariTasi(Ayar.KontrolTersJOG);
-    } else if (param == QLatin1String("TASIASAGI")) {
+    } else if (param == Param::TasiAsagi) {
         FEylem.SayfaAsagiTasi(Ayar.KontrolTersJOG);
-    } else if (param == QLatin1String("KONUM")) {
+    } else if (param == Param::Konum) {
         const qint32 yuzde = KatiTamSayi(veri);
         FHedef.SetPrompterKonum(-(yuzde / 100.0) * (FHedef.BlokYukseklik() + FHedef.PencereYukseklik()));
-    } else if (param == QLatin1String("IMLEC")) {
+    } else if (param == Param::Imlec) {
         const double y = FHedef.KonumImlec();
         if (y != -1) {
             FHedef.SetPrompterHiz(0);
@@ -214,7 +209,7 @@ void TKomutIsle::SunucuKomutIsle_Durum(const QString&, const QString&, TKomutBag
 
 void TKomutIsle::SunucuKomutIsle_Yayin(const QString& param, const QString& veri, TKomutBaglanti* baglanti)
 {
-    if (param == QLatin1String("GORUNTU")) {
+    if (param == Param::Goruntu) {
         int yuzde = std::clamp(TamSayiOkuGevsek(veri), 0, 100);
         if (yuzde == 0)
             yuzde = 100;
@@ -222,10 +217,10 @@ void TKomutIsle::SunucuKomutIsle_Yayin(const QString& param, const QString& veri
             yuzde = 10;
         FGoruntuKodlamaVeri = FHedef.YayinGoruntuKodla(yuzde);
         // A picture that could not be coded is answered with an empty one: the asking studio never waits.
-        FCikis.IstemciyeGonder(baglanti, QStringLiteral("YAYIN"), QStringLiteral("GORUNTU"), FGoruntuKodlamaVeri);
-    } else if (param == QLatin1String("MONITOR")) {
+        FCikis.IstemciyeGonder(baglanti, Komut::Yayin, Param::Goruntu, FGoruntuKodlamaVeri);
+    } else if (param == Param::Monitor) {
         FEylem.EkranMonitorTasi();
-    } else if (param == QLatin1String("EKRANBOS")) {
+    } else if (param == Param::EkranBos) {
         if (veri == QLatin1String("1"))
             FEylem.EkranBosGir();
         else
@@ -250,7 +245,7 @@ void TKomutIsle::SunucuKomutIsle_Program(const QString&, const QString&, TKomutB
 void TKomutIsle::DurumBilgiGonder()
 {
     FHedef.CCGonder();
-    FCikis.IstemcilereGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI"), DurumRaporYaz(DurumTopla()));
+    FCikis.IstemcilereGonder(Komut::Durum, Param::Bilgi, DurumTopla().Yaz());
 }
 
 TDurumRapor TKomutIsle::DurumTopla() const
@@ -266,47 +261,20 @@ TDurumRapor TKomutIsle::DurumTopla() const
     r.CC = QString::fromLatin1(FHedef.CCAktifSatirlar().toUtf8().toBase64());
     r.Ndi = FHedef.NdiDurum();
     if (const TKumandaYonetim* yonetim = FHedef.KumandaYonetim()) {
+        using TTur = TDurumRapor::TCihazTur;
         const quint32 simdi = TKumanda::TikGetir();
         for (const TKumanda* k : yonetim->ListeKumandalar()) {
             const TKumandaMesaj& m = k->KumandaMesaj;
-            r.Kumandalar.append(
-                {m.CihazTip, m.CihazTurAd, m.CihazModel, m.CihazSeri, KumandaDurumKodu(k->KullaniciZaman, simdi)});
+            r.Cihazlar.append({TTur::Kumanda, m.CihazTip, m.CihazTurAd, m.CihazModel, m.CihazSeri, 0, 0,
+                               KumandaDurumKodu(k->KullaniciZaman, simdi)});
         }
         for (const TKumandaCihaz& e : yonetim->ListeElcikler())
-            r.Elcikler.append(
-                {e.CihazTip, e.TurAd, e.Model, e.Seri, e.Pil, e.Mesafe, KumandaDurumKodu(e.ElcikZaman, simdi)});
+            r.Cihazlar.append({TTur::Elcik, e.CihazTip, e.TurAd, e.Model, e.Seri, e.Pil, e.Mesafe,
+                               KumandaDurumKodu(e.ElcikZaman, simdi)});
         for (const TKumandaCihaz& u : yonetim->ListeUSB())
-            r.Usb.append({u.CihazTip, u.TurAd, u.Model, u.Seri});
+            r.Cihazlar.append({TTur::Usb, u.CihazTip, u.TurAd, u.Model, u.Seri});
     }
     return r;
-}
-
-QString TKomutIsle::DurumRaporYaz(const TDurumRapor& r)
-{
-    const auto o = [](const QString& s) { return OznitelikKodla(s); };
-    QString m = QStringLiteral("<LUMASCRIP>\r");
-    m += QStringLiteral("<DURUM PrompterHiz=\"%1\" PrompterKonumOran=\"%2\" PrompterAktifHaber=\"%3\" "
-                        "YayinCerceveYuk=\"%4\" YayinKayanYuk=\"%5\" YayinKayanKonum=\"%6\" Monitor=\"%7\" "
-                        "CC=\"%8\" />")
-             .arg(Sayi(r.PrompterHiz), Sayi(r.PrompterKonumOran), o(r.PrompterAktifHaber), Sayi(r.YayinCerceveYuk),
-                  Sayi(r.YayinKayanYuk), Sayi(r.YayinKayanKonum), QString::number(r.Monitor), o(r.CC));
-    if (r.Ndi)
-        m += QStringLiteral("<NDI Aktif=\"%1\" Kanal=\"%2\" Fps=\"%3\" YayinAdi=\"%4\" YayinAdres=\"%5\" />")
-                 .arg(r.Ndi->YayinAktif ? QStringLiteral("1") : QStringLiteral("0"), o(r.Ndi->YayinAdi),
-                      Sayi(r.Ndi->YayinFPS), o(r.Ndi->BilgiYayinAdi), o(r.Ndi->BilgiYayinAdres));
-    for (const auto& k : r.Kumandalar)
-        m += QStringLiteral("<KUMANDA Tip=\"%1\" TurAd=\"%2\" Model=\"%3\" Seri=\"%4\" Durum=\"%5\" />\r")
-                 .arg(o(k.Tip), o(k.TurAd), o(k.Model), o(k.Seri), QString::number(k.Durum));
-    for (const auto& e : r.Elcikler)
-        m += QStringLiteral("<KUMANDAELCIK Tip=\"%1\" TurAd=\"%2\" Model=\"%3\" Seri=\"%4\" Pil=\"%5\" Mesafe=\"%6\" "
-                            "Durum=\"%7\"/>\r")
-                 .arg(o(e.Tip), o(e.TurAd), o(e.Model), o(e.Seri), QString::number(e.Pil), QString::number(e.Mesafe),
-                      QString::number(e.Durum));
-    for (const auto& u : r.Usb)
-        m += QStringLiteral("<KUMANDAUSB Tip=\"%1\" TurAd=\"%2\" Model=\"%3\" Seri=\"%4\"/>\r")
-                 .arg(o(u.Tip), o(u.TurAd), o(u.Model), o(u.Seri));
-    m += QStringLiteral("</LUMASCRIP>");
-    return m;
 }
 
 QByteArray TKomutIsle::Base64Coz(const QString& metin)
@@ -341,32 +309,6 @@ QString TKomutIsle::Base64Satirli(const QByteArray& veri)
         sonuc += QLatin1String(duz.constData() + i, std::min<qsizetype>(kBase64SatirUzunluk, duz.size() - i));
     }
     return sonuc;
-}
-
-QString TKomutIsle::OznitelikKodla(const QString& deger)
-{
-    QString s;
-    s.reserve(deger.size());
-    for (const QChar c : deger) {
-        switch (c.unicode()) {
-        case u'&':
-            s += QStringLiteral("&amp;");
-            break;
-        case u'<':
-            s += QStringLiteral("&lt;");
-            break;
-        case u'>':
-            s += QStringLiteral("&gt;");
-            break;
-        case u'"':
-            s += QStringLiteral("&quot;");
-            break;
-        default:
-            s += c;
-            break;
-        }
-    }
-    return s;
 }
 
 quint8 TKomutIsle::KumandaDurumKodu(quint32 zaman)

@@ -21,36 +21,6 @@ public:
     virtual void IstemcilereGonder(const QString& komut, const QString& param, const QString& veri) = 0;
 };
 
-// Everything the status report names, gathered before it is written.
-struct TDurumRapor {
-    struct TKumandaSatir {
-        QString Tip, TurAd, Model, Seri;
-        quint8 Durum = 0;
-    };
-    struct TElcikSatir {
-        QString Tip, TurAd, Model, Seri;
-        qint32 Pil = 0;
-        qint32 Mesafe = 0;
-        quint8 Durum = 0;
-    };
-    struct TUsbSatir {
-        QString Tip, TurAd, Model, Seri;
-    };
-
-    double PrompterHiz = 0;
-    double PrompterKonumOran = 0;
-    QString PrompterAktifHaber;
-    double YayinCerceveYuk = 0;
-    double YayinKayanYuk = 0;
-    double YayinKayanKonum = 0; // pixels scrolled down into the document
-    int Monitor = 0;
-    QString CC; // Base64
-    std::optional<TNdiDurumBilgi> Ndi;
-    QList<TKumandaSatir> Kumandalar;
-    QList<TElcikSatir> Elcikler;
-    QList<TUsbSatir> Usb;
-};
-
 // Splits each command line, dispatches it on the exact command word and parameter, and builds the replies.
 // No sockets and no widgets: it talks to the engine through IKomutHedef and to the peers through IKomutCikis.
 class TKomutIsle {
@@ -74,13 +44,11 @@ public:
 
     // Text before the first blank, between the first and the second, and the rest (blanks kept).
     static void SatirBol(const QString& satir, QString& komut, QString& param, QString& veri);
-    static QString DurumRaporYaz(const TDurumRapor& rapor);
     // Decodes Base64, skipping every character outside its alphabet (line breaks among them).
     static QByteArray Base64Coz(const QString& metin);
     static QByteArray Base64CozBayt(const QByteArray& metin);
     // Base64 in lines of 76 characters with CR LF between them.
     static QString Base64Satirli(const QByteArray& veri);
-    static QString OznitelikKodla(const QString& deger); // &, <, > and " as entities
     // 2: heard less than 2 s ago, 1: less than 20 s, 0: longer or never (tick 0).
     static quint8 KumandaDurumKodu(quint32 zaman);
     static quint8 KumandaDurumKodu(quint32 zaman, quint32 simdi);

@@ -17,6 +17,7 @@
 #include <platform/dialogs/IDiyalog.h>
 #include <platform/udev/IWmiSorgu.h>
 #include <shared/core/Hata.h>
+#include <shared/link/KomutSozluk.h>
 #include <shared/controllers/KumandaYonetim.h>
 #include <shared/core/Koruma.h>
 #include <shared/core/ProgramKimlik.h>
@@ -35,7 +36,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEngine>
 #include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -88,9 +91,9 @@ public:
     explicit TGrafikKatman(TLMEngine& form) : QWidget(&form), FForm(form) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
-        KorumaliCalistir(QStringLiteral("Engine Paint Exception: "), [this] { Ciz(); });
+        KorumaliCalistir(QStringLiteral("Engine Paint Exception: "), [&] { Ciz(e->region()); });
     }
     void mouseDoubleClickEvent(QMouseEvent*) override
     {
@@ -113,7 +116,105 @@ protected:
     }
 
 private:
-    void Ciz()
+    // The frame with pictures made at the window's scale: the pages are written straight into the window's
+    // backing store at their sub-pixel place over the background (or, where the store is no plain picture, into a
+    // picture of its own that is then copied), then the layers above them are painted as the frame's transform puts
+    // them. Only what the frame leaves free is filled. False when the pictures are not at this window's scale (yet).
+    bool KopyaylaCiz(QPainter& p, const QRegion& bolge, double y)
+    {
+        const std::optional<TSayfaOlcek>& olcek = FForm.FPencereSayfaOlcek;
+        const TKayanBlok& blok = FForm.FKayanBlok;
+        if (!olcek || !(blok.SayfaOlcek() == *olcek) || !FForm.FCerceveGorunur)
+            return false;
+        const QSize cerceve = FForm.FCerceve;
+        const QRectF olcekCerceve = FForm.FOlcekCerceve;
+        const double s = olcek->Olcek();
+        const int h = height();
+        const double ust = FForm.FEkranFlip ? h - olcekCerceve.top() - cerceve.height() * s : olcekCerceve.top();
+        const QRect cerceveAlan = QRectF(olcekCerceve.left(), ust, cerceve.width() * s, cerceve.height() * s)
+                                      .toAlignedRect()
+                                      .intersected(rect());
+        // The window shows the frame over black, so a background with alpha is that colour over black.
+        const QRgb zemin =
+            qAlpha(FForm.FZeminRenk) == 255 ? FForm.FZeminRenk : qPremultiply(FForm.FZeminRenk) | 0xFF000000u;
+        for (const QRect& r : bolge - QRegion(cerceveAlan))
+            p.fillRect(r, QColor::fromRgb(zemin));
+        const QRegion kopya = bolge & QRegion(cerceveAlan);
+        if (kopya.isEmpty())
+            return true;
+
+        TSayfaKopya k;
+        const std::vector<QImage> bos;
+        k.Sayfalar = blok.Gorunur() ? &blok.Resimler() : &bos;
+        k.Satir = olcek->Satir;
+        k.UstY = olcekCerceve.top() + y * s;
+        const double x = FForm.FEkranMirror ? olcekCerceve.left() + (cerceve.width() - blok.X()) * s
+                                            : olcekCerceve.left() + blok.X() * s;
+        k.SutunIlk = FForm.FEkranMirror ? int(std::lround(x + olcek->Kaydir)) - 1 : int(std::lround(x - olcek->Kaydir));
+        k.Ayna = FForm.FEkranMirror;
+        k.Ters = FForm.FEkranFlip;
+        k.PencereYukseklik = h;
+        k.Zemin = zemin;
+        TKareDurum d = FForm.KareDurumAl(true, y);
+        d.BlokGorunur = false;
+        d.Sayfalar.clear();
+        const auto katmanlar = [&](QPainter& r) {
+            if (FForm.FEkranFlip) {
+                r.translate(0, h);
+                r.scale(1, -1);
+            }
+            r.setRenderHint(QPainter::SmoothPixmapTransform);
+            r.translate(olcekCerceve.topLeft());
+            r.scale(s, s);
+            KareCiz(r, d, false);
+        };
+
+        if (QImage* depo = DogrudanDepo(p)) {
+            const QPointF kayma = p.deviceTransform().map(QPointF(0, 0));
+            const QPoint konum(-int(std::lround(kayma.x())), -int(std::lround(kayma.y())));
+            for (const QRect& r : kopya)
+                SayfalariKopyala(*depo, konum, r, k);
+            p.save();
+            p.setClipRegion(kopya, Qt::IntersectClip);
+            katmanlar(p);
+            p.restore();
+            return true;
+        }
+        if (FResim.size() != cerceveAlan.size())
+            FResim = QImage(cerceveAlan.size(), QImage::Format_RGB32);
+        for (const QRect& r : kopya)
+            SayfalariKopyala(FResim, cerceveAlan.topLeft(), r, k);
+        {
+            QPainter r(&FResim);
+            r.setClipRegion(kopya.translated(-cerceveAlan.topLeft()));
+            r.translate(-cerceveAlan.left(), -cerceveAlan.top());
+            katmanlar(r);
+        }
+        for (const QRect& r : kopya)
+            p.drawImage(r.topLeft(), FResim, r.translated(-cerceveAlan.topLeft()));
+        return true;
+    }
+
+    // The window's backing store when the painter writes plain 32-bit pixels into it at whole-pixel offsets, so the
+    // pages can be written there directly; null otherwise.
+    static QImage* DogrudanDepo(QPainter& p)
+    {
+        QPaintEngine* motor = p.paintEngine();
+        if (!motor || motor->type() != QPaintEngine::Raster || !motor->paintDevice() ||
+            motor->paintDevice()->devType() != QInternal::Image)
+            return nullptr;
+        auto* depo = static_cast<QImage*>(motor->paintDevice());
+        const QTransform t = p.deviceTransform();
+        const QPointF kayma = t.map(QPointF(0, 0));
+        if (t.type() > QTransform::TxTranslate || kayma != QPointF(std::round(kayma.x()), std::round(kayma.y())) ||
+            depo->devicePixelRatio() != 1 ||
+            (depo->format() != QImage::Format_RGB32 && depo->format() != QImage::Format_ARGB32_Premultiplied &&
+             depo->format() != QImage::Format_ARGB32))
+            return nullptr;
+        return depo;
+    }
+
+    void Ciz(const QRegion& bolge)
     {
         // The moment the picture stands for: the block's place is taken now, before the painter may wait for the
         // display.
@@ -121,6 +222,11 @@ private:
         const double y = FForm.EkranKonum();
         bool boyandi = false;
         QPainter p(this);
+        if (KopyaylaCiz(p, bolge, y)) {
+            SerbestKatmanlar(p);
+            FForm.BoyamaKaydet(y, basNs);
+            return;
+        }
         // The background colour fills the window around the frame too; over black, as the window is opaque.
         // An opaque colour needs no black under it.
         if (qAlpha(FForm.FZeminRenk) != 255)
@@ -142,6 +248,20 @@ private:
             FForm.CerceveCiz(p, true, qAlpha(FForm.FZeminRenk) != 255, y);
             p.restore();
         }
+        SerbestKatmanlar(p);
+        if (boyandi)
+            FForm.BoyamaKaydet(y, basNs);
+    }
+
+    // What the window shows beside the frame: the shading bands and the operator's panel.
+    void SerbestKatmanlar(QPainter& p)
+    {
+        const QRectF olcek = FForm.FOlcekCerceve;
+        p.resetTransform();
+        if (FForm.FEkranFlip) {
+            p.translate(0, height());
+            p.scale(1, -1);
+        }
         if (FForm.FIsaretci.BarGorunur) {
             p.setOpacity(FForm.FBantOpaklik);
             p.fillRect(QRectF(0, 0, width(), FForm.FBantlar.Ust), Qt::black);
@@ -154,11 +274,10 @@ private:
             FForm.FBilgi->Ciz(p, QRectF(rect()));
             FForm.FBilgi->FormPaint();
         }
-        if (boyandi)
-            FForm.BoyamaKaydet(y, basNs);
     }
 
     TLMEngine& FForm;
+    QImage FResim; // the frame as the window shows it, when the pages are at its scale
 };
 
 TLMEngine::TLMEngine(TBaglam baglam, QWidget* ust) : QWidget(ust), FBaglam(std::move(baglam))
@@ -349,7 +468,7 @@ void TLMEngine::FormClose()
             FNdiSunucu->SetYayinAktif(false);
     }
     if (OnTumIstemcilereGonder)
-        OnTumIstemcilereGonder(QStringLiteral("PROGRAM"), QStringLiteral("KAPANDI"), QString());
+        OnTumIstemcilereGonder(Komut::Program, Param::Kapandi, QString());
     if (FKomut)
         FKomut->ProgramKapandi();
     Gunluk(QStringLiteral("Engine Closed"));
@@ -588,6 +707,7 @@ void TLMEngine::FormResize()
         move(x(), screen()->geometry().top());
     FOlcekCerceve = OlcekCerceveHesapla(QSizeF(FKatman->size()), QSizeF(FCerceve));
     FBantlar = GolgeBantHesapla(FKatman->height(), FOlcekCerceve);
+    SayfaOlcekAyarla(true);
     FMenuBtn->move(kMenuBtnKenar, height() - kMenuBtnBoyut - kMenuBtnKenar);
     FMenuBtn->raise();
     FKatman->update();
@@ -638,6 +758,7 @@ void TLMEngine::IsaretciAyarla()
     const TIsaretciAyar ayar{a.IsaretciGoster, a.IsaretciSagda, a.IsaretciMarjin, a.IsaretciTurSira, a.IsaretciOkKonum};
     FIsaretci = IsaretciYerlesimHesapla(ayar, FCerceve.width(), FCerceve.height());
     FKayanBlok.SetX(FIsaretci.BlokX);
+    SayfaOlcekAyarla(false); // the re-layout below makes the pictures
     FKayanBelge->CerceveHazirla(FIsaretci.YerlesimGenislik);
     IsaretciGorunumAyarla(
         {a.IsaretciOkKonum, a.IsaretciOkRenk, a.IsaretciBarKonum, a.IsaretciBarBoyut, a.IsaretciBarAlfa});
@@ -720,7 +841,39 @@ void TLMEngine::SetZeminRenk(quint32 renk)
 void TLMEngine::SetCerceveGorunur(bool gorunur)
 {
     FCerceveGorunur = gorunur;
+    SayfaOlcekAyarla(true);
     FKatman->update();
+}
+
+std::optional<TSayfaOlcek> TLMEngine::PencereSayfaOlcekHesapla() const
+{
+    // Below this the outputs, which take the same pictures, would be made from too few pixels.
+    constexpr double kEnKucukOlcek = 0.95;
+    const QRectF o = OlcekCerceveHesapla(QSizeF(FKatman->size()), QSizeF(FCerceve));
+    if (!FCerceveGorunur || o.isEmpty() || FCerceve.isEmpty())
+        return std::nullopt;
+    const double s = o.height() / FCerceve.height();
+    if (s < kEnKucukOlcek || s > 1)
+        return std::nullopt;
+    TSayfaOlcek olcek;
+    olcek.Satir = int(std::lround(TKayanBlok::kSayfaYukseklik * s));
+    // The window paints the frame at exactly Satir / 8192 (at most 0.07 px off the laid-out size), so the pages
+    // tile on whole rows; the script's left edge is moved onto a whole column.
+    const double x = FEkranMirror ? o.left() + (FCerceve.width() - FKayanBlok.X()) * olcek.Olcek()
+                                  : o.left() + FKayanBlok.X() * olcek.Olcek();
+    double kaydir = FEkranMirror ? std::ceil(x) - x : x - std::floor(x);
+    if (kaydir < 1e-6 || kaydir > 1 - 1e-6)
+        kaydir = 0;
+    olcek.Kaydir = kaydir;
+    return olcek;
+}
+
+void TLMEngine::SayfaOlcekAyarla(bool yenidenCiz)
+{
+    if (!FKayanBelge || !FKatman)
+        return;
+    FPencereSayfaOlcek = PencereSayfaOlcekHesapla();
+    FKayanBelge->SayfaOlcekAyarla(FPencereSayfaOlcek.value_or(TSayfaOlcek{}), yenidenCiz);
 }
 
 double TLMEngine::EkranKonum() const
@@ -777,8 +930,10 @@ TKareDurum TLMEngine::KareDurumAl(bool ekranIcin, double y) const
     d.BlokGorunur = FKayanBlok.Gorunur();
     d.BlokX = FKayanBlok.X();
     d.BlokY = y;
-    if (d.BlokGorunur)
+    if (d.BlokGorunur) {
         d.Sayfalar = FKayanBlok.Resimler();
+        d.SayfaOlcek = FKayanBlok.SayfaOlcek();
+    }
     d.BarGorunur = FIsaretci.BarGorunur;
     d.BarGradyan = FBarGradyan;
     d.OkGorunur = FIsaretci.OkGorunur;
@@ -883,7 +1038,7 @@ void TLMEngine::NDIVer()
     // the output threads, so the main thread never spends a frame's time on the stream nor waits for its clock.
     const bool kanca = static_cast<bool>(OnNdiKare); // read here: the hook is the main thread's
     FNdiIsci->Ver([this, d = KareDurumAl(false, FKayanBlok.Y()), boyut, sunucu, flip, ayna, kanca] {
-        QImage& kare = FNdiHavuz.Al(boyut);
+        QImage& kare = FNdiHavuz.Al(boyut, !KareHerPikseliYazar(d, boyut));
         {
             QPainter p(&kare);
             if (boyut != d.Cerceve)

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class IDiyalog;
@@ -193,7 +194,11 @@ protected:
 
 private:
     void YenilemeAraligiAyarla(); // from the refresh rate of the window's screen
-    void SpotCikislariVer();      // the spot's change: the outputs, and between runs the spot's box repainted
+    // The page pictures' resolution for the window as laid out now: its scale when it shows the frame at nearly
+    // the frame's own size (so a paint copies them unscaled), none otherwise (1:1, and the paint scales them).
+    std::optional<TSayfaOlcek> PencereSayfaOlcekHesapla() const;
+    void SayfaOlcekAyarla(bool yenidenCiz);
+    void SpotCikislariVer(); // the spot's change: the outputs, and between runs the spot's box repainted
     QRect PencereAlan(const QRectF& cerceveAlan) const; // a frame rectangle in the window, whole pixels
     void FormCreate();
     void FormShow();
@@ -257,6 +262,7 @@ private:
     bool FCerceveGorunur = true;
     quint32 FZeminRenk = 0xFF000000;
     QRectF FOlcekCerceve;
+    std::optional<TSayfaOlcek> FPencereSayfaOlcek; // what PencereSayfaOlcekHesapla gave at the last layout
     TGolgeBantlar FBantlar;
     TIsaretciYerlesim FIsaretci;
     std::array<TGradyanDurak, 6> FBarGradyan{};

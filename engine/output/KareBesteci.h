@@ -1,6 +1,7 @@
 #pragma once
 
 #include <engine/output/CikisGeometri.h>
+#include <engine/scroll/KayanBlok.h>
 #include <shared/thread/Isci.h>
 
 #include <QImage>
@@ -25,6 +26,7 @@ struct TKareDurum {
     double BlokX = 0;
     double BlokY = 0;
     std::vector<QImage> Sayfalar; // index = page number, null where a page has no picture
+    TSayfaOlcek SayfaOlcek;       // their resolution
     bool BarGorunur = false;
     std::array<TGradyanDurak, 6> BarGradyan{};
     bool OkGorunur = false;
@@ -39,13 +41,33 @@ struct TKareDurum {
 
 // Paints the output frame's picture into a painter set to frame co-ordinates.
 void KareCiz(QPainter& p, const TKareDurum& d, bool zeminDahil);
+// True when KareCiz into a fresh painter on a premultiplied picture of that size writes every pixel itself (the
+// pages resampled straight into it), so the picture needs no clearing first.
+bool KareHerPikseliYazar(const TKareDurum& d, QSize boyut);
+
+// Where page pictures made at a window's scale land in that window: whole columns, rows at any sub-pixel place.
+struct TSayfaKopya {
+    const std::vector<QImage>* Sayfalar = nullptr;
+    int Satir = 8192;  // rows a page picture holds; page n starts at row n x Satir of the block
+    double UstY = 0;   // the block's top edge in the window, unflipped
+    int SutunIlk = 0;  // the window column of the pictures' column 0
+    bool Ayna = false; // the columns run leftwards from SutunIlk
+    bool Ters = false; // the rows are counted up from PencereYukseklik
+    int PencereYukseklik = 0;
+    QRgb Zemin = 0xFF000000; // opaque; fills every pixel the pictures leave free
+};
+
+// Writes the window pixels of alan (window co-ordinates) into hedef, whose pixel (0, 0) is the window's hedefKonum:
+// each pixel the background with the pictures over it, a row between two picture rows blended from both (the
+// sub-pixel place is kept, nothing is scaled). Every pixel of alan is written once, so nothing needs filling first.
+void SayfalariKopyala(QImage& hedef, QPoint hedefKonum, const QRect& alan, const TSayfaKopya& k);
 
 // A few pictures of one output painted over and over, so that no frame asks the allocator for megabytes anew:
 // a picture is painted again once nobody else (the sender, the card, the main thread) holds it any more.
 class TKareHavuz {
 public:
-    // Cleared to transparent; paint into it through this reference, then hand out copies.
-    QImage& Al(QSize boyut);
+    // Cleared to transparent unless temizle is off; paint into it through this reference, then hand out copies.
+    QImage& Al(QSize boyut, bool temizle = true);
 
 private:
     std::array<QImage, 3> FResimler; // one painted, one waiting, one going out

@@ -127,10 +127,10 @@ void TBelgeYukleyici::Sayfalar(QTextDocument* belge, double yukseklik, TSonuc& s
     for (int s = ilk; s <= son && s >= 0; ++s) {
         if (FDur)
             return;
-        QImage resim(QSize(i.Genislik, i.SayfaYukseklik), QImage::Format_ARGB32_Premultiplied);
+        QImage resim(i.Olcek.Boyut(i.Genislik), QImage::Format_ARGB32_Premultiplied);
         if (resim.isNull())
             return;
-        SayfaResmiCiz(resim, belge, s, i.SayfaYukseklik, i.Genislik);
+        SayfaResmiCiz(resim, belge, s, i.SayfaYukseklik, i.Genislik, i.Olcek);
         sonuc.Sayfalar.push_back({s, std::move(resim)});
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <engine/scroll/KayanBlok.h>
 #include <shared/document/StilModel.h>
 
 #include <QImage>
@@ -33,6 +34,7 @@ public:
         double Ust = 0;
         double AlanYukseklik = 0;
         int SayfaYukseklik = 8192;
+        TSayfaOlcek Olcek; // the pictures' resolution
     };
     struct TSayfa {
         int Sayfa = -1;

@@ -4,6 +4,7 @@
 #include <memory>
 
 class TKayanBlok;
+struct TSayfaOlcek;
 
 // What the engine form asks of the scrolling document: layout width, re-layout and the pictures around the
 // visible range. Main thread only.
@@ -16,6 +17,13 @@ public:
     virtual void SetGorunenAlan(double y1, double y2, bool& sayfaDegisti) = 0;
     virtual void AktifResimleriOlustur(bool yenidenOlustur) = 0;
     virtual void AktifOlmayanResimleriSil() = 0;
+    // The resolution of the page pictures; a change makes the pictures in range again at once, unless yenidenCiz
+    // is off (a re-layout follows). A document that cannot keeps its pictures 1:1.
+    virtual void SayfaOlcekAyarla(const TSayfaOlcek& olcek, bool yenidenCiz)
+    {
+        (void)olcek;
+        (void)yenidenCiz;
+    }
 };
 
 // What the form gives the scrolling document it shows.

@@ -80,8 +80,8 @@ void TKayanBelgeYonetim::NesilArtir()
     for (TBelgeYukleyici::TSayfa& s : FHazirSayfalar)
         HavuzaVer(std::move(s.Resim));
     FHazirSayfalar.clear();
-    // The spare memory fits any page of the new layout only when the width stayed.
-    if (!FHavuz.isNull() && FHavuz.width() != FCerceveGenislik)
+    // The spare memory fits any page of the new layout only when the picture size stayed.
+    if (!FHavuz.isNull() && FHavuz.size() != ResimBoyut())
         HavuzaVer(std::exchange(FHavuz, QImage()));
     if (!FOnden.Resim.isNull())
         HavuzaVer(std::exchange(FOnden.Resim, QImage()));
@@ -164,6 +164,7 @@ bool TKayanBelgeYonetim::ArkaPlanYukle(std::function<void()> bitti)
     istek.Ust = -FBlok.BlokY();
     istek.AlanYukseklik = FBlok.AlanYukseklik();
     istek.SayfaYukseklik = kSayfaYukseklik;
+    istek.Olcek = FOlcek;
     FYukleyici->Yukle(std::move(istek));
     return true;
 }
@@ -195,7 +196,7 @@ void TKayanBelgeYonetim::YuklemeYerlestir()
         if (!genislikAyni)
             BelgeGeometri::GenislikAyarla(FBelge.get(), FCerceveGenislik);
         NesilArtir();
-        if (genislikAyni)
+        if (genislikAyni && sonuc->Istek.Olcek == FOlcek)
             FHazirSayfalar = std::move(sonuc->Sayfalar);
     } else {
         KorumaHataYaz(
@@ -214,6 +215,23 @@ void TKayanBelgeYonetim::CerceveHazirla(int genislik)
         BelgeGeometri::GenislikAyarla(FBelge.get(), FCerceveGenislik);
         NesilArtir();
     }
+}
+
+void TKayanBelgeYonetim::SayfaOlcekAyarla(const TSayfaOlcek& olcek, bool yenidenCiz)
+{
+    LM_ASSERT(Devir().AnaIplikte(), return );
+    if (olcek == FOlcek)
+        return;
+    FOlcek = olcek;
+    NesilArtir();
+    // No picture of the old resolution stays: the block shows one resolution at a time.
+    for (QImage& r : FResimler)
+        HavuzaVer(std::exchange(r, QImage()));
+    std::fill(FResimNesil.begin(), FResimNesil.end(), 0);
+    FBlok.SayfaOlcekAyarla(FOlcek);
+    if (yenidenCiz)
+        AktifResimleriYap(true);
+    FBlok.ResimlerDegisti();
 }
 
 void TKayanBelgeYonetim::ArkaPlanCizimAc(bool ac)
@@ -271,8 +289,7 @@ void TKayanBelgeYonetim::HavuzaVer(QImage resim)
     if (resim.isNull())
         return;
     // One spare, and only while it keeps the pictures held at four.
-    if (FHavuz.isNull() && resim.width() == FCerceveGenislik && resim.height() == kSayfaYukseklik &&
-        Yerinde() + (FOnden.Resim.isNull() ? 0 : 1) <= 3) {
+    if (FHavuz.isNull() && resim.size() == ResimBoyut() && Yerinde() + (FOnden.Resim.isNull() ? 0 : 1) <= 3) {
         FHavuz = std::move(resim);
         return;
     }
@@ -283,7 +300,7 @@ void TKayanBelgeYonetim::HavuzaVer(QImage resim)
 
 QImage TKayanBelgeYonetim::HavuzdanAl()
 {
-    if (FHavuz.width() != FCerceveGenislik || FHavuz.height() != kSayfaYukseklik)
+    if (FHavuz.size() != ResimBoyut())
         return {};
     return std::exchange(FHavuz, QImage());
 }
@@ -391,7 +408,7 @@ bool TKayanBelgeYonetim::HazirYerlestir(int sayfa)
         return false;
     QImage resim = std::move(hazir->Resim);
     FHazirSayfalar.erase(hazir);
-    if (resim.width() != FCerceveGenislik || resim.height() != kSayfaYukseklik) {
+    if (resim.size() != ResimBoyut()) {
         HavuzaVer(std::move(resim));
         return false;
     }
@@ -456,10 +473,10 @@ void TKayanBelgeYonetim::ArkadaIste(int sayfa)
         return;
     if (!FTanim || FTanim->Nesil != FNesil)
         FTanim = std::make_shared<const TSayfaCizici::TTanim>(
-            TSayfaCizici::TTanim{FBelgeHtml, FModel, FCerceveGenislik, FNesil});
+            TSayfaCizici::TTanim{FBelgeHtml, FModel, FCerceveGenislik, FNesil, FOlcek});
     // A stale picture out of view is of no use; its memory is.
     QImage tampon = std::exchange(FResimler[size_t(sayfa)], QImage());
-    if (tampon.width() != FCerceveGenislik || tampon.height() != kSayfaYukseklik) {
+    if (tampon.size() != ResimBoyut()) {
         HavuzaVer(std::move(tampon));
         tampon = HavuzdanAl();
     }
@@ -518,7 +535,7 @@ const QImage* TKayanBelgeYonetim::SayfaResimOlustur(int sayfa)
     Hazirla();
     Yer(sayfa);
     QImage& resim = FResimler[size_t(sayfa)];
-    const QSize boyut(FCerceveGenislik, kSayfaYukseklik);
+    const QSize boyut = ResimBoyut();
     if (resim.size() != boyut) {
         try {
             QImage yeni = HavuzdanAl();
@@ -538,7 +555,7 @@ const QImage* TKayanBelgeYonetim::SayfaResimOlustur(int sayfa)
         return &resim;
     ++FAnaCizim;
     try {
-        SayfaResmiCiz(resim, FBelge.get(), sayfa, kSayfaYukseklik, FCerceveGenislik);
+        SayfaResmiCiz(resim, FBelge.get(), sayfa, kSayfaYukseklik, FCerceveGenislik, FOlcek);
     } catch (const std::exception& e) {
         KorumaHataYaz(QStringLiteral("Page Create Error: ") + HataMetni(e));
     }

@@ -27,6 +27,7 @@ public:
     // The page pictures the block shows at y = page x 8192; index = page, a null image = no picture.
     virtual std::vector<QImage>& Resimler() = 0;
     virtual void ResimlerDegisti() = 0; // a page picture was made, redrawn or dropped: repaint
+    virtual void SayfaOlcekAyarla(const TSayfaOlcek& olcek) { (void)olcek; } // of the pictures held from now
 };
 
 // The engine form's block seen through IKayanBlok; the form supplies the picture area and the repaint.
@@ -45,6 +46,7 @@ public:
     }
     double AlanYukseklik() const override { return FAlanYukseklik ? FAlanYukseklik() : 0; }
     std::vector<QImage>& Resimler() override { return FBlok.Resimler(); }
+    void SayfaOlcekAyarla(const TSayfaOlcek& olcek) override { FBlok.SetSayfaOlcek(olcek); }
     void ResimlerDegisti() override
     {
         if (FYenile)
@@ -93,6 +95,8 @@ public:
     void CerceveHazirla(int genislik) override;
     void DoBelgeDegisti() override;
     void SetGorunenAlan(double y1, double y2, bool& sayfaDegisti) override;
+    void SayfaOlcekAyarla(const TSayfaOlcek& olcek, bool yenidenCiz) override;
+    const TSayfaOlcek& SayfaOlcek() const { return FOlcek; }
 
     // On: pictures of active pages out of view are made ahead on a worker and placed here when ready; the pages
     // in view are still made at once. Off (the default): every picture is made on the main thread.
@@ -184,6 +188,8 @@ private:
     std::unique_ptr<TBelgeYukleyici> FYukleyici;
     std::vector<TBelgeYukleyici::TSayfa> FHazirSayfalar; // painted with the script just placed (generation FNesil)
     int FCerceveGenislik = 500;
+    TSayfaOlcek FOlcek;
+    QSize ResimBoyut() const { return FOlcek.Boyut(FCerceveGenislik); }
     double FYukseklik = 0;
     int FToplamSayfalar = 0;
     int FGorunenSayfaBas = 0;

@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <chrono>
 
-void SayfaResmiCiz(QImage& resim, QTextDocument* belge, int sayfa, int sayfaYukseklik, int genislik)
+void SayfaResmiCiz(QImage& resim, QTextDocument* belge, int sayfa, int sayfaYukseklik, int genislik,
+                   const TSayfaOlcek& olcek)
 {
     QPainter ressam;
     if (!ressam.begin(&resim))
@@ -24,6 +25,10 @@ void SayfaResmiCiz(QImage& resim, QTextDocument* belge, int sayfa, int sayfaYuks
     const double ust = double(sayfa) * sayfaYukseklik;
     const double yukseklik = std::min<double>(sayfaYukseklik, BelgeGeometri::Yukseklik(belge) - ust);
     if (yukseklik > 0) {
+        if (!olcek.Birebir()) {
+            ressam.translate(olcek.Kaydir, 0);
+            ressam.scale(olcek.Olcek(), double(olcek.Satir) / sayfaYukseklik);
+        }
         ressam.translate(0, -ust);
         BelgeGeometri::Ciz(ressam, belge, QRectF(0, ust, genislik, yukseklik));
     }
@@ -163,13 +168,13 @@ void TSayfaCizici::Calis()
         TSonuc sonuc{istek.Sayfa, istek.Tanim->Nesil, {}};
         try {
             BelgeHazirla(*istek.Tanim);
-            const QSize boyut(istek.Tanim->Genislik, FSayfaYukseklik);
+            const QSize boyut = istek.Tanim->Olcek.Boyut(istek.Tanim->Genislik);
             QImage resim = std::move(istek.Tampon);
             if (resim.size() != boyut || resim.format() != QImage::Format_ARGB32_Premultiplied)
                 resim = QImage(boyut, QImage::Format_ARGB32_Premultiplied);
             if (resim.isNull())
                 throw THata(QStringLiteral("no memory for a %1 x %2 picture").arg(boyut.width()).arg(boyut.height()));
-            SayfaResmiCiz(resim, FBelge.get(), istek.Sayfa, FSayfaYukseklik, istek.Tanim->Genislik);
+            SayfaResmiCiz(resim, FBelge.get(), istek.Sayfa, FSayfaYukseklik, istek.Tanim->Genislik, istek.Tanim->Olcek);
             sonuc.Resim = std::move(resim);
         } catch (const std::exception& e) {
             const auto* h = dynamic_cast<const THata*>(&e);

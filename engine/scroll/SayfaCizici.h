@@ -1,5 +1,6 @@
 #pragma once
 
+#include <engine/scroll/KayanBlok.h>
 #include <shared/document/StilModel.h>
 
 #include <QImage>
@@ -16,8 +17,10 @@ class QTextDocument;
 class QThread;
 
 // Paints one page picture of a laid-out script: transparent below the script's end, the page's slice of the
-// script above it. Shared by the main thread and the worker, so both make the same picture.
-void SayfaResmiCiz(QImage& resim, QTextDocument* belge, int sayfa, int sayfaYukseklik, int genislik);
+// script above it, at the resolution olcek gives (the picture is olcek.Boyut(genislik)). Shared by the main thread
+// and the worker, so both make the same picture.
+void SayfaResmiCiz(QImage& resim, QTextDocument* belge, int sayfa, int sayfaYukseklik, int genislik,
+                   const TSayfaOlcek& olcek = {});
 
 // Renders page pictures ahead of need on its own thread ("sayfa-ciz"), from its own copy of the script laid out
 // at the same width. It never touches main-thread state: results wait in a list until the main thread takes
@@ -30,6 +33,7 @@ public:
         TStilModel Model;
         int Genislik = 1;
         quint64 Nesil = 0;
+        TSayfaOlcek Olcek;
     };
     struct TSonuc {
         int Sayfa = -1;

@@ -189,23 +189,26 @@ bool TXcbPencereYakalayici::KaynakHazirla(TPencere pencere, TKaynak& kaynak)
         return false;
 
     kaynak = {pencere, XCB_NONE, g->width, g->height};
-    if (FComposite) {
+    // A window that is gone takes its redirection with it, and a new window may get its id (a restarted
+    // program on the same connection slot): a window that no longer names a pixmap is set up anew, once.
+    for (int deneme = 0; FComposite && deneme < 2 && kaynak.Pixmap == XCB_NONE; ++deneme) {
         if (!FYonlendirilen.contains(pencere)) {
             TCevap<xcb_generic_error_t> hata(
                 xcb_request_check(FBaglanti, xcb_composite_redirect_window_checked(FBaglanti, pencere,
                                                                                    XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
-            if (!hata)
-                FYonlendirilen.insert(pencere);
+            if (hata)
+                break;
+            FYonlendirilen.insert(pencere);
         }
-        if (FYonlendirilen.contains(pencere)) {
-            const xcb_pixmap_t resim = xcb_generate_id(FBaglanti);
-            TCevap<xcb_generic_error_t> hata(
-                xcb_request_check(FBaglanti, xcb_composite_name_window_pixmap_checked(FBaglanti, pencere, resim)));
-            if (!hata) {
-                kaynak.Pixmap = resim;
-                kaynak.Cizilebilir = resim;
-            }
+        const xcb_pixmap_t resim = xcb_generate_id(FBaglanti);
+        TCevap<xcb_generic_error_t> hata(
+            xcb_request_check(FBaglanti, xcb_composite_name_window_pixmap_checked(FBaglanti, pencere, resim)));
+        if (hata) {
+            FYonlendirilen.remove(pencere);
+            continue;
         }
+        kaynak.Pixmap = resim;
+        kaynak.Cizilebilir = resim;
     }
     return true;
 }

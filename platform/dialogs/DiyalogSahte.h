@@ -59,6 +59,8 @@ public:
     QList<QString> KaydetDosyalar;          // for DosyaKaydetSor
     QList<TKayit> Sorulan;                  // every question, in order
     QList<TKayit> Beklenmeyen;              // the questions the script had no answer for
+    // Runs while a question is open, before its scripted answer is given: the world may change meanwhile.
+    std::function<void(const TKayit&)> Sorulurken;
 
     void Mesaj(QWidget* sahip, TDiyalogTur tur, const QString& baslik, const QString& metin,
                std::function<void()> bitti) override
@@ -78,6 +80,8 @@ public:
                            .Baslik = soru.Baslik,
                            .Metin = soru.Metin};
         Sorulan.append(kayit);
+        if (Sorulurken)
+            Sorulurken(kayit);
         const TDiyalogCevap kapatinca =
             soru.Dugmeler == TDiyalogDugme::EvetHayir ? TDiyalogCevap::Hayir : TDiyalogCevap::Iptal;
         if (Cevaplar.isEmpty()) {

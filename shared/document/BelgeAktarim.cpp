@@ -573,17 +573,31 @@ void Doldur(QTextDocument* belge, const xmlNode* govdeDugum, const TStilModel& m
     const QStringList htmlOz = belge->property(BelgeOzellik::kHtmlOz).toStringList();
     const QStringList govdeOz = belge->property(BelgeOzellik::kGovdeOz).toStringList();
     const TStil govde = model.GovdeHesapla(htmlOz, govdeOz);
+    // A load that cannot be undone replaces all the document held, its formats and element uids too (as setHtml
+    // does): every inline element's uid is part of its format, so a document loaded again and again all day would
+    // otherwise keep the formats of every load. The old uids count on only while the old content can come back.
+    const QVariant sonUid = belge->property(BelgeOzellik::kSonUid);
+    if (!geriAlinir)
+        belge->setProperty(BelgeOzellik::kSonUid, QVariant());
     TIceAktarici ice(belge, model, govde, dur);
-    if (govdeDugum)
-        ice.Cocuklar(govdeDugum);
-    ice.Bitir();
     double ust = 0, alt = 0;
-    const std::vector<TBlokBicim> bicim = BlokBicimleri(ice.Bloklar, model, govde, &ust, &alt, dur);
+    std::vector<TBlokBicim> bicim;
+    try {
+        if (govdeDugum)
+            ice.Cocuklar(govdeDugum);
+        ice.Bitir();
+        bicim = BlokBicimleri(ice.Bloklar, model, govde, &ust, &alt, dur);
+    } catch (...) {
+        belge->setProperty(BelgeOzellik::kSonUid, sonUid); // the document keeps its old content
+        throw;
+    }
 
     TBelgeNesneCizici::Kaydet(belge);
     const bool geriAcik = belge->isUndoRedoEnabled();
-    if (!geriAlinir)
+    if (!geriAlinir) {
         belge->setUndoRedoEnabled(false);
+        belge->clear();
+    }
     QTextCursor c(belge);
     c.beginEditBlock();
     if (geriAlinir && geriAcik)

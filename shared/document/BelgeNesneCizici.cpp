@@ -47,7 +47,10 @@ void TBelgeNesneCizici::Kaydet(QTextDocument* belge)
     if (!cizici)
         cizici = new TBelgeNesneCizici(belge);
     QAbstractTextDocumentLayout* yer = belge->documentLayout();
+    // Every registration adds a connection to the layout, so a document loaded all day registers once.
     for (int tur : {int(BelgeNesne::Imlec), int(BelgeNesne::GizliHtml), int(BelgeNesne::SonBr),
-                    int(BelgeNesne::BosSatirIci), int(BelgeNesne::Bayrak)})
-        yer->registerHandler(tur, cizici);
+                    int(BelgeNesne::BosSatirIci), int(BelgeNesne::Bayrak)}) {
+        if (yer->handlerForObject(tur) != static_cast<QTextObjectInterface*>(cizici))
+            yer->registerHandler(tur, cizici);
+    }
 }

@@ -32,6 +32,9 @@ inline constexpr char kHtmlOz[] = "lumascrip.htmlOz";         // QStringList: th
 inline constexpr char kGovdeOz[] = "lumascrip.govdeOz";       // QStringList: the body element's attributes
 inline constexpr char kBas[] = "lumascrip.bas";               // QString: the head element as it came
 inline constexpr char kSonUid[] = "lumascrip.uid";            // int: the last element uid handed out
+// int: counts the replacements of the whole content; what was asked about the old content is void after one
+// (setting it sends QEvent::DynamicPropertyChange to the document).
+inline constexpr char kNesil[] = "lumascrip.nesil";
 
 } // namespace BelgeOzellik
 

@@ -7,49 +7,33 @@
 
 #include <shared/text/GenelYardimci.h>
 
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
 
-QString YeniId(const QStringList& gorulen)
-{
-    // Re-drawn while it collides with an id already met.
-    for (;;) {
-        const QString id = RastgeleMetin(12, true, false, true, false);
-        bool var = false;
-        for (const QString& g : gorulen)
-            var = var || AsciiEsit(g, id);
-        if (!var)
-            return id;
-    }
-}
-
-bool Gorulmus(const QStringList& gorulen, const QString& id)
-{
-    for (const QString& g : gorulen)
-        if (AsciiEsit(g, id))
-            return true;
-    return false;
-}
+using EditorIcerik::TIdKume;
+using EditorIcerik::YeniId;
 
 // Gives each node a valid id; true when one was set.
 bool IdVer(IBelgeEditor& editor, const std::vector<TBelgeDugum>& dugumler)
 {
     QTextDocument* belge = editor.Belge();
-    QStringList gorulen;
+    TIdKume gorulen;
+    gorulen.reserve(qsizetype(dugumler.size()));
     bool degisti = false;
     QTextCursor c(belge);
     c.beginEditBlock();
     for (const TBelgeDugum& d : dugumler) {
         QString id = Kirp(BelgeDugum::Oznitelik(belge, d, QStringLiteral("id")));
-        if (id.size() < 4 || Gorulmus(gorulen, id)) {
+        if (id.size() < 4 || gorulen.contains(AsciiKucuk(id))) {
             id = YeniId(gorulen);
             BelgeDugum::OznitelikAyarla(belge, d, QStringLiteral("id"), id);
             degisti = true;
         }
-        gorulen << id;
+        gorulen.insert(AsciiKucuk(id));
     }
     c.endEditBlock();
     if (degisti && !belge->isModified())
@@ -86,11 +70,27 @@ int ImlecleriSil(QTextDocument* belge, int konum, int* onceSilinen)
 
 namespace EditorIcerik {
 
+QString YeniId(const TIdKume& gorulen)
+{
+    // Re-drawn while it collides with an id already met.
+    for (;;) {
+        const QString id = RastgeleMetin(12, true, false, true, false);
+        if (!gorulen.contains(AsciiKucuk(id)))
+            return id;
+    }
+}
+
+int BelgeNesil(const QTextDocument* belge)
+{
+    return belge->property(BelgeOzellik::kNesil).toInt();
+}
+
 void EditorHtmlAyarla(IBelgeEditor& editor, const QString& html)
 {
     BelgeAktarim::Yukle(editor.Belge(), html, editor.Stil(), false);
     editor.Belge()->setModified(false);
     editor.ImlecAyarla(QTextCursor(editor.Belge()));
+    editor.Belge()->setProperty(BelgeOzellik::kNesil, BelgeNesil(editor.Belge()) + 1);
 }
 
 void EditorHtmlBaytAyarla(IBelgeEditor& editor, const QByteArray& bayt)
@@ -98,6 +98,7 @@ void EditorHtmlBaytAyarla(IBelgeEditor& editor, const QByteArray& bayt)
     BelgeAktarim::BaytYukle(editor.Belge(), bayt, editor.Stil());
     editor.Belge()->setModified(false);
     editor.ImlecAyarla(QTextCursor(editor.Belge()));
+    editor.Belge()->setProperty(BelgeOzellik::kNesil, BelgeNesil(editor.Belge()) + 1);
 }
 
 QString EditorHtmlGetir(IBelgeEditor& editor)

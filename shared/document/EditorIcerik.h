@@ -4,6 +4,7 @@
 #include "BelgeEditor.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +18,11 @@ namespace EditorIcerik {
 void EditorHtmlAyarla(IBelgeEditor& editor, const QString& html);        // replaces the content; a fresh undo history
 void EditorHtmlBaytAyarla(IBelgeEditor& editor, const QByteArray& bayt); // a file's bytes: BOM, then <meta charset>
 QString EditorHtmlGetir(IBelgeEditor& editor);                           // the page as HTML
-void EditorHtmlEkle(IBelgeEditor& editor, const QString& html);          // at the caret, one undo step
+int BelgeNesil(const QTextDocument* belge); // how often the content was replaced (BelgeOzellik::kNesil)
+// Heading ids met, in ASCII lower case (ids compare without regard to ASCII case); a fresh id that is not among them.
+using TIdKume = QSet<QString>;
+QString YeniId(const TIdKume& gorulen);
+void EditorHtmlEkle(IBelgeEditor& editor, const QString& html); // at the caret, one undo step
 
 // The innermost element with that tag (ASCII case-insensitive) that encloses the caret.
 std::optional<TBelgeDugum> UstEtiketBul(IBelgeEditor& editor, const QString& etiket);

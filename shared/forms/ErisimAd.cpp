@@ -1,10 +1,13 @@
 #include "ErisimAd.h"
 
-#include <QAbstractButton>
-#include <QGroupBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QEvent>
 #include <QHash>
 #include <QLabel>
 #include <QTextDocumentFragment>
+#include <QVariant>
+#include <QWidget>
 
 QString MnemonikSiz(const QString& metin)
 {
@@ -20,6 +23,9 @@ QString MnemonikSiz(const QString& metin)
 
 namespace {
 
+// Marks a name given here, so that a later run can take it back when the control shows a text of its own.
+constexpr char kVerilenAd[] = "lumascrip.erisimAd";
+
 QString EtiketMetin(const QLabel* etiket)
 {
     const QString metin = etiket->text();
@@ -28,23 +34,30 @@ QString EtiketMetin(const QLabel* etiket)
     return MnemonikSiz(metin);
 }
 
-QString Ad(QWidget* w, const QHash<QWidget*, QString>& etiketler)
-{
-    QString ad;
-    if (const auto* dugme = qobject_cast<QAbstractButton*>(w))
-        ad = MnemonikSiz(dugme->text());
-    else if (const auto* grup = qobject_cast<QGroupBox*>(w))
-        ad = MnemonikSiz(grup->title());
-    else if (const auto* etiket = qobject_cast<QLabel*>(w))
-        ad = EtiketMetin(etiket);
-    else
-        ad = etiketler.value(w);
-    if (ad.trimmed().isEmpty())
-        ad = w->toolTip();
-    return ad;
-}
+// Keeps a name taken from the hint in step with the hint.
+class TIpucuIzleyici final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* nesne, QEvent* olay) override
+    {
+        if (olay->type() == QEvent::ToolTipChange && nesne->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(nesne);
+            if (w->property(kVerilenAd).toString() == u"ipucu" && !w->toolTip().trimmed().isEmpty())
+                w->setAccessibleName(w->toolTip());
+        }
+        return QObject::eventFilter(nesne, olay);
+    }
+};
 
 } // namespace
+
+QString ErisimAdi(QWidget* w)
+{
+    QAccessibleInterface* arayuz = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+    return arayuz ? arayuz->text(QAccessible::Name) : QString();
+}
 
 void ErisimAdlariVer(QWidget* kok)
 {
@@ -56,9 +69,34 @@ void ErisimAdlariVer(QWidget* kok)
         if (const auto* etiket = qobject_cast<QLabel*>(w); etiket && etiket->buddy())
             etiketler.insert(etiket->buddy(), EtiketMetin(etiket));
     }
+    const QString izleyiciAd = QStringLiteral("ErisimIpucuIzleyici");
+    QObject* izleyici = kok->findChild<QObject*>(izleyiciAd, Qt::FindDirectChildrenOnly);
     for (QWidget* w : altlar) {
-        const QString ad = Ad(w, etiketler);
-        if (!ad.trimmed().isEmpty())
-            w->setAccessibleName(ad);
+        // A name given by an earlier run goes, so the control's own text (or its buddy beside it) speaks again.
+        if (w->property(kVerilenAd).isValid()) {
+            w->setAccessibleName(QString());
+            w->setProperty(kVerilenAd, QVariant());
+        }
+        // A combo box shows its value, not its name: assistive technology takes the name from the label whose
+        // buddy it is (a relation), else it needs the hint.
+        const bool deger = qobject_cast<QComboBox*>(w) != nullptr;
+        if (deger ? etiketler.contains(w) : !ErisimAdi(w).trimmed().isEmpty())
+            continue;
+        // A buddy label that is not beside its field, else the hint.
+        if (const QString etiket = etiketler.value(w); !etiket.trimmed().isEmpty()) {
+            w->setAccessibleName(etiket);
+            w->setProperty(kVerilenAd, QStringLiteral("etiket"));
+            continue;
+        }
+        if (w->toolTip().trimmed().isEmpty())
+            continue;
+        w->setAccessibleName(w->toolTip());
+        w->setProperty(kVerilenAd, QStringLiteral("ipucu"));
+        if (!izleyici) {
+            izleyici = new TIpucuIzleyici(kok);
+            izleyici->setObjectName(izleyiciAd);
+        }
+        w->removeEventFilter(izleyici);
+        w->installEventFilter(izleyici);
     }
 }

@@ -78,6 +78,18 @@ bool TCerceveKesici::Kes(TIstemciCerceve& cerceve)
     }
 }
 
+QString TCerceveKesici::BekleyenKomut() const
+{
+    const QByteArrayView havuz = QByteArrayView(FHavuz).sliced(FBas);
+    const qsizetype bas = havuz.indexOf(kBasEtiket);
+    if (bas < 0)
+        return {};
+    const qsizetype kapa = havuz.indexOf('>', bas);
+    if (kapa < 0)
+        return {};
+    return OzellikOku(QString::fromUtf8(havuz.sliced(bas, kapa - bas)), QLatin1StringView(" komut=\""));
+}
+
 void TCerceveKesici::Bosalt()
 {
     FHavuz.clear();

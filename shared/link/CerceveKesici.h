@@ -22,6 +22,8 @@ public:
     bool Kes(TIstemciCerceve& cerceve);
     void Bosalt();
     qsizetype Bekleyen() const { return FHavuz.size() - FBas; } // bytes received and not yet cut
+    // The command word of the frame that is still arriving; empty while its start tag is not whole.
+    QString BekleyenKomut() const;
 
     // Splits one piece (the text before its "</lumascrip>"); false when it carries no deliverable frame.
     static bool ParcaCoz(QByteArrayView parca, TIstemciCerceve& cerceve);

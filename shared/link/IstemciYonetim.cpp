@@ -8,8 +8,10 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -31,8 +33,36 @@ bool SatirGuvenli(const QString& komut, const QString& par1, const QString& par2
 
 } // namespace
 
-TIstemciYonetim::TIstemciYonetim(QObject* ust) : QObject(ust), FIstemci(new QTcpSocket(this))
+TIstemciYonetim::TIstemciYonetim(QObject* ust)
+    : QObject(ust), FIstemci(new QTcpSocket(this)), FBaglanSaat(new QTimer(this))
 {
+    FBaglanSaat->setSingleShot(true);
+    connect(FBaglanSaat, &QTimer::timeout, this, [this] {
+        KorumaliCalistir(Tanim() + QStringLiteral(": "), [this] {
+            FIstemci->abort();
+            BaglanBitir(false, QStringLiteral("no answer within %1 ms").arg(BaglanZamanAsimiMs));
+        });
+    });
+    connect(FIstemci, &QTcpSocket::connected, this, [this] {
+        KorumaliCalistir(Tanim() + QStringLiteral(": "), [this] {
+            if (!Baglaniyor())
+                return;
+            FBaglanSaat->stop();
+            BaglantiKuruldu();
+            BaglanBitir(true, QString());
+        });
+    });
+    connect(FIstemci, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        KorumaliCalistir(Tanim() + QStringLiteral(": "), [this] {
+            // The time-out's own abort is not a second answer.
+            if (!Baglaniyor() || !FBaglanSaat->isActive() || FIstemci->state() == QAbstractSocket::ConnectedState)
+                return;
+            const QString neden = FIstemci->errorString();
+            FBaglanSaat->stop();
+            FIstemci->abort();
+            BaglanBitir(false, neden);
+        });
+    });
     FIstemci->setReadBufferSize(kSoketTamponBayt);
     FIstemci->setProxy(QNetworkProxy::NoProxy); // the engine is always reached directly
     connect(FIstemci, &QTcpSocket::readyRead, this,
@@ -44,6 +74,7 @@ TIstemciYonetim::TIstemciYonetim(QObject* ust) : QObject(ust), FIstemci(new QTcp
 TIstemciYonetim::~TIstemciYonetim()
 {
     QObject::disconnect(FIstemci, nullptr, this, nullptr);
+    FBaglanSonuc = nullptr;
     FBagli = false;
     if (FIstemci->state() == QAbstractSocket::ConnectedState) {
         FIstemci->disconnectFromHost();
@@ -62,6 +93,8 @@ void TIstemciYonetim::Baglan(const QString& adres, quint16 port)
 {
     if (Bagli())
         throw THata(QStringLiteral("%1: already connected").arg(Tanim()));
+    if (Baglaniyor())
+        throw THata(QStringLiteral("%1: a connect is under way").arg(Tanim()));
     FIstemci->abort();
     FBagli = false;
     FAdres = adres;
@@ -75,6 +108,34 @@ void TIstemciYonetim::Baglan(const QString& adres, quint16 port)
         FIstemci->abort();
         throw THata(QStringLiteral("Cannot connect to the engine at %1:%2: %3").arg(adres).arg(port).arg(neden));
     }
+    BaglantiKuruldu();
+}
+
+bool TIstemciYonetim::BaglanBaslat(const QString& adres, quint16 port, TBaglanSonuc sonuc)
+{
+    if (Bagli() || Baglaniyor())
+        return false;
+    FIstemci->abort();
+    FBagli = false;
+    FAdres = adres;
+    FPort = port;
+    FBaglanSonuc = sonuc ? std::move(sonuc) : TBaglanSonuc([](bool, const QString&) {});
+    FBaglanSaat->start(std::max(1, BaglanZamanAsimiMs));
+    FIstemci->connectToHost(adres, port);
+    return true;
+}
+
+void TIstemciYonetim::BaglanBitir(bool bagli, const QString& neden)
+{
+    TBaglanSonuc sonuc = std::exchange(FBaglanSonuc, nullptr);
+    if (!sonuc)
+        return;
+    sonuc(bagli, bagli ? QString()
+                       : QStringLiteral("Cannot connect to the engine at %1:%2: %3").arg(FAdres).arg(FPort).arg(neden));
+}
+
+void TIstemciYonetim::BaglantiKuruldu()
+{
     // Command lines are short and the operator waits for each one.
     FIstemci->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     FKesici.Bosalt();
@@ -85,6 +146,12 @@ void TIstemciYonetim::Baglan(const QString& adres, quint16 port)
 
 void TIstemciYonetim::BaglantiKes()
 {
+    if (Baglaniyor()) {
+        FBaglanSaat->stop();
+        FIstemci->abort();
+        BaglanBitir(false, QStringLiteral("cancelled"));
+        return;
+    }
     if (!FBagli) {
         // Already dropped (by the engine or the cap): nothing to report again.
         FIstemci->abort();
@@ -183,15 +250,30 @@ bool TIstemciYonetim::Oku()
         FKesici.Ekle(veri);
         if (!Dagit())
             return false;
-        if (FBagli && FKesici.Bekleyen() > HavuzSinirBayt) {
-            KorumaHataYaz(QStringLiteral("%1: more than %2 bytes received without a complete frame; link dropped")
-                              .arg(Tanim())
-                              .arg(HavuzSinirBayt));
+        if (FBagli && FKesici.Bekleyen() > std::min(HavuzSinirBayt, DurumSinirBayt) &&
+            SinirAsildi(FKesici.Bekleyen(), FKesici.BekleyenKomut())) {
             Dusur();
             return kendi != nullptr;
         }
     }
     return true;
+}
+
+bool TIstemciYonetim::SinirAsildi(qsizetype bayt, const QString& komut) const
+{
+    if (komut == QLatin1String("DURUM") && bayt > DurumSinirBayt) {
+        KorumaHataYaz(QStringLiteral("%1: a status report of more than %2 bytes received; link dropped")
+                          .arg(Tanim())
+                          .arg(DurumSinirBayt));
+        return true;
+    }
+    if (bayt > HavuzSinirBayt) {
+        KorumaHataYaz(QStringLiteral("%1: more than %2 bytes received without a complete frame; link dropped")
+                          .arg(Tanim())
+                          .arg(HavuzSinirBayt));
+        return true;
+    }
+    return false;
 }
 
 bool TIstemciYonetim::Dagit()
@@ -207,6 +289,12 @@ bool TIstemciYonetim::Dagit()
     });
     TIstemciCerceve cerceve;
     while (FBagli && FKesici.Kes(cerceve)) {
+        // A report that came whole within one read is held to its bound all the same.
+        if (cerceve.Komut == QLatin1String("DURUM") && cerceve.Mesaj.size() > DurumSinirBayt &&
+            SinirAsildi(cerceve.Mesaj.size(), cerceve.Komut)) {
+            Dusur();
+            return kendi != nullptr;
+        }
         KorumaliCalistir(Tanim() + QStringLiteral(": "),
                          [&] { DoMesajGeldi(cerceve.Komut, cerceve.Param, cerceve.Mesaj); });
         if (!kendi)

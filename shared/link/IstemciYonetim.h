@@ -8,6 +8,7 @@
 #include <functional>
 
 class QTcpSocket;
+class QTimer;
 class TIstemciYonetim;
 
 // One engine frame: Sender is the client, Komut and Param the frame's attributes, Mesaj its payload.
@@ -24,6 +25,7 @@ public:
     static constexpr int kBaglanZamanAsimiMs = 5000;
     static constexpr qsizetype kHavuzSinirBayt = qsizetype(256) * 1024 * 1024;
     static constexpr qint64 kYazmaSinirBayt = qint64(256) * 1024 * 1024;
+    static constexpr qsizetype kDurumSinirBayt = qsizetype(2) * 1024 * 1024; // a report is a few KiB
 
     explicit TIstemciYonetim(QObject* ust = nullptr);
     ~TIstemciYonetim() override; // closes an open link without OnBaglantiKesildi
@@ -31,6 +33,12 @@ public:
     // Blocks until the link is made or BaglanZamanAsimiMs has passed; throws THata on failure.
     // Empties the pool and raises OnBaglandi.
     void Baglan(const QString& adres, quint16 port);
+    // The same without blocking: returns at once and calls sonuc from the event loop once the link is made
+    // (after OnBaglandi) or has failed, with the reason. False when a connect is already under way (nothing is
+    // started, sonuc is dropped) or the link is up.
+    using TBaglanSonuc = std::function<void(bool bagli, const QString& neden)>;
+    bool BaglanBaslat(const QString& adres, quint16 port, TBaglanSonuc sonuc);
+    bool Baglaniyor() const { return bool(FBaglanSonuc); }
     // Lines already handed over are still sent; raises OnBaglantiKesildi only when the link was up.
     void BaglantiKes();
     bool Bagli() const;
@@ -52,6 +60,7 @@ public:
 
     int BaglanZamanAsimiMs = kBaglanZamanAsimiMs;
     qsizetype HavuzSinirBayt = kHavuzSinirBayt; // received bytes without a complete frame before the link is dropped
+    qsizetype DurumSinirBayt = kDurumSinirBayt; // the same for a status report (DURUM), which comes every 500 ms
 
 private:
     void DoBaglandi();
@@ -60,7 +69,10 @@ private:
     void Istemci_OnKesildi();
     bool Oku();   // false: this object is gone
     bool Dagit(); // false: this object is gone
+    bool SinirAsildi(qsizetype bayt, const QString& komut) const;
     void Dusur();
+    void BaglanBitir(bool bagli, const QString& neden);
+    void BaglantiKuruldu();
 
     QTcpSocket* FIstemci;
     TCerceveKesici FKesici; // the pool of received bytes not yet cut into frames
@@ -69,4 +81,6 @@ private:
     qint64 FAlinanBayt = 0;
     bool FBagli = false;
     bool FDagitiyor = false;
+    TBaglanSonuc FBaglanSonuc; // set while a connect started by BaglanBaslat is under way
+    QTimer* FBaglanSaat;
 };

@@ -20,6 +20,13 @@ void LogDurumuBilindi();
 // Back to the state of a fresh start: not known yet, nothing kept (tests).
 void LogDurumuBilinmiyor();
 QString LogKodGetir(); // process-wide running number, at least five digits
+// A whole file replaced in one step: the bytes go to a new file beside it (mode 0600), every write is checked and
+// synced, and only then is it renamed over the old one. On any failure the old file stays, nothing is left beside
+// it, and THata names the file and the reason.
+void DosyaTamYaz(const QString& yol, const QByteArray& veri);
+// A file that must not exist yet (mode 0600), written whole and synced; on any failure it is removed again.
+void DosyaYeniYaz(const QString& yol, const QByteArray& veri);
+// A copy of one message in the log folder; throws THata when it cannot be written whole.
 void LogMos(const QString& ip, const QString& baslik, const QString& xml);
 void LogInews(const QString& ip, const QString& baslik, const QString& metin);
 

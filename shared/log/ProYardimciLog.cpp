@@ -5,9 +5,16 @@
 #include <shared/text/GenelYardimci.h>
 
 #include <QDateTime>
-#include <QSaveFile>
+#include <QFile>
+#include <QFileInfo>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,13 +47,7 @@ QString AdParcasi(const QString& metin)
 
 void KopyaYaz(const QString& yol, const QString& icerik)
 {
-    QSaveFile f(yol);
-    if (!f.open(QIODevice::WriteOnly))
-        throw THata(QStringLiteral("Cannot write the log copy %1: %2").arg(yol, f.errorString()));
-    f.write("\xEF\xBB\xBF");
-    f.write(icerik.toUtf8());
-    if (!f.commit())
-        throw THata(QStringLiteral("Cannot write the log copy %1: %2").arg(yol, f.errorString()));
+    TProYardimci::DosyaTamYaz(yol, QByteArrayLiteral("\xEF\xBB\xBF") + icerik.toUtf8());
 }
 
 QString GunDizini(const QString& tur, const QDateTime& simdi)
@@ -56,6 +57,68 @@ QString GunDizini(const QString& tur, const QDateTime& simdi)
 }
 
 } // namespace
+
+namespace {
+
+// Writes the bytes into an open new file, syncs and closes it; on any failure the file is removed and THata names
+// yol and the reason.
+void TumunuYaz(int fd, const QByteArray& dosya, const QString& yol, const QByteArray& veri)
+{
+    const auto hata = [&](int kod) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(dosya.constData());
+        throw THata(QStringLiteral("Cannot write %1: %2").arg(yol, QString::fromLocal8Bit(std::strerror(kod))));
+    };
+    const char* p = veri.constData();
+    qint64 kalan = veri.size();
+    while (kalan > 0) {
+        const ssize_t n = ::write(fd, p, size_t(kalan));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            hata(n < 0 ? errno : EIO);
+        p += n;
+        kalan -= n;
+    }
+    if (::fsync(fd) != 0)
+        hata(errno);
+    const int kapat = ::close(fd);
+    fd = -1;
+    if (kapat != 0)
+        hata(errno);
+}
+
+THata YazmaHatasi(const QString& yol, int kod)
+{
+    return THata(QStringLiteral("Cannot write %1: %2").arg(yol, QString::fromLocal8Bit(std::strerror(kod))));
+}
+
+} // namespace
+
+void TProYardimci::DosyaYeniYaz(const QString& yol, const QByteArray& veri)
+{
+    const QByteArray dosya = QFile::encodeName(yol);
+    const int fd = ::open(dosya.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw YazmaHatasi(yol, errno);
+    TumunuYaz(fd, dosya, yol, veri);
+}
+
+void TProYardimci::DosyaTamYaz(const QString& yol, const QByteArray& veri)
+{
+    const QFileInfo bilgi(yol);
+    QByteArray gecici = QFile::encodeName(bilgi.absolutePath() + QStringLiteral("/.") + bilgi.fileName()) + ".XXXXXX";
+    const int fd = ::mkostemp(gecici.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw YazmaHatasi(yol, errno);
+    TumunuYaz(fd, gecici, yol, veri);
+    if (::rename(gecici.constData(), QFile::encodeName(yol).constData()) != 0) {
+        const int kod = errno;
+        ::unlink(gecici.constData());
+        throw YazmaHatasi(yol, kod);
+    }
+}
 
 bool TProYardimci::GunlukYaz(const QString& mesaj)
 {

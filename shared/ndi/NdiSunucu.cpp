@@ -12,7 +12,47 @@
 
 #include <pthread.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// One row of premultiplied pixels as straight alpha, read backwards with Ayna. Four pixels a step: where each of
+// them is opaque or fully transparent (nearly all of a prompter's picture) both forms are the same bytes, and only
+// the edges of letters are divided out one by one.
+template <bool Ayna> void SatirDuzAlfa(QRgb* h, const QRgb* k, int n)
+{
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i bir = _mm_set1_epi32(0x01000000);
+    const __m128i maske = _mm_set1_epi32(int(0xFE000000u));
+    const __m128i sifir = _mm_setzero_si128();
+    for (; x + 4 <= n; x += 4) {
+        __m128i v;
+        if constexpr (Ayna)
+            v = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k + n - 4 - x)), 0x1B);
+        else
+            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + x));
+        // Alpha 255 becomes 0 and alpha 0 becomes 1 when 1 is added to it: neither has a bit of 0xFE left.
+        const __m128i uc = _mm_and_si128(_mm_add_epi8(v, bir), maske);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(uc, sifir)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(h + x), v);
+            continue;
+        }
+        for (int i = 0; i < 4; ++i) {
+            const QRgb p = Ayna ? k[n - 1 - x - i] : k[x + i];
+            const uint a = qAlpha(p);
+            h[x + i] = a == 255 ? p : a == 0 ? 0u : qUnpremultiply(p);
+        }
+    }
+#endif
+    for (; x < n; ++x) {
+        const QRgb p = Ayna ? k[n - 1 - x] : k[x];
+        const uint a = qAlpha(p);
+        h[x] = a == 255 ? p : a == 0 ? 0u : qUnpremultiply(p);
+    }
+}
 
 // Attribute text for the report line: escaped, and no control character may break the line.
 QString OzellikMetni(const QString& metin)
@@ -230,12 +270,13 @@ void TNdiSunucu::KareYukle(const QImage& KaynakBmp, bool TersFlip, bool Mirror)
         auto* h = reinterpret_cast<QRgb*>(FKareVeri.data() + size_t(i) * adim);
         if (!onCarpim && !Mirror) {
             std::memcpy(h, k, size_t(pikseller) * 4);
-            continue;
-        }
-        for (int x = 0; x < pikseller; ++x) {
-            const QRgb p = k[Mirror ? pikseller - 1 - x : x];
-            const uint a = qAlpha(p);
-            h[x] = !onCarpim || a == 255 ? p : a == 0 ? 0u : qUnpremultiply(p);
+        } else if (!onCarpim) {
+            for (int x = 0; x < pikseller; ++x)
+                h[x] = k[pikseller - 1 - x];
+        } else if (Mirror) {
+            SatirDuzAlfa<true>(h, k, pikseller);
+        } else {
+            SatirDuzAlfa<false>(h, k, pikseller);
         }
     }
     FrameGonder();

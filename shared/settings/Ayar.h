@@ -106,6 +106,7 @@ struct TAyar : TAyarEngine {
     bool INews_Logging = false;
     bool INews_CCGizle = false;
     bool INews_CCRenkli = false;
+    qint32 INews_AktarimSinirSn = 120; // one FTP command, listing or story download at most, in seconds
     QString Main_LastOpened;
     bool Onizle_Enabled = false;
     bool Onizle_NDI = false;

@@ -66,6 +66,7 @@ const TAyarAnahtar kStudio[] = {
     {"INews", "Logging", LM_ALAN(INews_Logging), 0},
     {"INews", "CCHide", LM_ALAN(INews_CCGizle), 0},
     {"INews", "CCColored", LM_ALAN(INews_CCRenkli), 1},
+    {"INews", "TransferTimeout", LM_ALAN(INews_AktarimSinirSn), 120, "", Aralik, 5, 3600},
     {"Hotkeys", "Active", LM_ALAN(Kisayol_Aktif), 0},
     {"Hotkeys", "PlayStop", LM_ALAN(Kisayol_BaslatDurdur), 116},  // F5
     {"Hotkeys", "SpeedUp", LM_ALAN(Kisayol_HizYukari), 117},      // F6

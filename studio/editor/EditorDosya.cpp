@@ -13,6 +13,7 @@
 #include <shared/document/HaberIslem.h>
 #include <shared/document/HtmlYardimci.h>
 #include <shared/document/StilModel.h>
+#include <shared/forms/FormYardimci.h>
 #include <shared/imports/DocxHtml.h>
 #include <shared/imports/PptxBelge.h>
 #include <shared/imports/RtfHtml.h>
@@ -21,6 +22,7 @@
 #include <shared/log/ProYardimci.h>
 #include <shared/prompter/ProYardimciPrompter.h>
 #include <shared/settings/Ayar.h>
+#include <shared/settings/IniDosya.h>
 #include <shared/sys/WinYardimci.h>
 #include <shared/text/GenelYardimci.h>
 
@@ -37,18 +39,47 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QByteArray kBom("\xEF\xBB\xBF");
 const QString kBetikUzanti = QStringLiteral("lumascrip");
 const QString kKoruma = QStringLiteral("Studio Exception: ");
 
-QByteArray DosyaOku(const QString& yol)
+// Only a regular file is read, and never more than sinir bytes, whatever it says its size is (a link to a device
+// says 0). Opened without waiting, so a FIFO at the path cannot hold the window. Throws THata; buyuk tells the
+// caller that the limit was the reason.
+QByteArray DosyaOku(const QString& yol, qint64 sinir = TEditorDosya::kEnBuyukBoyut, bool* buyuk = nullptr)
 {
-    QFile f(yol);
-    if (!f.open(QIODevice::ReadOnly))
+    if (buyuk)
+        *buyuk = false;
+    const int fd = ::open(QFile::encodeName(yol).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw THata(QStringLiteral("Cannot read %1: %2").arg(yol, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat bilgi {};
+    if (::fstat(fd, &bilgi) != 0 || !S_ISREG(bilgi.st_mode)) {
+        ::close(fd);
+        throw THata(QStringLiteral("%1 is not a regular file.").arg(yol));
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw THata(QStringLiteral("Cannot read %1: %2").arg(yol, f.errorString()));
-    QByteArray veri = f.readAll();
+    }
+    QByteArray veri;
+    if (bilgi.st_size <= sinir)
+        veri = f.read(sinir + 1);
+    if (bilgi.st_size > sinir || veri.size() > sinir) {
+        if (buyuk)
+            *buyuk = true;
+        throw THata(QStringLiteral("%1 is larger than %2 bytes.").arg(yol).arg(sinir));
+    }
     if (f.error() != QFileDevice::NoError)
         throw THata(QStringLiteral("Cannot read %1: %2").arg(yol, f.errorString()));
     return veri;
@@ -61,21 +92,35 @@ void DosyaYaz(const QString& yol, const QByteArray& veri)
         throw THata(QStringLiteral("Cannot write %1: %2").arg(yol, f.errorString()));
 }
 
-// A page's bytes: a byte-order mark wins, then its declared charset, else UTF-8.
-QString HtmlCoz(const QByteArray& bayt)
+// The 8-bit code page of a file that is not UTF-8: Turkish for a Turkish or Azerbaijani user, else Western.
+QLocale::Language TekBaytDil()
 {
-    QStringDecoder cozucu = QStringDecoder::decoderForHtml(bayt);
-    if (!cozucu.isValid())
-        cozucu = QStringDecoder(QStringDecoder::Utf8);
-    return cozucu.decode(bayt);
+    const QString dil = AsciiBuyuk(Ayar.SistemDil);
+    return dil == u"TR" || dil == u"AZ" ? QLocale::Turkish : QLocale::English;
 }
 
-// A text file's bytes: a byte-order mark wins, else UTF-8.
+// A declared charset in the page's head (as the HTML decoder looks for it).
+bool KarakterSetiVar(const QByteArray& bayt)
+{
+    const QByteArray bas = bayt.left(4096).toLower();
+    return bas.contains("<meta") && bas.contains("charset");
+}
+
+// A page's bytes: a byte-order mark wins, then its declared charset, then UTF-8 when valid, else the code page.
+QString HtmlCoz(const QByteArray& bayt)
+{
+    if (!QStringConverter::encodingForData(bayt) && KarakterSetiVar(bayt)) {
+        QStringDecoder cozucu = QStringDecoder::decoderForHtml(bayt);
+        if (cozucu.isValid())
+            return cozucu.decode(bayt);
+    }
+    return TIniDosya::Coz(bayt, TekBaytDil());
+}
+
+// A text file's bytes: a byte-order mark wins, then UTF-8 when valid, else the code page.
 QString MetinCoz(const QByteArray& bayt)
 {
-    const auto kod = QStringConverter::encodingForData(bayt);
-    QStringDecoder cozucu(kod.value_or(QStringConverter::Utf8));
-    return cozucu.decode(bayt);
+    return TIniDosya::Coz(bayt, TekBaytDil());
 }
 
 // Text meant as text: escaped, its line ends made one kind, and each a line break.
@@ -184,14 +229,14 @@ void TEditorDosya::KaydedipDevam(TCevap cevap, std::function<void()> devam)
     });
 }
 
-QString TEditorDosya::IceAktar(const QString& dosya, bool& betik) const
+QString TEditorDosya::IceAktar(const QString& dosya, bool& betik, bool& buyuk) const
 {
     const QString uzanti = AsciiKucuk(QFileInfo(dosya).suffix());
     betik = uzanti == kBetikUzanti;
     if (betik)
-        return HtmlCoz(DosyaOku(dosya));
+        return HtmlCoz(DosyaOku(dosya, kEnBuyukBoyut, &buyuk));
     if (uzanti == u"txt")
-        return MetinHtml(MetinCoz(DosyaOku(dosya)));
+        return MetinHtml(MetinCoz(DosyaOku(dosya, kEnBuyukBoyut, &buyuk)));
     if (uzanti == u"rtf")
         return TProYardimci::EditorHtmlDuzelt(TRtfHtml::DosyaHtmlGetir(dosya));
     if (uzanti == u"docx")
@@ -208,27 +253,55 @@ QString TEditorDosya::IceAktar(const QString& dosya, bool& betik) const
         return MetinHtml(TStudio::DosyaPdfMetinGetir(dosya));
     }
     // .htm, .html and every other extension: a page, tidied.
-    return TProYardimci::EditorHtmlDuzelt(HtmlCoz(DosyaOku(dosya)));
+    return TProYardimci::EditorHtmlDuzelt(HtmlCoz(DosyaOku(dosya, kEnBuyukBoyut, &buyuk)));
 }
 
 bool TEditorDosya::EditorDosyaAc(const QString& dosya)
 {
     TProYardimci::GunlukYaz(QStringLiteral("Studio Open: ") + dosya);
-    if (DosyaBoyutGetir(dosya) > kEnBuyukBoyut) {
+    const auto cokBuyuk = [this] {
         Mesaj(TDil::Dil(QStringLiteral("StdMain_FileTooBig"), QStringLiteral("File too big!")) +
               QStringLiteral("\n\n") +
               TDil::Dil(QStringLiteral("StdMain_FileLessThan"), QStringLiteral("File size must be less than %d MB."))
                   .replace(QLatin1String("%d"), QStringLiteral("1024")));
+    };
+    const auto acilamadi = [this](const QString& neden) {
+        Mesaj(TDil::Dil(QStringLiteral("StdMain_FileCannotOpen"), QStringLiteral("The file could not be opened!")) +
+              (neden.isEmpty() ? QString() : QStringLiteral("\n\n") + neden));
+    };
+    // A device, a FIFO or a folder (also behind a link) is no document: its size says nothing of what it holds.
+    if (const QFileInfo bilgi(dosya); bilgi.exists() && !bilgi.isFile()) {
+        TProYardimci::GunlukYaz(QStringLiteral("Studio Open: not a regular file: ") + dosya);
+        acilamadi(QStringLiteral("%1 is not a regular file.").arg(bilgi.fileName()));
         return false;
     }
+    if (DosyaBoyutGetir(dosya) > kEnBuyukBoyut) {
+        cokBuyuk();
+        return false;
+    }
+    // A large file takes seconds to read and lay out: the hour-glass says the window is busy, not frozen.
+    const bool uzun = DosyaBoyutGetir(dosya) >= kUzunAcmaBoyut;
+    if (uzun)
+        ImlecAyarla(kImlecKumSaati);
+    struct TImlecGeri {
+        bool Uzun;
+        ~TImlecGeri()
+        {
+            if (Uzun)
+                ImlecAyarla(kImlecVarsayilan);
+        }
+    } imlecGeri{uzun};
     // Read and convert before anything is cleared: a file that fails leaves the script in the editor.
-    bool betik = false;
+    bool betik = false, buyuk = false;
     QString html;
     try {
-        html = IceAktar(dosya, betik);
+        html = IceAktar(dosya, betik, buyuk);
     } catch (const THata& h) {
         TProYardimci::GunlukYaz(QStringLiteral("Studio Open: ") + h.Mesaj());
-        Mesaj(TDil::Dil(QStringLiteral("StdMain_FileCannotOpen"), QStringLiteral("The file could not be opened!")));
+        if (buyuk)
+            cokBuyuk();
+        else
+            acilamadi(QString());
         return false;
     }
 

@@ -23,6 +23,7 @@ public:
     // The answer of the unsaved-changes question; Yok when nothing was modified (callers go on as for No).
     enum class TCevap { Yok = 0, Evet = 6, Hayir = 7, Iptal = 2 };
     static constexpr qint64 kEnBuyukBoyut = 1073741824; // 1024 MiB may be opened, one byte more not
+    static constexpr qint64 kUzunAcmaBoyut = 1048576;   // from this size opening shows the hour-glass
 
     struct TBaglam {
         TEditorGorunum* Editor = nullptr; // required: its paste and copy go through this class
@@ -91,7 +92,8 @@ private:
     void DoTakipBirak();
     void DoOneGetir();
 
-    QString IceAktar(const QString& dosya, bool& betik) const; // the file as editor HTML; throws THata
+    // The file as editor HTML; throws THata (buyuk: the file holds more than the limit).
+    QString IceAktar(const QString& dosya, bool& betik, bool& buyuk) const;
     void BelgeYaz(const QString& yol);
     void Mesaj(const QString& metin);
     QString Baslik() const;

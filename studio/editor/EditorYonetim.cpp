@@ -519,11 +519,13 @@ void TEditorYonetim::MenuDigerBicimBaslikClick()
         soru.Varsayilan = TDiyalogCevap::Hayir;
         soru.Baslik = kStudioBaslik;
         soru.Metin = TDil::Dil(QStringLiteral("StdMain_DocClearHeader"), QStringLiteral("Clear header?"));
-        // The heading found now is the one the answer works on.
+        // The heading found now is the one the answer works on; a script that came in its place since then is
+        // not touched.
         const TBelgeDugum dugum = *baslik;
-        FBaglam.Diyalog->Sor(&FPencere, soru, [this, dugum](TDiyalogCevap cevap) {
+        const int nesil = EditorIcerik::BelgeNesil(belge.Belge());
+        FBaglam.Diyalog->Sor(&FPencere, soru, [this, dugum, nesil](TDiyalogCevap cevap) {
             Calistir([&] {
-                if (cevap != TDiyalogCevap::Evet)
+                if (cevap != TDiyalogCevap::Evet || EditorIcerik::BelgeNesil(FBaglam.Belge->Belge()) != nesil)
                     return;
                 const double kaydirma = EditorIcerik::DikeyKaydirmaGetir(*FBaglam.Belge);
                 HaberIslem::ElemanCoz(*FBaglam.Belge, dugum);
@@ -572,9 +574,10 @@ void TEditorYonetim::MenuDigerBicimTemizleClick()
     soru.Dugmeler = TDiyalogDugme::EvetHayir;
     soru.Baslik = kStudioBaslik;
     soru.Metin = TDil::Dil(QStringLiteral("StdMain_DocClearFormat"), QStringLiteral("Clear all formatting?"));
-    FBaglam.Diyalog->Sor(&FPencere, soru, [this](TDiyalogCevap cevap) {
+    const int nesil = EditorIcerik::BelgeNesil(FBaglam.Belge->Belge());
+    FBaglam.Diyalog->Sor(&FPencere, soru, [this, nesil](TDiyalogCevap cevap) {
         Calistir([&] {
-            if (cevap != TDiyalogCevap::Evet)
+            if (cevap != TDiyalogCevap::Evet || EditorIcerik::BelgeNesil(FBaglam.Belge->Belge()) != nesil)
                 return;
             FEditor->selectAll();
             BicimTemizle(false);
@@ -629,18 +632,21 @@ void TEditorYonetim::BicimTemizle(bool renkYalniz)
             parcalar.push_back({a, z, f});
         }
     }
+    // The formats and the reading back are one edit: one undo step takes back what the operator did, and the
+    // half-done state between them (headings without their look) is never shown.
+    QTextCursor grup(belge);
+    grup.beginEditBlock();
     QTextCursor c(belge);
-    c.beginEditBlock();
     for (const TParca& p : parcalar) {
         c.setPosition(p.Bas);
         c.setPosition(p.Son, QTextCursor::KeepAnchor);
         c.setCharFormat(p.Bicim);
     }
-    c.endEditBlock();
-    // Read back under the sheet so every run shows its computed look again; one more undo step.
+    // Read back under the sheet so every run shows its computed look again.
     const double kaydirma = FBaglam.Belge->DikeyKaydirma();
     const int capa = secim.anchor(), konum = secim.position();
     BelgeAktarim::Yukle(belge, BelgeAktarim::HtmlGetir(belge, model), model, true);
+    grup.endEditBlock();
     QTextCursor geri(belge);
     geri.setPosition(std::min(capa, belge->characterCount() - 1));
     geri.setPosition(std::min(konum, belge->characterCount() - 1), QTextCursor::KeepAnchor);

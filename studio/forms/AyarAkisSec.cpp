@@ -1,6 +1,7 @@
 #include "AyarAkisSec.h"
 
 #include "AyarEkran.h"
+#include "FtpIlerleme.h"
 
 #include <platform/dialogs/IDiyalog.h>
 #include <shared/core/Hata.h>
@@ -18,6 +19,8 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace studio {
 
@@ -43,7 +46,8 @@ TAyarAkisSec::TAyarAkisSec(TAyarEkran& ayar, IDiyalog& diyalog) : QDialog(&ayar)
     setObjectName(QStringLiteral("AyarAkisSec"));
     setWindowTitle(QStringLiteral("Select Rundowns"));
     setFixedSize(368, 560);
-    inews = std::make_unique<TInewsFtpYonetim>(&FDiyalog);
+    Ilerleme = new TFtpIlerleme(this);
+    inews = &Ilerleme->Ftp();
 
     Agac = new QTreeWidget(this);
     Agac->setObjectName(QStringLiteral("Agac"));
@@ -64,6 +68,7 @@ TAyarAkisSec::TAyarAkisSec(TAyarEkran& ayar, IDiyalog& diyalog) : QDialog(&ayar)
     auto* govde = new QVBoxLayout(this);
     govde->setContentsMargins(16, 16, 16, 16);
     govde->addWidget(Agac, 1);
+    govde->addWidget(Ilerleme);
     auto* alt = new QHBoxLayout;
     alt->addWidget(EkleBtn);
     alt->addStretch(1);
@@ -76,7 +81,11 @@ TAyarAkisSec::TAyarAkisSec(TAyarEkran& ayar, IDiyalog& diyalog) : QDialog(&ayar)
     connect(KapatBtn, &QPushButton::clicked, this, &QDialog::close);
 }
 
-TAyarAkisSec::~TAyarAkisSec() = default;
+TAyarAkisSec::~TAyarAkisSec()
+{
+    // A listing under way is cut and joined before the tree its end would fill goes.
+    Ilerleme->Durdur();
+}
 
 void TAyarAkisSec::showEvent(QShowEvent* e)
 {
@@ -95,55 +104,70 @@ void TAyarAkisSec::FormShow()
     AgacKokOgeDblClick(AgacKokOge);
 }
 
-bool TAyarAkisSec::Baglan()
-{
-    ImlecAyarla(kImlecKumSaati);
-    inews->Baglan();
-    ImlecAyarla(kImlecVarsayilan);
-    return inews->Aktif();
-}
-
 void TAyarAkisSec::AgacKokOgeDblClick(QTreeWidgetItem* oge)
 {
     if (!oge)
         return;
-    bool yuklendi = false;
-    if (Tag(oge) == 0 && Baglan()) {
-        TProYardimci::GunlukYaz(QStringLiteral("FTP Add Fill: 1"));
-        try {
-            inews->FtpListele(OgeYol(oge));
-        } catch (const THata& h) {
-            // The folder stays unloaded, so a later double-click tries again.
-            FDiyalog.Mesaj(this, TDiyalogTur::Hata, windowTitle(), h.Mesaj(), {});
-            return;
-        }
-        TProYardimci::GunlukYaz(QStringLiteral("FTP Add Fill: 2"));
-        const QStringList liste = inews->FtpListe();
-        if (!liste.isEmpty()) {
-            Agac->setUpdatesEnabled(false);
-            for (const QString& satir : liste) {
-                QString ad;
-                bool dizin = false;
-                if (!ListeGirdiCoz(satir, ad, dizin) || !dizin)
-                    continue;
-                auto* alt = new QTreeWidgetItem(oge);
-                alt->setText(0, ad);
-                TagYaz(alt, 0);
-            }
-            Agac->setUpdatesEnabled(true);
-            TagYaz(oge, 1);
-            oge->setExpanded(true);
-            yuklendi = true;
-        }
-    }
-    if (!yuklendi)
+    if (Tag(oge) != 0 || Ilerleme->Calisiyor()) {
         oge->setExpanded(!oge->isExpanded());
+        return;
+    }
+    // Connecting and listing run on the worker; the tree takes the listing when it has come.
+    TInewsFtpYonetim& ftp = *inews;
+    const QString yol = OgeYol(oge);
+    auto sonuc = std::make_shared<TListeSonuc>();
+    Ilerleme->Baslat(
+        [&ftp, yol, sonuc] {
+            sonuc->Bagli = ftp.Baglan();
+            if (!sonuc->Bagli) {
+                sonuc->BaglantiHatasi = ftp.SonHata();
+                return;
+            }
+            TProYardimci::GunlukYaz(QStringLiteral("FTP Add Fill: 1"));
+            ftp.FtpListele(yol);
+            TProYardimci::GunlukYaz(QStringLiteral("FTP Add Fill: 2"));
+            sonuc->AcmaHatasi = ftp.SonHata();
+            sonuc->Liste = ftp.FtpListe();
+        },
+        [this, oge, sonuc](bool iptal, const QString& hata) { ListeGeldi(oge, *sonuc, iptal, hata); });
+}
+
+void TAyarAkisSec::ListeGeldi(QTreeWidgetItem* oge, const TListeSonuc& sonuc, bool iptal, const QString& hata)
+{
+    FBagli = inews->Aktif();
+    if (iptal)
+        return; // the folder stays unloaded
+    if (!hata.isEmpty()) {
+        // The folder stays unloaded, so a later double-click tries again.
+        FDiyalog.Mesaj(this, TDiyalogTur::Hata, windowTitle(), hata, {});
+        return;
+    }
+    const QString acilmadi = sonuc.Bagli ? sonuc.AcmaHatasi : sonuc.BaglantiHatasi;
+    if (!acilmadi.isEmpty())
+        FDiyalog.Mesaj(this, TDiyalogTur::Hata, windowTitle(), acilmadi, {});
+    if (!sonuc.Bagli || sonuc.Liste.isEmpty()) {
+        oge->setExpanded(!oge->isExpanded());
+        return;
+    }
+    Agac->setUpdatesEnabled(false);
+    for (const QString& satir : sonuc.Liste) {
+        QString ad;
+        bool dizin = false;
+        if (!ListeGirdiCoz(satir, ad, dizin) || !dizin)
+            continue;
+        auto* alt = new QTreeWidgetItem(oge);
+        alt->setText(0, ad);
+        TagYaz(alt, 0);
+    }
+    Agac->setUpdatesEnabled(true);
+    TagYaz(oge, 1);
+    oge->setExpanded(true);
 }
 
 void TAyarAkisSec::EkleBtnClick()
 {
     QTreeWidgetItem* oge = Agac->currentItem();
-    if (!inews->Aktif() || !oge)
+    if (!FBagli || !oge)
         return;
     if (oge->childCount() > 0) {
         FDiyalog.Mesaj(this, TDiyalogTur::Duz, windowTitle(),

@@ -3,8 +3,6 @@
 #include <QDialog>
 #include <QString>
 
-#include <memory>
-
 class IDiyalog;
 class QPushButton;
 class QTreeWidget;
@@ -14,6 +12,7 @@ class TInewsFtpYonetim;
 namespace studio {
 
 class TAyarEkran;
+class TFtpIlerleme;
 
 // "Select Rundowns": the iNews folder tree below the settings dialog's initial folder, each folder's sub-folders
 // fetched the first time it is opened; "Add" hands a folder of the lowest level to the settings dialog's list.
@@ -35,18 +34,27 @@ public:
     QTreeWidgetItem* AgacKokOge = nullptr;
     QPushButton* EkleBtn = nullptr;
     QPushButton* KapatBtn = nullptr;
-    std::unique_ptr<TInewsFtpYonetim> inews;
+    // The picker's FTP worker, which owns its manager (inews); its progress line and Cancel sit above the buttons.
+    TFtpIlerleme* Ilerleme = nullptr;
+    TInewsFtpYonetim* inews = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    struct TListeSonuc {
+        bool Bagli = false;
+        QString BaglantiHatasi; // what the connection said when it failed
+        QString AcmaHatasi;     // the folder did not open
+        QStringList Liste;
+    };
     void FormShow();
-    bool Baglan();
+    void ListeGeldi(QTreeWidgetItem* oge, const TListeSonuc& sonuc, bool iptal, const QString& hata);
 
     TAyarEkran& FAyar;
     IDiyalog& FDiyalog;
     bool FIlkGosterim = true;
+    bool FBagli = false; // the connection as the last listing left it; the manager is not asked while one runs
 };
 
 // Opens the picker modal to the settings dialog and frees it when it closes; returns at once.

@@ -1,6 +1,7 @@
 #include "AyarEkran.h"
 
 #include "AyarAkisSec.h"
+#include "FtpIlerleme.h"
 
 #include <platform/dialogs/IAcici.h>
 #include <platform/dialogs/IDiyalog.h>
@@ -48,6 +49,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace studio {
 
@@ -83,6 +85,23 @@ QSpinBox* Sayi(const char* ad, int enAz, int enCok, int adim, QWidget* ust, cons
     s->setSingleStep(adim);
     s->setToolTip(ipucu);
     return s;
+}
+
+// A stored value the box cannot show (the settings allow more than the box) is shown clamped and, while the
+// operator leaves the box alone, written back as it was read.
+void SayiGoster(QSpinBox& kutu, int deger)
+{
+    kutu.setValue(deger);
+    kutu.setProperty("okunan", deger);
+    kutu.setProperty("gosterilen", kutu.value());
+}
+
+int SayiAl(const QSpinBox& kutu)
+{
+    const QVariant okunan = kutu.property("okunan");
+    if (okunan.isValid() && kutu.value() == kutu.property("gosterilen").toInt())
+        return okunan.toInt();
+    return kutu.value();
 }
 
 QCheckBox* Kutu(const char* ad, const QString& metin, QWidget* ust)
@@ -243,6 +262,9 @@ TAyarEkran::TAyarEkran(TAnaEkran& ana, IDiyalog& diyalog, IAcici* acici)
 TAyarEkran::~TAyarEkran()
 {
     MosDurumSaat.stop();
+    // A search under way ends before the controls its end would fill go.
+    if (FFtpIs)
+        FFtpIs->Durdur();
 }
 
 QWidget* TAyarEkran::GenelSayfa()
@@ -603,6 +625,8 @@ QWidget* TAyarEkran::FtpSayfa()
     bul->setToolTip(QStringLiteral("Find all rundowns below the initial folder"));
     bul->setAutoDefault(false);
     izgara->addWidget(bul, satir++, 1, 1, 3, Qt::AlignLeft);
+    FFtpIs = new TFtpIlerleme(sayfa);
+    izgara->addWidget(FFtpIs, satir++, 1, 1, 3);
 
     auto* alt = new QWidget(sayfa);
     auto* a = new QGridLayout(alt);
@@ -637,16 +661,21 @@ QWidget* TAyarEkran::KisayolSayfa()
     KisayolAktif = Kutu("KisayolAktif", QString(), ana);
     QLabel* aktifEtiket = Etiket("KisayolAktifBaslik", QStringLiteral("Enable Global Hotkeys"), ana);
     new TKutuEtiket(aktifEtiket, KisayolAktif);
+    aktifEtiket->setBuddy(KisayolAktif);
     aktifSatir->addWidget(KisayolAktif);
     aktifSatir->addWidget(aktifEtiket, 1);
     anaSutun->addLayout(aktifSatir);
     KisayolAnaPanel = Adla(new QWidget(ana), "KisayolAnaPanel");
     auto* izgara = new QGridLayout(KisayolAnaPanel);
     const auto satir = [&](QWidget* ust, QGridLayout* g, int i, const char* etiketAd, const char* ad,
-                           const QString& metin) {
-        g->addWidget(Etiket(etiketAd, metin, ust), i, 0, Qt::AlignRight);
-        g->addWidget(new QLabel(QStringLiteral("Ctrl+Alt+"), ust), i, 1);
+                           const QString& metin, bool ctrlAlt = true) {
+        QLabel* etiket = Etiket(etiketAd, metin, ust);
+        g->addWidget(etiket, i, 0, Qt::AlignRight);
+        // The editor's jump key is the plain key, only the global ones take Ctrl+Alt.
+        if (ctrlAlt)
+            g->addWidget(new QLabel(QStringLiteral("Ctrl+Alt+"), ust), i, 1);
         QComboBox* c = Liste(ad, TusAdlari(), ust);
+        etiket->setBuddy(c);
         g->addWidget(c, i, 2);
         return c;
     };
@@ -667,7 +696,7 @@ QWidget* TAyarEkran::KisayolSayfa()
     auto* editor = Adla(new QGroupBox(QStringLiteral("Editor Hotkeys"), sayfa), "KisayolEditorBaslik");
     auto* editorIzgara = new QGridLayout(editor);
     Kisayol_ImleceGit = satir(editor, editorIzgara, 0, "Kisayol_ImleceGitBaslik", "Kisayol_ImleceGit",
-                              QStringLiteral("Jump to Cursor"));
+                              QStringLiteral("Jump to Cursor"), false);
     editorIzgara->setColumnStretch(3, 1);
     dis->addWidget(editor);
     auto* sifirla = Adla(new QPushButton(QStringLiteral("Reset to default"), sayfa), "KisayolSifirla");
@@ -828,7 +857,7 @@ void TAyarEkran::AyarlariGoster()
     // A family this machine lacks is shown unselected and kept as stored.
     EditorDefaultFont->setCurrentIndex(EditorDefaultFont->findText(Ayar.Editor_DefaultFont, Qt::MatchFixedString));
     EditorDefaultFontBold->setChecked(Ayar.Editor_DefaultFontBold);
-    EditorDefaultFontSize->setValue(Ayar.Editor_DefaultFontSize);
+    SayiGoster(*EditorDefaultFontSize, Ayar.Editor_DefaultFontSize);
     EditorHizala->setToolTip(Ayar.Editor_DefaultFontAlign);
     HizalaIsaretle();
     EditorKelimeBol->setChecked(Ayar.Editor_KelimeBol);
@@ -842,7 +871,7 @@ void TAyarEkran::AyarlariGoster()
     EditorBaslikRenkOto->setChecked(Ayar.Editor_BaslikRenkOto);
     EditorBaslikRenk->setEnabled(!Ayar.Editor_BaslikRenkOto);
     EditorBaslikRenk2->setEnabled(!Ayar.Editor_BaslikRenkOto);
-    EditorDefaultMarjin->setValue(Ayar.Editor_DefaultMarjin);
+    SayiGoster(*EditorDefaultMarjin, Ayar.Editor_DefaultMarjin);
     EditorRtlOpsiyon->setChecked(Ayar.Editor_RtlOpsiyon);
     EditorSonBelgeYukle->setChecked(Ayar.SonBelgeKaydet);
     EditorTakipSurekli->setChecked(Ayar.Editor_TakipSurekli);
@@ -926,7 +955,7 @@ void TAyarEkran::AyarlariAl()
     if (EditorDefaultFont->currentIndex() >= 0)
         Ayar.Editor_DefaultFont = EditorDefaultFont->currentText();
     Ayar.Editor_DefaultFontBold = EditorDefaultFontBold->isChecked();
-    Ayar.Editor_DefaultFontSize = EditorDefaultFontSize->value();
+    Ayar.Editor_DefaultFontSize = SayiAl(*EditorDefaultFontSize);
     Ayar.Editor_DefaultFontAlign = EditorHizala->toolTip();
     Ayar.Editor_KelimeBol = EditorKelimeBol->isChecked();
     Ayar.Editor_ParaBosluk = SeciliMetinGetir(*EditorParaBosluk);
@@ -944,7 +973,7 @@ void TAyarEkran::AyarlariAl()
     if (auto r = EditorBaslikRenk2->Renk())
         Ayar.Editor_BaslikRenk2 = *r;
     Ayar.Editor_BaslikRenkOto = EditorBaslikRenkOto->isChecked();
-    Ayar.Editor_DefaultMarjin = EditorDefaultMarjin->value();
+    Ayar.Editor_DefaultMarjin = SayiAl(*EditorDefaultMarjin);
     Ayar.Editor_RtlOpsiyon = EditorRtlOpsiyon->isChecked();
     Ayar.SonBelgeKaydet = EditorSonBelgeYukle->isChecked();
     Ayar.Editor_TakipSurekli = EditorTakipSurekli->isChecked();
@@ -1043,56 +1072,35 @@ QStringList TAyarEkran::RundownSatirlari() const
 
 // ---- Apply and OK ----
 
-void TAyarEkran::KomutUygulaClick(QObject* sender)
+bool TAyarEkran::KomutUygulaClick(QObject* sender)
 {
-    AyarlariAl();
-
-    FAna.EkranYakalaSaat->setInterval(1000 / std::max(Ayar.Onizle_Fps, 1));
-    if (Ayar.Onizle_Enabled && Ayar.Onizle_Fps > 0) {
-        if (!FAna.EkranYakalaSaat->isActive())
-            FAna.EkranYakalaSaat->start();
-    } else {
-        FAna.EkranYakalaSaat->stop();
+    // Port 0 would connect nowhere: refused before anything is taken.
+    for (QSpinBox* port : {EngineLokalPort, EngineUzakPort}) {
+        if (port->value() < 1) {
+            Sayfalar->setCurrentIndex(sfEngine);
+            port->setFocus();
+            port->selectAll();
+            Mesaj(QStringLiteral("The port must be a number from 1 to 65535."));
+            return false;
+        }
     }
-
-    FAna.MenuBelgeRtl->setVisible(Ayar.Editor_RtlOpsiyon);
-    if (!Ayar.Editor_RtlOpsiyon && FAna.MenuBelgeRtl->isChecked())
-        FAna.MenuBelgeRtl->click(); // right-to-left off, the sheet again
-
-    FAna.INewsAyarlarDegisti();
-    FAna.AkisListeInews->clear();
-    FAna.AkisListeInews->addItems(RundownSatirlari());
-
+    AyarlariAl();
+    bool dilSecili = false;
     if (GenelDil->currentIndex() >= 0 && GenelDil->currentIndex() < Diller.size()) {
         Ayar.AktifDil = Diller[GenelDil->currentIndex()];
-        TDil::DilYukle(Ayar.AktifDil);
-        TDil::DilUygula_StudioAna(FAna);
-        Ayar.AyarlariKaydet_Global();
+        dilSecili = true;
     }
-
-    FAna.EngineHazirla();
-    if (FAna.EngineBaglan->isChecked()) {
-        const TIstemciYonetim* istemci = FAna.IstemciYonetim();
-        const QString host = istemci ? istemci->Adres() : QString();
-        const bool ayni = Ayar.Engine_Lokal ? host == QLatin1String("127.0.0.1") : host == Ayar.Engine_UzakAdres;
-        if (!ayni)
-            FAna.EngineBaglantiBirak(this);
-    }
-
-    FAna.EditorStilAyarla();
-    FAna.OnizleFlip->setChecked(Ayar.Onizle_Flip);
-    FAna.OnizleFlipClick();
-
+    // One call: the window passes it on to each area.
+    FAna.AyarlariUygula(this, dilSecili, RundownSatirlari());
     if (sender == KomutUygula)
         TDil::DilUygula_StudioAyarlar(*this);
-
-    FAna.GlobalTuslarAyarla();
-    Q_EMIT FAna.Editor->textChanged();
+    return true;
 }
 
 void TAyarEkran::KomutTamamClick()
 {
-    KomutUygulaClick(KomutTamam);
+    if (!KomutUygulaClick(KomutTamam))
+        return;
     Ayar.AyarlariKaydet();
     accept();
 }
@@ -1266,20 +1274,43 @@ void TAyarEkran::INewsAyarBaglantiHazirla(TInewsFtpYonetim& ftp) const
 
 void TAyarEkran::INewsTumRundownBulClick()
 {
-    auto ftp = std::make_unique<TInewsFtpYonetim>(&FDiyalog);
-    ImlecAyarla(kImlecKumSaati);
-    INewsAyarBaglantiHazirla(*ftp);
-    ftp->Baglan();
-    if (!ftp->Aktif()) {
-        ImlecAyarla(kImlecVarsayilan);
+    if (FFtpIs->Calisiyor())
+        return;
+    TInewsFtpYonetim& ftp = FFtpIs->Ftp();
+    INewsAyarBaglantiHazirla(ftp);
+    const QString kok = Kirp(INewsDizin->text());
+    auto bagli = std::make_shared<bool>(false);
+    auto bulunan = std::make_shared<QStringList>();
+    // Connecting and listing run on the worker; the list reaches the dialog at the end, or nothing on Cancel.
+    FFtpIs->Baslat(
+        [&ftp, kok, bagli, bulunan] {
+            *bagli = ftp.Baglan();
+            if (!*bagli)
+                return;
+            try {
+                ftp.FtpDizinleriListele(kok, true, *bulunan);
+            } catch (...) {
+                ftp.SetAktif(false);
+                throw;
+            }
+            ftp.SetAktif(false);
+        },
+        [this, &ftp, bagli, bulunan](bool iptal, const QString& hata) {
+            if (iptal)
+                return;
+            INewsRundownlarBulundu(*bagli, *bagli ? hata : ftp.SonHata(), *bulunan);
+        });
+}
+
+void TAyarEkran::INewsRundownlarBulundu(bool bagli, const QString& hata, QStringList bulunan)
+{
+    if (!hata.isEmpty()) {
+        FDiyalog.Mesaj(this, TDiyalogTur::Hata, windowTitle(), hata, {});
         return;
     }
-    QStringList bulunan;
-    ftp->FtpDizinleriListele(Kirp(INewsDizin->text()), true, bulunan);
+    if (!bagli)
+        return;
     bulunan.removeDuplicates();
-    ImlecAyarla(kImlecVarsayilan);
-    ftp->Kapat();
-    ftp.reset();
     if (bulunan.isEmpty()) {
         Mesaj(QStringLiteral("No rundowns found!"));
         return;

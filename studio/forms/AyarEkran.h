@@ -29,6 +29,8 @@ class TRenkSecici;
 // The engine has a settings dialog of the same name; the studio's lives in its own namespace.
 namespace studio {
 
+class TFtpIlerleme;
+
 // The preview sample of the settings dialog: five white lines on black, flipped and mirrored as the check boxes say.
 class TOnizleOrnek final : public QWidget {
 public:
@@ -58,7 +60,8 @@ public:
 
     void AyarlariGoster();
     void AyarlariAl();
-    void KomutUygulaClick(QObject* sender);
+    // False: a value is refused (the operator is told, nothing is applied).
+    bool KomutUygulaClick(QObject* sender);
     void KomutTamamClick();
     void INewsRundownListeEkle(const QString& Akis);
 
@@ -75,6 +78,7 @@ public:
     void INewsDizinSilClick();
     void INewsDizinTasi(int yon); // -1 up, +1 down
     void INewsTumRundownBulClick();
+    void INewsRundownlarBulundu(bool bagli, const QString& hata, QStringList bulunan);
     void KisayolSifirlaClick();
     void DizinGoster(const QString& dizin);
     void INewsAyarBaglantiHazirla(TInewsFtpYonetim& ftp) const;
@@ -84,6 +88,8 @@ public:
 
     // The picker the "+" button opened, while it is open (tests drive it).
     QDialog* AcikSecici() const { return FSecici; }
+    // The FTP search's worker with its progress line and Cancel.
+    TFtpIlerleme* FtpIlerleme() const { return FFtpIs; }
     // The iNews rundown list as the memo holds it, one folder a line.
     QStringList RundownSatirlari() const;
 
@@ -205,6 +211,7 @@ private:
     IAcici* FAcici;
     bool FIlkGosterim = true;
     QDialog* FSecici = nullptr;
+    TFtpIlerleme* FFtpIs = nullptr;
 };
 
 // Opens the dialog modal to the main window on that page (TAnaEkran::kAyarSayfaSon: the page shown last) and

@@ -1,6 +1,7 @@
 #include "FtpBaglanti.h"
 
 #include <shared/core/Hata.h>
+#include <shared/log/GunlukMetin.h>
 
 #include <QUrl>
 
@@ -66,6 +67,7 @@ void TFtpBaglanti::Baglan()
 void TFtpBaglanti::Cwd(const QString& dizin)
 {
     Calistir(TIs::Komut, {QStringLiteral("CWD ") + dizin}, {}, {});
+    FDizin = dizin;
 }
 
 QString TFtpBaglanti::Pwd()
@@ -116,17 +118,94 @@ QByteArray TFtpBaglanti::Indir(const QString& ad)
     return Calistir(TIs::Veri, {}, {}, ad);
 }
 
-QString TFtpBaglanti::SonYanit() const
+QString TFtpBaglanti::SunucuYaniti() const
 {
-    return FYanitlar.isEmpty() ? QString() : QString::fromUtf8(FYanitlar.last()).trimmed();
+    return FYanitlar.isEmpty() ? QString() : GunlukMetin(QString::fromUtf8(FYanitlar.last()).trimmed(), 200);
+}
+
+QString TFtpBaglanti::HataMetni(TIs is, int kod, const QString& komut, const QString& istek, const QString& dosya,
+                                double sureSn)
+{
+    const QString ne = !dosya.isEmpty()    ? QStringLiteral("Story %1").arg(GunlukMetin(dosya))
+                       : !istek.isEmpty()  ? QStringLiteral("The listing of %1").arg(GunlukMetin(FDizin))
+                       : is == TIs::Baglan ? QStringLiteral("The login")
+                                           : QStringLiteral("The command %1").arg(GunlukMetin(komut));
+    const QString sunucu = QStringLiteral("%1:%2").arg(GunlukMetin(FAyar.Adres)).arg(FAyar.Port);
+    const int sinirSn = (FAyar.AktarimSinirMs + 999) / 1000;
+    FHataTur = THataTur::Genel;
+    QString metin;
+    if (kod == CURLE_ABORTED_BY_CALLBACK) {
+        FHataTur = THataTur::Durduruldu;
+        return QStringLiteral("FTP: stopped.");
+    }
+    if (FTasti) {
+        FHataTur = THataTur::Buyuk;
+        metin = QStringLiteral("%1 is larger than the limit of %2 MiB.").arg(ne).arg(kVeriSinirBayt / (1024 * 1024));
+    } else if (FSatirTasti) {
+        FHataTur = THataTur::CokGirdi;
+        metin = QStringLiteral("%1 has more than %2 entries, more than the studio reads.").arg(ne).arg(kListeSinirAdet);
+    } else if (kod == CURLE_LOGIN_DENIED) {
+        FHataTur = THataTur::GirisReddedildi;
+        metin = QStringLiteral("The server refused the user name or password.");
+    } else if (kod == CURLE_USE_SSL_FAILED) {
+        FHataTur = THataTur::TlsYok;
+        metin = QStringLiteral("The server does not offer TLS, which the \"Secure\" setting asks for.");
+    } else if (kod == CURLE_PEER_FAILED_VERIFICATION) {
+        metin = QStringLiteral("The server's TLS certificate is not trusted on this machine.");
+    } else if (kod == CURLE_SSL_CONNECT_ERROR) {
+        metin = QStringLiteral("The TLS handshake with the server failed.");
+    } else if (kod == CURLE_COULDNT_RESOLVE_HOST) {
+        metin = QStringLiteral("The server name %1 cannot be found.").arg(GunlukMetin(FAyar.Adres));
+    } else if (kod == CURLE_COULDNT_CONNECT) {
+        metin = QStringLiteral("The server %1 does not take connections.").arg(sunucu);
+    } else if (SunucuYaniti().startsWith(QLatin1String("421"))) {
+        // An idle time-out the server announced before it closed; libcurl reports it as a time-out of its own.
+        FHataTur = THataTur::Koptu;
+        metin = QStringLiteral("The server %1 closed the connection.").arg(sunucu);
+    } else if (kod == CURLE_OPERATION_TIMEDOUT) {
+        // Both libcurl limits end in the same code: the whole-transfer one is the one that took its full time.
+        if (sureSn * 1000.0 >= FAyar.AktarimSinirMs - 500) {
+            FHataTur = THataTur::SureDoldu;
+            metin = QStringLiteral("%1 did not arrive within %2 s (the iNews transfer time-out).").arg(ne).arg(sinirSn);
+        } else {
+            FHataTur = THataTur::Sessiz;
+            metin =
+                QStringLiteral("The server %1 sent nothing for %2 s.").arg(sunucu).arg((FAyar.OkumaMs + 999) / 1000);
+        }
+    } else if (kod == CURLE_QUOTE_ERROR && komut.startsWith(QLatin1String("CWD "))) {
+        FHataTur = THataTur::Reddedildi;
+        metin = QStringLiteral("The folder %1 does not exist on the server.").arg(GunlukMetin(komut.mid(4)));
+    } else if (kod == CURLE_REMOTE_FILE_NOT_FOUND || kod == CURLE_FTP_COULDNT_RETR_FILE) {
+        FHataTur = THataTur::Reddedildi;
+        metin = dosya.isEmpty() ? QStringLiteral("%1 was refused by the server.").arg(ne)
+                                : QStringLiteral("%1 is not on the server (any more).").arg(ne);
+    } else if (kod == CURLE_QUOTE_ERROR || kod == CURLE_REMOTE_ACCESS_DENIED) {
+        FHataTur = THataTur::Reddedildi;
+        metin = QStringLiteral("%1 was refused by the server.").arg(ne);
+    } else if (kod == CURLE_GOT_NOTHING || kod == CURLE_RECV_ERROR || kod == CURLE_SEND_ERROR ||
+               kod == CURLE_FTP_WEIRD_SERVER_REPLY || kod == CURLE_PARTIAL_FILE) {
+        FHataTur = THataTur::Koptu;
+        metin = QStringLiteral("The server %1 closed the connection.").arg(sunucu);
+    } else {
+        metin = QStringLiteral("FTP: ") +
+                GunlukMetin(QString::fromUtf8(FHataMetni[0] ? FHataMetni : curl_easy_strerror(CURLcode(kod))), 200);
+    }
+    // Only a refusal is the server's word on it; a preliminary reply (125 and the like) says nothing.
+    const QString yanit = SunucuYaniti();
+    if (yanit.startsWith(QLatin1Char('4')) || yanit.startsWith(QLatin1Char('5')))
+        metin += QStringLiteral(" Server: ") + yanit;
+    return metin;
 }
 
 QByteArray TFtpBaglanti::Calistir(TIs is, const QStringList& komutlar, const QString& istek, const QString& dosya)
 {
+    FHataTur = THataTur::Genel;
     if (!FCurl)
         throw THata(QStringLiteral("FTP: not connected."));
-    if (FIptal)
+    if (FIptal) {
+        FHataTur = THataTur::Durduruldu;
         throw THata(QStringLiteral("FTP: stopped."));
+    }
     CURL* c = FCurl;
     curl_easy_reset(c);
 
@@ -146,6 +225,7 @@ QByteArray TFtpBaglanti::Calistir(TIs is, const QStringList& komutlar, const QSt
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long((FAyar.OkumaMs + 999) / 1000));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long((FAyar.OkumaMs + 999) / 1000));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(FAyar.AktarimSinirMs));
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, FHataMetni);
     FHataMetni[0] = 0;
     if (FAyar.Guvenli) {
@@ -178,6 +258,10 @@ QByteArray TFtpBaglanti::Calistir(TIs is, const QStringList& komutlar, const QSt
 
     FVeri.clear();
     FTasti = false;
+    FSatirSinir = istek.isEmpty() ? 0 : kListeSinirAdet;
+    FSatirAdet = 0;
+    FSatirTasti = false;
+    FHataTur = THataTur::Yok;
     FYanitlar.clear();
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &TFtpBaglanti::YazGeri);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
@@ -195,18 +279,10 @@ QByteArray TFtpBaglanti::Calistir(TIs is, const QStringList& komutlar, const QSt
     const CURLcode kod = curl_easy_perform(c);
     curl_slist_free_all(liste);
 
+    double sureSn = 0;
+    curl_easy_getinfo(c, CURLINFO_TOTAL_TIME, &sureSn);
     if (kod != CURLE_OK) {
-        QString metin;
-        if (kod == CURLE_ABORTED_BY_CALLBACK)
-            metin = QStringLiteral("FTP: stopped.");
-        else if (FTasti)
-            metin = QStringLiteral("FTP: the server sent more than %1 bytes.").arg(kVeriSinirBayt);
-        else {
-            const QString yanit = SonYanit();
-            metin = QStringLiteral("FTP: ") + QString::fromUtf8(FHataMetni[0] ? FHataMetni : curl_easy_strerror(kod));
-            if (!yanit.isEmpty() && (kod == CURLE_QUOTE_ERROR || BaglantiKalir(kod)))
-                metin += QStringLiteral(" (") + yanit + QLatin1Char(')');
-        }
+        const QString metin = HataMetni(is, kod, komutlar.value(0), istek, dosya, sureSn);
         // libcurl closes the control connection after some refusals too (a failed quoted CWD): it is gone when
         // no socket is left, and the next operation then connects afresh instead of failing once more.
         curl_socket_t soket = CURL_SOCKET_BAD;
@@ -216,11 +292,18 @@ QByteArray TFtpBaglanti::Calistir(TIs is, const QStringList& komutlar, const QSt
             Kes();
         throw THata(metin);
     }
-    // libcurl logs in again by itself when the server dropped us; the folder we were in is gone with it.
-    if (is != TIs::Baglan && FGirisYapildi) {
-        Kes();
-        throw THata(QStringLiteral("FTP: the server closed the connection."));
+    // libcurl logs in again by itself when the server dropped an idle connection. A CWD then still lands where
+    // it should; anything that works in the current folder ran in the home folder instead, so its result is not
+    // taken, and the connection (live again) is kept for the next, full load.
+    if (is != TIs::Baglan && FGirisYapildi &&
+        !(is == TIs::Komut && komutlar.value(0).startsWith(QLatin1String("CWD ")))) {
+        FDizin.clear();
+        FHataTur = THataTur::Koptu;
+        throw THata(QStringLiteral("The server %1:%2 had closed the connection; the studio logged in again.")
+                        .arg(GunlukMetin(FAyar.Adres))
+                        .arg(FAyar.Port));
     }
+    FHataTur = THataTur::Yok;
     return is == TIs::Veri ? FVeri : QByteArray();
 }
 
@@ -231,6 +314,13 @@ size_t TFtpBaglanti::YazGeri(char* veri, size_t boyut, size_t adet, void* kendi)
     if (b->FVeri.size() + qsizetype(n) > kVeriSinirBayt) {
         b->FTasti = true;
         return 0;
+    }
+    if (b->FSatirSinir > 0) {
+        b->FSatirAdet += QByteArrayView(veri, qsizetype(n)).count('\n');
+        if (b->FSatirAdet > b->FSatirSinir) {
+            b->FSatirTasti = true;
+            return 0;
+        }
     }
     b->FVeri.append(veri, qsizetype(n));
     return n;

@@ -138,6 +138,21 @@ TINewsDosya INewsHikayeCoz(const QString& metin, const TAyar& ayar)
     return d;
 }
 
+QString INewsHikayeKusur(const QString& metin)
+{
+    if (Kirp(metin).isEmpty())
+        return QStringLiteral("empty file");
+    for (const char* ad : {"head", "fields", "body"}) {
+        const QString ac = QStringLiteral("<%1>").arg(QLatin1String(ad));
+        const qsizetype bas = metin.indexOf(ac);
+        if (bas >= 0 && metin.indexOf(QStringLiteral("</%1>").arg(QLatin1String(ad)), bas + ac.size()) < 0)
+            return QStringLiteral("no </%1>").arg(QLatin1String(ad));
+    }
+    if (!metin.contains(QLatin1String("<body>")))
+        return QStringLiteral("no body");
+    return {};
+}
+
 QString INewsVeriDuzelt(const QString& metin, const TAyar& ayar)
 {
     QString m = metin;

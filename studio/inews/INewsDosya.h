@@ -43,5 +43,8 @@ TINewsDosyaListe INewsListeCoz(const QStringList& satirlar);
 bool INewsListeSatiriCoz(const QString& satir, TINewsDosya& dosya);
 // A downloaded story: head, meta words and rate, fields, body, and the script HTML of it (Veri_Body).
 TINewsDosya INewsHikayeCoz(const QString& metin, const TAyar& ayar);
+// Why a downloaded story cannot be shown (an empty file, a head, fields or body that is opened and not closed,
+// no body at all), in a few words; empty when it can.
+QString INewsHikayeKusur(const QString& metin);
 // The hidden-text and comment-mark steps of the newsroom body clean-up, nothing else.
 QString INewsVeriDuzelt(const QString& metin, const TAyar& ayar);

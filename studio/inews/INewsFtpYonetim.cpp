@@ -2,6 +2,7 @@
 
 #include <shared/core/Hata.h>
 #include <shared/lang/Dil.h>
+#include <shared/log/GunlukMetin.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/settings/Ayar.h>
 #include <studio/mos/Akis.h>
@@ -20,6 +21,22 @@ QString Aliniyor()
 QString Alindi()
 {
     return TDil::Dil(QStringLiteral("Main_FtpReceived"), QStringLiteral("FTP received"));
+}
+
+// "FTP received: n", and the stories left out with their reasons, so a count never hides a lost story.
+QString AlinanMetni(qsizetype alinan, const QStringList& atlanan)
+{
+    QString m = QStringLiteral("%1: %2").arg(Alindi()).arg(alinan);
+    if (atlanan.isEmpty())
+        return m;
+    constexpr qsizetype kGosterilen = 5;
+    m += QStringLiteral("; %1 %2 skipped: ")
+             .arg(atlanan.size())
+             .arg(atlanan.size() == 1 ? QStringLiteral("story") : QStringLiteral("stories"));
+    m += atlanan.mid(0, kGosterilen).join(QStringLiteral(", "));
+    if (atlanan.size() > kGosterilen)
+        m += QStringLiteral(", ...");
+    return m;
 }
 
 } // namespace
@@ -52,6 +69,12 @@ void TInewsFtpYonetim::IptalIste()
     FTP.IptalIste();
 }
 
+void TInewsFtpYonetim::IptalKaldir()
+{
+    FIptal = false;
+    FTP.IptalKaldir();
+}
+
 void TInewsFtpYonetim::BaglantiHazirla(const QString& Adres, qint32 Port, const QString& Kullanici,
                                        const QString& Parola, bool FtpSecure, bool FtpPassive, bool FtpBinary)
 {
@@ -63,6 +86,7 @@ void TInewsFtpYonetim::BaglantiHazirla(const QString& Adres, qint32 Port, const 
     FAyar.Guvenli = FtpSecure;
     FAyar.Pasif = FtpPassive;
     FAyar.Ikili = FtpBinary;
+    FAyar.AktarimSinirMs = qBound(5, Ayar.INews_AktarimSinirSn, 3600) * 1000;
     FTP.Hazirla(FAyar);
     BaglantiKoptu();
 }
@@ -81,7 +105,7 @@ QString TInewsFtpYonetim::AnaIplikteHata(const QString& metin)
     if (FDiyalog && FDevir.AnaIplikte())
         FDiyalog->Mesaj(nullptr, TDiyalogTur::Hata, QString(), metin, {});
     else
-        TProYardimci::HataYaz(QStringLiteral("INews: ") + metin);
+        TProYardimci::HataYaz(QStringLiteral("INews: ") + GunlukMetin(metin, 400));
     return metin;
 }
 
@@ -125,7 +149,7 @@ void TInewsFtpYonetim::SetAktif(bool deger)
         if (logla || OnFtpIz) {
             FTP.OnIz = [this, logla](const QString& satir) {
                 if (logla)
-                    TProYardimci::GunlukYaz(QStringLiteral("INews FTP ") + satir);
+                    TProYardimci::GunlukYaz(QStringLiteral("INews FTP ") + GunlukMetin(satir, 512));
                 if (OnFtpIz)
                     OnFtpIz(satir);
             };
@@ -166,6 +190,14 @@ QString TInewsFtpYonetim::AktifDizin()
     try {
         FAktifDizin = FTP.Pwd();
     } catch (const THata&) {
+        // The server dropped the idle connection and the client logged in again: nothing is open any more,
+        // so the next load is a full one, on the connection that is live again.
+        if (FTP.HataTur() == TFtpBaglanti::THataTur::Koptu) {
+            BaglantiKoptu();
+            if (!FTP.Bagli())
+                FTP.Baglan();
+            return {};
+        }
         if (!FTP.Bagli())
             BaglantiKoptu();
         throw;
@@ -196,11 +228,13 @@ TINewsDosyaListe TInewsFtpYonetim::DosyaListesiGetir()
     try {
         satirlar = FTP.Liste(QStringLiteral("LIST -l --full-time"));
     } catch (const THata& h) {
-        if (!FTP.Bagli()) {
+        if (!FTP.Bagli() || FTP.HataTur() == TFtpBaglanti::THataTur::Koptu)
             BaglantiKoptu();
-            throw; // a lost connection is the caller's error, a refused listing only an empty one
-        }
-        TProYardimci::HataYaz(QStringLiteral("INews: ") + h.Mesaj());
+        // A listing the server refuses is an empty one; a lost connection, a time-out or a listing over the
+        // caps is the caller's error.
+        if (!FTP.Bagli() || FTP.HataTur() != TFtpBaglanti::THataTur::Reddedildi)
+            throw;
+        TProYardimci::HataYaz(QStringLiteral("INews: ") + GunlukMetin(h.Mesaj(), 400));
         return {};
     }
     return INewsListeCoz(satirlar);
@@ -212,7 +246,8 @@ QString TInewsFtpYonetim::DosyaMetinIndir(const QString& DosyaKod)
     try {
         return QString::fromUtf8(FTP.Indir(DosyaKod));
     } catch (...) {
-        if (!FTP.Bagli())
+        // Also after the client logged in again by itself: the folder is gone with the old connection.
+        if (!FTP.Bagli() || FTP.HataTur() == TFtpBaglanti::THataTur::Koptu)
             BaglantiKoptu();
         throw;
     }
@@ -234,8 +269,10 @@ void TInewsFtpYonetim::FtpListele(const QString& Kok)
     std::lock_guard kilit(FKilit);
     // A folder that does not open leaves no listing, not the one of the folder before.
     FFtpListe.clear();
+    FSonHata.clear();
     if (!AktifDizinAc(Kok))
         return;
+    DoDurum(QStringLiteral("Listing %1").arg(Kok));
     TProYardimci::GunlukYaz(QStringLiteral("FTP List: 1"));
     FFtpListe = FTP.Liste(QStringLiteral("LIST"));
     TProYardimci::GunlukYaz(QStringLiteral("FTP List: 2"));
@@ -252,16 +289,26 @@ int TInewsFtpYonetim::FtpDizinleriListele(const QString& Kok, bool Alt, QStringL
 {
     std::lock_guard kilit(FKilit);
     const QString kok = Kok.isEmpty() ? QStringLiteral("/") : Kok;
+    if (FIptal)
+        return 0;
+    // libcurl drops the connection after a refused CWD; the next folder is looked at on a new one.
+    if (!FTP.Bagli())
+        FTP.Baglan();
     try {
         Ac(kok);
     } catch (const THata& h) {
-        TProYardimci::HataYaz(QStringLiteral("INews: ") + h.Mesaj());
+        TProYardimci::HataYaz(QStringLiteral("INews: ") + GunlukMetin(h.Mesaj(), 400));
+        if (FIptal)
+            throw;
         return 0;
     }
+    DoDurum(QStringLiteral("Looking for rundowns in %1 (%2 found)").arg(kok).arg(Liste.size()));
     QStringList adlar = FTP.Liste(QStringLiteral("NLST"));
     for (QString& ad : adlar) // some servers answer NLST with paths
         ad = ad.section(QLatin1Char('/'), -1);
     for (const QString& ad : adlar) {
+        if (FIptal)
+            break;
         if (!ad.startsWith(QLatin1Char('.')) || ad == QLatin1String(".") || ad == QLatin1String(".."))
             continue;
         if (ad == QLatin1String(".RUNDOWN"))
@@ -278,6 +325,22 @@ void TInewsFtpYonetim::Logla(const QString& govde)
         TProYardimci::LogInews(Ayar.INews.Adres, QString(), govde);
 }
 
+void TInewsFtpYonetim::EskiyeDon(const QString& eskiDizin)
+{
+    // A load that fails leaves the rundown open that the editor still shows, so polling goes on with it.
+    if (eskiDizin.isEmpty() || !FTP.Bagli()) {
+        BaglantiKoptu();
+        return;
+    }
+    try {
+        FTP.Cwd(eskiDizin);
+        FAktifDizin = eskiDizin;
+    } catch (const THata& h) {
+        TProYardimci::HataYaz(QStringLiteral("INews: ") + GunlukMetin(h.Mesaj(), 400));
+        BaglantiKoptu();
+    }
+}
+
 bool TInewsFtpYonetim::AkisYukle(const QString& AkisDizin)
 {
     std::lock_guard kilit(FKilit);
@@ -291,37 +354,89 @@ bool TInewsFtpYonetim::AkisYukle(const QString& AkisDizin)
         return false;
     FIptal = false;
     FTP.IptalKaldir();
-    if (!AktifDizinAc(AkisDizin))
-        return false;
-    FDosyalar = DosyaListesiGetir();
-    if (FDosyalar.isEmpty())
-        return false;
-    const qsizetype n = FDosyalar.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (FIptal) {
-            FDosyalar.resize(i);
-            DoDurum(kIptalMetni);
-            return true;
+    const QString eskiDizin = FAktifDizin;
+    try {
+        Ac(AkisDizin);
+    } catch (const THata& h) {
+        const bool reddedildi = FTP.HataTur() == TFtpBaglanti::THataTur::Reddedildi;
+        if (reddedildi) {
+            QString metin = QStringLiteral("The queue %1 does not exist on the server.").arg(GunlukMetin(AkisDizin));
+            const QString yanit = FTP.SunucuYaniti();
+            if (!yanit.isEmpty())
+                metin += QStringLiteral(" Server: ") + yanit;
+            AnaIplikteHata(metin);
+        } else {
+            AnaIplikteHata(h.Mesaj());
         }
-        if (FKapaniyor)
-            break;
-        DoDurum(QStringLiteral("%1: %2 / %3").arg(Aliniyor()).arg(i).arg(n));
-        TINewsDosya indirilen;
-        try {
-            indirilen = DosyaIndir(FDosyalar[i].Kod);
-        } catch (const THata&) {
-            if (FIptal && !FKapaniyor) {
-                FDosyalar.resize(i);
-                BaglantiKoptu(); // the cut transfer took the connection with it
+        // libcurl may drop the connection after a refused CWD: the rundown on screen is opened on a new one.
+        if (reddedildi && !FTP.Bagli() && !eskiDizin.isEmpty()) {
+            try {
+                FTP.Baglan();
+            } catch (const THata& h2) {
+                TProYardimci::HataYaz(QStringLiteral("INews: ") + GunlukMetin(h2.Mesaj(), 400));
+            }
+        }
+        EskiyeDon(eskiDizin);
+        return false;
+    }
+    TINewsDosyaListe yeni;
+    QStringList atlanan;
+    try {
+        yeni = DosyaListesiGetir();
+        if (yeni.isEmpty()) {
+            AnaIplikteHata(QStringLiteral("The queue %1 is empty: the server lists no stories in it.")
+                               .arg(GunlukMetin(AkisDizin)));
+            EskiyeDon(eskiDizin);
+            return false;
+        }
+        const qsizetype n = yeni.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (FIptal) {
+                yeni.resize(i);
+                FDosyalar = yeni;
                 DoDurum(kIptalMetni);
                 return true;
             }
-            throw;
+            if (FKapaniyor)
+                break;
+            DoDurum(QStringLiteral("%1: %2 / %3").arg(Aliniyor()).arg(i).arg(n));
+            TINewsDosya indirilen;
+            try {
+                indirilen = DosyaIndir(yeni[i].Kod);
+            } catch (const THata&) {
+                if (FIptal && !FKapaniyor) {
+                    yeni.resize(i);
+                    FDosyalar = yeni;
+                    BaglantiKoptu(); // the cut transfer took the connection with it
+                    DoDurum(kIptalMetni);
+                    return true;
+                }
+                throw;
+            }
+            HikayeAl(yeni[i], indirilen, atlanan, false);
         }
-        FDosyalar[i].Veri_Body = VeriDuzelt(indirilen.Veri_Body);
-        Logla(indirilen.Veri_Body);
+    } catch (...) {
+        EskiyeDon(eskiDizin);
+        throw;
     }
-    DoDurum(QStringLiteral("%1: %2").arg(Alindi()).arg(n));
+    FDosyalar = yeni;
+    DoDurum(AlinanMetni(yeni.size() - atlanan.size(), atlanan));
+    return true;
+}
+
+bool TInewsFtpYonetim::HikayeAl(TINewsDosya& girdi, const TINewsDosya& indirilen, QStringList& atlanan, bool temizLogla)
+{
+    const QString kusur = INewsHikayeKusur(indirilen.Veri);
+    if (!kusur.isEmpty()) {
+        // Kept with an empty body, so a refresh does not fetch it again until the newsroom changes it.
+        girdi.Veri_Body.clear();
+        const QString ad = QStringLiteral("%1 (%2)").arg(GunlukMetin(girdi.Kod), kusur);
+        atlanan.append(ad);
+        TProYardimci::HataYaz(QStringLiteral("INews: story skipped: ") + ad);
+        return false;
+    }
+    girdi.Veri_Body = VeriDuzelt(indirilen.Veri_Body);
+    Logla(temizLogla ? girdi.Veri_Body : indirilen.Veri_Body);
     return true;
 }
 
@@ -354,6 +469,7 @@ bool TInewsFtpYonetim::AkisGuncelle(bool bekle)
     TINewsDosyaListe yeni = DosyaListesiGetir();
     bool degisti = false;
     int indirilen = 0;
+    QStringList atlanan;
     for (qsizetype i = 0; i < yeni.size(); ++i) {
         if (bekle && FIptal) {
             FDosyalar = yeni.mid(0, i);
@@ -388,14 +504,13 @@ bool TInewsFtpYonetim::AkisGuncelle(bool bekle)
             }
             throw;
         }
-        yeni[i].Veri_Body = VeriDuzelt(d.Veri_Body);
-        Logla(yeni[i].Veri_Body);
+        HikayeAl(yeni[i], d, atlanan, true);
     }
     if (yeni.size() < eski.size())
         degisti = true;
     if (degisti) {
         FDosyalar = yeni;
-        DoDurum(QStringLiteral("%1: %2").arg(Alindi()).arg(indirilen));
+        DoDurum(AlinanMetni(indirilen - atlanan.size(), atlanan));
     }
     Yukleniyor = false;
     return degisti;

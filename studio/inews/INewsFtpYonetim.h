@@ -59,8 +59,11 @@ public:
     int DosyaTanimSiraBul(const QString& Tanim) const;
     TINewsDosyaListe Dosyalar() const;
 
-    // Escape: the running load keeps the stories finished so far and stops; the transfer under way is cut.
+    // Escape, Cancel: the running load keeps the stories finished so far and stops; the transfer under way is
+    // cut, and a folder search stops. Any thread.
     void IptalIste();
+    // Main thread, before new work that IptalIste may stop: a stop asked before is forgotten.
+    void IptalKaldir();
     // Shut-down: the transfer under way is cut and no further FTP work starts. Any thread.
     void Kapat();
     bool Kapaniyor() const { return FKapaniyor.load(); }
@@ -75,6 +78,9 @@ public:
 private:
     void Ac(const QString& dizin); // CWD, remembering the folder; THata
     void BaglantiKoptu();
+    void EskiyeDon(const QString& eskiDizin);
+    // The downloaded story into its entry; false (entry body empty, reason in atlanan) when it cannot be shown.
+    bool HikayeAl(TINewsDosya& girdi, const TINewsDosya& indirilen, QStringList& atlanan, bool temizLogla);
     QString AnaIplikteHata(const QString& metin);
     void Logla(const QString& govde);
 

@@ -4,6 +4,7 @@
 
 #include <shared/core/Hata.h>
 #include <shared/lang/Dil.h>
+#include <shared/log/GunlukMetin.h>
 #include <shared/log/ProYardimci.h>
 
 #include <chrono>
@@ -64,7 +65,7 @@ void TInewsYukleyici::Execute()
             const QString metin =
                 TDil::Dil(QStringLiteral("Main_FtpAutoUpdateStopped"), QStringLiteral("FTP auto update stopped")) +
                 QStringLiteral(": ") + neden;
-            TProYardimci::HataYaz(QStringLiteral("INews polling: ") + neden);
+            TProYardimci::HataYaz(QStringLiteral("INews polling: ") + GunlukMetin(neden, 400));
             FYonetici->DoDurum(metin);
             auto olay = OnDurdu;
             if (olay)

@@ -1,11 +1,19 @@
 #include "Akis.h"
 
 #include <shared/core/Hata.h>
+#include <shared/log/ProYardimci.h>
 #include <shared/text/GenelYardimci.h>
+#include <studio/mos/MosXml.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 std::unique_ptr<TAkisHaber> TAkisHaber::Yeni(const QString& kod, const QString& baslik)
 {
@@ -157,16 +165,53 @@ QString TAkis::DosyaMetin() const
     return m;
 }
 
+QByteArray TAkis::DosyaVeri() const
+{
+    return QByteArrayLiteral("\xEF\xBB\xBF") + DosyaMetin().toUtf8();
+}
+
 void TAkis::DosyaKaydet(const QString& dosya) const
 {
-    QSaveFile f(dosya);
-    if (!f.open(QIODevice::WriteOnly))
-        throw THata(QStringLiteral("Cannot write %1: %2").arg(dosya, f.errorString()));
-    QByteArray veri("\xEF\xBB\xBF");
-    veri += DosyaMetin().toUtf8();
-    f.write(veri);
-    if (!f.commit())
-        throw THata(QStringLiteral("Cannot write %1: %2").arg(dosya, f.errorString()));
+    TProYardimci::DosyaTamYaz(dosya, DosyaVeri());
+}
+
+bool DurumDosyasiOku(const QString& yol, QByteArray& veri, QString& hata)
+{
+    veri.clear();
+    const int fd = ::open(QFile::encodeName(yol).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        hata = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat bilgi {};
+    if (::fstat(fd, &bilgi) != 0 || !S_ISREG(bilgi.st_mode)) {
+        ::close(fd);
+        hata = QStringLiteral("not a regular file");
+        return false;
+    }
+    if (bilgi.st_size > kDurumDosyaSiniriBayt) {
+        ::close(fd);
+        hata = QStringLiteral("larger than %1 bytes").arg(kDurumDosyaSiniriBayt);
+        return false;
+    }
+    QFile dosya;
+    if (!dosya.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        hata = dosya.errorString();
+        return false;
+    }
+    veri = dosya.read(kDurumDosyaSiniriBayt + 1);
+    if (veri.size() > kDurumDosyaSiniriBayt) {
+        veri.clear();
+        hata = QStringLiteral("larger than %1 bytes").arg(kDurumDosyaSiniriBayt);
+        return false;
+    }
+    if (dosya.error() != QFileDevice::NoError) {
+        veri.clear();
+        hata = dosya.errorString();
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -182,10 +227,10 @@ QString Deger(const QString& metin, const char* ad)
 
 void TAkis::DosyaYukle(const QString& dosya)
 {
-    QFile f(dosya);
-    if (!f.open(QIODevice::ReadOnly))
-        throw THata(QStringLiteral("Cannot read %1: %2").arg(dosya, f.errorString()));
-    QByteArray veri = f.readAll();
+    QByteArray veri;
+    QString hata;
+    if (!DurumDosyasiOku(dosya, veri, hata))
+        throw THata(QStringLiteral("Cannot read %1: %2").arg(dosya, hata));
     if (veri.startsWith("\xEF\xBB\xBF"))
         veri.remove(0, 3);
     MetinYukle(QString::fromUtf8(veri), dosya);
@@ -204,10 +249,14 @@ void TAkis::MetinYukle(const QString& metin, const QString& dosya)
     AkisKod = Deger(metin, "RoID");
     Kaynak = Deger(metin, "NCS");
     Hedef = Deger(metin, "MOS");
-    TMetinDizi parcalar;
-    AraMetinleriGetir(AraMetinGetir(metin, 1, QStringLiteral("<StoryList>"), QStringLiteral("</StoryList>"), true),
-                      QStringLiteral("<Story>"), QStringLiteral("</Story>"), parcalar, true);
-    for (const QString& p : parcalar) {
+    // A file cut short (a full disk, a crash of an older version) still gives the stories before the cut.
+    QString liste;
+    static const QString kListeA = QStringLiteral("<StoryList>");
+    if (const qsizetype a = metin.indexOf(kListeA); a >= 0) {
+        const qsizetype b = metin.indexOf(QLatin1String("</StoryList>"), a + kListeA.size());
+        liste = metin.mid(a + kListeA.size(), b < 0 ? -1 : b - a - kListeA.size());
+    }
+    for (const QString& p : MosParcalar(liste, QStringLiteral("Story"), true)) {
         auto haber = TAkisHaber::Yeni(Deger(p, "ID"), Deger(p, "Title"));
         haber->Sayfa = Deger(p, "Page");
         haber->Metin = Deger(p, "Text");

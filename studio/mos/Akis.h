@@ -55,9 +55,17 @@ public:
     // kaynak is left without stories.
     void AkistanBasliklariSenkronla(TAkis& kaynak);
 
-    // The state file. Saving replaces the file through a temporary one; both throw THata on a file error.
+    // The state file. Saving replaces the file in one step, every write checked; both throw THata on a file error.
     void DosyaKaydet(const QString& dosya) const;
     QString DosyaMetin() const;
+    QByteArray DosyaVeri() const; // the file's bytes: byte-order mark and DosyaMetin as UTF-8
     void DosyaYukle(const QString& dosya);
+    // Reads what it finds: a value that is missing, or cut off with the rest of a file, is empty; only whole
+    // stories are taken.
     void MetinYukle(const QString& metin, const QString& dosya);
 };
+
+// A state file's bytes: only a regular file (a link to one is followed) of at most kDurumDosyaSiniriBayt is read,
+// opened without waiting so that a FIFO or a device cannot hold the caller. False with the reason otherwise.
+inline constexpr qint64 kDurumDosyaSiniriBayt = qint64(64) * 1024 * 1024;
+bool DurumDosyasiOku(const QString& yol, QByteArray& veri, QString& hata);

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 class ISayac;
@@ -23,6 +25,7 @@ struct TMosOturum;
 class TMosAkislar {
 public:
     static constexpr int kGuncelleAralikMs = 1000;
+    static constexpr int kKayitAralikMs = 1000; // changes reach the state files at most this often
 
     TMosAkislar(QListWidget& liste, TMosYonetim* cihaz, const ISayac* sayac = nullptr);
     ~TMosAkislar();
@@ -53,11 +56,17 @@ public:
     void MosGuncelleTetikle();
     void MosGuncelleSaatTimer();
 
-    // The state folder: one numbered file per rundown, in list order.
-    static QString DurumDizini();                                       // the working folder + "Editor/MosState/"
-    void MosAkislariKaydet(const QString& dizin = DurumDizini()) const; // throws THata
-    void MosAkislariYukle(const QString& dizin = DurumDizini());        // skips, with a log line, what it cannot read
+    // The state folder: one numbered file per rundown, in list order. A save writes the whole new set in a folder
+    // beside it and swaps the two in one step, so the folder always holds one whole set: on any failure the set
+    // saved before stays and THata says why. Files that are not state files go over into the new set.
+    static QString DurumDizini(); // the working folder + "Editor/MosState/"
+    void MosAkislariKaydet(const QString& dizin = DurumDizini());
+    // Reads what each state file holds (values it cannot find are empty); a file that cannot be read at all is
+    // renamed aside with a log line, never deleted. From then on, while the setting keeps rundowns, every change is
+    // saved to that folder too, at most once per kKayitAralikMs; a failed save is said on the status bar.
+    void MosAkislariYukle(const QString& dizin = DurumDizini());
     void MosAkislariSil();
+    const QTimer& KayitSaat() const { return FKayitSaat; }
 
 private:
     std::unique_ptr<TAkis> MosAkisOlustur(const TMosXml& xml) const;
@@ -66,7 +75,13 @@ private:
     void Durum(const QString& metin) const;
     void Goster(TAkis* akis);
     void KaynakBirak();
+    void MesajUygula(TMosOturum* baglam, TMosYonetim* kaynak, const TMosXml& xml);
     void ElemanIslem(TAkis& akis, const TMosXml& xml);
+    void Degisti();
+    void KayitSaatTimer();
+    // degisenlereGuven: a rundown no message touched since the last save keeps its file unread (the changes as they
+    // come); otherwise every rundown is written out and compared (an asked save).
+    void Kaydet(const QString& dizin, bool degisenlereGuven);
 
     QListWidget& FListe;
     TMosYonetim* FCihaz;
@@ -75,6 +90,26 @@ private:
     TAkis* FAkisAktifKaynak = nullptr;
     QTimer FMosGuncelleSaat;
     quint32 FSonMosAktarimZaman = 0;
+
+    // What the state folder holds now, so that a save writes only the rundowns that changed (the others are linked
+    // from the set before) and a save that would change nothing is left out.
+    struct TKayitli {
+        QString Ad;      // file name in the set
+        QByteArray Ozet; // digest of its bytes
+        qint64 Boyut = 0;
+        quint64 Dugum = 0; // its inode: a file put there by anything else is not taken for it
+    };
+    std::unordered_map<const TAkis*, TKayitli> FKayitli;
+    std::set<const TAkis*> FDegisen; // touched by a message since the last save
+    int FKayitliAdet = -1;           // state files in the set; -1: not known
+    QString FKayitliDizin;           // the folder those describe
+    QStringList FKorunan; // unreadable state files that could not be renamed aside: moved aside at the next save
+    QString FKayitDizin;  // where changes are saved as they come; empty: only when asked
+    QTimer FKayitSaat;
+    bool FKirli = false;
+    bool FKaydedildi = false; // FSonKayitZaman holds the time of a save
+    quint32 FSonKayitZaman = 0;
+    QString FSonKayitHata;
 };
 
 // A rundown as script HTML for the editor: one level-1 heading and one paragraph per story, titles escaped once.

@@ -15,11 +15,16 @@ struct TXmlOge {
     QString Deger;
     QString Parametre;
 };
+Q_DECLARE_TYPEINFO(TXmlOge, Q_RELOCATABLE_TYPE);
 using TXmlOgeDizi = QList<TXmlOge>;
 
 // One received MOS message cut into its top-level elements, with its type and ids. Nested elements stay in
 // their parent's value and are found by plain text search; names match exactly.
 struct TMosXml {
+    // A message has a handful of top-level elements; of a message with more than this many, its ids, its message
+    // element and its last element are kept beyond them.
+    static constexpr qsizetype kEnFazlaOge = 4096;
+
     TXmlOgeDizi Ogeler;
     QString Xml;
     TMosSunucuKatman SunucuKatman = TMosSunucuKatman::skLower;

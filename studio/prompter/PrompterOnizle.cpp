@@ -3,12 +3,12 @@
 
 #include <platform/capture/IPencereYakalayici.h>
 #include <shared/forms/FormYardimci.h>
+#include <shared/link/KomutSozluk.h>
 #include <shared/forms/ListeYardimci.h>
 #include <shared/core/ProgramKimlik.h>
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
-#include <studio/AnaEkran.h>
-#include <studio/StudioGorunum.h>
+#include <studio/prompter/PrompterRenk.h>
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +17,8 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,31 +32,31 @@ constexpr quint32 kBeyaz = 0xFFFFFFFF;
 
 void TPrompterYonetim::OnizleKomutAktifClick()
 {
-    const bool acik = FEkran.OnizleKomutAktif->isChecked();
-    FEkran.Onizle->setVisible(acik);
+    const bool acik = FBaglam.OnizleKomutAktif->isChecked();
+    FBaglam.Onizle->setVisible(acik);
     if (!acik) {
-        FEkran.EkranYakalaSaat->stop();
+        FEkranYakalaSaat->stop();
         return;
     }
-    if (!FEkran.EkranYakalaSaat->isActive())
-        FEkran.EkranYakalaSaat->start();
+    if (!FEkranYakalaSaat->isActive())
+        FEkranYakalaSaat->start();
     EkranYakalaSaatTimer();
 }
 
 void TPrompterYonetim::EkranYakalaSaatTimer()
 {
     // A slow capture never queues further ticks.
-    const bool calisiyor = FEkran.EkranYakalaSaat->isActive();
-    FEkran.EkranYakalaSaat->stop();
+    const bool calisiyor = FEkranYakalaSaat->isActive();
+    FEkranYakalaSaat->stop();
     const double olcek = Ayar.Onizle_Olcek >= 100 && Ayar.Onizle_Olcek <= 250 ? Ayar.Onizle_Olcek / 100.0 : 1.0;
-    if (!FEkran.isMinimized() && FEkran.Onizle->width() > kOnizleEnAz) {
+    if (!FBaglam.Pencere->window()->isMinimized() && FBaglam.Onizle->width() > kOnizleEnAz) {
         // Captured at the size it is shown: the studio never copies the full engine picture.
         IPencereYakalayici& yakalayici = FBaglam.Yakalayici ? *FBaglam.Yakalayici : MasaustuYakalayici();
         if (!FOnizlePencere)
             FOnizlePencere = yakalayici.PencereBul(kEngineSinif, kEngineBaslik);
         QImage resim;
         if (FOnizlePencere) {
-            resim = yakalayici.IstemciYakalaOlcekli(FOnizlePencere, olcek, FEkran.Onizle->contentsRect().size());
+            resim = yakalayici.IstemciYakalaOlcekli(FOnizlePencere, olcek, FBaglam.Onizle->contentsRect().size());
             if (resim.isNull())
                 FOnizlePencere = 0; // gone or hidden: looked up again at the next tick
         }
@@ -65,7 +67,7 @@ void TPrompterYonetim::EkranYakalaSaatTimer()
         }
     }
     if (calisiyor)
-        FEkran.EkranYakalaSaat->start();
+        FEkranYakalaSaat->start();
 }
 
 // The picture fills the frame less its border, the way the prompter glass shows it.
@@ -73,7 +75,7 @@ void TPrompterYonetim::OnizleGoster()
 {
     if (FYakalanan.isNull())
         return;
-    const QSize alan = FEkran.Onizle->contentsRect().size();
+    const QSize alan = FBaglam.Onizle->contentsRect().size();
     if (alan.width() <= kOnizleEnAz || alan.height() <= 0)
         return;
     // A capture made at this size already fits; a resized frame scales the last one until the next capture.
@@ -83,32 +85,49 @@ void TPrompterYonetim::OnizleGoster()
     if (Ayar.Onizle_Mirror || Ayar.Onizle_Flip)
         resim = std::move(resim).mirrored(Ayar.Onizle_Mirror, Ayar.Onizle_Flip);
     FOnizleResim = std::move(resim);
-    FEkran.Onizle->setPixmap(QPixmap::fromImage(FOnizleResim));
+    FBaglam.Onizle->setPixmap(QPixmap::fromImage(FOnizleResim));
 }
 
 void TPrompterYonetim::OnizleCerceveResize()
 {
-    if (QLayout* duzen = FEkran.OnizleCerceve->layout())
+    if (QLayout* duzen = FBaglam.OnizleCerceve->layout())
         duzen->setContentsMargins(kOnizleKenar, kOnizleKenar, kOnizleKenar, kOnizleKenar);
     // The picture follows the frame at the next capture; a stopped preview keeps its last picture, resized.
-    if (!FEkran.EkranYakalaSaat->isActive())
+    if (!FEkranYakalaSaat->isActive())
         QTimer::singleShot(0, this, [this] { OnizleGoster(); });
 }
 
 void TPrompterYonetim::OnizleFlipClick()
 {
-    QToolButton* flip = FEkran.OnizleFlip;
+    QToolButton* flip = FBaglam.OnizleFlip;
     Ayar.Onizle_Flip = flip->isChecked();
     flip->setProperty("cevrik", Ayar.Onizle_Flip);
     OnizleCerceveResize();
     OnizleGoster();
 }
 
+void TPrompterYonetim::OnizleAyarUygula()
+{
+    FEkranYakalaSaat->setInterval(1000 / std::max(Ayar.Onizle_Fps, 1));
+    if (FBaglam.OnizleKomutAktif && FBaglam.OnizleKomutAktif->isChecked() && Ayar.Onizle_Fps > 0) {
+        if (!FEkranYakalaSaat->isActive())
+            FEkranYakalaSaat->start();
+    } else {
+        FEkranYakalaSaat->stop();
+    }
+}
+
+void TPrompterYonetim::OnizleFlipAyarla()
+{
+    FBaglam.OnizleFlip->setChecked(Ayar.Onizle_Flip);
+    OnizleFlipClick();
+}
+
 void TPrompterYonetim::OnizleCerceveClick()
 {
-    FEkran.OnizleBilgiPanel->setVisible(!FEkran.OnizleBilgiPanel->isVisible());
-    if (FEkran.OnizleBilgiPanel->isVisible())
-        FEkran.OnizleBilgiPanel->raise();
+    FBaglam.OnizleBilgiPanel->setVisible(!FBaglam.OnizleBilgiPanel->isVisible());
+    if (FBaglam.OnizleBilgiPanel->isVisible())
+        FBaglam.OnizleBilgiPanel->raise();
 }
 
 // ---- Spot messages ----
@@ -121,7 +140,7 @@ void TPrompterYonetim::SpotIsaretle(const char* aktif)
 
 void TPrompterYonetim::SpotGecmiseEkle(const QString& metin)
 {
-    QComboBox* kutu = FEkran.SpotYazi;
+    QComboBox* kutu = FBaglam.SpotYazi;
     QStringList ogeler;
     for (int i = 0; i < kutu->count(); ++i)
         ogeler.append(kutu->itemText(i));
@@ -139,39 +158,39 @@ void TPrompterYonetim::SpotGecmiseEkle(const QString& metin)
 
 void TPrompterYonetim::SpotYaziGonderClick()
 {
-    const QString metin = Kirp(FEkran.SpotYazi->currentText());
+    const QString metin = Kirp(FBaglam.SpotYazi->currentText());
     if (metin.isEmpty()) {
         SpotAlClick();
         return;
     }
-    IstemciKomutGonder(QStringLiteral("SPOT"), QStringLiteral("YAZI"), metin);
+    IstemciKomutGonder(Komut::Spot, Param::Yazi, metin);
     SpotIsaretle("SpotYaziGonder");
     SpotGecmiseEkle(metin);
 }
 
 void TPrompterYonetim::SpotAlClick()
 {
-    IstemciKomutGonder(QStringLiteral("SPOT"), QStringLiteral("AL"), QString());
+    IstemciKomutGonder(Komut::Spot, Param::Al, QString());
     SpotIsaretle(nullptr);
 }
 
 void TPrompterYonetim::SpotSayacVerClick()
 {
-    const QString sayac = FEkran.SpotSayacYazi->text();
+    const QString sayac = FBaglam.SpotSayacYazi->text();
     if (sayac.isEmpty())
         return;
-    IstemciKomutGonder(QStringLiteral("SPOT"), QStringLiteral("SAYAC"), sayac);
+    IstemciKomutGonder(Komut::Spot, Param::Sayac, sayac);
     SpotIsaretle("SpotSayacVer");
 }
 
 void TPrompterYonetim::SpotSaatVerClick()
 {
-    IstemciKomutGonder(QStringLiteral("SPOT"), QStringLiteral("SAAT"), QString());
+    IstemciKomutGonder(Komut::Spot, Param::Saat, QString());
     SpotIsaretle("SpotSaatVer");
 }
 
 void TPrompterYonetim::SpotTarihVerClick()
 {
-    IstemciKomutGonder(QStringLiteral("SPOT"), QStringLiteral("TARIH"), QString());
+    IstemciKomutGonder(Komut::Spot, Param::Tarih, QString());
     SpotIsaretle("SpotTarihVer");
 }

@@ -4,16 +4,15 @@
 
 #include <platform/dialogs/IDiyalog.h>
 #include <shared/core/Koruma.h>
+#include <shared/link/KomutSozluk.h>
 #include <shared/document/EditorIcerik.h>
 #include <shared/document/MetinEditorAdaptor.h>
 #include <shared/lang/Dil.h>
+#include <shared/link/DurumRapor.h>
 #include <shared/link/IstemciYonetim.h>
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
-#include <studio/AnaEkran.h>
-#include <studio/StudioGorunum.h>
-#include <studio/editor/EditorDosya.h>
-#include <studio/editor/EditorGorunum.h>
+#include <studio/prompter/PrompterRenk.h>
 
 #include <QGraphicsEffect>
 #include <QGraphicsOpacityEffect>
@@ -21,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSlider>
+#include <QTextEdit>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QTimer>
@@ -35,6 +35,12 @@ const QString kKoruma = QStringLiteral("Studio Exception: ");
 constexpr quint32 kRenkBagli = 0xFF00BFFF; // deep sky blue
 constexpr int kKayanGenislik = 51;
 constexpr int kKayanEnAz = 10;
+
+// A tip Qt would take for rich text is handed over as escaped rich text, so it shows as typed.
+QString DuzIpucu(const QString& metin)
+{
+    return Qt::mightBeRichText(metin) ? Qt::convertFromPlainText(metin, Qt::WhiteSpaceNormal) : metin;
+}
 
 void Saydamlik(QWidget* w, double deger)
 {
@@ -72,84 +78,91 @@ qint32 TPrompterYonetim::OznitelikSayi(const QString& eleman, const QString& ad)
 void TPrompterYonetim::IstemciYonetim_OnMesajGeldi(const QString& komut, const QString& param, const QString& mesaj)
 {
     // The link client delivers on the main thread, one frame at a time in arrival order.
-    if (komut == QLatin1String("NET") && param == QLatin1String("PAROLA"))
+    if (komut == Komut::Net && param == Param::Parola)
         ParolaIsle(mesaj);
-    else if (komut == QLatin1String("HIZ"))
+    else if (komut == Komut::Hiz)
         HizIsle(mesaj);
-    else if (komut == QLatin1String("ICERIK") && param == QLatin1String("YAZI"))
+    else if (komut == Komut::Icerik && param == Param::Yazi)
         IcerikYaziIsle(mesaj);
-    else if (komut == QLatin1String("DURUM"))
+    else if (komut == Komut::Durum)
         DurumIsle(mesaj);
 }
 
-void TPrompterYonetim::DurumIsle(const QString& rapor)
+void TPrompterYonetim::DurumIsle(const QString& metin)
 {
-    const QString durum = ElemanAl(rapor, QStringLiteral("<DURUM "));
-    EngineDurum.PrompterHiz = OznitelikSayi(durum, QStringLiteral(" PrompterHiz"));
-    EngineDurum.PrompterKonumYuzde = OznitelikSayi(durum, QStringLiteral(" PrompterKonumOran"));
-    const QString aktif = OznitelikAl(durum, QStringLiteral(" PrompterAktifHaber"));
-    QString cc = OznitelikAl(durum, QStringLiteral(" CC"));
+    const TDurumRapor rapor = TDurumRapor::Oku(metin, kCihazSatirSinir);
+    EngineDurum.PrompterHiz = qint32(rapor.PrompterHiz);
+    EngineDurum.PrompterKonumYuzde = qint32(rapor.PrompterKonumOran);
+    const QString& aktif = rapor.PrompterAktifHaber;
+    QString cc = rapor.CC;
     if (!cc.isEmpty())
         cc = QString::fromUtf8(QByteArray::fromBase64(cc.toLatin1()));
-    if (auto* kutu = FEkran.findChild<QPlainTextEdit*>(QStringLiteral("CCMetinKutu"))) {
+    if (auto* kutu = FBaglam.Pencere->findChild<QPlainTextEdit*>(QStringLiteral("CCMetinKutu"))) {
         if (kutu->toPlainText() != cc)
             kutu->setPlainText(cc);
     }
     if (aktif != EngineDurum.PrompterAktifHaber) {
         EngineDurum.PrompterAktifHaber = aktif;
-        FEkran.HaberListeTakipEt();
-        FEkran.HaberListe->viewport()->update();
+        if (FBaglam.HaberListeTakipEt)
+            FBaglam.HaberListeTakipEt();
+        if (FBaglam.HaberListeCiz)
+            FBaglam.HaberListeCiz();
     }
-    EngineDurum.YayinCerceveYuk = OznitelikSayi(durum, QStringLiteral(" YayinCerceveYuk"));
-    EngineDurum.YayinKayanYuk = OznitelikSayi(durum, QStringLiteral(" YayinKayanYuk"));
-    EngineDurum.YayinKayanKonum = OznitelikSayi(durum, QStringLiteral(" YayinKayanKonum"));
-    EngineDurum.Monitor = OznitelikSayi(durum, QStringLiteral(" Monitor"));
-    if (auto* no = FEkran.findChild<QLabel*>(QStringLiteral("EngineMonitorNo")))
+    EngineDurum.YayinCerceveYuk = qint32(rapor.YayinCerceveYuk);
+    EngineDurum.YayinKayanYuk = qint32(rapor.YayinKayanYuk);
+    EngineDurum.YayinKayanKonum = qint32(rapor.YayinKayanKonum);
+    EngineDurum.Monitor = rapor.Monitor;
+    if (auto* no = FBaglam.Pencere->findChild<QLabel*>(QStringLiteral("EngineMonitorNo")))
         no->setText(QString::number(qint64(EngineDurum.Monitor) + 1));
     HizBarResize();
 
-    const QString ndi = ElemanAl(rapor, QStringLiteral("<NDI "));
-    AyarDurum.NdiKanal = OznitelikAl(ndi, QStringLiteral(" Kanal"));
-    AyarDurum.NdiYayinAdi = OznitelikAl(ndi, QStringLiteral(" YayinAdi"));
-    AyarDurum.NdiYayinAdres = OznitelikAl(ndi, QStringLiteral(" YayinAdres"));
-    if (auto* kanal = FEkran.findChild<QLabel*>(QStringLiteral("OnizleBilgiKanal"))) {
+    // Without an NDI element every text reads empty.
+    const TDurumRapor::TNdi ndi = rapor.Ndi.value_or(TDurumRapor::TNdi{});
+    AyarDurum.NdiKanal = ndi.YayinAdi;
+    AyarDurum.NdiYayinAdi = ndi.BilgiYayinAdi;
+    AyarDurum.NdiYayinAdres = ndi.BilgiYayinAdres;
+    if (auto* kanal = FBaglam.Pencere->findChild<QLabel*>(QStringLiteral("OnizleBilgiKanal"))) {
+        // The engine's texts are names, never markup: Qt would load files that an <img> names.
+        kanal->setTextFormat(Qt::PlainText);
         kanal->setText(AyarDurum.NdiKanal);
-        kanal->setToolTip(AyarDurum.NdiYayinAdi + QStringLiteral(" - ") + AyarDurum.NdiYayinAdres);
+        kanal->setToolTip(DuzIpucu(AyarDurum.NdiYayinAdi + QStringLiteral(" - ") + AyarDurum.NdiYayinAdres));
     }
-    if (auto* fps = FEkran.findChild<QLabel*>(QStringLiteral("OnizleBilgiFps"))) {
-        const QString metin = OznitelikAl(ndi, QStringLiteral(" Fps"));
-        fps->setText(metin);
-        fps->setVisible(metin != QLatin1String("0"));
+    if (auto* fps = FBaglam.Pencere->findChild<QLabel*>(QStringLiteral("OnizleBilgiFps"))) {
+        const QString yazi = rapor.Ndi ? QString::number(YuvarlaCift(ndi.YayinFPS)) : QString();
+        fps->setText(yazi);
+        fps->setVisible(yazi != QLatin1String("0"));
     }
-    Saydamlik(FEkran.OnizleBilgiPanel, OznitelikAl(ndi, QStringLiteral(" Aktif")) == QLatin1String("1") ? 0.66 : 0.17);
+    Saydamlik(FBaglam.OnizleBilgiPanel, ndi.YayinAktif ? 0.66 : 0.17);
 
-    // Devices: the controllers, then the hand-sets, then the USB devices; the trailing blank keeps them apart.
-    QStringList elemanlar;
-    for (const char* bas : {"<KUMANDA ", "<KUMANDAELCIK ", "<KUMANDAUSB "}) {
-        TMetinDizi dizi;
-        AraMetinleriGetir(rapor, QLatin1String(bas), QStringLiteral("/>"), dizi, false);
-        for (const QString& e : dizi)
-            elemanlar.append(e);
-    }
-    QTableWidget* grid = FEkran.CihazListe;
+    // Devices: the controllers, then the hand-sets, then the USB devices; what is beyond the rows is one line.
+    QTableWidget* grid = FBaglam.CihazListe;
+    const int satirlar = int(rapor.Cihazlar.size()) + (rapor.CihazFazla > 0 ? 1 : 0);
     grid->setUpdatesEnabled(false);
-    grid->setRowCount(int(elemanlar.size()));
-    for (int satir = 0; satir < int(elemanlar.size()); ++satir) {
-        const QString& e = elemanlar[satir];
-        const bool elcik = e.startsWith(QLatin1String("<KUMANDAELCIK"));
-        const QString hucreler[] = {OznitelikAl(e, QStringLiteral("Tip")), OznitelikAl(e, QStringLiteral("Model")),
-                                    OznitelikAl(e, QStringLiteral("Durum")),
-                                    elcik ? OznitelikAl(e, QStringLiteral("Mesafe")) : QString(),
-                                    elcik ? OznitelikAl(e, QStringLiteral("Pil")) : QString()};
-        for (int sutun = 0; sutun < 5; ++sutun) {
-            QTableWidgetItem* oge = grid->item(satir, sutun);
-            if (!oge) {
-                oge = new QTableWidgetItem;
-                grid->setItem(satir, sutun, oge);
-            }
-            if (oge->text() != hucreler[sutun])
-                oge->setText(hucreler[sutun]);
+    grid->setRowCount(satirlar);
+    const auto hucreYaz = [grid](int satir, int sutun, const QString& metin) {
+        QTableWidgetItem* oge = grid->item(satir, sutun);
+        if (!oge) {
+            oge = new QTableWidgetItem;
+            grid->setItem(satir, sutun, oge);
         }
+        if (oge->text() != metin)
+            oge->setText(metin);
+    };
+    for (int satir = 0; satir < int(rapor.Cihazlar.size()); ++satir) {
+        const TDurumRapor::TCihaz& c = rapor.Cihazlar[satir];
+        const bool elcik = c.Tur == TDurumRapor::TCihazTur::Elcik;
+        const QString hucreler[] = {
+            c.Tip, c.Model, c.Tur == TDurumRapor::TCihazTur::Usb ? QString() : QString::number(c.Durum),
+            elcik ? QString::number(c.Mesafe) : QString(), elcik ? QString::number(c.Pil) : QString()};
+        for (int sutun = 0; sutun < 5; ++sutun)
+            hucreYaz(satir, sutun, hucreler[sutun]);
+    }
+    if (rapor.CihazFazla > 0) {
+        const int satir = satirlar - 1;
+        hucreYaz(satir, 0, QString());
+        hucreYaz(satir, 1, QStringLiteral("+%1 more").arg(rapor.CihazFazla));
+        for (int sutun = 2; sutun < 5; ++sutun)
+            hucreYaz(satir, sutun, QString());
     }
     grid->setUpdatesEnabled(true);
 }
@@ -160,7 +173,7 @@ void TPrompterYonetim::HizIsle(const QString& mesaj)
     qint32 deger = 0;
     if (!TamSayiOkuKati(hiz, deger))
         return;
-    QSlider* bar = FEkran.HizBar;
+    QSlider* bar = FBaglam.HizBar;
     if (deger < bar->minimum() || deger > bar->maximum() || deger == bar->value())
         return;
     bar->setValue(deger); // the change sends the speed back
@@ -169,22 +182,20 @@ void TPrompterYonetim::HizIsle(const QString& mesaj)
 void TPrompterYonetim::ParolaIsle(const QString& mesaj)
 {
     if (mesaj == QLatin1String("1"))
-        FEkran.DurumSaat->start();
+        FDurumSaat->start();
     else
-        FEkran.DurumSaat->stop();
+        FDurumSaat->stop();
     if (mesaj != QLatin1String("-1") || FParolaSoruldu)
         return;
     FParolaSoruldu = true;
     QPointer<TPrompterYonetim> kendi(this);
-    FBaglam.Diyalog->MetinSor(&FEkran, QStringLiteral("Password"), QStringLiteral("Enter teleprompter password:"),
-                              QString(), true, [kendi](std::optional<QString> parola) {
-                                  if (!kendi || !parola)
-                                      return;
-                                  KorumaliCalistir(kKoruma, [&] {
-                                      kendi->IstemciKomutGonder(QStringLiteral("NET"), QStringLiteral("PAROLA"),
-                                                                *parola);
-                                  });
-                              });
+    FBaglam.Diyalog->MetinSor(
+        FBaglam.Pencere, QStringLiteral("Password"), QStringLiteral("Enter teleprompter password:"), QString(), true,
+        [kendi](std::optional<QString> parola) {
+            if (!kendi || !parola)
+                return;
+            KorumaliCalistir(kKoruma, [&] { kendi->IstemciKomutGonder(Komut::Net, Param::Parola, *parola); });
+        });
 }
 
 // Only the answer to get text replaces the script, and only after the unsaved-changes question.
@@ -195,128 +206,115 @@ void TPrompterYonetim::IcerikYaziIsle(const QString& mesaj)
         return;
     }
     FIcerikIstendi = false;
-    QPointer<TPrompterYonetim> kendi(this);
-    const QByteArray bayt = QByteArray::fromBase64(mesaj.toLatin1()); // line breaks are skipped
-    FEkran.EditorDosyaDegistiKontrol([kendi, bayt](TAnaEkran::TCevap cevap) {
-        if (!kendi)
-            return;
-        KorumaliCalistir(kKoruma, [&] {
-            TAnaEkran& ekran = kendi->FEkran;
-            ekran.KaydetSonra(cevap, [kendi, bayt] {
-                if (!kendi)
-                    return;
-                TAnaEkran& ekran = kendi->FEkran;
-                ekran.SetAkisAktifKaynakYok();
-                ekran.Dosyalar().EditorDosyaYeni(); // a new, unnamed script: no file, no stories, no banner
-                ekran.EditorHtmlAyarla(QString::fromUtf8(bayt));
-                ekran.Editor->document()->setModified(true);
-                ekran.EkranBaslikYaz();
-                ekran.HaberListeGuncelle(-1);
-            });
-        });
-    });
+    // Line breaks in the Base64 are skipped.
+    if (FBaglam.BetikAl)
+        FBaglam.BetikAl(QString::fromUtf8(QByteArray::fromBase64(mesaj.toLatin1())));
 }
 
 // ---- The link's events ----
 
 void TPrompterYonetim::IstemciYonetim_OnBaglandi()
 {
-    FEkran.HizBarKayan->show();
-    FEkran.HizBarKayanBelgeOran->show();
-    FEkran.CihazListe->setEnabled(true);
-    FEkran.HaberListe->viewport()->update();
+    FBaglam.HizBarKayan->show();
+    FBaglam.HizBarKayanBelgeOran->show();
+    FBaglam.CihazListe->setEnabled(true);
+    if (FBaglam.HaberListeCiz)
+        FBaglam.HaberListeCiz();
 }
 
 // Also when the engine went away: the link shows as down and the next action connects again.
 void TPrompterYonetim::IstemciYonetim_OnBaglantiKesildi()
 {
-    FEkran.HizBarKayan->hide();
-    FEkran.HizBarKayanBelgeOran->hide();
-    FEkran.OnizleBilgiPanel->hide();
-    FEkran.CihazListe->setEnabled(false);
-    FEkran.HaberListe->viewport()->update();
-    FEkran.DurumSaat->stop();
+    FBaglam.HizBarKayan->hide();
+    FBaglam.HizBarKayanBelgeOran->hide();
+    FBaglam.OnizleBilgiPanel->hide();
+    FBaglam.CihazListe->setEnabled(false);
+    if (FBaglam.HaberListeCiz)
+        FBaglam.HaberListeCiz();
+    FDurumSaat->stop();
     FIcerikIstendi = false;
-    QToolButton* baglan = FEkran.EngineBaglan;
+    QToolButton* baglan = FBaglam.EngineBaglan;
     baglan->setProperty("isaret", 0);
-    baglan->setChecked(false);
+    Isaretle(baglan, false);
     YaziRenkAyarla(baglan, kRenkPasif);
     DurumBaglantiYaz(false);
 }
 
 void TPrompterYonetim::DurumBaglantiYaz(bool bagli)
 {
-    QLabel* adres = FEkran.DurumBaglantiAdres;
-    auto* simge = FEkran.findChild<QLabel*>(QStringLiteral("DurumBaglanti"));
+    QLabel* adres = FBaglam.DurumBaglantiAdres;
+    auto* simge = FBaglam.Pencere->findChild<QLabel*>(QStringLiteral("DurumBaglanti"));
     TIstemciYonetim* istemci = Istemci();
     const quint32 renk = bagli ? kRenkBagli : kRenkPasif;
-    adres->setText(bagli && istemci
-                       ? istemci->Adres()
-                       : QLatin1Char('(') +
-                             TDil::Dil(QStringLiteral("Main_NotConnected"), QStringLiteral("Not Connected")) +
-                             QLatin1Char(')'));
+    QString yazi;
+    if (bagli && istemci)
+        yazi = istemci->Adres();
+    else
+        yazi = QLatin1Char('(') + TDil::Dil(QStringLiteral("Main_NotConnected"), QStringLiteral("Not Connected")) +
+               QLatin1Char(')');
+    adres->setText(yazi);
     YaziRenkAyarla(adres, renk);
     if (simge)
         simge->setProperty("yaziRenk", renk);
-    if (FEkran.DurumSunucuPanel)
-        FEkran.DurumSunucuPanel->adjustSize();
+    if (FBaglam.DurumSunucuPanel)
+        FBaglam.DurumSunucuPanel->adjustSize();
 }
 
 void TPrompterYonetim::DurumSaatTimer()
 {
     if (Istemci())
-        IstemciKomutGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI"), QString());
+        IstemciKomutGonder(Komut::Durum, Param::Bilgi, QString());
 }
 
 void TPrompterYonetim::HizBarResize()
 {
     if (EngineDurum.YayinKayanYuk <= 0 || EngineDurum.YayinCerceveYuk <= 0)
         return;
-    const double h = FEkran.HizBar->height();
+    const double h = FBaglam.HizBar->height();
     const double blok = EngineDurum.YayinKayanYuk;
     const int ust = int(YuvarlaCift(h * EngineDurum.YayinKayanKonum / blok));
     const int yuk = std::max(kKayanEnAz, int(YuvarlaCift(h * EngineDurum.YayinCerceveYuk / blok)));
-    FEkran.HizBarKayan->setGeometry(1, ust, kKayanGenislik, yuk);
+    FBaglam.HizBarKayan->setGeometry(1, ust, kKayanGenislik, yuk);
     const qint64 yuzde = std::clamp<qint64>(YuvarlaCift(EngineDurum.YayinKayanKonum * 100.0 / blok), 0, 100);
-    FEkran.HizBarKayanBelgeOran->setText(QString::number(yuzde) + QLatin1Char('%'));
+    FBaglam.HizBarKayanBelgeOran->setText(QString::number(yuzde) + QLatin1Char('%'));
 }
 
 // ---- Editor following ----
 
 void TPrompterYonetim::MenuEditorEngineTakipClick()
 {
-    QToolButton* takip = FEkran.MenuEditorEngineTakip;
+    QToolButton* takip = FBaglam.MenuEditorEngineTakip;
     QGraphicsEffect* efekt = takip->graphicsEffect();
     if (takip->isChecked()) {
         YaziRenkAyarla(takip, kRenkAktif);
         if (efekt)
             efekt->setEnabled(true);
-        FEkran.EditorEngineTakipSaat->setInterval(Ayar.Editor_TakipSurekli ? 500 : 2000);
-        FEkran.EditorEngineTakipSaat->start();
+        FEditorEngineTakipSaat->setInterval(Ayar.Editor_TakipSurekli ? 500 : 2000);
+        FEditorEngineTakipSaat->start();
         EditorEngineTakipEt();
     } else {
         YaziRenkAyarla(takip, kRenkPasifAcik);
         if (efekt)
             efekt->setEnabled(false);
-        FEkran.EditorEngineTakipSaat->stop();
+        FEditorEngineTakipSaat->stop();
     }
 }
 
 void TPrompterYonetim::EditorEngineTakipSaatTimer()
 {
-    if (FEkran.MenuEditorEngineTakip->isChecked())
+    if (FBaglam.MenuEditorEngineTakip->isChecked())
         EditorEngineTakipEt();
 }
 
 void TPrompterYonetim::EditorEngineTakipEt()
 {
-    const double belgeYuk = FEkran.Editor->document()->size().height();
-    const double editorYuk = FEkran.Editor->viewport()->height();
+    const double belgeYuk = FBaglam.Editor->document()->size().height();
+    const double editorYuk = FBaglam.Editor->viewport()->height();
     const double bolen = EngineDurum.YayinKayanYuk + editorYuk;
     // Nothing to follow before a report with a height, or in an empty editor.
     if (EngineDurum.YayinKayanYuk <= 0 || belgeYuk <= 0 || bolen <= 0)
         return;
     const int hedef = int(YuvarlaCift(EngineDurum.YayinKayanKonum / bolen * belgeYuk));
-    FEkran.EditorEngineTakipSaat->setInterval(Ayar.Editor_TakipSurekli ? 500 : 2000);
-    EditorIcerik::DikeyKaydirmaAnimasyon(FEkran.EditorAdaptor(), hedef, Ayar.Editor_TakipSurekli ? 0.5 : 0.2);
+    FEditorEngineTakipSaat->setInterval(Ayar.Editor_TakipSurekli ? 500 : 2000);
+    EditorIcerik::DikeyKaydirmaAnimasyon(*FBaglam.EditorAdaptor, hedef, Ayar.Editor_TakipSurekli ? 0.5 : 0.2);
 }

@@ -3,6 +3,7 @@
 
 #include <platform/dialogs/IDiyalog.h>
 #include <shared/core/Hata.h>
+#include <shared/link/KomutSozluk.h>
 #include <shared/core/Koruma.h>
 #include <shared/core/ProgramKimlik.h>
 #include <shared/document/EditorIcerik.h>
@@ -14,11 +15,8 @@
 #include <shared/prompter/ProYardimciPrompter.h>
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
-#include <studio/AnaEkran.h>
-#include <studio/RenkSecici.h>
-#include <studio/StudioGorunum.h>
-#include <studio/editor/EditorGorunum.h>
 #include <studio/prompter/CihazListeCizici.h>
+#include <studio/prompter/PrompterRenk.h>
 
 #include <QComboBox>
 #include <QEvent>
@@ -29,6 +27,7 @@
 #include <QPointer>
 #include <QLineEdit>
 #include <QSlider>
+#include <QTextEdit>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
@@ -83,11 +82,22 @@ quint32 YaziRenk(const QWidget* kontrol)
     return kontrol ? kontrol->property("yaziRenk").toUInt() : 0;
 }
 
-TPrompterYonetim::TPrompterYonetim(TAnaEkran& ekran, TBaglam baglam)
-    : QObject(&ekran), FEkran(ekran), FBaglam(std::move(baglam))
+TPrompterYonetim::TPrompterYonetim(TBaglam baglam)
+    : QObject(baglam.Pencere), FBaglam(std::move(baglam)), FDurumSaat(new QTimer(this)),
+      FEkranYakalaSaat(new QTimer(this)), FEditorEngineTakipSaat(new QTimer(this))
 {
-    if (!FBaglam.Diyalog)
-        throw THata(QStringLiteral("TPrompterYonetim needs the dialogs."));
+    if (!FBaglam.Diyalog || !FBaglam.Pencere)
+        throw THata(QStringLiteral("TPrompterYonetim needs the dialogs and the window."));
+    FDurumSaat->setObjectName(QStringLiteral("DurumSaat"));
+    FDurumSaat->setInterval(500);
+    FEkranYakalaSaat->setObjectName(QStringLiteral("EkranYakalaSaat"));
+    FEkranYakalaSaat->setInterval(20);
+    FEditorEngineTakipSaat->setObjectName(QStringLiteral("EditorEngineTakipSaat"));
+    FEditorEngineTakipSaat->setInterval(2000);
+    FEngineBekleSaat = new QTimer(this);
+    FEngineBekleSaat->setSingleShot(true);
+    connect(FEngineBekleSaat, &QTimer::timeout, this,
+            [this] { KorumaliCalistir(kKoruma, [this] { EngineBekleAdim(); }); });
     KontrolleriBagla();
 }
 
@@ -95,7 +105,7 @@ TPrompterYonetim::~TPrompterYonetim() = default;
 
 QToolButton* TPrompterYonetim::Dugme(const char* ad) const
 {
-    return FEkran.findChild<QToolButton*>(QLatin1String(ad));
+    return FBaglam.Pencere->findChild<QToolButton*>(QLatin1String(ad));
 }
 
 void TPrompterYonetim::Gunluk(const QString& satir) const
@@ -106,7 +116,7 @@ void TPrompterYonetim::Gunluk(const QString& satir) const
 
 TIstemciYonetim* TPrompterYonetim::Istemci() const
 {
-    return FEkran.IstemciYonetim();
+    return FBaglam.Istemci ? FBaglam.Istemci() : nullptr;
 }
 
 bool TPrompterYonetim::Bagli() const
@@ -121,7 +131,17 @@ void TPrompterYonetim::KontrolleriBagla()
             return;
         connect(gonderen, sinyal, this, [govde = std::move(govde)] { KorumaliCalistir(kKoruma, govde); });
     };
-    bagla(FEkran.EngineBaglan, &QToolButton::clicked, [this] { EngineBaglanClick(FEkran.EngineBaglan); });
+    // The toggles act on their state, however it changed (a click, a key, assistive technology), but not when the
+    // studio sets it itself.
+    const auto baglaSecim = [this](QToolButton* dugme, std::function<void()> govde) {
+        if (!dugme)
+            return;
+        connect(dugme, &QToolButton::toggled, this, [this, govde = std::move(govde)] {
+            if (FKendiIsaretliyor == 0)
+                KorumaliCalistir(kKoruma, govde);
+        });
+    };
+    baglaSecim(FBaglam.EngineBaglan, [this] { EngineBaglanClick(FBaglam.EngineBaglan); });
     bagla(Dugme("PromptGuncelle"), &QToolButton::clicked, [this] { PromptGuncelleClick(Dugme("PromptGuncelle")); });
     bagla(Dugme("PromptVer"), &QToolButton::clicked, [this] { PromptVerClick(); });
     bagla(Dugme("PromptBaslat"), &QToolButton::clicked, [this] { PromptBaslatClick(); });
@@ -129,13 +149,13 @@ void TPrompterYonetim::KontrolleriBagla()
     bagla(Dugme("PrompterHabereGit"), &QToolButton::clicked, [this] { PrompterHabereGitClick(); });
     const struct {
         const char* Ad;
-        const char* Git;
-    } gitler[] = {{"PromptGitBas", "BAS"},
-                  {"PromptGitOnceki", "ONCEKI"},
-                  {"PromptGitSonraki", "SONRAKI"},
-                  {"PromptGitSon", "SON"}};
+        QLatin1StringView Git;
+    } gitler[] = {{"PromptGitBas", Param::Bas},
+                  {"PromptGitOnceki", Param::Onceki},
+                  {"PromptGitSonraki", Param::Sonraki},
+                  {"PromptGitSon", Param::Son}};
     for (const auto& g : gitler) {
-        const QString nereye = QLatin1String(g.Git);
+        const QString nereye = g.Git;
         bagla(Dugme(g.Ad), &QToolButton::clicked, [this, nereye] { PromptGit(nereye); });
     }
     for (const char* ad : {"PromptGitOnceki", "PromptGitSonraki", "HizYukari", "HizAsagi"}) {
@@ -144,28 +164,35 @@ void TPrompterYonetim::KontrolleriBagla()
     }
     bagla(Dugme("HizYukari"), &QToolButton::clicked, [this] { HizYukariClick(); });
     bagla(Dugme("HizAsagi"), &QToolButton::clicked, [this] { HizAsagiClick(); });
-    bagla(FEkran.HizBar, &QSlider::valueChanged, [this] {
+    bagla(FBaglam.HizBar, &QSlider::valueChanged, [this] {
         if (!FHizAyarlaniyor)
             HizBarValueChanged();
     });
-    bagla(FEkran.OnizleEngineIsaretci, &QToolButton::clicked, [this] { OnizleEngineIsaretciClick(); });
-    bagla(FEkran.OnizleBosEkran, &QToolButton::clicked, [this] { OnizleBosEkranClick(); });
-    bagla(FEkran.OnizleKomutAktif, &QToolButton::clicked, [this] { OnizleKomutAktifClick(); });
-    bagla(FEkran.OnizleKlavye, &QToolButton::toggled, [this] { OnizleKlavyeClick(); });
+    baglaSecim(FBaglam.OnizleEngineIsaretci, [this] { OnizleEngineIsaretciClick(); });
+    baglaSecim(FBaglam.OnizleBosEkran, [this] { OnizleBosEkranClick(); });
+    bagla(FBaglam.OnizleKomutAktif, &QToolButton::clicked, [this] { OnizleKomutAktifClick(); });
+    bagla(FBaglam.OnizleKlavye, &QToolButton::toggled, [this] { OnizleKlavyeClick(); });
+    // A click gives it the keys (and its release on focus loss a meaning).
+    if (FBaglam.OnizleKlavye)
+        FBaglam.OnizleKlavye->setFocusPolicy(Qt::StrongFocus);
     bagla(Dugme("EngineMonitorUygula"), &QToolButton::clicked, [this] { EngineMonitorUygulaClick(); });
     bagla(Dugme("EngineIcerikGetir"), &QToolButton::clicked, [this] { EngineIcerikGetirClick(); });
-    bagla(FEkran.MenuEditorEngineTakip, &QToolButton::clicked, [this] { MenuEditorEngineTakipClick(); });
-    bagla(FEkran.DurumSaat, &QTimer::timeout, [this] { DurumSaatTimer(); });
-    bagla(FEkran.EkranYakalaSaat, &QTimer::timeout, [this] { EkranYakalaSaatTimer(); });
-    bagla(FEkran.EditorEngineTakipSaat, &QTimer::timeout, [this] { EditorEngineTakipSaatTimer(); });
+    bagla(FBaglam.MenuEditorEngineTakip, &QToolButton::clicked, [this] { MenuEditorEngineTakipClick(); });
+    bagla(FDurumSaat, &QTimer::timeout, [this] { DurumSaatTimer(); });
+    bagla(FEkranYakalaSaat, &QTimer::timeout, [this] { EkranYakalaSaatTimer(); });
+    bagla(FEditorEngineTakipSaat, &QTimer::timeout, [this] { EditorEngineTakipSaatTimer(); });
 
     bagla(Dugme("SpotYaziGonder"), &QToolButton::clicked, [this] { SpotYaziGonderClick(); });
     bagla(Dugme("SpotAl"), &QToolButton::clicked, [this] { SpotAlClick(); });
     bagla(Dugme("SpotSayacVer"), &QToolButton::clicked, [this] { SpotSayacVerClick(); });
     bagla(Dugme("SpotSaatVer"), &QToolButton::clicked, [this] { SpotSaatVerClick(); });
     bagla(Dugme("SpotTarihVer"), &QToolButton::clicked, [this] { SpotTarihVerClick(); });
-    if (FEkran.SpotYazi && FEkran.SpotYazi->lineEdit()) {
-        QLineEdit* yazi = FEkran.SpotYazi->lineEdit();
+    if (FBaglam.SpotYazi && FBaglam.SpotYazi->lineEdit()) {
+        // What is sent is what was typed: no inline completion from the history, which the drop-down still lists.
+        FBaglam.SpotYazi->setCompleter(nullptr);
+        QLineEdit* yazi = FBaglam.SpotYazi->lineEdit();
+        // The box hands its keys to its line edit directly, past any event filter: Enter comes as this signal.
+        bagla(yazi, &QLineEdit::returnPressed, [this] { SpotYaziGonderClick(); });
         connect(yazi, &QLineEdit::textEdited, this, [yazi](const QString& metin) {
             if (metin.size() > kSpotYaziSinir) {
                 const int imlec = std::min(yazi->cursorPosition(), kSpotYaziSinir);
@@ -173,31 +200,33 @@ void TPrompterYonetim::KontrolleriBagla()
                 yazi->setCursorPosition(imlec);
             }
         });
-        yazi->installEventFilter(this);
     }
-    if (FEkran.SpotSayacYazi)
-        FEkran.SpotSayacYazi->installEventFilter(this);
+    if (FBaglam.SpotSayacYazi)
+        FBaglam.SpotSayacYazi->installEventFilter(this);
 
     FGuncelle = Dugme("PromptGuncelle");
-    FDurumBaglanti = FEkran.findChild<QWidget*>(QStringLiteral("DurumBaglanti"));
+    FDurumBaglanti = FBaglam.Pencere->findChild<QWidget*>(QStringLiteral("DurumBaglanti"));
     for (QObject* n :
-         std::initializer_list<QObject*>{FEkran.HizBar, FEkran.OnizleCerceve, FEkran.OnizleKlavye,
-                                         Dugme("PromptGuncelle"), FEkran.DurumBaglantiAdres, FEkran.EngineAdres,
-                                         FEkran.findChild<QWidget*>(QStringLiteral("DurumBaglanti"))}) {
+         std::initializer_list<QObject*>{FBaglam.HizBar, FBaglam.OnizleCerceve, FBaglam.OnizleKlavye,
+                                         Dugme("PromptGuncelle"), FBaglam.DurumBaglantiAdres, FBaglam.EngineAdres,
+                                         FBaglam.Pencere->findChild<QWidget*>(QStringLiteral("DurumBaglanti"))}) {
         if (n)
             n->installEventFilter(this);
     }
-    if (FEkran.EngineBaglan)
-        YaziRenkAyarla(FEkran.EngineBaglan, kRenkPasif);
+    if (FBaglam.EngineBaglan)
+        YaziRenkAyarla(FBaglam.EngineBaglan, kRenkPasif);
     if (QToolButton* guncelle = Dugme("PromptGuncelle"))
         YaziRenkAyarla(guncelle, kRenkPasifAcik);
-    if (FEkran.HizBar)
-        FEkran.HizBar->setProperty("basparmakRenk", kRenkHizSifir);
-    if (FEkran.CihazListe)
-        FEkran.CihazListe->setItemDelegate(new TCihazListeCizici(FEkran.CihazListe));
+    if (FBaglam.HizBar)
+        FBaglam.HizBar->setProperty("basparmakRenk", kRenkHizSifir);
+    if (FBaglam.CihazListe)
+        FBaglam.CihazListe->setItemDelegate(new TCihazListeCizici(FBaglam.CihazListe));
+    // The monitor is named by the first status report.
+    if (auto* no = FBaglam.Pencere->findChild<QLabel*>(QStringLiteral("EngineMonitorNo")))
+        no->clear();
     // The position shows once a link is made.
-    if (FEkran.HizBarKayanBelgeOran)
-        FEkran.HizBarKayanBelgeOran->hide();
+    if (FBaglam.HizBarKayanBelgeOran)
+        FBaglam.HizBarKayanBelgeOran->hide();
 }
 
 bool TPrompterYonetim::eventFilter(QObject* nesne, QEvent* olay)
@@ -206,24 +235,24 @@ bool TPrompterYonetim::eventFilter(QObject* nesne, QEvent* olay)
     QToolButton* guncelle = FGuncelle;
     KorumaliCalistir(kKoruma, [&] {
         const QEvent::Type tur = olay->type();
-        if (nesne == FEkran.HizBar && tur == QEvent::KeyPress) {
+        if (nesne == FBaglam.HizBar && tur == QEvent::KeyPress) {
             // The top end of the bar is the fast one: Home goes there, End to the bottom.
             const int tus = static_cast<QKeyEvent*>(olay)->key();
             if (tus == Qt::Key_Home || tus == Qt::Key_End) {
-                FEkran.HizBar->triggerAction(tus == Qt::Key_Home ? QAbstractSlider::SliderToMaximum
-                                                                 : QAbstractSlider::SliderToMinimum);
+                FBaglam.HizBar->triggerAction(tus == Qt::Key_Home ? QAbstractSlider::SliderToMaximum
+                                                                  : QAbstractSlider::SliderToMinimum);
                 yutuldu = true;
             }
-        } else if (nesne == FEkran.HizBar && tur == QEvent::Resize) {
+        } else if (nesne == FBaglam.HizBar && tur == QEvent::Resize) {
             HizBarResize();
-        } else if ((nesne == FEkran.HizBar || nesne == FEkran.OnizleCerceve) && tur == QEvent::Wheel) {
+        } else if ((nesne == FBaglam.HizBar || nesne == FBaglam.OnizleCerceve) && tur == QEvent::Wheel) {
             HizTekerlek(static_cast<QWheelEvent*>(olay)->angleDelta().y());
             yutuldu = true;
-        } else if (nesne == FEkran.OnizleCerceve && tur == QEvent::Resize) {
+        } else if (nesne == FBaglam.OnizleCerceve && tur == QEvent::Resize) {
             OnizleCerceveResize();
-        } else if (nesne == FEkran.OnizleCerceve && tur == QEvent::MouseButtonRelease) {
+        } else if (nesne == FBaglam.OnizleCerceve && tur == QEvent::MouseButtonRelease) {
             OnizleCerceveClick();
-        } else if (nesne == FEkran.OnizleKlavye && tur == QEvent::KeyPress && FEkran.OnizleKlavye->isChecked()) {
+        } else if (nesne == FBaglam.OnizleKlavye && tur == QEvent::KeyPress && FBaglam.OnizleKlavye->isChecked()) {
             auto* e = static_cast<QKeyEvent*>(olay);
             if (e->isAutoRepeat()) {
                 yutuldu = true;
@@ -234,28 +263,26 @@ bool TPrompterYonetim::eventFilter(QObject* nesne, QEvent* olay)
                 tus = 32;
             // Space would press the button and the arrows move the focus away: the keys the engine takes stay here.
             yutuldu = OnizleKlavyeTus(tus, e->modifiers());
-        } else if (nesne == FEkran.OnizleKlavye && tur == QEvent::FocusOut) {
-            FEkran.OnizleKlavye->setChecked(false);
+        } else if (nesne == FBaglam.OnizleKlavye && tur == QEvent::FocusOut) {
+            FBaglam.OnizleKlavye->setChecked(false);
         } else if (nesne == guncelle && tur == QEvent::MouseButtonPress &&
                    static_cast<QMouseEvent*>(olay)->button() == Qt::RightButton) {
             OtoGuncelAyarla(!OtoGuncel());
             yutuldu = true;
-        } else if (FEkran.SpotYazi && nesne == FEkran.SpotYazi->lineEdit() && tur == QEvent::KeyPress) {
-            const int tus = static_cast<QKeyEvent*>(olay)->key();
-            if (tus == Qt::Key_Return || tus == Qt::Key_Enter)
-                SpotYaziGonderClick();
-        } else if (nesne == FEkran.SpotSayacYazi && tur == QEvent::KeyPress) {
+        } else if (nesne == FBaglam.SpotSayacYazi && tur == QEvent::KeyPress) {
             const int tus = static_cast<QKeyEvent*>(olay)->key();
             if (tus == Qt::Key_Return || tus == Qt::Key_Enter) {
                 SpotSayacVerClick();
                 yutuldu = true;
             }
-        } else if ((nesne == FEkran.DurumBaglantiAdres || nesne == FDurumBaglanti) &&
+        } else if ((nesne == FBaglam.DurumBaglantiAdres || nesne == FDurumBaglanti) &&
                    tur == QEvent::MouseButtonRelease) {
-            FEkran.AyarEkranAc(3);
+            if (FBaglam.AyarEkranAc)
+                FBaglam.AyarEkranAc(3);
             yutuldu = true;
-        } else if (nesne == FEkran.EngineAdres && tur == QEvent::MouseButtonDblClick) {
-            FEkran.AyarEkranAc(3);
+        } else if (nesne == FBaglam.EngineAdres && tur == QEvent::MouseButtonDblClick) {
+            if (FBaglam.AyarEkranAc)
+                FBaglam.AyarEkranAc(3);
             yutuldu = true;
         }
     });
@@ -274,22 +301,46 @@ bool TPrompterYonetim::IstemciKomutGonder(const QString& komut, const QString& p
 
 // ---- The link ----
 
+void TPrompterYonetim::Isaretle(QAbstractButton* dugme, bool basili)
+{
+    if (!dugme || dugme->isChecked() == basili)
+        return;
+    ++FKendiIsaretliyor;
+    dugme->setChecked(basili);
+    --FKendiIsaretliyor;
+}
+
+bool TPrompterYonetim::BaglantiSuruyor() const
+{
+    return FEngineBekleTur >= 0 || (Istemci() && Istemci()->Baglaniyor());
+}
+
 void TPrompterYonetim::EngineBaglanClick(QObject* sender)
 {
     TIstemciYonetim* istemci = Istemci();
     if (!istemci)
         return;
-    QToolButton* baglan = FEkran.EngineBaglan;
+    QToolButton* baglan = FBaglam.EngineBaglan;
+    if (istemci->Baglaniyor()) {
+        // The attempt goes on; only the settings call it off.
+        if (sender == baglan) {
+            Isaretle(baglan, true);
+            return;
+        }
+        FBaglantiIptal = true;
+        istemci->BaglantiKes();
+        return;
+    }
     DurumBaglantiYaz(istemci->Bagli());
     if (istemci->Bagli() || baglan->property("isaret").toInt() == 1) {
         const auto kes = [this] {
             TIstemciYonetim* istemci = Istemci();
-            QToolButton* baglan = FEkran.EngineBaglan;
+            QToolButton* baglan = FBaglam.EngineBaglan;
             baglan->setProperty("isaret", 0);
-            baglan->setChecked(false);
+            Isaretle(baglan, false);
             YaziRenkAyarla(baglan, kRenkPasif);
             if (istemci && istemci->Bagli()) {
-                FEkran.DurumSaat->stop();
+                FDurumSaat->stop();
                 istemci->BaglantiKes();
             }
             DurumBaglantiYaz(false);
@@ -305,25 +356,30 @@ void TPrompterYonetim::EngineBaglanClick(QObject* sender)
         soru.Metin =
             TDil::Dil(QStringLiteral("StdMain_DisconnectEngine"), QStringLiteral("Disconnect from the engine?"));
         QPointer<TPrompterYonetim> kendi(this);
-        FBaglam.Diyalog->Sor(&FEkran, soru, [kendi, kes](TDiyalogCevap cevap) {
+        FBaglam.Diyalog->Sor(FBaglam.Pencere, soru, [kendi, kes](TDiyalogCevap cevap) {
             if (!kendi)
                 return;
             KorumaliCalistir(kKoruma, [&] {
                 if (cevap == TDiyalogCevap::Evet) {
                     kes();
                 } else if (kendi->Bagli()) {
-                    kendi->FEkran.EngineBaglan->setChecked(true); // the click released it; the link stays
+                    kendi->Isaretle(kendi->FBaglam.EngineBaglan, true); // the click released it; the link stays
                 }
             });
         });
         return;
     }
 
+    // The button's own connect ends any wait for a local engine: its attempt is the one.
+    if (sender == baglan && FEngineBekleTur >= 0) {
+        FEngineBekleTur = -1;
+        FEngineBekleSaat->stop();
+    }
     QString adres;
     quint16 port = 0;
     if (Ayar.Engine_Lokal) {
         // A local engine is always previewed.
-        FEkran.OnizleKomutAktif->setChecked(true);
+        FBaglam.OnizleKomutAktif->setChecked(true);
         if (FBaglam.EngineAc)
             FBaglam.EngineAc();
         else
@@ -334,65 +390,152 @@ void TPrompterYonetim::EngineBaglanClick(QObject* sender)
         adres = Ayar.Engine_UzakAdres;
         port = PortAl(Ayar.Engine_UzakPort);
     }
+    Isaretle(baglan, true);
     ImlecAyarla(kImlecKumSaati);
-    try {
-        istemci->Baglan(adres, port);
+    FBaglantiIptal = false;
+    QPointer<TPrompterYonetim> kendi(this);
+    QPointer<QObject> gonderen(sender);
+    const bool basladi =
+        istemci->BaglanBaslat(adres, port, [kendi, gonderen, sender](bool bagli, const QString& neden) {
+            if (!kendi)
+                return;
+            KorumaliCalistir(kKoruma, [&] { kendi->BaglantiSonuc(bagli, neden, gonderen ? sender : nullptr); });
+        });
+    if (!basladi)
+        BaglantiSonuc(istemci->Bagli(), QString(), sender);
+}
+
+void TPrompterYonetim::BaglantiSonuc(bool bagli, const QString& neden, QObject* sender)
+{
+    TIstemciYonetim* istemci = Istemci();
+    QToolButton* baglan = FBaglam.EngineBaglan;
+    if (bagli) {
         baglan->setProperty("isaret", 1);
         FBaglantiHatasiGosterildi = false;
-    } catch (const THata& hata) {
-        Gunluk(hata.Mesaj());
-        if (!istemci->Bagli()) {
+    } else if (!neden.isEmpty()) {
+        Gunluk(neden);
+        if (!FBaglantiIptal) {
             // Once per unreachable spell for what runs by itself (edit pauses, notices); always for the operator.
             const bool operator_ =
                 sender && (sender == baglan || sender == Dugme("PromptGuncelle") || sender == Dugme("PromptVer"));
             if (operator_ || !FBaglantiHatasiGosterildi)
-                FBaglam.Diyalog->Mesaj(&FEkran, TDiyalogTur::Duz, kStudioBaslik, QStringLiteral("Can not connected!"),
-                                       {});
+                FBaglam.Diyalog->Mesaj(FBaglam.Pencere, TDiyalogTur::Duz, kStudioBaslik,
+                                       QStringLiteral("Can not connected!"), {});
             FBaglantiHatasiGosterildi = true;
         }
     }
-    DurumBaglantiYaz(istemci->Bagli());
+    FBaglantiIptal = false;
+    const bool simdiBagli = istemci && istemci->Bagli();
+    DurumBaglantiYaz(simdiBagli);
     ImlecAyarla(kImlecVarsayilan);
     OnizleKomutAktifClick();
-    if (istemci->Bagli()) {
-        baglan->setChecked(true);
+    if (simdiBagli) {
+        Isaretle(baglan, true);
         YaziRenkAyarla(baglan, kRenkAktif);
-        FEkran.DurumSaat->start();
+        FDurumSaat->start();
     } else {
-        baglan->setChecked(false);
+        Isaretle(baglan, false);
     }
+    BaglantiSonrasiCalistir();
 }
 
-void TPrompterYonetim::EngineBekle()
+void TPrompterYonetim::EngineBaglantiBirak(QObject* sender)
 {
-    const auto acik = [this] {
-        return FBaglam.EngineAcik ? FBaglam.EngineAcik() : TProYardimci::EngineAcikKontrol(false);
-    };
-    for (int tur = 0; tur < kEngineBeklemeTur; ++tur) {
-        if (acik())
-            return;
-        QThread::msleep(kEngineBeklemeMs);
+    Isaretle(FBaglam.EngineBaglan, false);
+    EngineBaglanClick(sender);
+}
+
+void TPrompterYonetim::EngineAyarUygula(QObject* kaynak)
+{
+    if (!FBaglam.EngineBaglan || !FBaglam.EngineBaglan->isChecked())
+        return;
+    const TIstemciYonetim* istemci = Istemci();
+    const QString host = istemci ? istemci->Adres() : QString();
+    const bool ayni = Ayar.Engine_Lokal ? host == QLatin1String("127.0.0.1") : host == Ayar.Engine_UzakAdres;
+    if (!ayni)
+        EngineBaglantiBirak(kaynak);
+}
+
+// The probes of the engine's lock, one every 200 ms, from the event loop.
+void TPrompterYonetim::EngineBekleAdim()
+{
+    if (FEngineBekleTur < 0)
+        return;
+    const bool acik = FBaglam.EngineAcik ? FBaglam.EngineAcik() : TProYardimci::EngineAcikKontrol(false);
+    if (acik || FEngineBekleTur >= kEngineBeklemeTur) {
+        FEngineBekleTur = -1;
+        BaglantiKur(FEngineBekleGonderen);
+        return;
     }
+    ++FEngineBekleTur;
+    FEngineBekleSaat->start(kEngineBeklemeMs);
+}
+
+void TPrompterYonetim::BaglantiKur(QObject* sender)
+{
+    TIstemciYonetim* istemci = Istemci();
+    if (istemci && istemci->Baglaniyor())
+        return; // its end runs what waits
+    if (!istemci || istemci->Bagli()) {
+        BaglantiSonrasiCalistir();
+        return;
+    }
+    // A link the engine dropped is already marked down, so this connects.
+    FBaglam.EngineBaglan->setProperty("isaret", 0);
+    Isaretle(FBaglam.EngineBaglan, true);
+    EngineBaglanClick(sender);
+}
+
+void TPrompterYonetim::BaglantiSonrasiCalistir()
+{
+    if (BaglantiSuruyor())
+        return;
+    std::vector<std::function<void()>> adimlar;
+    adimlar.swap(FBaglantiSonrasi);
+    FGuncellemeKuyrukta = false;
+    for (auto& adim : adimlar)
+        KorumaliCalistir(kKoruma, adim);
 }
 
 // ---- Updates ----
 
-void TPrompterYonetim::PromptGuncelleClick(QObject* sender)
+void TPrompterYonetim::PromptGuncelleClick(QObject* sender, std::function<void()> sonra)
 {
-    if (!Bagli()) {
-        if (sender != Dugme("PromptGuncelle") && Ayar.Engine_Lokal) {
-            if (FBaglam.EngineAc)
-                FBaglam.EngineAc();
-            else
-                TProYardimci::EngineAc();
-            EngineBekle();
-        }
-        // A link the engine dropped is already marked down, so this connects.
-        FEkran.EngineBaglan->setProperty("isaret", 0);
-        FEkran.EngineBaglan->setChecked(true);
-        EngineBaglanClick(sender);
+    if (Bagli() && !BaglantiSuruyor()) {
+        GuncellemeAdimlari();
+        if (sonra)
+            sonra();
+        return;
     }
-    FEkran.EditorStilAyarla();
+    // One update waits for the link however often it is asked for; what comes after it waits each.
+    if (sonra) {
+        FBaglantiSonrasi.push_back([this, sonra = std::move(sonra)] {
+            GuncellemeAdimlari();
+            sonra();
+        });
+    } else if (!FGuncellemeKuyrukta) {
+        FGuncellemeKuyrukta = true;
+        FBaglantiSonrasi.push_back([this] { GuncellemeAdimlari(); });
+    }
+    if (BaglantiSuruyor())
+        return;
+    if (sender != Dugme("PromptGuncelle") && Ayar.Engine_Lokal) {
+        if (FBaglam.EngineAc)
+            FBaglam.EngineAc();
+        else
+            TProYardimci::EngineAc();
+        FEngineBekleTur = 0;
+        FEngineBekleGonderen = sender;
+        EngineBekleAdim();
+        return;
+    }
+    BaglantiKur(sender);
+}
+
+void TPrompterYonetim::GuncellemeAdimlari()
+{
+    if (FBaglam.EditorStilAyarla)
+        FBaglam.EditorStilAyarla();
     YayinGuncelle(true, true);
     ZeminRenkGonder();
     OnizleKomutAktifClick();
@@ -402,11 +545,11 @@ void TPrompterYonetim::PromptGuncelleClick(QObject* sender)
 void TPrompterYonetim::YayinGuncelle(bool yazi, bool stil)
 {
     if (yazi)
-        IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("YAZI"), Base64(FEkran.EditorHtml()));
+        IstemciKomutGonder(Komut::Icerik, Param::Yazi, Base64(FBaglam.EditorHtml ? FBaglam.EditorHtml() : QString()));
     if (stil)
-        IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("STIL"), Base64(FEkran.EditorStilOlustur(true)));
+        IstemciKomutGonder(Komut::Icerik, Param::Stil, Base64(FBaglam.EngineStil ? FBaglam.EngineStil() : QString()));
     if (yazi || stil)
-        IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("UYGULA"), QString());
+        IstemciKomutGonder(Komut::Icerik, Param::Uygula, QString());
 }
 
 void TPrompterYonetim::YayinStilGuncelle()
@@ -416,44 +559,49 @@ void TPrompterYonetim::YayinStilGuncelle()
 
 void TPrompterYonetim::ZeminRenkGonder()
 {
-    IstemciKomutGonder(QStringLiteral("GORUNUM"), QStringLiteral("ZEMINRENK"),
-                       QString::number(FEkran.MenuSayfaRenkZemin->Renk().value_or(kSiyah)));
+    IstemciKomutGonder(Komut::Gorunum, Param::ZeminRenk,
+                       QString::number(FBaglam.ZeminRenk ? FBaglam.ZeminRenk() : kSiyah));
 }
 
 bool TPrompterYonetim::OtoGuncel() const
 {
-    auto* efekt = FEkran.findChild<QGraphicsEffect*>(QStringLiteral("PromptGuncelleEfekt"));
-    return efekt && efekt->isEnabled();
+    return FOtoGuncel;
 }
 
 void TPrompterYonetim::OtoGuncelAyarla(bool acik)
 {
-    auto* efekt = FEkran.findChild<QGraphicsEffect*>(QStringLiteral("PromptGuncelleEfekt"));
-    QToolButton* guncelle = Dugme("PromptGuncelle");
-    if (efekt)
-        efekt->setEnabled(acik);
-    YaziRenkAyarla(guncelle, acik ? kRenkAktif : kRenkPasifAcik);
+    FOtoGuncel = acik;
+    if (FBaglam.GuncelleEfekt)
+        FBaglam.GuncelleEfekt->setEnabled(acik);
+    YaziRenkAyarla(FBaglam.Guncelle, acik ? kRenkAktif : kRenkPasifAcik);
     if (acik)
-        PromptGuncelleClick(guncelle);
+        PromptGuncelleClick(FBaglam.Guncelle);
+}
+
+void TPrompterYonetim::SifirlaGonder()
+{
+    if (IstemciKomutGonder(Komut::Prompter, Param::Sifirla, QString()))
+        SunucuBaslatGonderilecek = false;
 }
 
 void TPrompterYonetim::PromptVerClick()
 {
-    FEkran.SunucuBaslatGonderilecek = Ayar.Engine_Lokal;
-    PromptGuncelleClick(Dugme("PromptVer"));
-    if (IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA"), QString()))
-        FEkran.SunucuBaslatGonderilecek = false;
+    SunucuBaslatGonderilecek = Ayar.Engine_Lokal;
+    PromptGuncelleClick(Dugme("PromptVer"), [this] { SifirlaGonder(); });
 }
 
-// Only a prompt that did not reach the engine is repeated, and only once: a later restart of the engine does not
-// put the current document on air by itself.
+// Every "listening" notice while a prompt waits repeats the update and the reset, so an engine restarted again
+// comes back with the script; only the prompt action's own reset ends the wait.
 void TPrompterYonetim::SunucuDinliyor()
 {
-    if (!FEkran.SunucuBaslatGonderilecek)
+    if (!SunucuBaslatGonderilecek)
         return;
-    PromptGuncelleClick(nullptr);
-    if (IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA"), QString()))
-        FEkran.SunucuBaslatGonderilecek = false;
+    if (BaglantiSuruyor()) {
+        // The attempt under way may be the prompt's own: look again once it has ended.
+        FBaglantiSonrasi.push_back([this] { SunucuDinliyor(); });
+        return;
+    }
+    PromptGuncelleClick(nullptr, [this] { IstemciKomutGonder(Komut::Prompter, Param::Sifirla, QString()); });
 }
 
 // ---- Transport and speed ----
@@ -461,18 +609,18 @@ void TPrompterYonetim::SunucuDinliyor()
 void TPrompterYonetim::PromptBaslatClick()
 {
     HizBarValueChanged();
-    IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("BASLAT"), QString());
+    IstemciKomutGonder(Komut::Prompter, Param::Baslat, QString());
 }
 
 void TPrompterYonetim::PromptDurdurClick()
 {
-    IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("DURDUR"), QString());
+    IstemciKomutGonder(Komut::Prompter, Param::Durdur, QString());
 }
 
 void TPrompterYonetim::PromptGit(const QString& nereye)
 {
-    IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("DURDUR"), QString());
-    IstemciKomutGonder(QStringLiteral("GIT"), nereye, QString());
+    IstemciKomutGonder(Komut::Prompter, Param::Durdur, QString());
+    IstemciKomutGonder(Komut::Git, nereye, QString());
 }
 
 QString TPrompterYonetim::HizMetin(double deger)
@@ -482,7 +630,7 @@ QString TPrompterYonetim::HizMetin(double deger)
 
 void TPrompterYonetim::HizBarValueChanged()
 {
-    QSlider* bar = FEkran.HizBar;
+    QSlider* bar = FBaglam.HizBar;
     const int deger = bar->value();
     const quint32 renk = deger > 0 ? kRenkHizArti : deger < 0 ? kRenkHizEksi : kRenkHizSifir;
     if (bar->property("basparmakRenk").toUInt() != renk || bar->styleSheet().isEmpty()) {
@@ -492,12 +640,12 @@ void TPrompterYonetim::HizBarValueChanged()
                                           "background: #3a3a3a; }")
                                .arg(RenkCss(renk)));
     }
-    IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("HIZ"), HizMetin(deger));
+    IstemciKomutGonder(Komut::Prompter, Param::Hiz, HizMetin(deger));
 }
 
 void TPrompterYonetim::HizYukariClick()
 {
-    QSlider* bar = FEkran.HizBar;
+    QSlider* bar = FBaglam.HizBar;
     if (bar->value() < bar->maximum())
         bar->setValue(bar->value() + 1); // the change sends it
     else
@@ -506,7 +654,7 @@ void TPrompterYonetim::HizYukariClick()
 
 void TPrompterYonetim::HizAsagiClick()
 {
-    QSlider* bar = FEkran.HizBar;
+    QSlider* bar = FBaglam.HizBar;
     if (bar->value() > bar->minimum())
         bar->setValue(bar->value() - 1);
     else
@@ -517,7 +665,7 @@ void TPrompterYonetim::HizTekerlek(int delta)
 {
     if (delta == 0)
         return;
-    QSlider* bar = FEkran.HizBar;
+    QSlider* bar = FBaglam.HizBar;
     // One line per wheel step: the new value, or the end value again.
     FHizAyarlaniyor = true;
     bar->setValue(bar->value() + (delta > 0 ? 1 : -1));
@@ -529,33 +677,33 @@ void TPrompterYonetim::HizTekerlek(int delta)
 
 void TPrompterYonetim::OnizleEngineIsaretciClick()
 {
-    const int marjin = FEkran.MenuBelgeMarjin->isChecked() ? Ayar.Editor_DefaultMarjin : 0;
-    IstemciKomutGonder(QStringLiteral("GORUNUM"), QStringLiteral("MARJIN"), QString::number(marjin));
+    const int marjin = FBaglam.MenuBelgeMarjin->isChecked() ? Ayar.Editor_DefaultMarjin : 0;
+    IstemciKomutGonder(Komut::Gorunum, Param::Marjin, QString::number(marjin));
     QString mod = QStringLiteral("1");
-    if (!FEkran.OnizleEngineIsaretci->isChecked())
+    if (!FBaglam.OnizleEngineIsaretci->isChecked())
         mod = QStringLiteral("0");
-    else if (FEkran.MenuBelgeRtl->isChecked())
+    else if (FBaglam.MenuBelgeRtl->isChecked())
         mod = QStringLiteral("2");
-    IstemciKomutGonder(QStringLiteral("GORUNUM"), QStringLiteral("ISARETCI"), mod);
+    IstemciKomutGonder(Komut::Gorunum, Param::Isaretci, mod);
 }
 
 void TPrompterYonetim::PrompterHabereGitClick()
 {
     // The cursor goes into the document even without an engine.
-    EditorIcerik::PrompterImlecEkle(FEkran.EditorAdaptor());
+    EditorIcerik::PrompterImlecEkle(*FBaglam.EditorAdaptor);
     YayinGuncelle(true, true);
-    IstemciKomutGonder(QStringLiteral("GIT"), QStringLiteral("IMLEC"), QString());
+    IstemciKomutGonder(Komut::Git, Param::Imlec, QString());
 }
 
 void TPrompterYonetim::OnizleBosEkranClick()
 {
-    IstemciKomutGonder(QStringLiteral("YAYIN"), QStringLiteral("EKRANBOS"),
-                       FEkran.OnizleBosEkran->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    IstemciKomutGonder(Komut::Yayin, Param::EkranBos,
+                       FBaglam.OnizleBosEkran->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TPrompterYonetim::EngineMonitorUygulaClick()
 {
-    IstemciKomutGonder(QStringLiteral("YAYIN"), QStringLiteral("MONITOR"), QString());
+    IstemciKomutGonder(Komut::Yayin, Param::Monitor, QString());
 }
 
 void TPrompterYonetim::EngineIcerikGetirClick()
@@ -570,11 +718,11 @@ void TPrompterYonetim::EngineIcerikGetirClick()
                            QStringLiteral("Do you want to load from the selected teleprompter engine's text to the "
                                           "editor?\r\n\r\nThe current text will be deleted!"));
     QPointer<TPrompterYonetim> kendi(this);
-    FBaglam.Diyalog->Sor(&FEkran, soru, [kendi](TDiyalogCevap cevap) {
+    FBaglam.Diyalog->Sor(FBaglam.Pencere, soru, [kendi](TDiyalogCevap cevap) {
         if (!kendi || cevap != TDiyalogCevap::Evet)
             return;
         KorumaliCalistir(kKoruma, [&] {
-            if (kendi->IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("GETIR"), QString()))
+            if (kendi->IstemciKomutGonder(Komut::Icerik, Param::Getir, QString()))
                 kendi->FIcerikIstendi = true;
         });
     });
@@ -582,9 +730,11 @@ void TPrompterYonetim::EngineIcerikGetirClick()
 
 void TPrompterYonetim::OnizleKlavyeClick()
 {
-    const bool basili = FEkran.OnizleKlavye->isChecked();
-    FEkran.OnizleCerceve->setProperty("klavyeCerceve", basili);
-    FEkran.OnizleCerceve->setStyleSheet(
+    const bool basili = FBaglam.OnizleKlavye->isChecked();
+    if (basili && !FBaglam.OnizleKlavye->hasFocus())
+        FBaglam.OnizleKlavye->setFocus(Qt::OtherFocusReason);
+    FBaglam.OnizleCerceve->setProperty("klavyeCerceve", basili);
+    FBaglam.OnizleCerceve->setStyleSheet(
         basili ? QStringLiteral("#OnizleCerceve { border: 3px dotted %1; }").arg(RenkCss(kRenkAktif)) : QString());
 }
 
@@ -598,6 +748,6 @@ bool TPrompterYonetim::OnizleKlavyeTus(int sanalTus, Qt::KeyboardModifiers degis
         mod = QStringLiteral("CTRL");
     else if (degistirici & Qt::ShiftModifier)
         mod = QStringLiteral("SHIFT");
-    IstemciKomutGonder(QStringLiteral("TUS"), QString::number(sanalTus), mod);
+    IstemciKomutGonder(Komut::Tus, QString::number(sanalTus), mod);
     return true;
 }

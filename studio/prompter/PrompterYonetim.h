@@ -2,42 +2,99 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class IDiyalog;
 class IPencereYakalayici;
+class QAbstractButton;
+class QComboBox;
+class QGraphicsEffect;
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QTableWidget;
+class QTextEdit;
+class QTimer;
 class QToolButton;
-class TAnaEkran;
 class TIstemciYonetim;
+class TMetinEditorAdaptor;
 
 // Drives the engine and follows it: the one sender, the link, the updates, transport and speed, the frames
 // that come back (status, speed, password, script), editor following, the preview and the spot messages.
-// Lives on the main thread and works on the main window's controls.
+// Lives on the main thread; the window hands it the controls and the few steps of its own it needs, and the
+// area owns its timers, the pending prompt and live update.
 class TPrompterYonetim : public QObject {
 public:
     struct TBaglam {
         IDiyalog* Diyalog = nullptr;                // required
+        QWidget* Pencere = nullptr;                 // required: owner of the questions; holds the named buttons
+        std::function<TIstemciYonetim*()> Istemci;  // the engine link once made; null: nothing is sent
         IPencereYakalayici* Yakalayici = nullptr;   // null: the display's
         std::function<void(const QString&)> Gunluk; // the window's log
         std::function<void()> EngineAc;             // null: the local engine of the program folder
         std::function<bool()> EngineAcik;           // null: its instance lock is held
+
+        QToolButton* EngineBaglan = nullptr;
+        QLabel* EngineAdres = nullptr;
+        QToolButton* Guncelle = nullptr;          // the update button
+        QGraphicsEffect* GuncelleEfekt = nullptr; // its glow: how live update shows
+        QSlider* HizBar = nullptr;
+        QWidget* HizBarKayan = nullptr;
+        QLabel* HizBarKayanBelgeOran = nullptr;
+        QToolButton* OnizleKomutAktif = nullptr;
+        QToolButton* OnizleEngineIsaretci = nullptr;
+        QToolButton* OnizleFlip = nullptr;
+        QToolButton* OnizleBosEkran = nullptr;
+        QToolButton* OnizleKlavye = nullptr;
+        QWidget* OnizleCerceve = nullptr;
+        QLabel* Onizle = nullptr;
+        QWidget* OnizleBilgiPanel = nullptr;
+        QToolButton* MenuEditorEngineTakip = nullptr;
+        QToolButton* MenuBelgeMarjin = nullptr;
+        QToolButton* MenuBelgeRtl = nullptr;
+        QComboBox* SpotYazi = nullptr;
+        QLineEdit* SpotSayacYazi = nullptr;
+        QTableWidget* CihazListe = nullptr;
+        QLabel* DurumBaglantiAdres = nullptr;
+        QWidget* DurumSunucuPanel = nullptr;
+        QTextEdit* Editor = nullptr;
+        TMetinEditorAdaptor* EditorAdaptor = nullptr;
+
+        std::function<QString()> EditorHtml;        // the document as the engine takes it
+        std::function<QString()> EngineStil;        // the style sheet built for the engine
+        std::function<void()> EditorStilAyarla;     // the editor takes its style sheet again
+        std::function<quint32()> ZeminRenk;         // the page background colour
+        std::function<void()> HaberListeTakipEt;    // the story in view changed
+        std::function<void()> HaberListeCiz;        // the story list marks the story in view
+        std::function<void(int sayfa)> AyarEkranAc; // the settings dialog on that page
+        // The engine's script for the editor: the window asks its unsaved-changes question first.
+        std::function<void(const QString& html)> BetikAl;
     };
 
     static constexpr int kEngineBeklemeTur = 20;
     static constexpr int kEngineBeklemeMs = 200;
     static constexpr int kSpotGecmisSinir = 20; // the empty entry and 19 messages
     static constexpr int kSpotYaziSinir = 50;
+    static constexpr int kCihazSatirSinir = 256; // device rows shown; the rest are counted in one more
 
-    TPrompterYonetim(TAnaEkran& ekran, TBaglam baglam);
+    explicit TPrompterYonetim(TBaglam baglam);
     ~TPrompterYonetim() override;
 
     // ---- Driving ----
     // Line breaks in any part become blanks, so typed or pasted text cannot add a command.
     bool IstemciKomutGonder(const QString& komut, const QString& param, const QString& veri);
+    // Starts the link and returns; the attempt ends from the event loop. A connect under way is not started again.
     void EngineBaglanClick(QObject* sender);
-    void PromptGuncelleClick(QObject* sender);
+    // Releases the connect button and closes the link (or the attempt) without asking.
+    void EngineBaglantiBirak(QObject* sender);
+    // The full update; sonra runs after its lines, once the link is made or could not be.
+    void PromptGuncelleClick(QObject* sender, std::function<void()> sonra = {});
+    // A local engine is being waited for or a connect is under way.
+    bool BaglantiSuruyor() const;
     void YayinGuncelle(bool yazi, bool stil);
     void YayinStilGuncelle();
     void ZeminRenkGonder(); // the editor's page colour, for the engine's background
@@ -61,6 +118,13 @@ public:
     // A key on the keyboard button: false when it is not one the engine takes.
     bool OnizleKlavyeTus(int sanalTus, Qt::KeyboardModifiers degistirici);
     void OnizleKlavyeClick();
+
+    // What Apply in the settings hands this area, in the dialog's order: the capture rate (the capture runs
+    // exactly while the preview toggle is down); the link, closed without asking (kaynak: the dialog) when its
+    // host no longer matches the settings (ports are not compared); the preview flip.
+    void OnizleAyarUygula();
+    void EngineAyarUygula(QObject* kaynak);
+    void OnizleFlipAyarla();
 
     // ---- Following ----
     void IstemciYonetim_OnMesajGeldi(const QString& komut, const QString& param, const QString& mesaj);
@@ -103,6 +167,11 @@ public:
     }
 
     // What tests and the benchmark look at.
+    QTimer* DurumSaat() const { return FDurumSaat; }                         // the status poll, 500 ms
+    QTimer* EkranYakalaSaat() const { return FEkranYakalaSaat; }             // the preview capture
+    QTimer* EditorEngineTakipSaat() const { return FEditorEngineTakipSaat; } // editor following
+    bool SunucuBaslatGonderilecek = false; // a prompt waits for the engine's command server
+
     const QImage& OnizleResim() const { return FOnizleResim; } // the last capture, as shown (flipped, mirrored)
     int Yakalamalar() const { return FYakalamalar; }
     bool ParolaSoruldu() const { return FParolaSoruldu; }
@@ -115,17 +184,27 @@ private:
     void KontrolleriBagla();
     TIstemciYonetim* Istemci() const;
     bool Bagli() const;
-    void EngineBekle();
+    void EngineBekleAdim();
+    void BaglantiKur(QObject* sender);
+    void BaglantiSonuc(bool bagli, const QString& neden, QObject* sender);
+    void BaglantiSonrasiCalistir();
+    void GuncellemeAdimlari();
+    void SifirlaGonder();
+    // Sets a toggle without running its action (the actions follow the operator's toggles only).
+    void Isaretle(QAbstractButton* dugme, bool basili);
     void SpotIsaretle(const char* aktif);
     void SpotGecmiseEkle(const QString& metin);
     void OnizleGoster();
     QToolButton* Dugme(const char* ad) const;
     void Gunluk(const QString& satir) const;
 
-    TAnaEkran& FEkran;
     TBaglam FBaglam;
-    QImage FYakalanan;   // the engine window as captured
-    QImage FOnizleResim; // as shown
+    QTimer* FDurumSaat;
+    QTimer* FEkranYakalaSaat;
+    QTimer* FEditorEngineTakipSaat;
+    bool FOtoGuncel = false; // live update
+    QImage FYakalanan;       // the engine window as captured
+    QImage FOnizleResim;     // as shown
     int FYakalamalar = 0;
     quint32 FOnizlePencere = 0; // the engine window found last
     QToolButton* FGuncelle = nullptr;
@@ -134,6 +213,13 @@ private:
     bool FIcerikIstendi = false; // get text was sent and its answer has not come
     bool FHizAyarlaniyor = false;
     bool FBaglantiHatasiGosterildi = false; // "Can not connected!" shown since the last link
+    int FKendiIsaretliyor = 0;
+    QTimer* FEngineBekleSaat = nullptr;
+    int FEngineBekleTur = -1; // -1: no local engine is being waited for
+    QPointer<QObject> FEngineBekleGonderen;
+    std::vector<std::function<void()>> FBaglantiSonrasi; // run once the attempt under way has ended
+    bool FGuncellemeKuyrukta = false;                    // an update's lines are among them
+    bool FBaglantiIptal = false;                         // the attempt was called off, not refused
 };
 
 // Sets a control's text colour (ARGB) and keeps it as the property "yaziRenk" for those who read it back.

@@ -6,9 +6,10 @@
 #include <shared/document/MetinEditorAdaptor.h>
 #include <shared/forms/FormYardimci.h>
 #include <shared/lang/Dil.h>
+#include <shared/log/GunlukMetin.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/settings/Ayar.h>
-#include <studio/AnaEkran.h>
+#include <studio/editor/EditorDosya.h>
 #include <studio/editor/EditorGorunum.h>
 #include <studio/inews/INewsFtpYonetim.h>
 #include <studio/inews/INewsYukleyici.h>
@@ -32,13 +33,24 @@ namespace {
 
 const QString kHataOnEk = QStringLiteral("Rundown Exception: ");
 
-QToolButton* Dugme(TAnaEkran& ekran, const char* ad)
+QToolButton* Dugme(QWidget* pencere, const char* ad)
 {
-    auto* d = ekran.findChild<QToolButton*>(QLatin1String(ad));
+    auto* d = pencere ? pencere->findChild<QToolButton*>(QLatin1String(ad)) : nullptr;
     if (!d)
         throw THata(QStringLiteral("The rundown pane's control %1 is missing.").arg(QLatin1String(ad)));
     return d;
 }
+
+QLabel* Etiket(QWidget* pencere, const char* ad)
+{
+    auto* e = pencere ? pencere->findChild<QLabel*>(QLatin1String(ad)) : nullptr;
+    if (!e)
+        throw THata(QStringLiteral("The rundown pane's label %1 is missing.").arg(QLatin1String(ad)));
+    return e;
+}
+
+// Error and status texts may carry a server's words; they stay one log line, long enough to read.
+constexpr qsizetype kGunlukHataSinir = 500;
 
 void YaziRengi(QToolButton& dugme, quint32 renk)
 {
@@ -49,10 +61,13 @@ void YaziRengi(QToolButton& dugme, quint32 renk)
 
 } // namespace
 
-TAkisPanel::TAkisPanel(TAnaEkran& ekran)
-    : QObject(&ekran), FEkran(ekran), FListeMos(*ekran.AkisListeMos), FListeInews(*ekran.AkisListeInews),
-      FOgeSil(Dugme(ekran, "AkisListeOgeSil")), FGuncelleFtp(Dugme(ekran, "AkisListeGuncelleFtp")),
-      FGuncelleMos(Dugme(ekran, "AkisListeGuncelleMos")), FYukleIsci(QByteArrayLiteral("inews-ac"))
+TAkisPanel::TAkisPanel(TBaglam baglam)
+    : QObject(baglam.Pencere), FBaglam(std::move(baglam)), FListeMos(*FBaglam.AkisListeMos),
+      FListeInews(*FBaglam.AkisListeInews), FOgeSil(Dugme(FBaglam.Pencere, "AkisListeOgeSil")),
+      FGuncelleFtp(Dugme(FBaglam.Pencere, "AkisListeGuncelleFtp")),
+      FGuncelleMos(Dugme(FBaglam.Pencere, "AkisListeGuncelleMos")), FSurumAl(Dugme(FBaglam.Pencere, "OtoGuncelAl")),
+      FOtoYazi(Etiket(FBaglam.Pencere, "OtoGuncelYazi")), FOtoBildirim(Etiket(FBaglam.Pencere, "OtoGuncelBildirim")),
+      FYukleIsci(QByteArrayLiteral("inews-ac"))
 {
     Bagla();
 }
@@ -70,10 +85,13 @@ void TAkisPanel::Bagla()
             [this] { Calistir(QStringLiteral("FTP"), [this] { AkisListeInewsDblClick(); }); });
     connect(FOgeSil, &QToolButton::clicked, this,
             [this] { Calistir(QStringLiteral("Delete"), [this] { AkisListeOgeSilClick(); }); });
-    connect(FGuncelleFtp, &QToolButton::clicked, this,
+    // On toggled, so that assistive technology's toggle works it as a click does.
+    connect(FGuncelleFtp, &QToolButton::toggled, this,
             [this] { Calistir(QStringLiteral("FTP"), [this] { AkisListeGuncelleFtpClick(); }); });
     connect(FGuncelleMos, &QToolButton::clicked, this,
             [this] { Calistir(QStringLiteral("MOS"), [this] { AkisListeGuncelleMosClick(); }); });
+    connect(FSurumAl, &QToolButton::clicked, this,
+            [this] { Calistir(QStringLiteral("MOS"), [this] { SurumAlClick(); }); });
 }
 
 void TAkisPanel::Calistir(const QString& ad, const std::function<void()>& govde)
@@ -94,7 +112,7 @@ void TAkisPanel::Yaz(const QString& satir)
 
 void TAkisPanel::DurumYaz(const QString& metin)
 {
-    FEkran.DurumYaz(metin);
+    FBaglam.DurumYaz(metin);
 }
 
 void TAkisPanel::Kapat()
@@ -143,8 +161,8 @@ QString TAkisPanel::InewsListeMetin(const QStringList& kuyruklar)
 
 void TAkisPanel::EditorYerKoruyarakAyarla(const QString& html)
 {
-    TEditorGorunum& editor = *FEkran.Editor;
-    IBelgeEditor& belge = FEkran.EditorAdaptor();
+    TEditorGorunum& editor = *FBaglam.Editor;
+    IBelgeEditor& belge = FBaglam.EditorAdaptor();
     const int imlec = belge.Imlec().position();
     const double kaydirma = EditorIcerik::DikeyKaydirmaGetir(belge);
     editor.setUpdatesEnabled(false);
@@ -163,34 +181,36 @@ void TAkisPanel::EditorYerKoruyarakAyarla(const QString& html)
 
 void TAkisPanel::AkisEditoreAktar(TAkis* akis)
 {
-    TMosAkislar* akislar = FEkran.MosAkislar();
+    TMosAkislar* akislar = FBaglam.MosAkislar();
     const bool ayni = akis && akislar && akis == akislar->AkisAktifKaynak();
-    const int ustteki = ayni ? FEkran.HaberListeYonetim().UstSatir() : -1;
-    FEkran.HaberListeYonetim().HaberListeTemizle();
+    const int ustteki = ayni ? FBaglam.HaberListeYonetim().UstSatir() : -1;
+    FBaglam.HaberListeYonetim().HaberListeTemizle();
     if (akis) {
         const QString html =
             QStringLiteral("<body>") + AkisHtml(*akis, Ayar.Mos_BasliktaSayfaGoster) + QStringLiteral("</body>");
         EditorYerKoruyarakAyarla(html);
         // The text is the newsroom's: only the operator's edits count as unsaved work, and it is no file of theirs.
-        FEkran.Editor->document()->setModified(false);
-        FEkran.Dosyalar().DosyaBirak();
+        FBaglam.Editor->document()->setModified(false);
+        FBaglam.Dosyalar().DosyaBirak();
     }
     SetAkisAktifKaynak(akis);
     if (akis)
         FAkisAktifTur = TAkisTur::atMos;
-    FEkran.HaberListeGuncelle(ustteki);
+    FBaglam.HaberListeGuncelle(ustteki);
 }
 
 void TAkisPanel::SetAkisAktifKaynak(TAkis* akis)
 {
-    if (TMosAkislar* akislar = FEkran.MosAkislar())
+    // Whatever the newsroom did to the rundown shown before is no longer the editor's concern.
+    KaynakBekleyenAyarla(TKaynakBekleyen::Yok, QString());
+    if (TMosAkislar* akislar = FBaglam.MosAkislar())
         akislar->AkisAktifKaynakAyarla(akis);
-    FEkran.HaberListe->viewport()->update();
+    FBaglam.HaberListe->viewport()->update();
 }
 
 TAkis* TAkisPanel::AkisAktifKaynak() const
 {
-    TMosAkislar* akislar = FEkran.MosAkislar();
+    TMosAkislar* akislar = FBaglam.MosAkislar();
     return akislar ? akislar->AkisAktifKaynak() : nullptr;
 }
 
@@ -214,7 +234,7 @@ void TAkisPanel::AkisListeVurgula(QListWidgetItem* oge)
 
 void TAkisPanel::AkisSayfalarChange()
 {
-    const bool ftp = FEkran.AkisSayfalar->currentWidget() == FEkran.AkisSayfaInews;
+    const bool ftp = FBaglam.AkisSayfalar->currentWidget() == FBaglam.AkisSayfaInews;
     FGuncelleFtp->setVisible(ftp);
     FGuncelleMos->setVisible(!ftp);
 }
@@ -230,21 +250,21 @@ void TAkisPanel::SorupYap(bool sor, std::function<void()> devam, std::function<v
         if (panel && !panel->FKapandi && f)
             KorumaliCalistir(kHataOnEk, f);
     };
-    FEkran.EditorDosyaDegistiKontrol(
-        [panel, calis, devam = std::move(devam), vazgec = std::move(vazgec)](TAnaEkran::TCevap cevap) {
+    FBaglam.EditorDosyaDegistiKontrol(
+        [panel, calis, devam = std::move(devam), vazgec = std::move(vazgec)](TEditorDosya::TCevap cevap) {
             if (!panel || panel->FKapandi)
                 return;
             switch (cevap) {
-            case TAnaEkran::TCevap::Iptal:
+            case TEditorDosya::TCevap::Iptal:
                 calis(vazgec);
                 return;
-            case TAnaEkran::TCevap::Evet:
+            case TEditorDosya::TCevap::Evet:
                 // A save that does not happen (its dialog cancelled, a refused name) cancels the action too.
-                panel->FEkran.MenuDosyaKaydetClick(
+                panel->FBaglam.MenuDosyaKaydetClick(
                     [calis, devam, vazgec](bool kaydedildi) { calis(kaydedildi ? devam : vazgec); });
                 return;
-            case TAnaEkran::TCevap::Hayir:
-            case TAnaEkran::TCevap::Yok:
+            case TEditorDosya::TCevap::Hayir:
+            case TEditorDosya::TCevap::Yok:
                 calis(devam);
                 return;
             }
@@ -253,31 +273,26 @@ void TAkisPanel::SorupYap(bool sor, std::function<void()> devam, std::function<v
 
 // ---- MOS ----
 
-bool TAkisPanel::MosAkisVar(TAkis* akis) const
+TAkis* TAkisPanel::MosAkisGetir(const QString& roID) const
 {
-    TMosAkislar* akislar = FEkran.MosAkislar();
-    if (!akislar || !akis)
-        return false;
-    for (int i = 0; i < akislar->Adet(); ++i) {
-        if (akislar->Akis(i) == akis)
-            return true;
-    }
-    return false;
+    TMosAkislar* akislar = FBaglam.MosAkislar();
+    const int sira = akislar ? akislar->MosAkisBul(roID) : -1;
+    return sira >= 0 ? akislar->Akis(sira) : nullptr;
 }
 
 void TAkisPanel::AkisListeMosDblClick()
 {
-    TMosAkislar* akislar = FEkran.MosAkislar();
+    TMosAkislar* akislar = FBaglam.MosAkislar();
     const int sira = FListeMos.currentRow();
     TAkis* akis = akislar && sira >= 0 ? akislar->Akis(sira) : nullptr;
     if (!akis)
         return;
-    // Showing the same rundown again replaces only what it rendered; another one replaces the script.
-    const bool sor = akis != AkisAktifKaynak() || FAkisAktifTur != TAkisTur::atMos;
-    SorupYap(sor, [this, akis] {
-        // The rundown may have gone while the question was open.
-        if (MosAkisVar(akis))
-            MosAc(akis);
+    // The same rundown again replaces the operator's edits as much as another one does: asked alike. While the
+    // question is open the newsroom may delete it or make another, so it is looked up by its id afterwards.
+    const QString roID = akis->AkisKod;
+    SorupYap(true, [this, roID] {
+        if (TAkis* a = MosAkisGetir(roID))
+            MosAc(a);
     });
 }
 
@@ -286,12 +301,12 @@ void TAkisPanel::MosAc(TAkis* akis)
     // Two sources never write into the editor at once.
     if (FGuncelleFtp->isChecked())
         FtpDugmeBirak();
-    FEkran.MenuEditorEngineTakip->setChecked(false);
-    FEkran.MenuEditorEngineTakipClick();
+    FBaglam.MenuEditorEngineTakip->setChecked(false);
+    FBaglam.MenuEditorEngineTakipClick();
     AkisEditoreAktar(akis);
-    FEkran.OtoGuncelPanelGoster(true);
+    FBaglam.OtoGuncelPanelGoster(true);
     QListWidgetItem* oge = nullptr;
-    TMosAkislar* akislar = FEkran.MosAkislar();
+    TMosAkislar* akislar = FBaglam.MosAkislar();
     for (int i = 0; akislar && i < akislar->Adet(); ++i) {
         if (akislar->Akis(i) == akis)
             oge = FListeMos.item(i);
@@ -304,43 +319,112 @@ void TAkisPanel::MosAc(TAkis* akis)
 void TAkisPanel::AkisListeGuncelleMosClick()
 {
     FListeMos.setEnabled(false);
-    if (TMosYonetim* cihaz = FEkran.MosYonetim())
+    if (TMosYonetim* cihaz = FBaglam.MosYonetim())
         cihaz->MosMesaj_RoReqAll_TumOturumlar();
     FListeMos.setEnabled(true);
+}
+
+void TAkisPanel::MosKaynakDegisti(TAkis* akis)
+{
+    if (!akis || !FBaglam.Editor->document()->isModified()) {
+        AkisEditoreAktar(akis);
+        return;
+    }
+    // Nobody asked the operator, so what they typed stays; the newer version waits for them.
+    if (FKaynakBekleyen != TKaynakBekleyen::Degisti)
+        Yaz(QStringLiteral("MOS: rundown %1 changed while edited; the editor keeps the operator's text")
+                .arg(GunlukMetin(akis->AkisBaslik)));
+    KaynakBekleyenAyarla(TKaynakBekleyen::Degisti, akis->AkisBaslik);
 }
 
 void TAkisPanel::MosKaynakBitti()
 {
     TAkis* akis = AkisAktifKaynak();
     const QString baslik = akis ? akis->AkisBaslik : QString();
-    // No operator is asked here, so nothing of the script is thrown away: only the link to the rundown ends.
+    if (!FBaglam.Editor->document()->isModified()) {
+        MosEditorBosalt();
+        Yaz(QStringLiteral("MOS: rundown %1 deleted while shown; the editor was emptied").arg(GunlukMetin(baslik)));
+        return;
+    }
+    // The rundown goes, the operator's text stays until they choose.
     SetAkisAktifKaynak(nullptr);
-    FEkran.OtoGuncelPanelGoster(false);
     AkisListeVurgula(nullptr);
-    const QString metin = TDil::Dil(QStringLiteral("StdMain_MosRundownDeleted"),
-                                    QStringLiteral("MOS: the rundown was deleted, the editor keeps its text")) +
-                          QStringLiteral(": ") + baslik;
-    DurumYaz(metin);
-    Yaz(QStringLiteral("MOS: rundown %1 deleted while shown; the editor keeps its text").arg(baslik));
+    KaynakBekleyenAyarla(TKaynakBekleyen::Silindi, baslik);
+    Yaz(QStringLiteral("MOS: rundown %1 deleted while edited; the editor keeps the operator's text")
+            .arg(GunlukMetin(baslik)));
+}
+
+void TAkisPanel::SurumAlClick()
+{
+    if (FKaynakBekleyen == TKaynakBekleyen::Yok)
+        return;
+    SorupYap(true, [this] {
+        // Looked at after the answer: the newsroom may have gone on meanwhile.
+        if (FKaynakBekleyen == TKaynakBekleyen::Degisti) {
+            if (TAkis* akis = AkisAktifKaynak())
+                AkisEditoreAktar(akis);
+            else if (FAkisAktifTur == TAkisTur::atInews && FINewsYonetim && !FYukleniyor)
+                INewsGoster();
+        } else if (FKaynakBekleyen == TKaynakBekleyen::Silindi) {
+            MosEditorBosalt();
+        }
+    });
+}
+
+void TAkisPanel::MosEditorBosalt()
+{
+    SetAkisAktifKaynak(nullptr);
+    FBaglam.OtoGuncelPanelGoster(false);
+    AkisListeVurgula(nullptr);
+    FBaglam.EditorHtmlAyarla(QString());
+    FBaglam.Editor->document()->setModified(false);
+    FBaglam.HaberListeGuncelle(-1);
+}
+
+void TAkisPanel::KaynakBekleyenAyarla(TKaynakBekleyen bekleyen, const QString& baslik)
+{
+    FKaynakBekleyen = bekleyen;
+    const bool var = bekleyen != TKaynakBekleyen::Yok;
+    FOtoYazi->setVisible(!var);
+    FOtoBildirim->setVisible(var);
+    FSurumAl->setVisible(var);
+    if (!var)
+        return;
+    const bool silindi = bekleyen == TKaynakBekleyen::Silindi;
+    const QString metin =
+        (silindi ? TDil::Dil(QStringLiteral("StdMain_MosRundownWithdrawn"),
+                             QStringLiteral("The newsroom deleted this rundown; the editor keeps your changes"))
+                 : TDil::Dil(QStringLiteral("StdMain_MosRundownChanged"),
+                             QStringLiteral("The newsroom changed this rundown; the editor keeps your changes"))) +
+        QStringLiteral(": ") + baslik;
+    FOtoBildirim->setText(metin);
+    FSurumAl->setText(
+        silindi ? TDil::Dil(QStringLiteral("StdMain_MosEmptyEditor"), QStringLiteral("Empty the editor"))
+                : TDil::Dil(QStringLiteral("StdMain_MosTakeVersion"), QStringLiteral("Take the newsroom's version")));
+    DurumYaz(QStringLiteral("MOS: ") + metin);
 }
 
 // ---- Deleting ----
 
 void TAkisPanel::AkisListeOgeSilClick()
 {
-    const bool mos = FEkran.AkisSayfalar->currentWidget() == FEkran.AkisSayfaMos;
+    const bool mos = FBaglam.AkisSayfalar->currentWidget() == FBaglam.AkisSayfaMos;
     QListWidget& liste = mos ? FListeMos : FListeInews;
     QListWidgetItem* secili = liste.currentItem();
-    if (!secili || (!mos && FEkran.AkisSayfalar->currentWidget() != FEkran.AkisSayfaInews))
+    if (!secili || (!mos && FBaglam.AkisSayfalar->currentWidget() != FBaglam.AkisSayfaInews))
         return;
     TDiyalogSoru soru;
     soru.Tur = TDiyalogTur::Soru;
     soru.Dugmeler = TDiyalogDugme::EvetHayir;
     soru.Metin = TDil::Dil(QStringLiteral("StdMain_DeleteSelectedRundown"), QStringLiteral("Delete selected rundown?"));
     QPointer<TAkisPanel> panel(this);
-    TAkis* akis = mos && FEkran.MosAkislar() ? FEkran.MosAkislar()->Akis(liste.row(secili)) : nullptr;
+    TAkis* secilen = mos && FBaglam.MosAkislar() ? FBaglam.MosAkislar()->Akis(liste.row(secili)) : nullptr;
+    if (mos && !secilen)
+        return;
+    // The newsroom may delete the rundown and make another while the question is open: it is named by its id.
+    const QString roID = secilen ? secilen->AkisKod : QString();
     const QString kuyruk = secili->text();
-    FEkran.Diyalog().Sor(&FEkran, soru, [panel, mos, akis, kuyruk](TDiyalogCevap cevap) {
+    FBaglam.Diyalog().Sor(FBaglam.Pencere, soru, [panel, mos, roID, kuyruk](TDiyalogCevap cevap) {
         if (!panel || panel->FKapandi || cevap != TDiyalogCevap::Evet)
             return;
         KorumaliCalistir(kHataOnEk, [&] {
@@ -356,26 +440,20 @@ void TAkisPanel::AkisListeOgeSilClick()
                 Ayar.INews.RundownListe = InewsListeMetin(kalan);
                 return;
             }
-            if (!p.MosAkisVar(akis))
+            TAkis* akis = p.MosAkisGetir(roID);
+            if (!akis)
                 return;
-            const auto sil = [panel, akis] {
-                if (!panel || !panel->MosAkisVar(akis))
+            const auto sil = [panel, roID] {
+                if (!panel)
                     return;
                 TAkisPanel& q = *panel;
-                TMosAkislar& akislar = *q.FEkran.MosAkislar();
-                int sira = -1;
-                for (int i = 0; i < akislar.Adet(); ++i) {
-                    if (akislar.Akis(i) == akis)
-                        sira = i;
-                }
-                if (akis == q.AkisAktifKaynak()) {
-                    // The operator answered the unsaved-changes question: the rundown's text goes with it.
-                    q.SetAkisAktifKaynak(nullptr);
-                    q.FEkran.OtoGuncelPanelGoster(false);
-                    q.FEkran.EditorHtmlAyarla(QString());
-                    q.FEkran.Editor->document()->setModified(false);
-                    q.FEkran.HaberListeGuncelle(-1);
-                }
+                TMosAkislar& akislar = *q.FBaglam.MosAkislar();
+                const int sira = akislar.MosAkisBul(roID);
+                if (sira < 0)
+                    return;
+                // The operator answered the unsaved-changes question: the rundown's text goes with it.
+                if (akislar.Akis(sira) == q.AkisAktifKaynak())
+                    q.MosEditorBosalt();
                 akislar.AkisSil(sira);
                 const int kalan = akislar.Adet();
                 if (kalan > 0)
@@ -396,10 +474,10 @@ void TAkisPanel::AkisListeInewsDblClick()
     if (!oge)
         return;
     const QString kuyruk = oge->text();
-    const bool ayni = FAkisAktifTur == TAkisTur::atInews && FAkisAktifBaslik == kuyruk;
+    // The same queue again replaces the operator's edits too: asked alike (nothing is asked without edits).
     FYukleniyor = true;
     SorupYap(
-        !ayni, [this, kuyruk] { INewsYukleBaslat(kuyruk); }, [this] { FYukleniyor = false; });
+        true, [this, kuyruk] { INewsYukleBaslat(kuyruk); }, [this] { FYukleniyor = false; });
 }
 
 void TAkisPanel::INewsYukleBaslat(const QString& kuyruk)
@@ -452,7 +530,7 @@ TAkisPanel::TYukSonuc TAkisPanel::INewsRundownYukle(const QString& kuyruk, const
         const auto* h = dynamic_cast<const THata*>(&e);
         sonuc.Tamam = false;
         sonuc.Hata = h ? h->Mesaj() : QString::fromLocal8Bit(e.what());
-        TProYardimci::HataYaz(QStringLiteral("INews: ") + sonuc.Hata);
+        TProYardimci::HataYaz(QStringLiteral("INews: ") + GunlukMetin(sonuc.Hata, kGunlukHataSinir));
     }
     return sonuc;
 }
@@ -461,16 +539,19 @@ void TAkisPanel::INewsYuklemeBitti(const QString& kuyruk, const TYukSonuc& sonuc
 {
     qApp->removeEventFilter(this);
     FYukleniyor = false;
-    ImlecAyarla(kImlecVarsayilan);
+    // The hour-glass stays while the editor takes the rundown, which is the long part with large stories.
+    const struct TImlecGeri {
+        ~TImlecGeri() { ImlecAyarla(kImlecVarsayilan); }
+    } imlecGeri;
     FListeInews.setEnabled(!FGuncelleFtp->isChecked());
     if (FKapandi)
         return;
     if (!sonuc.Tamam) {
         // The editor keeps what it had.
         FAkisAktifBaslik.clear();
-        FEkran.HaberListeYonetim().HaberListeGuncelleErtele();
+        FBaglam.HaberListeYonetim().HaberListeGuncelleErtele();
         if (!sonuc.Hata.isEmpty())
-            FEkran.Diyalog().Mesaj(&FEkran, TDiyalogTur::Hata, QString(), sonuc.Hata, {});
+            FBaglam.Diyalog().Mesaj(FBaglam.Pencere, TDiyalogTur::Hata, QString(), sonuc.Hata, {});
         return;
     }
     const bool ayni = FAkisAktifTur == TAkisTur::atInews && FAkisAktifBaslik == kuyruk;
@@ -478,19 +559,19 @@ void TAkisPanel::INewsYuklemeBitti(const QString& kuyruk, const TYukSonuc& sonuc
     if (FGuncelleFtp->isChecked())
         SetAkisAktifKaynak(nullptr);
     else
-        FEkran.OtoGuncelPanelGoster(false);
-    FEkran.HaberListeYonetim().HaberListeTemizle();
+        FBaglam.OtoGuncelPanelGoster(false);
+    FBaglam.HaberListeYonetim().HaberListeTemizle();
     const QString html = QStringLiteral("<body>") + sonuc.Html + QStringLiteral("</body>");
     if (ayni)
         EditorYerKoruyarakAyarla(html);
     else
-        FEkran.EditorHtmlAyarla(html);
-    FEkran.Editor->document()->setModified(false);
-    FEkran.Dosyalar().DosyaBirak();
-    FEkran.HaberListeYonetim().EditorAkis().Tur = TAkisTur::atInews;
+        FBaglam.EditorHtmlAyarla(html);
+    FBaglam.Editor->document()->setModified(false);
+    FBaglam.Dosyalar().DosyaBirak();
+    FBaglam.HaberListeYonetim().EditorAkis().Tur = TAkisTur::atInews;
     FAkisAktifTur = TAkisTur::atInews;
     FAkisAktifBaslik = kuyruk;
-    FEkran.HaberListeYonetim().HaberListeGuncelleErtele();
+    FBaglam.HaberListeYonetim().HaberListeGuncelleErtele();
     const QList<QListWidgetItem*> bulunan = FListeInews.findItems(kuyruk, Qt::MatchExactly);
     AkisListeVurgula(bulunan.isEmpty() ? nullptr : bulunan.first());
 }
@@ -513,19 +594,21 @@ bool TAkisPanel::eventFilter(QObject* nesne, QEvent* olay)
 
 void TAkisPanel::AkisListeGuncelleFtpClick()
 {
-    if (FAkisAktifTur != TAkisTur::atInews || !FINewsYonetim)
+    if (FAkisAktifTur != TAkisTur::atInews || !FINewsYonetim) {
+        const QSignalBlocker sessiz(FGuncelleFtp);
         FGuncelleFtp->setChecked(false); // auto update follows a loaded iNews rundown only
+    }
     if (FGuncelleFtp->isChecked()) {
         FListeInews.setEnabled(false);
         FOgeSil->setEnabled(false);
         YaziRengi(*FGuncelleFtp, kVurguRenk);
-        FEkran.OtoGuncelPanelGoster(true);
+        FBaglam.OtoGuncelPanelGoster(true);
         INewsYukleyiciBaslat();
         return;
     }
     INewsYukleyiciBitir();
     if (FAkisAktifTur == TAkisTur::atInews)
-        FEkran.OtoGuncelPanelGoster(false);
+        FBaglam.OtoGuncelPanelGoster(false);
     YaziRengi(*FGuncelleFtp, kBeyaz);
     FListeInews.setEnabled(!FYukleniyor);
     FOgeSil->setEnabled(true);
@@ -533,7 +616,10 @@ void TAkisPanel::AkisListeGuncelleFtpClick()
 
 void TAkisPanel::FtpDugmeBirak()
 {
-    FGuncelleFtp->setChecked(false);
+    {
+        const QSignalBlocker sessiz(FGuncelleFtp);
+        FGuncelleFtp->setChecked(false);
+    }
     AkisListeGuncelleFtpClick();
 }
 
@@ -567,14 +653,32 @@ void TAkisPanel::INewsYukleyici_OnGuncellendi()
     // A load started meanwhile brings the rundown itself (and holds the connection).
     if (FKapandi || FYukleniyor || FAkisAktifTur != TAkisTur::atInews || !FINewsYonetim)
         return;
+    if (FBaglam.Editor->document()->isModified()) {
+        // What the operator typed stays; the refreshed queue waits for them.
+        if (FKaynakBekleyen != TKaynakBekleyen::Degisti)
+            Yaz(QStringLiteral("INews: %1 changed while edited; the editor keeps the operator's text")
+                    .arg(GunlukMetin(FAkisAktifBaslik, kGunlukHataSinir)));
+        KaynakBekleyenAyarla(TKaynakBekleyen::Degisti, FAkisAktifBaslik);
+        return;
+    }
+    INewsGoster();
+}
+
+void TAkisPanel::INewsGoster()
+{
+    KaynakBekleyenAyarla(TKaynakBekleyen::Yok, QString());
+    ImlecAyarla(kImlecKumSaati);
+    const struct TImlecGeri {
+        ~TImlecGeri() { ImlecAyarla(kImlecVarsayilan); }
+    } imlecGeri;
     EditorYerKoruyarakAyarla(QStringLiteral("<body>") + FINewsYonetim->AkisMetinGetir() + QStringLiteral("</body>"));
-    FEkran.Editor->document()->setModified(false);
+    FBaglam.Editor->document()->setModified(false);
 }
 
 void TAkisPanel::INewsYukleyici_OnDurdu(const QString& metin)
 {
     // The thread has said why in the status bar; the button shows that the auto update no longer runs.
-    Yaz(QStringLiteral("INews: ") + metin);
+    Yaz(QStringLiteral("INews: ") + GunlukMetin(metin, kGunlukHataSinir));
     if (FGuncelleFtp->isChecked())
         FtpDugmeBirak();
 }

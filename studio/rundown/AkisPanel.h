@@ -2,6 +2,7 @@
 
 #include <shared/settings/Ayar.h>
 #include <shared/thread/Isci.h>
+#include <studio/editor/EditorDosya.h>
 #include <studio/mos/Akis.h>
 
 #include <QObject>
@@ -12,12 +13,21 @@
 #include <memory>
 #include <vector>
 
+class IBelgeEditor;
+class IDiyalog;
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QTabWidget;
+class QTableWidget;
 class QToolButton;
-class TAnaEkran;
+class QWidget;
+class TEditorGorunum;
+class THaberListe;
 class TInewsFtpYonetim;
 class TInewsYukleyici;
+class TMosAkislar;
+class TMosYonetim;
 
 // The rundown pane: the MOS and FTP rundown lists, putting a rundown into the editor (keeping the caret and the
 // scroll when the same rundown comes again), FTP loads on a worker thread that Escape cuts, the FTP auto update,
@@ -27,7 +37,33 @@ public:
     static constexpr quint32 kVurguRenk = 0xFF7FFFD4; // aquamarine
     static constexpr quint32 kBeyaz = 0xFFFFFFFF;
 
-    explicit TAkisPanel(TAnaEkran& ekran);
+    // What the window hands the pane: its controls and the window's steps it calls, named as the window's.
+    struct TBaglam {
+        QWidget* Pencere = nullptr;            // required: owner of the questions; holds the pane's named buttons
+        QListWidget* AkisListeMos = nullptr;   // required
+        QListWidget* AkisListeInews = nullptr; // required
+        QTabWidget* AkisSayfalar = nullptr;
+        QWidget* AkisSayfaMos = nullptr;
+        QWidget* AkisSayfaInews = nullptr;
+        TEditorGorunum* Editor = nullptr;
+        QTableWidget* HaberListe = nullptr;
+        QToolButton* MenuEditorEngineTakip = nullptr;
+        std::function<IDiyalog&()> Diyalog;
+        std::function<IBelgeEditor&()> EditorAdaptor;
+        std::function<TEditorDosya&()> Dosyalar;
+        std::function<THaberListe&()> HaberListeYonetim;
+        std::function<TMosAkislar*()> MosAkislar;
+        std::function<TMosYonetim*()> MosYonetim;
+        std::function<void(const QString&)> DurumYaz;
+        std::function<void(bool)> OtoGuncelPanelGoster;
+        std::function<void(int ustteki)> HaberListeGuncelle;
+        std::function<void(const QString&)> EditorHtmlAyarla;
+        std::function<void(std::function<void(TEditorDosya::TCevap)>)> EditorDosyaDegistiKontrol;
+        std::function<void(std::function<void(bool)>)> MenuDosyaKaydetClick;
+        std::function<void()> MenuEditorEngineTakipClick;
+    };
+
+    explicit TAkisPanel(TBaglam baglam);
     ~TAkisPanel() override; // Kapat
 
     // Shut-down: cuts the transfer under way, stops the polling and the load and joins them; nothing is shown.
@@ -54,8 +90,20 @@ public:
     void AkisListeGuncelleFtpClick();
     void AkisListeGuncelleMosClick();
     void AkisListeOgeSilClick();
-    // The newsroom deleted the running order on screen: the editor keeps its text, only the link ends.
+
+    // What the newsroom did to the rundown on screen (MOS, or the iNews queue under auto update) that the
+    // operator's edits keep off the screen.
+    enum class TKaynakBekleyen { Yok, Degisti, Silindi };
+    TKaynakBekleyen KaynakBekleyen() const { return FKaynakBekleyen; }
+    // The newsroom changed the rundown on screen: rendered again while the editor holds it unchanged; with the
+    // operator's edits in it nothing is overwritten and the banner says that the newsroom has another version.
+    void MosKaynakDegisti(TAkis* akis);
+    // The newsroom deleted the rundown on screen: the editor is emptied while unchanged; with the operator's
+    // edits it keeps them, and the banner says that the rundown was withdrawn.
     void MosKaynakBitti();
+    // The banner's button: after the unsaved-changes question, the newsroom's version (the rundown or the queue as
+    // it is now, or an empty editor when the rundown was withdrawn) replaces the editor's text.
+    void SurumAlClick();
 
     // New iNews settings: the next load connects with them (the connection in use is dropped by that load, on
     // its worker thread, so the window never waits on the server).
@@ -81,8 +129,10 @@ private:
     void Calistir(const QString& ad, const std::function<void()>& govde);
     // The unsaved-changes question first when sor; devam after No or a done save, vazgec otherwise.
     void SorupYap(bool sor, std::function<void()> devam, std::function<void()> vazgec = {});
-    bool MosAkisVar(TAkis* akis) const;
+    TAkis* MosAkisGetir(const QString& roID) const; // the rundown with that id now, or null
     void MosAc(TAkis* akis);
+    void MosEditorBosalt(); // what roDelete does to the editor showing its rundown
+    void KaynakBekleyenAyarla(TKaynakBekleyen bekleyen, const QString& baslik);
     void INewsYukleBaslat(const QString& kuyruk);
     // Worker thread; yenile: drop the connection first.
     TYukSonuc INewsRundownYukle(const QString& kuyruk, const TAyar::TINewsAdres& adres, bool yenile);
@@ -90,6 +140,7 @@ private:
     void INewsYukleyiciBaslat();
     void INewsYukleyiciBitir();
     void INewsYukleyici_OnGuncellendi();
+    void INewsGoster(); // the queue as the manager holds it, the caret and the scroll kept
     void INewsYukleyici_OnDurdu(const QString& metin);
     void FtpDugmeBirak(); // releases the auto-update button as its click does
     void INews_OnDurum(const QString& durum);
@@ -97,17 +148,21 @@ private:
     void DurumYaz(const QString& metin);
     void Yaz(const QString& satir);
 
-    TAnaEkran& FEkran;
+    TBaglam FBaglam;
     QListWidget& FListeMos;
     QListWidget& FListeInews;
     QToolButton* FOgeSil;
     QToolButton* FGuncelleFtp;
     QToolButton* FGuncelleMos;
+    QToolButton* FSurumAl;
+    QLabel* FOtoYazi;
+    QLabel* FOtoBildirim;
     TAkisTur FAkisAktifTur = TAkisTur::atYok;
     QString FAkisAktifBaslik;
     bool FYukleniyor = false;
     bool FKapandi = false;
     bool FBaglantiYenile = false;
+    TKaynakBekleyen FKaynakBekleyen = TKaynakBekleyen::Yok;
     std::unique_ptr<TInewsFtpYonetim> FINewsYonetim;
     std::unique_ptr<TInewsYukleyici> FINewsYukleyici;
     std::vector<std::unique_ptr<TInewsYukleyici>> FBitenYukleyiciler; // asked to stop, joined once ended

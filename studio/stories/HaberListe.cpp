@@ -5,7 +5,9 @@
 #include <shared/core/ProgramKimlik.h>
 #include <shared/document/BelgeDugum.h>
 #include <shared/document/BelgeEditor.h>
+#include <shared/document/BelgeBicim.h>
 #include <shared/document/BelgeGeometri.h>
+#include <shared/document/BelgeOzellik.h>
 #include <shared/document/EditorIcerik.h>
 #include <shared/document/HaberIslem.h>
 #include <shared/lang/Dil.h>
@@ -21,6 +23,7 @@
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QDynamicPropertyChangeEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -107,6 +110,20 @@ THaberListe::THaberListe(TBaglam baglam, QObject* ust) : QObject(ust), FBaglam(s
     // A new width or scale moves the headings without a scroll.
     if (FBaglam.Editor)
         FBaglam.Editor->viewport()->installEventFilter(this);
+    // A script that replaces the whole content closes the story dialog that was open on the old one.
+    if (FBaglam.Belge) {
+        FBaglam.Belge->Belge()->installEventFilter(this);
+        // What an edit touched, so the rebuild after it reads only that.
+        connect(FBaglam.Belge->Belge(), &QTextDocument::contentsChange, this,
+                [this](int konum, int silinen, int eklenen) { BelgeDegisti(konum, silinen, eklenen); });
+        // An edit whose span the document did not tell (a layout refresh inside the same edit block takes it):
+        // the next rebuild reads everything.
+        connect(FBaglam.Belge->Belge(), &QTextDocument::contentsChanged, this, [this] {
+            if (!FAralikGeldi)
+                FKirliTum = true;
+            FAralikGeldi = false;
+        });
+    }
     if (FBaglam.Ara) {
         connect(FBaglam.Ara, &QLineEdit::returnPressed, this, koru([this] {
                     StoryAraBulClick();
@@ -115,7 +132,7 @@ THaberListe::THaberListe(TBaglam baglam, QObject* ust) : QObject(ust), FBaglam(s
         FBaglam.Ara->installEventFilter(this);
     }
     if (FBaglam.AraGoster)
-        connect(FBaglam.AraGoster, &QToolButton::clicked, this, koru([this] {
+        connect(FBaglam.AraGoster, &QToolButton::toggled, this, koru([this] {
                     if (FBaglam.AraGoster->isChecked() && FBaglam.Ara)
                         FBaglam.Ara->setFocus();
                 }));
@@ -161,6 +178,7 @@ void THaberListe::HaberListeTemizle()
     FBaglam.Liste->setRowCount(0);
     FAkis.HaberleriSil();
     FBaslikYerleri.clear();
+    FKirliTum = true;
 }
 
 // Of two headings with one id the one that carried it at the last rebuild keeps it (the other is a copy, pasted or
@@ -214,75 +232,24 @@ void THaberListe::HaberListeGuncelle(int ustteki)
         return;
     ++FGuncellemeler;
     QTableWidget* liste = FBaglam.Liste;
-    QTextDocument* belge = FBaglam.Belge->Belge();
-    std::vector<TBelgeDugum> basliklar = EditorIcerik::BasliklariGetir(*FBaglam.Belge);
-    if (basliklar.empty()) {
-        liste->setRowCount(0);
-        FAkis.HaberleriSil();
-        FBaslikYerleri.clear();
-        return;
-    }
-    {
-        QTextCursor grup(belge);
-        grup.beginEditBlock();
-        BasliklariKoru();
-        basliklar = EditorIcerik::BasliklariGetir(*FBaglam.Belge);
-        EditorIcerik::BaslikIdleriDuzelt(*FBaglam.Belge, &basliklar);
-        grup.endEditBlock();
-    }
-
     const int secili = SeciliSatir();
     const int kaydirma = liste->verticalScrollBar()->value();
     liste->setUpdatesEnabled(false);
-    const QSignalBlocker sessiz(liste);
-    FAkis.HaberleriSil();
-    FBaslikYerleri.clear();
-    liste->setRowCount(int(basliklar.size()));
-    const bool sayfaGoster = Ayar.Mos_BaslikNodaSayfaGoster;
-    for (size_t i = 0; i < basliklar.size(); ++i) {
-        const TBelgeDugum& d = basliklar[i];
-        const QStringList oz = BelgeDugum::Oznitelikler(belge, d);
-        auto deger = [&oz](const char* ad, bool* var = nullptr) {
-            for (int k = 0; k + 1 < oz.size(); k += 2)
-                if (AsciiEsit(oz[k], QLatin1String(ad))) {
-                    if (var)
-                        *var = true;
-                    return oz[k + 1];
-                }
-            if (var)
-                *var = false;
-            return QString();
-        };
-        TAkisHaber* haber = FAkis.HaberEkle(QString(), BaslikTemizle(BelgeDugum::Metin(belge, d)));
-        haber->Kod = deger("id");
-        haber->Sayfa = deger("name");
-        haber->NesneGorunuyor = false;
-        deger("disabled", &haber->Gizli);
-        QTextCursor yer(belge);
-        yer.setPosition(d.Konum);
-        FBaslikYerleri.emplace_back(haber->Kod, yer);
-
-        const int sira = int(i);
-        auto* no = liste->item(sira, 0);
-        if (!no) {
-            no = new QTableWidgetItem;
-            no->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            liste->setItem(sira, 0, no);
-        }
-        no->setText(sayfaGoster && !haber->Sayfa.isEmpty() ? haber->Sayfa : QString::number(sira + 1));
-        auto* baslik = liste->item(sira, 1);
-        if (!baslik) {
-            baslik = new QTableWidgetItem;
-            baslik->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            liste->setItem(sira, 1, baslik);
-        }
-        baslik->setText(haber->Baslik);
+    {
+        const QSignalBlocker sessiz(liste);
+        if (!ParcaliGuncelle())
+            TamGuncelle();
+        FKirli = false;
+        FKirliTum = false;
+        FNesil = EditorIcerik::BelgeNesil(FBaglam.Belge->Belge());
     }
-    if (secili >= 0)
+    if (secili >= 0 && liste->rowCount() > 0)
         liste->selectRow(std::min(secili, liste->rowCount() - 1));
     liste->verticalScrollBar()->setValue(kaydirma);
     HaberListeGorunenBasliklariSec();
     liste->setUpdatesEnabled(true);
+    if (liste->rowCount() == 0)
+        return;
     if (ustteki >= 0 && ustteki != UstSatir())
         UstSatirAyarla(ustteki);
     // The id pass may have touched the script: that is no edit to wait for.
@@ -292,6 +259,254 @@ void THaberListe::HaberListeGuncelle(int ustteki)
     HaberListeSelChanged();
     if (Canli() && FBaglam.PromptGuncelle)
         FBaglam.PromptGuncelle();
+}
+
+void THaberListe::BelgeDegisti(int konum, int silinen, int eklenen)
+{
+    FAralikGeldi = true;
+    if (FKirliTum)
+        return;
+    if (!FKirli) {
+        FKirli = true;
+        FKirliBas = konum;
+        FKirliSon = konum + eklenen;
+        return;
+    }
+    // The span so far, moved by this change, joined with what this change touched.
+    int son = FKirliSon;
+    if (son >= konum + silinen)
+        son += eklenen - silinen;
+    else if (son > konum)
+        son = konum + eklenen;
+    FKirliBas = std::min(FKirliBas, konum);
+    FKirliSon = std::max(son, konum + eklenen);
+}
+
+THaberListe::TSatir THaberListe::SatirOku(const TBelgeDugum& d) const
+{
+    QTextDocument* belge = FBaglam.Belge->Belge();
+    TSatir satir;
+    const QStringList oz = BelgeDugum::Oznitelikler(belge, d);
+    for (int k = 0; k + 1 < oz.size(); k += 2) {
+        if (AsciiEsit(oz[k], QLatin1String("id")) && satir.Kod.isNull())
+            satir.Kod = oz[k + 1];
+        else if (AsciiEsit(oz[k], QLatin1String("name")) && satir.Sayfa.isNull())
+            satir.Sayfa = oz[k + 1];
+        else if (AsciiEsit(oz[k], QLatin1String("disabled")))
+            satir.Gizli = true;
+    }
+    if (satir.Kod.isNull())
+        satir.Kod = QStringLiteral("");
+    if (satir.Sayfa.isNull())
+        satir.Sayfa = QStringLiteral("");
+    satir.Baslik = BaslikTemizle(BelgeDugum::Metin(belge, d));
+    return satir;
+}
+
+void THaberListe::SatirYaz(int sira, const TSatir& satir)
+{
+    QTableWidget* liste = FBaglam.Liste;
+    auto* no = liste->item(sira, 0);
+    if (!no) {
+        no = new QTableWidgetItem;
+        no->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        liste->setItem(sira, 0, no);
+    }
+    no->setText(Ayar.Mos_BaslikNodaSayfaGoster && !satir.Sayfa.isEmpty() ? satir.Sayfa : QString::number(sira + 1));
+    auto* baslik = liste->item(sira, 1);
+    if (!baslik) {
+        baslik = new QTableWidgetItem;
+        baslik->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        liste->setItem(sira, 1, baslik);
+    }
+    baslik->setText(satir.Baslik);
+}
+
+std::unique_ptr<TAkisHaber> THaberListe::HaberYap(const TSatir& satir)
+{
+    auto haber = TAkisHaber::Yeni(QString(), satir.Baslik);
+    haber->Kod = satir.Kod;
+    haber->Sayfa = satir.Sayfa;
+    haber->NesneGorunuyor = false;
+    haber->Gizli = satir.Gizli;
+    return haber;
+}
+
+void THaberListe::TamGuncelle()
+{
+    QTableWidget* liste = FBaglam.Liste;
+    QTextDocument* belge = FBaglam.Belge->Belge();
+    FIdSayac.clear();
+    std::vector<TBelgeDugum> basliklar = EditorIcerik::BasliklariGetir(*FBaglam.Belge);
+    if (basliklar.empty()) {
+        liste->setRowCount(0);
+        FAkis.HaberleriSil();
+        FBaslikYerleri.clear();
+        return;
+    }
+    {
+        // The ids belong to the edit that made the headings need them (a new heading, a pasted copy): they join
+        // its undo step, so one Ctrl+Z takes back what the operator did and not just the id.
+        QTextCursor grup(belge);
+        grup.joinPreviousEditBlock();
+        BasliklariKoru();
+        basliklar = EditorIcerik::BasliklariGetir(*FBaglam.Belge);
+        EditorIcerik::BaslikIdleriDuzelt(*FBaglam.Belge, &basliklar);
+        grup.endEditBlock();
+    }
+    FAkis.HaberleriSil();
+    FBaslikYerleri.clear();
+    FBlokBasliklar = true;
+    FSayfaGoster = Ayar.Mos_BaslikNodaSayfaGoster;
+    liste->setRowCount(int(basliklar.size()));
+    for (size_t i = 0; i < basliklar.size(); ++i) {
+        const TBelgeDugum& d = basliklar[i];
+        FBlokBasliklar = FBlokBasliklar && d.Tur == TDugumTur::Blok;
+        const TSatir satir = SatirOku(d);
+        FAkis.HaberEkle(HaberYap(satir));
+        QTextCursor yer(belge);
+        yer.setPosition(d.Konum);
+        FBaslikYerleri.emplace_back(satir.Kod, yer);
+        ++FIdSayac[AsciiKucuk(Kirp(satir.Kod))];
+        SatirYaz(int(i), satir);
+    }
+}
+
+// The blocks an edit touched, and only those: their headings replace the rows that stood for them, the rows after
+// them move (their numbers change), the rest of the list stays. False when the list has to be built whole (a new
+// script, headings that are not blocks of their own, nothing known of the edit).
+bool THaberListe::ParcaliGuncelle()
+{
+    QTableWidget* liste = FBaglam.Liste;
+    QTextDocument* belge = FBaglam.Belge->Belge();
+    const int n = int(FBaslikYerleri.size());
+    if (FKirliTum || !FBlokBasliklar || n == 0 || FNesil != EditorIcerik::BelgeNesil(belge) ||
+        int(FAkis.Haberler.size()) != n || liste->rowCount() != n || FSayfaGoster != Ayar.Mos_BaslikNodaSayfaGoster)
+        return false;
+    if (!FKirli)
+        return true; // nothing changed since the last rebuild
+    const int enSon = belge->characterCount() - 1;
+    const QTextBlock ilk = belge->findBlock(std::clamp(FKirliBas, 0, enSon));
+    const QTextBlock son = belge->findBlock(std::clamp(FKirliSon, 0, enSon));
+    if (!ilk.isValid() || !son.isValid())
+        return false;
+    const int bas = ilk.position();
+    const int bitis = son.position() + son.length(); // one past the span
+
+    // The headings in the span; a heading inside a container or inline needs the whole walk.
+    std::vector<TBelgeDugum> yeniler;
+    std::vector<TBelgeDugum> paragraflar;
+    for (QTextBlock b = ilk; b.isValid(); b = b.next()) {
+        const QTextBlockFormat bf = b.blockFormat();
+        for (const TElemanKaydi& e : BelgeBicim::ZincirOku(bf.property(BelgeOzellik::Sarmallar)))
+            if (e.Etiket == u"h1")
+                return false;
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            for (const TElemanKaydi& e :
+                 BelgeBicim::ZincirOku(it.fragment().charFormat().property(BelgeOzellik::SatirIci)))
+                if (e.Etiket == u"h1")
+                    return false;
+        const QString etiket = bf.stringProperty(BelgeOzellik::Etiket);
+        const TBelgeDugum d{TDugumTur::Blok, etiket, 0, b.blockNumber(), b.position(), -1};
+        if (etiket == u"h1")
+            yeniler.push_back(d);
+        else if (etiket == u"p")
+            paragraflar.push_back(d);
+        if (b == son)
+            break;
+    }
+
+    // The rows that stood for the span: their headings' places lie in it (a removed heading's place too).
+    const auto yerKonum = [](const std::pair<QString, QTextCursor>& y) { return y.second.position(); };
+    int i0 = 0;
+    while (i0 < n && yerKonum(FBaslikYerleri[size_t(i0)]) < bas)
+        ++i0;
+    int i1 = i0;
+    while (i1 < n && yerKonum(FBaslikYerleri[size_t(i1)]) < bitis)
+        ++i1;
+
+    // Ids: every heading outside the span keeps its own; in the span the heading that carried an id at the last
+    // rebuild keeps it, a copy or a heading without a valid id gets a new one.
+    QHash<QString, int> eski; // place -> row, of the rows in the span
+    for (int i = i0; i < i1; ++i) {
+        const auto& [kod, yer] = FBaslikYerleri[size_t(i)];
+        if (--FIdSayac[AsciiKucuk(Kirp(kod))] <= 0)
+            FIdSayac.remove(AsciiKucuk(Kirp(kod)));
+        eski.insert(QString::number(yer.position()) + u'\n' + kod, i);
+    }
+    std::vector<TSatir> satirlar;
+    satirlar.reserve(yeniler.size());
+    for (const TBelgeDugum& d : yeniler)
+        satirlar.push_back(SatirOku(d));
+    std::vector<bool> sahip(yeniler.size(), false);
+    for (size_t k = 0; k < yeniler.size(); ++k) {
+        const QString id = AsciiKucuk(Kirp(satirlar[k].Kod));
+        if (id.size() >= 4 && !FIdSayac.contains(id) &&
+            eski.contains(QString::number(yeniler[k].Konum) + u'\n' + satirlar[k].Kod)) {
+            sahip[k] = true;
+            FIdSayac.insert(id, 1);
+        }
+    }
+    QTextCursor grup(belge);
+    grup.joinPreviousEditBlock();
+    bool degisti = false;
+    for (size_t k = 0; k < yeniler.size(); ++k) {
+        if (sahip[k])
+            continue;
+        const QString kod = Kirp(satirlar[k].Kod);
+        if (kod.size() >= 4 && !FIdSayac.contains(AsciiKucuk(kod))) {
+            FIdSayac.insert(AsciiKucuk(kod), 1);
+            continue;
+        }
+        EditorIcerik::TIdKume kume;
+        kume.reserve(FIdSayac.size());
+        for (auto it = FIdSayac.cbegin(); it != FIdSayac.cend(); ++it)
+            kume.insert(it.key());
+        const QString yeni = EditorIcerik::YeniId(kume);
+        BelgeDugum::OznitelikAyarla(belge, yeniler[k], QStringLiteral("id"), yeni);
+        satirlar[k].Kod = yeni;
+        FIdSayac.insert(AsciiKucuk(yeni), 1);
+        degisti = true;
+    }
+    // A paragraph in the span never carries a heading's id.
+    for (const TBelgeDugum& d : paragraflar) {
+        bool var = false;
+        const QString id = BelgeDugum::Oznitelik(belge, d, QStringLiteral("id"), &var);
+        if (var && FIdSayac.contains(AsciiKucuk(Kirp(id))))
+            degisti = BelgeDugum::OznitelikSil(belge, d, QStringLiteral("id")) || degisti;
+    }
+    grup.endEditBlock();
+    if (degisti && !belge->isModified())
+        belge->setModified(true);
+
+    // The rows: the span's rows replaced, the rows after it renumbered.
+    const int yeniAdet = int(yeniler.size());
+    const int fark = yeniAdet - (i1 - i0);
+    for (int i = i1 - 1; i >= i0; --i)
+        FAkis.HaberSil(i);
+    FBaslikYerleri.erase(FBaslikYerleri.begin() + i0, FBaslikYerleri.begin() + i1);
+    if (fark > 0)
+        for (int k = 0; k < fark; ++k)
+            liste->insertRow(i0);
+    else
+        for (int k = 0; k < -fark; ++k)
+            liste->removeRow(i0);
+    for (int k = 0; k < yeniAdet; ++k) {
+        FAkis.HaberEkle(HaberYap(satirlar[size_t(k)]), i0 + k);
+        QTextCursor yer(belge);
+        yer.setPosition(yeniler[size_t(k)].Konum);
+        FBaslikYerleri.insert(FBaslikYerleri.begin() + i0 + k, {satirlar[size_t(k)].Kod, yer});
+        SatirYaz(i0 + k, satirlar[size_t(k)]);
+    }
+    if (fark != 0) {
+        for (int i = i0 + yeniAdet; i < liste->rowCount(); ++i) {
+            auto* no = liste->item(i, 0);
+            const TAkisHaber* haber = FAkis.HaberGetir(i);
+            if (no && !(FSayfaGoster && !haber->Sayfa.isEmpty()))
+                no->setText(QString::number(i + 1));
+        }
+    }
+    return true;
 }
 
 // ---- Stories in view ----
@@ -305,6 +520,46 @@ void THaberListe::HaberListeGorunenBasliklariSec()
     const double olcek = FBaglam.Editor->Olcek();
     const qint64 ust = std::llround(FBaglam.Belge->DikeyKaydirma());
     const qint64 alt = ust + std::llround(FBaglam.Editor->viewport()->height() / olcek);
+    const int n = int(FAkis.Haberler.size());
+    for (int i = 0; i < n; ++i)
+        FAkis.HaberGetir(i)->NesneGorunuyor = false;
+
+    // Headings that are blocks lie in document order from top to bottom: a search finds the first one reaching the
+    // view, and only the few in it are measured.
+    if (FBlokBasliklar && int(FBaslikYerleri.size()) == n) {
+        const auto kutu = [&](int i) {
+            const QTextBlock b = belge->findBlock(FBaslikYerleri[size_t(i)].second.position());
+            return BelgeGeometri::DugumDikdortgen(
+                belge, TBelgeDugum{TDugumTur::Blok, QStringLiteral("h1"), 0, b.blockNumber(), b.position(), -1});
+        };
+        int a = 0, z = n; // the first heading whose box reaches the view's top
+        while (a < z) {
+            const int m = (a + z) / 2;
+            const QRectF r = kutu(m);
+            if (std::llround(r.top()) + r.height() < ust)
+                a = m + 1;
+            else
+                z = m;
+        }
+        bool bulundu = false;
+        int aday = std::max(0, a - 1);
+        for (int i = a; i < n; ++i) {
+            const QRectF r = kutu(i);
+            const qint64 y = std::llround(r.top());
+            const double h = r.height();
+            if (y > alt)
+                break;
+            TAkisHaber* haber = FAkis.HaberGetir(i);
+            haber->NesneGorunuyor = y >= ust - h && y <= alt - h / 2;
+            bulundu = bulundu || haber->NesneGorunuyor;
+            if (!bulundu && y < ust)
+                aday = i;
+        }
+        if (!bulundu)
+            FAkis.HaberGetir(aday)->NesneGorunuyor = true;
+        Boya();
+        return;
+    }
 
     QHash<QString, size_t> ilk;
     const auto tumu = BelgeDugum::Tumu(belge);
@@ -318,7 +573,7 @@ void THaberListe::HaberListeGorunenBasliklariSec()
     }
     bool bulundu = false;
     int aday = 0;
-    for (int i = 0; i < int(FAkis.Haberler.size()); ++i) {
+    for (int i = 0; i < n; ++i) {
         TAkisHaber* haber = FAkis.HaberGetir(i);
         const auto it = ilk.constFind(haber->Kod);
         if (it == ilk.cend())
@@ -473,8 +728,11 @@ void THaberListe::HaberListeHabereGitClick()
     soru.Baslik = kStudioBaslik;
     soru.Metin = TDil::Dil(QStringLiteral("StdMain_JumpStoryMsg"), QStringLiteral("Jump to this story in engine?"));
     QPointer<THaberListe> ben(this);
-    FBaglam.Diyalog->Sor(FBaglam.Sahip, soru, [ben](TDiyalogCevap cevap) {
-        if (ben && cevap == TDiyalogCevap::Evet && ben->FBaglam.EngineHabereGit)
+    const int nesil = EditorIcerik::BelgeNesil(FBaglam.Belge->Belge());
+    FBaglam.Diyalog->Sor(FBaglam.Sahip, soru, [ben, nesil](TDiyalogCevap cevap) {
+        // The answer is about the script the question was asked on.
+        if (ben && cevap == TDiyalogCevap::Evet && ben->FBaglam.EngineHabereGit &&
+            EditorIcerik::BelgeNesil(ben->FBaglam.Belge->Belge()) == nesil)
             KorumaliCalistir(kHata, [&] { ben->FBaglam.EngineHabereGit(); });
     });
 }
@@ -578,6 +836,13 @@ bool THaberListe::eventFilter(QObject* nesne, QEvent* olay)
 {
     bool sonuc = false;
     KorumaliCalistir(kHata, [&] {
+        if (FBaglam.Belge && nesne == FBaglam.Belge->Belge()) {
+            if (olay->type() == QEvent::DynamicPropertyChange &&
+                static_cast<QDynamicPropertyChangeEvent*>(olay)->propertyName() == BelgeOzellik::kNesil &&
+                FDuzenleEkran)
+                FDuzenleEkran->reject();
+            return;
+        }
         if (FBaglam.Ara && nesne == FBaglam.Ara) {
             if (olay->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(olay)->key() == Qt::Key_Escape) {
                 StoryAraGizle();
@@ -718,35 +983,49 @@ THaberDuzenleEkran* THaberListe::HaberListeDuzenleClick()
     deger.Gizli = haber->Gizli;
     const QString kod = haber->Kod;
     const bool eskiGizli = haber->Gizli;
+    const int nesil = EditorIcerik::BelgeNesil(belge);
     QPointer<THaberListe> ben(this);
-    return HaberDuzenleEkranAc(FBaglam.Sahip, deger, [ben, sira, kod, eskiGizli](const THaberDuzenleDeger& yeni) {
-        if (!ben)
-            return;
-        KorumaliCalistir(kHata, [&] {
-            THaberListe& l = *ben;
-            IBelgeEditor& editor = *l.FBaglam.Belge;
-            QTextCursor grup(editor.Belge());
-            grup.beginEditBlock();
-            if (yeni.Gizli != eskiGizli)
-                l.HaberListeHaberGizle(sira, yeni.Gizli);
-            TBelgeDugum b;
-            if (l.BaslikBul(kod, b)) {
-                BelgeDugum::OznitelikAyarla(editor.Belge(), b, QStringLiteral("name"), yeni.Sayfa);
-                const QString icerik = yeni.Sayfa.isEmpty() ? yeni.Baslik
-                                                            : QStringLiteral("<pagenum>[") + yeni.Sayfa +
-                                                                  QStringLiteral("]</pagenum>") + yeni.Baslik;
-                HaberIslem::ElemanIcerikAyarla(editor, b, icerik);
-            }
-            grup.endEditBlock();
-            editor.Belge()->setModified(true);
-            l.HaberListeGuncelle(-1);
-            if (l.FBaglam.EditorStilDurum)
-                l.FBaglam.EditorStilDurum();
-            if (l.SeciliSatir() != sira)
-                l.SatirSec(sira);
-            editor.Yenile();
+    FDuzenleEkran =
+        HaberDuzenleEkranAc(FBaglam.Sahip, deger, [ben, kod, eskiGizli, nesil](const THaberDuzenleDeger& yeni) {
+            if (!ben)
+                return;
+            KorumaliCalistir(kHata, [&] {
+                THaberListe& l = *ben;
+                IBelgeEditor& editor = *l.FBaglam.Belge;
+                // The dialog was for a story of the script it was opened on, found by its id: a script that came in
+                // its place since then is not touched.
+                if (EditorIcerik::BelgeNesil(editor.Belge()) != nesil)
+                    return;
+                TBelgeDugum b;
+                if (!l.BaslikBul(kod, b))
+                    return;
+                const int sira = l.FAkis.HaberBul(kod);
+                QTextCursor grup(editor.Belge());
+                grup.beginEditBlock();
+                if (yeni.Gizli != eskiGizli && sira >= 0)
+                    l.HaberListeHaberGizle(sira, yeni.Gizli);
+                if (l.BaslikBul(kod, b)) {
+                    BelgeDugum::OznitelikAyarla(editor.Belge(), b, QStringLiteral("name"), yeni.Sayfa);
+                    // Title and page label are text, whatever they look like.
+                    const QString baslik = HtmlKarakterKodla(yeni.Baslik);
+                    const QString icerik = yeni.Sayfa.isEmpty()
+                                               ? baslik
+                                               : QStringLiteral("<pagenum>[") + HtmlKarakterKodla(yeni.Sayfa) +
+                                                     QStringLiteral("]</pagenum>") + baslik;
+                    HaberIslem::ElemanIcerikAyarla(editor, b, icerik);
+                }
+                grup.endEditBlock();
+                editor.Belge()->setModified(true);
+                l.HaberListeGuncelle(-1);
+                if (l.FBaglam.EditorStilDurum)
+                    l.FBaglam.EditorStilDurum();
+                const int yeniSira = l.FAkis.HaberBul(kod);
+                if (yeniSira >= 0 && l.SeciliSatir() != yeniSira)
+                    l.SatirSec(yeniSira);
+                editor.Yenile();
+            });
         });
-    });
+    return FDuzenleEkran;
 }
 
 // ---- Search ----

@@ -3,6 +3,7 @@
 #include <shared/core/Sayac.h>
 #include <studio/mos/Akis.h>
 
+#include <QHash>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -116,6 +117,17 @@ protected:
     bool eventFilter(QObject* nesne, QEvent* olay) override;
 
 private:
+    // One row as its heading says.
+    struct TSatir {
+        QString Kod, Baslik, Sayfa;
+        bool Gizli = false;
+    };
+    TSatir SatirOku(const TBelgeDugum& d) const;
+    void SatirYaz(int sira, const TSatir& satir);
+    static std::unique_ptr<TAkisHaber> HaberYap(const TSatir& satir);
+    void TamGuncelle();
+    bool ParcaliGuncelle();
+    void BelgeDegisti(int konum, int silinen, int eklenen);
     void SurukleBaslat(int sira);
     void Kaydir(int px);
     bool Canli() const { return FBaglam.CanliGuncelle && FBaglam.CanliGuncelle(); }
@@ -132,7 +144,18 @@ private:
     QPoint FBasilan; // where a drag could start, grid viewport co-ordinates
     int FBasilanSatir = -1;
     QPointer<QPropertyAnimation> FKaydirma;
+    QPointer<THaberDuzenleEkran> FDuzenleEkran; // the story dialog while it is open
     // Where each story's heading was at the last rebuild, moving with the edits: of two headings with one id,
     // the one that carried it keeps it.
     std::vector<std::pair<QString, QTextCursor>> FBaslikYerleri;
+    QHash<QString, int> FIdSayac; // the rows' ids in ASCII lower case, with how many rows carry each
+    bool FBlokBasliklar = false;  // every heading is a block of its own (the rebuild may read a part)
+    bool FSayfaGoster = false;    // the number column showed page labels at the last rebuild
+    int FNesil = -1;              // the content the list was built from
+    // What changed since the last rebuild: a span of the document, or everything.
+    bool FKirli = false;
+    bool FKirliTum = true;
+    bool FAralikGeldi = false; // the document told the span of the edit now ending
+    int FKirliBas = 0;
+    int FKirliSon = 0;
 };

@@ -1,17 +1,23 @@
 #include "StudioTestOrtam.h"
 
+#include <shared/forms/ErisimAd.h>
 #include <platform/localsocket/YerelSoketSunucu.h>
 #include <shared/lang/Dil.h>
 #include <shared/settings/Ayar.h>
 #include <studio/AnaEkran.h>
+#include <studio/editor/EditorDosya.h>
 #include <studio/editor/EditorGorunum.h>
 #include <studio/forms/AyarEkran.h>
 #include <studio/forms/AyarYerlesim.h>
 #include <studio/prompter/PrompterYonetim.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractSlider>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QHostAddress>
 #include <QLabel>
@@ -31,6 +37,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -130,7 +139,7 @@ TEST_F(AnaEkranTest, IslecKontrolleriErisilebilirAdli)
         const bool kontrol = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
                              qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSlider*>(w);
         if (kontrol && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) {
-            EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+            EXPECT_FALSE(ErisimAdi(w).isEmpty()) << w->objectName().toStdString();
         }
     }
 }
@@ -317,12 +326,13 @@ TEST_F(AnaEkranTest, BildirimlerIsleyicideYazilirIstemYokkenHicbirSeyGonderilmez
     StudioAyarYaz("[Engine]\r\nLocal=1\r\nLocalPort=" + port + "\r\n");
     TAnaEkran& e = EkranOlustur();
     e.Prompter().EngineBaslaticiAyarla([] {}, [] { return true; });
-    e.SunucuBaslatGonderilecek = true;
+    e.Prompter().SunucuBaslatGonderilecek = true;
     for (quint32 kod : {10u, 11u, 20u, 20u})
         e.PencereMesajIsle(TYerelMesaj::Bildirim(kod, 0));
     EXPECT_EQ(Gunluk.filter(QStringLiteral("Studio Notice:")).size(), 4);
+    ASSERT_TRUE(DonguyleBekle([&] { return !e.Prompter().BaglantiSuruyor(); })); // the connects end by themselves
     EXPECT_FALSE(e.IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA"), QString()));
-    EXPECT_TRUE(e.SunucuBaslatGonderilecek); // the prompt has not reached an engine yet
+    EXPECT_TRUE(e.Prompter().SunucuBaslatGonderilecek); // the prompt has not reached an engine yet
     // Each "listening" notice tried to connect; the failure is told once.
     ASSERT_EQ(Diyalog.Sorulan.size(), 1);
     EXPECT_EQ(Diyalog.Sorulan[0].Metin, QStringLiteral("Can not connected!"));
@@ -381,6 +391,134 @@ TEST_F(AnaEkranTest, AdsizBelgeKapanistaSonBelgeOlarakKalirVeGeriYuklenir)
     EXPECT_EQ(e.Editor->document()->toPlainText().simplified(), QStringLiteral("Taslak metin"));
     EXPECT_FALSE(e.EditorDegisti());
 }
+
+// The hint of the control under the mouse shows in the status bar; leaving it takes the hint away, but not a
+// status text that came since.
+TEST_F(AnaEkranTest, IpucuDurumCubugunda)
+{
+    TAnaEkran& e = EkranOlustur();
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    QTest::mouseMove(e.HaberListeDuzenle);
+    EXPECT_TRUE(DonguyleBekle([&] { return e.DurumPanelYazi->text() == QLatin1String("Edit Story"); }))
+        << e.DurumPanelYazi->text().toStdString();
+    auto* yerlesim = e.DurumYerlesim;
+    QTest::mouseMove(yerlesim);
+    EXPECT_TRUE(DonguyleBekle([&] { return e.DurumPanelYazi->text() == QLatin1String("Layout"); }))
+        << e.DurumPanelYazi->text().toStdString();
+    QTest::mouseMove(e.Editor->viewport());
+    EXPECT_TRUE(DonguyleBekle([&] { return e.DurumPanelYazi->text().isEmpty(); }))
+        << e.DurumPanelYazi->text().toStdString();
+
+    QTest::mouseMove(yerlesim);
+    ASSERT_TRUE(DonguyleBekle([&] { return e.DurumPanelYazi->text() == QLatin1String("Layout"); }));
+    e.DurumYaz(QStringLiteral("MOS: rundown received"));
+    QTest::mouseMove(e.Editor->viewport());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e.DurumPanelYazi->text(), QStringLiteral("MOS: rundown received"));
+    QTest::mouseMove(e.HaberListeDuzenle);
+    ASSERT_TRUE(DonguyleBekle([&] { return e.DurumPanelYazi->text() == QLatin1String("Edit Story"); }));
+    QTest::mouseMove(e.Editor->viewport());
+    EXPECT_TRUE(DonguyleBekle([&] { return e.DurumPanelYazi->text().isEmpty(); }));
+}
+
+// What assistive technology reads is what the window shows, also after the texts change; toggle buttons work
+// through its toggle action as through a click.
+TEST_F(AnaEkranTest, ErisimAdlariGosterilenMetniIzlerDugmelerAcilirKapanir)
+{
+    TAnaEkran& e = EkranOlustur();
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    e.EditorOlcek->setValue(25);
+    EXPECT_EQ(ErisimAdi(e.EditorOlcekYuzde), QStringLiteral("25%"));
+    e.HizBarKayanBelgeOran->setText(QStringLiteral("37%"));
+    EXPECT_EQ(ErisimAdi(e.HizBarKayanBelgeOran), QStringLiteral("37%"));
+    e.DurumBaglantiAdres->setText(QStringLiteral("127.0.0.1:6710"));
+    EXPECT_EQ(ErisimAdi(e.DurumBaglantiAdres), QStringLiteral("127.0.0.1:6710"));
+    // A button without a text of its own is read by its hint, and follows it.
+    EXPECT_EQ(ErisimAdi(e.HaberListeDuzenle), QStringLiteral("Edit Story"));
+    e.HaberListeDuzenle->setToolTip(QStringLiteral("Haberi Duzenle"));
+    EXPECT_EQ(ErisimAdi(e.HaberListeDuzenle), QStringLiteral("Haberi Duzenle"));
+
+    const QString programDizini = Ayar.DizinProgram;
+    Ayar.DizinProgram = Ortam.Yol(QStringLiteral("prog/"));
+    DosyaYaz(Ayar.DizinProgram + QStringLiteral("Lang/tr.lang"), "[StdMain]\r\nStoryList=Haber Listesi\r\n");
+    TDil::DilYukle(QStringLiteral("TR"));
+    TDil::DilUygula_StudioAna(e);
+    Ayar.DizinProgram = programDizini;
+    Ayar.AktifDilVeri.reset();
+    EXPECT_EQ(ErisimAdi(e.StoryBaslik), QStringLiteral("Haber Listesi"));
+
+    const auto degistir = [](QWidget* w) {
+        QAccessibleInterface* arayuz = QAccessible::queryAccessibleInterface(w);
+        ASSERT_TRUE(arayuz && arayuz->actionInterface());
+        ASSERT_TRUE(arayuz->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        arayuz->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    degistir(e.StoryAraGoster);
+    EXPECT_TRUE(e.StoryAraGoster->isChecked());
+    EXPECT_TRUE(e.StoryAraPanel->isVisible());
+    EXPECT_FALSE(e.StoryBaslik->isVisible());
+    degistir(e.StoryAraGoster);
+    EXPECT_FALSE(e.StoryAraPanel->isVisible());
+    // Auto update follows a loaded iNews rundown only: without one the button springs back, as after a click.
+    auto* ftp = e.findChild<QToolButton*>(QStringLiteral("AkisListeGuncelleFtp"));
+    ASSERT_NE(ftp, nullptr);
+    degistir(ftp);
+    EXPECT_FALSE(ftp->isChecked());
+}
+
+// A last script that cannot be read: each way of making one.
+struct TOkunamazDurum {
+    const char* ad;
+    std::function<bool(const QString& yol)> yap; // false: not possible for this user
+};
+
+const TOkunamazDurum kOkunamazlar[] = {
+    // A regular file whose every read fails.
+    {"OkumaHatasi", [](const QString& yol) { return QFile::link(QStringLiteral("/proc/self/mem"), yol); }},
+    {"IzinYok",
+     [](const QString& yol) {
+         DosyaYaz(yol, "\xEF\xBB\xBF<html><h1>Gizli</h1></html>");
+         return ::geteuid() != 0 && QFile::setPermissions(yol, QFileDevice::WriteOwner);
+     }},
+    // Larger than any script may be; sparse, so it costs nothing.
+    {"SinirdanBuyuk",
+     [](const QString& yol) {
+         QFile f(yol);
+         return f.open(QIODevice::WriteOnly) && f.resize(TEditorDosya::kEnBuyukBoyut + 1);
+     }},
+};
+
+class AnaEkranSonBelgeTest : public StudioTest, public ::testing::WithParamInterface<TOkunamazDurum> {};
+
+TEST_P(AnaEkranSonBelgeTest, OkunamayanSonBelgeKarsilamaBelgesiyleBaslarVeDokunulmaz)
+{
+    const QString yazi = VeriYolu(QStringLiteral("Editor/LastText.dat"));
+    DosyaYaz(VeriYolu(QStringLiteral("Editor/LastStyle.dat")), "\xEF\xBB\xBF");
+    QDir().mkpath(QFileInfo(yazi).absolutePath());
+    if (!GetParam().yap(yazi))
+        GTEST_SKIP() << "this user can read every file";
+    const QFileInfo once(yazi);
+    {
+        TAnaEkran& e = EkranOlustur();
+        EXPECT_EQ(e.Editor->document()->toPlainText().simplified(), QStringLiteral("Lumascrip Studio Hello Lumascrip"));
+        EXPECT_TRUE(e.DurumPanelYazi->text().contains(QLatin1String("last script cannot be read")))
+            << e.DurumPanelYazi->text().toStdString();
+        EXPECT_TRUE(std::any_of(Gunluk.cbegin(), Gunluk.cend(), [](const QString& s) {
+            return s.contains(QLatin1String("last script cannot be read"));
+        })) << Gunluk.join(u'\n').toStdString();
+        e.EditorHtmlAyarla(QStringLiteral("<h1>Yeni</h1>"));
+        EkranKapat();
+        Ekran.reset();
+    }
+    const QFileInfo sonra(yazi);
+    EXPECT_EQ(sonra.isSymLink(), once.isSymLink());
+    EXPECT_EQ(sonra.size(), once.size());
+    EXPECT_EQ(sonra.lastModified(), once.lastModified());
+}
+INSTANTIATE_TEST_SUITE_P(, AnaEkranSonBelgeTest, ::testing::ValuesIn(kOkunamazlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
 
 struct TKapanisDurum {
     const char* ad;

@@ -633,7 +633,8 @@ TEST_F(UctanUcaTest, OperatorunBirAksami)
         ASSERT_TRUE(DonguyleBekle(
             [&] {
                 BaglanamadiKapat();
-                return ekran.IstemciYonetim()->Bagli() && !ekran.SunucuBaslatGonderilecek;
+                // The prompt's own reset, or the one of the engine's "listening" notice, has gone out by then.
+                return ekran.IstemciYonetim()->Bagli() && !ekran.Prompter().BaglantiSuruyor();
             },
             kAdimMs))
             << StudioGunluk().join(QLatin1Char('\n')).toStdString();

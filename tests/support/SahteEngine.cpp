@@ -2,6 +2,9 @@
 
 #include "Bekle.h"
 
+#include <shared/link/DurumRapor.h>
+#include <shared/link/KomutSozluk.h>
+
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -115,6 +118,11 @@ bool TSahteEngine::Gonder(const QByteArray& veri, int parcalar, const std::funct
 bool TSahteEngine::CerceveGonder(const QString& komut, const QString& param, const QString& veri)
 {
     return Gonder(Cerceve(komut, param, veri));
+}
+
+bool TSahteEngine::DurumGonder(const TDurumRapor& rapor)
+{
+    return CerceveGonder(Komut::Durum, Param::Bilgi, rapor.Yaz());
 }
 
 void TSahteEngine::Oldur()

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+struct TDurumRapor;
 class QTcpServer;
 class QTcpSocket;
 
@@ -39,6 +40,8 @@ public:
     // event loop turns once.
     bool Gonder(const QByteArray& veri, int parcalar = 1, const std::function<void()>& arada = {});
     bool CerceveGonder(const QString& komut, const QString& param, const QString& veri);
+    // A status report as the engine writes it (DURUM BILGI).
+    bool DurumGonder(const TDurumRapor& rapor);
 
     // Kills the engine: every link reset, the port closed.
     void Oldur();

@@ -57,7 +57,7 @@ protected:
         return *Form;
     }
 
-    QString Rapor() const { return TKomutIsle::DurumRaporYaz(Form->Komut()->Isle().DurumTopla()); }
+    QString Rapor() const { return Form->Komut()->Isle().DurumTopla().Yaz(); }
 
     QStringList NdiMesajlar;
 };

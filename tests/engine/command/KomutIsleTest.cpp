@@ -314,46 +314,6 @@ TEST_F(KomutIsleTest, PrompterKomutlari)
     EXPECT_EQ(Hedef.Konum, 0);
 }
 
-// The report exactly as the studio reads it.
-TEST(DurumRaporTest, BostaBaytlar)
-{
-    TDurumRapor r;
-    r.YayinCerceveYuk = 1080;
-    EXPECT_EQ(TKomutIsle::DurumRaporYaz(r),
-              QStringLiteral("<LUMASCRIP>\r<DURUM PrompterHiz=\"0\" PrompterKonumOran=\"0\" PrompterAktifHaber=\"\" "
-                             "YayinCerceveYuk=\"1080\" YayinKayanYuk=\"0\" YayinKayanKonum=\"0\" Monitor=\"0\" CC=\"\" "
-                             "/></LUMASCRIP>"));
-}
-
-TEST(DurumRaporTest, TumOgeler)
-{
-    TDurumRapor r;
-    r.PrompterHiz = 2.5; // halves to the even neighbour
-    r.PrompterKonumOran = 33.5;
-    r.PrompterAktifHaber = QStringLiteral("a\"b</lumascrip>&");
-    r.YayinCerceveYuk = 1080;
-    r.YayinKayanYuk = 12345.6;
-    r.YayinKayanKonum = -99.5;
-    r.Monitor = 1;
-    r.CC = QStringLiteral("QUJD");
-    r.Ndi = TNdiDurumBilgi{true, QStringLiteral("Kanal 1"), 29.97, QStringLiteral("HOST (Kanal 1)"),
-                           QStringLiteral("10.0.0.5:5961")};
-    r.Kumandalar = {{QStringLiteral("Jog"), QStringLiteral("JOG"), QStringLiteral("J1"), QStringLiteral("S&1"), 2}};
-    r.Elcikler = {{QStringLiteral("RF"), QStringLiteral("RFE"), QStringLiteral("E1"), QStringLiteral("7"), 80, -1, 1}};
-    r.Usb = {{QStringLiteral("USB"), QStringLiteral("PEN"), QStringLiteral("P"), QStringLiteral("9")}};
-    EXPECT_EQ(
-        TKomutIsle::DurumRaporYaz(r),
-        QStringLiteral(
-            "<LUMASCRIP>\r"
-            "<DURUM PrompterHiz=\"2\" PrompterKonumOran=\"34\" PrompterAktifHaber=\"a&quot;b&lt;/lumascrip&gt;&amp;\" "
-            "YayinCerceveYuk=\"1080\" YayinKayanYuk=\"12346\" YayinKayanKonum=\"-100\" Monitor=\"1\" CC=\"QUJD\" />"
-            "<NDI Aktif=\"1\" Kanal=\"Kanal 1\" Fps=\"30\" YayinAdi=\"HOST (Kanal 1)\" YayinAdres=\"10.0.0.5:5961\" />"
-            "<KUMANDA Tip=\"Jog\" TurAd=\"JOG\" Model=\"J1\" Seri=\"S&amp;1\" Durum=\"2\" />\r"
-            "<KUMANDAELCIK Tip=\"RF\" TurAd=\"RFE\" Model=\"E1\" Seri=\"7\" Pil=\"80\" Mesafe=\"-1\" Durum=\"1\"/>\r"
-            "<KUMANDAUSB Tip=\"USB\" TurAd=\"PEN\" Model=\"P\" Seri=\"9\"/>\r"
-            "</LUMASCRIP>"));
-}
-
 TEST_F(KomutIsleTest, RaporMotordanToplanir)
 {
     Hedef.SetPrompterHiz(7);
@@ -371,7 +331,7 @@ TEST_F(KomutIsleTest, RaporMotordanToplanir)
     EXPECT_EQ(r.Monitor, 1);
     EXPECT_EQ(r.CC, QString::fromLatin1(QStringLiteral("Satır").toUtf8().toBase64()));
     EXPECT_FALSE(r.Ndi.has_value());
-    EXPECT_TRUE(r.Kumandalar.isEmpty());
+    EXPECT_TRUE(r.Cihazlar.isEmpty());
 }
 
 struct TKodDurum {

@@ -380,6 +380,62 @@ TEST_F(IstemciTest, BaglanZamanAsimi)
     EXPECT_TRUE(Olaylar.empty());
 }
 
+// The connect that does not block: made, refused, timed out; one under way is not started a second time.
+TEST_F(IstemciTest, BaglanBaslatBeklemeden)
+{
+    std::vector<std::pair<bool, QString>> sonuclar;
+    const auto sonuc = [&](bool bagli, const QString& neden) { sonuclar.push_back({bagli, neden}); };
+    ASSERT_TRUE(Istemci->BaglanBaslat(QStringLiteral("127.0.0.1"), Sunucu.serverPort(), sonuc));
+    EXPECT_TRUE(Istemci->Baglaniyor());
+    EXPECT_FALSE(Istemci->BaglanBaslat(QStringLiteral("127.0.0.1"), Sunucu.serverPort(), sonuc));
+    EXPECT_FALSE(Istemci->Bagli());
+    ASSERT_TRUE(DonguyleBekle([&] { return !sonuclar.empty(); }));
+    ASSERT_EQ(sonuclar.size(), 1u);
+    EXPECT_TRUE(sonuclar[0].first);
+    EXPECT_TRUE(Istemci->Bagli());
+    EXPECT_FALSE(Istemci->Baglaniyor());
+    EXPECT_EQ(Olaylar, std::vector<std::string>{"baglandi"});
+    EXPECT_TRUE(Istemci->KomutGonder("DURUM", "BILGI", ""));
+    ASSERT_TRUE(DonguyleBekle([&] { return Sunucu.hasPendingConnections(); }));
+    EXPECT_EQ(EsOku(Sunucu.nextPendingConnection(), 14), QByteArray("DURUM BILGI \r\n"));
+    Istemci->BaglantiKes();
+
+    QTcpServer gecici;
+    ASSERT_TRUE(gecici.listen(QHostAddress::LocalHost, 0));
+    const quint16 bosPort = gecici.serverPort();
+    gecici.close();
+    sonuclar.clear();
+    ASSERT_TRUE(Istemci->BaglanBaslat(QStringLiteral("127.0.0.1"), bosPort, sonuc));
+    ASSERT_TRUE(DonguyleBekle([&] { return !sonuclar.empty(); }));
+    EXPECT_FALSE(sonuclar[0].first);
+    EXPECT_TRUE(sonuclar[0].second.startsWith(QStringLiteral("Cannot connect to the engine at 127.0.0.1:")));
+    EXPECT_FALSE(Istemci->Bagli());
+    EXPECT_FALSE(Istemci->Baglaniyor());
+
+    // A listener whose accept queue is full never completes the handshake: the limit ends the attempt.
+    const int dinleyici = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(dinleyici, 0);
+    sockaddr_in adres{};
+    adres.sin_family = AF_INET;
+    adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(dinleyici, reinterpret_cast<sockaddr*>(&adres), sizeof adres), 0);
+    ASSERT_EQ(::listen(dinleyici, 0), 0);
+    socklen_t boy = sizeof adres;
+    ASSERT_EQ(::getsockname(dinleyici, reinterpret_cast<sockaddr*>(&adres), &boy), 0);
+    const int dolgu = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(dolgu, reinterpret_cast<sockaddr*>(&adres), sizeof adres), 0);
+    Istemci->BaglanZamanAsimiMs = 300;
+    sonuclar.clear();
+    ASSERT_TRUE(Istemci->BaglanBaslat(QStringLiteral("127.0.0.1"), ntohs(adres.sin_port), sonuc));
+    ASSERT_TRUE(DonguyleBekle([&] { return !sonuclar.empty(); }));
+    ::close(dolgu);
+    ::close(dinleyici);
+    if (sonuclar[0].first)
+        GTEST_SKIP() << "this kernel completed a handshake beyond the accept queue";
+    EXPECT_TRUE(sonuclar[0].second.contains(QLatin1String("no answer"))) << sonuclar[0].second.toStdString();
+    EXPECT_FALSE(Istemci->Baglaniyor());
+}
+
 // --- Receive cap ---------------------------------------------------------------------------------
 
 struct TSinirDurum {

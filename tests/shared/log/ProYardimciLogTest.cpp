@@ -4,6 +4,7 @@
 #include <shared/log/ProYardimci.h>
 #include <shared/settings/Ayar.h>
 #include <shared/settings/IniDosya.h>
+#include <tests/support/DosyaBoyutSiniri.h>
 #include <tests/support/GeciciOrtam.h>
 
 #include <QDate>
@@ -118,6 +119,23 @@ TEST_F(LogTest, YazilamayanKlasorHataVerir)
     EXPECT_THROW(TProYardimci::GunlukYaz(QStringLiteral("x")), THata);
     EXPECT_THROW(TProYardimci::LogMos(QStringLiteral("10.0.0.1"), QStringLiteral("roCreate"), QStringLiteral("<a/>")),
                  THata);
+}
+
+// A disk that fills while a copy is written: the call says so and leaves no cut copy behind.
+TEST_F(LogTest, DoluDiskteKopyaYarimKalmaz)
+{
+    TProYardimci::LogMos(QStringLiteral("10.0.0.1"), QStringLiteral("roCreate"), QStringLiteral("<mos/>"));
+    TProYardimci::LogInews(QStringLiteral("inews1"), QString(), QStringLiteral("story"));
+    const QStringList once = TumDosyalar(Ayar.DizinLog);
+    ASSERT_EQ(once.size(), 2);
+    {
+        const TDosyaBoyutSiniri sinir(4096);
+        EXPECT_THROW(
+            TProYardimci::LogMos(QStringLiteral("10.0.0.1"), QStringLiteral("roCreate"), QString(100000, u'x')), THata);
+        EXPECT_THROW(TProYardimci::LogInews(QStringLiteral("inews1"), QString(), QString(100000, u'y')), THata);
+    }
+    EXPECT_EQ(TumDosyalar(Ayar.DizinLog).join(QLatin1Char('\n')).toStdString(),
+              once.join(QLatin1Char('\n')).toStdString());
 }
 
 TEST_F(LogTest, EsZamanliSatirlarBozulmaz)

@@ -335,6 +335,34 @@ TEST_P(NdiSunucuBirakTest, GonderIpligindeCevrilipGider)
 INSTANTIATE_TEST_SUITE_P(, NdiSunucuBirakTest, ::testing::ValuesIn(kBirakDurumlar),
                          [](const auto& i) { return std::string(i.param.ad); });
 
+// A row wider than a step of the conversion, with opaque, transparent and half-covered pixels at every place of a
+// step: each pixel comes out as dividing it one by one gives, read forwards or mirrored.
+TEST_P(NdiSunucuBirakTest, GenisSatirTekTekBolunmusGibi)
+{
+    constexpr int kGen = 37;
+    TNdiKutuphaneSahte k;
+    TNdiSunucu s(k, QStringLiteral("A"));
+    s.FrameOlustur(kGen, 2, false, 60000, 1000);
+    QImage r(kGen, 2, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < kGen; ++x) {
+            const int a = (x * 7 + y * 3) % 5 == 0 ? 0 : (x + y) % 3 == 0 ? 255 : 40 + (x * 11) % 200;
+            reinterpret_cast<QRgb*>(r.scanLine(y))[x] = qPremultiply(qRgba((x * 37) % 256, (x * 91 + y) % 256, 200, a));
+        }
+    s.KareBirak(r, GetParam().ters, GetParam().ayna);
+    for (int i = 0; i < 1000 && (k.GonderilenSayisi() == 0 || s.GonderimBekliyor()); ++i)
+        QThread::msleep(10);
+    ASSERT_EQ(k.GonderilenSayisi(), 1u);
+    const auto kareler = k.Gonderilen();
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < kGen; ++x) {
+            const QRgb p = reinterpret_cast<const QRgb*>(
+                r.constScanLine(GetParam().ters ? 1 - y : y))[GetParam().ayna ? kGen - 1 - x : x];
+            const QRgb beklenen = qAlpha(p) == 0 ? 0u : qUnpremultiply(p);
+            EXPECT_EQ(Piksel(kareler[0].Veri, kGen * 4, x, y), beklenen) << x << "," << y;
+        }
+}
+
 TEST_F(NdiSunucuTest, BekleyenResimleYokEdilir)
 {
     auto s = std::make_unique<TNdiSunucu>(K, QStringLiteral("A"));

@@ -871,6 +871,7 @@ const TLiteralDurum kLiteraller[] = {
     {TDosya::Studio, "INews", "Logging", "0", "1", LM_LITERAL(INews_Logging)},
     {TDosya::Studio, "INews", "CCHide", "0", "1", LM_LITERAL(INews_CCGizle)},
     {TDosya::Studio, "INews", "CCColored", "1", "0", LM_LITERAL(INews_CCRenkli)},
+    {TDosya::Studio, "INews", "TransferTimeout", "120", "30", LM_LITERAL(INews_AktarimSinirSn)},
     {TDosya::Studio, "Hotkeys", "Active", "0", "1", LM_LITERAL(Kisayol_Aktif)},
     {TDosya::Studio, "Hotkeys", "PlayStop", "116", "65", LM_LITERAL(Kisayol_BaslatDurdur)},
     {TDosya::Studio, "Hotkeys", "SpeedUp", "117", "66", LM_LITERAL(Kisayol_HizYukari)},

@@ -18,8 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -189,6 +192,104 @@ TEST_F(EditorDosyaTest, BirBaytFazlasiCokBuyuk)
     EXPECT_FALSE(Dosya->EditorDosyaAc(f.fileName()));
     EXPECT_EQ(Son().Metin, QStringLiteral("File too big!\n\nFile size must be less than 1024 MB."));
     EXPECT_TRUE(Metin().contains(QLatin1String("Our script")));
+}
+
+// Files written on other systems: the byte-order mark and a declared charset first, then UTF-8 when it is valid,
+// else the user's 8-bit code page.
+struct TKodSayfaDurum {
+    const char* ad;
+    const char* dosya;
+    QByteArray bayt;
+    const char* dil; // the user's language
+    QString beklenen;
+};
+
+const TKodSayfaDurum kKodSayfalari[] = {
+    {"Metin1254", "not.txt",
+     "T\xFCrk\xE7"
+     "e \xFE\xF0\xDD",
+     "TR", QStringLiteral("Türkçe şğİ")},
+    {"Metin1252", "not.txt", "Caf\xE9 na\xEFve \x80", "EN", QStringLiteral("Café naïve €")},
+    {"MetinUtf8", "not.txt",
+     "T\xC3\xBCrk\xC3\xA7"
+     "e",
+     "EN", QStringLiteral("Türkçe")},
+    {"MetinUtf16Bom", "not.txt", QByteArray("\xFF\xFET\0\xFC\0r\0k\0", 10), "TR", QStringLiteral("Türk")},
+    {"HtmlKarakterSetsiz1254", "sayfa.html",
+     "<html><body><p>T\xFCrk\xE7"
+     "e \xFE</p></body></html>",
+     "TR", QStringLiteral("Türkçe ş")},
+    {"HtmlKarakterSetsiz1252", "sayfa.htm", "<html><body><p>Caf\xE9</p></body></html>", "EN", QStringLiteral("Café")},
+    // A declared charset wins over the user's code page.
+    {"HtmlKarakterSetli", "sayfa.html",
+     "<html><head><meta charset=\"windows-1252\"></head><body><p>Caf\xE9 \xDE</p></body></html>", "TR",
+     QStringLiteral("Café Þ")},
+    {"HtmlBom", "sayfa.html", "\xEF\xBB\xBF<html><body><p>Caf\xC3\xA9</p></body></html>", "TR", QStringLiteral("Café")},
+};
+
+class EditorKodSayfaTest : public EditorOrtamTest, public ::testing::WithParamInterface<TKodSayfaDurum> {};
+
+TEST_P(EditorKodSayfaTest, HarflerKaybolmaz)
+{
+    const TKodSayfaDurum& d = GetParam();
+    Ayar.SistemDil = QLatin1String(d.dil);
+    const QString yol = DosyaYaz(Ortam.Yol(QLatin1String(d.dosya)), d.bayt);
+    ASSERT_TRUE(Dosya->EditorDosyaAc(yol));
+    EXPECT_TRUE(Metin().contains(d.beklenen)) << Metin().toStdString();
+    EXPECT_FALSE(Metin().contains(QChar::ReplacementCharacter)) << Metin().toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(, EditorKodSayfaTest, ::testing::ValuesIn(kKodSayfalari),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+// What a path may name besides a document: each is refused with a message, and the script stays.
+struct TDuzensizDurum {
+    const char* ad;
+    const char* dosya;
+    std::function<bool(const QString& yol)> yap;
+};
+
+const TDuzensizDurum kDuzensizler[] = {
+    {"SifirAygitinaBag", "sifir.lumascrip", [](const QString& yol) { return QFile::link("/dev/zero", yol); }},
+    {"SifirAygitinaBagMetin", "sifir.txt", [](const QString& yol) { return QFile::link("/dev/zero", yol); }},
+    {"Fifo", "boru.html", [](const QString& yol) { return ::mkfifo(QFile::encodeName(yol).constData(), 0600) == 0; }},
+    {"Klasor", "klasor.lumascrip", [](const QString& yol) { return QDir().mkpath(yol); }},
+};
+
+class EditorDuzensizTest : public EditorOrtamTest, public ::testing::WithParamInterface<TDuzensizDurum> {};
+
+TEST_P(EditorDuzensizTest, DuzenliDosyaDegilseAcmaz)
+{
+    const TDuzensizDurum& d = GetParam();
+    EditorIcerik::EditorHtmlAyarla(*Belge, QStringLiteral("<p>Our script</p>"));
+    const QString yol = Ortam.Yol(QLatin1String(d.dosya));
+    ASSERT_TRUE(d.yap(yol));
+    EXPECT_FALSE(Dosya->EditorDosyaAc(yol));
+    ASSERT_EQ(Diyalog.Sorulan.size(), 1);
+    EXPECT_TRUE(Diyalog.Sorulan.last().Metin.startsWith(QLatin1String("The file could not be opened!")));
+    EXPECT_TRUE(Diyalog.Sorulan.last().Metin.contains(QLatin1String("not a regular file")))
+        << Diyalog.Sorulan.last().Metin.toStdString();
+    EXPECT_TRUE(Metin().contains(QLatin1String("Our script")));
+    EXPECT_TRUE(Olaylar.isEmpty());
+}
+INSTANTIATE_TEST_SUITE_P(, EditorDuzensizTest, ::testing::ValuesIn(kDuzensizler),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+TEST_F(EditorDosyaTest, BuyukDosyaAcilirkenKumSaati)
+{
+    QByteArray govde = "\xEF\xBB\xBF<html><body>";
+    while (govde.size() < TEditorDosya::kUzunAcmaBoyut)
+        govde += "<h1>Story</h1><p>The council met on Tuesday evening to discuss the new bridge.</p>";
+    govde += "</body></html>";
+    const QString buyuk = DosyaYaz(Ortam.Yol(QStringLiteral("buyuk.lumascrip")), govde);
+    const QString kucuk = DosyaYaz(Ortam.Yol(QStringLiteral("kucuk.lumascrip")), Betik(QStringLiteral("<p>x</p>")));
+    QList<int> imlecler; // the shape while the content is replaced
+    Dosya->OnBaglamTemizle = [&](bool) {
+        imlecler << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
+    };
+    ASSERT_TRUE(Dosya->EditorDosyaAc(buyuk));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hour-glass ends with the opening";
+    ASSERT_TRUE(Dosya->EditorDosyaAc(kucuk));
+    EXPECT_EQ(imlecler, (QList<int>{int(Qt::WaitCursor), -1}));
 }
 
 TEST_F(EditorDosyaTest, KalinVe25PxKaydedilipAcilincaAyniKalir)

@@ -8,6 +8,7 @@
 #include <studio/RenkSecici.h>
 #include <studio/editor/EditorGorunum.h>
 #include <studio/editor/EditorYonetim.h>
+#include <studio/prompter/PrompterYonetim.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -289,7 +290,11 @@ TEST_F(EditorYonetimTest, PencereninAdimlari)
 
     // Hiding the banner releases the FTP auto update.
     auto* ftp = K<QToolButton>("AkisListeGuncelleFtp");
-    ftp->setChecked(true);
+    {
+        // Pressed as while an iNews rundown updates itself (without one, pressing it springs back).
+        const QSignalBlocker sessiz(ftp);
+        ftp->setChecked(true);
+    }
     Ekran->OtoGuncelPanelGoster(true);
     EXPECT_TRUE(Y->OtoGuncelPanelGorunur());
     EXPECT_TRUE(ftp->isChecked());
@@ -326,7 +331,10 @@ TEST_F(EditorYonetimTest, CanliGuncellemeSayfaGorunumunuMotoraGonderir)
     };
 
     K<QToolButton>("MenuBelgeMarjin")->click(); // live update off
-    K<QGraphicsEffect>("PromptGuncelleEfekt")->setEnabled(true);
+    // Live update on sends the full update at once: six lines before what the test looks at.
+    Ekran->Prompter().OtoGuncelAyarla(true);
+    ASSERT_TRUE(DonguyleBekle([&] { return satir() >= 6; })) << gelen.toStdString();
+    gelen.clear();
     K<QToolButton>("MenuBelgeBuyukHarfler")->click();
     const QByteArray stil = Y->EditorStilOlustur(true).toUtf8().toBase64();
     auto* zemin = K<TRenkSecici>("MenuSayfaRenkZemin");
@@ -448,11 +456,95 @@ TEST_F(EditorYonetimTest, BaslikDugmesi)
     EXPECT_TRUE(Html().contains(QLatin1String("<p>x</p>\n<h1></h1>\n<p><br></p>"))) << Html().toStdString();
 }
 
+// Questions stay open until the test answers them, as a box on screen does; everything else goes to the fake.
+class TBekleyenDiyalog final : public IDiyalog {
+public:
+    explicit TBekleyenDiyalog(IDiyalog& ic) : FIc(ic) {}
+    void Mesaj(QWidget* sahip, TDiyalogTur tur, const QString& baslik, const QString& metin,
+               std::function<void()> bitti) override
+    {
+        FIc.Mesaj(sahip, tur, baslik, metin, std::move(bitti));
+    }
+    void Sor(QWidget*, const TDiyalogSoru& soru, std::function<void(TDiyalogCevap)> sonuc) override
+    {
+        Sorular << soru.Metin;
+        Bekleyen = std::move(sonuc);
+    }
+    void MetinSor(QWidget* sahip, const QString& baslik, const QString& etiket, const QString& metin, bool gizli,
+                  std::function<void(std::optional<QString>)> sonuc) override
+    {
+        FIc.MetinSor(sahip, baslik, etiket, metin, gizli, std::move(sonuc));
+    }
+    void DosyaAcSor(QWidget* sahip, const QString& baslik, const QString& yol, const QStringList& filtreler,
+                    const QString& uzanti, std::function<void(const QString&)> sonuc) override
+    {
+        FIc.DosyaAcSor(sahip, baslik, yol, filtreler, uzanti, std::move(sonuc));
+    }
+    void DosyaKaydetSor(QWidget* sahip, const QString& baslik, const QString& yol, const QStringList& filtreler,
+                        const QString& uzanti, std::function<void(const QString&)> sonuc) override
+    {
+        FIc.DosyaKaydetSor(sahip, baslik, yol, filtreler, uzanti, std::move(sonuc));
+    }
+    void Cevapla(TDiyalogCevap cevap)
+    {
+        auto sonuc = std::move(Bekleyen);
+        Bekleyen = nullptr;
+        ASSERT_TRUE(sonuc);
+        sonuc(cevap);
+    }
+
+    QStringList Sorular;
+    std::function<void(TDiyalogCevap)> Bekleyen;
+
+private:
+    IDiyalog& FIc;
+};
+
+class EditorBekleyenSoruTest : public StudioTest {};
+
+// A question answered after another script has come in (a file handed over) is about the script it was asked
+// on: the new script is not touched.
+TEST_F(EditorBekleyenSoruTest, YeniBetikGelinceEskiSoruDokunmaz)
+{
+    TBekleyenDiyalog bekleyen(Diyalog);
+    TAnaEkran::TBaglam b = Baglam;
+    b.Diyalog = &bekleyen;
+    b.Gunluk = [this](const QString& satir) { Gunluk.append(satir); };
+    Ekran = std::make_unique<TAnaEkran>(std::move(b));
+    Ekran->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Ekran.get()));
+    auto* baslik = Ekran->findChild<QToolButton*>(QStringLiteral("MenuDigerBicimBaslik"));
+    auto* temizle = Ekran->findChild<QToolButton*>(QStringLiteral("MenuDigerBicimTemizle"));
+    const QString yeni = DosyaYaz(Ortam.Yol(QStringLiteral("yeni.lumascrip")),
+                                  "\xEF\xBB\xBF<html><body><h1 id=\"bbbb1\">New</h1><p><b>bold</b> y</p>"
+                                  "<h1 id=\"bbbb2\">Next</h1><p>z</p></body></html>");
+    const struct {
+        QToolButton* dugme;
+        const char* soru;
+    } durumlar[] = {{baslik, "Clear header?"}, {temizle, "Clear all formatting?"}};
+    for (const auto& d : durumlar) {
+        EditorIcerik::EditorHtmlAyarla(Ekran->EditorAdaptor(),
+                                       QStringLiteral("<h1 id=\"aaaa1\">Old</h1><p><i>x</i></p>"));
+        QTextCursor c(Ekran->Editor->document());
+        c.setPosition(1);
+        Ekran->Editor->setTextCursor(c);
+        QTest::mouseClick(d.dugme, Qt::LeftButton);
+        ASSERT_EQ(bekleyen.Sorular.value(bekleyen.Sorular.size() - 1), QLatin1String(d.soru));
+        Ekran->EditorDosyaAc_Harici(yeni);
+        ASSERT_EQ(Ekran->EditorDosya(), yeni);
+        const QString once = Ekran->EditorHtml();
+        bekleyen.Cevapla(TDiyalogCevap::Evet);
+        EXPECT_EQ(Ekran->EditorHtml(), once) << d.soru;
+        EXPECT_FALSE(Ekran->EditorDegisti()) << d.soru;
+    }
+}
+
 TEST_F(EditorYonetimTest, BicimTemizlemeBetigeAitOlaniKorur)
 {
     Yukle(QStringLiteral("<h1 id=\"haber000001\">Story <pagenum>[3]</pagenum></h1>"
                          "<p><b>bold</b> <span style=\"color:#FF0000;font-size:30px\">red</span><promptercursor/>"
                          "<storyItem>item</storyItem></p>"));
+    const QString once = Html();
     Diyalog.Cevaplar << TDiyalogCevap::Evet;
     ImlecKoy(2);
     E->setTextCursor(QTextCursor(E->document()));
@@ -466,6 +558,12 @@ TEST_F(EditorYonetimTest, BicimTemizlemeBetigeAitOlaniKorur)
          {"id=\"haber000001\"", "<pagenum>[3]</pagenum>", "<promptercursor/>", "<storyItem>item</storyItem>"})
         EXPECT_TRUE(html.contains(QLatin1String(kalan))) << kalan << " in " << html.toStdString();
     EXPECT_TRUE(E->document()->isModified());
+
+    // One action, one undo step: Ctrl+Z brings back the script as it was, with nothing left to undo.
+    E->setFocus();
+    QTest::keyClick(E, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Html(), once);
+    EXPECT_FALSE(E->document()->isUndoAvailable());
 }
 
 TEST_F(EditorYonetimTest, RenkKaldirmaYalnizRengi)

@@ -1,4 +1,5 @@
 #include <platform/secret/SirKorumaMakine.h>
+#include <shared/forms/ErisimAd.h>
 #include <shared/forms/ListeYardimci.h>
 #include <shared/hotkeys/GlobalTuslar.h>
 #include <shared/lang/Dil.h>
@@ -10,6 +11,8 @@
 #include <studio/mos/MosYonetim.h>
 #include <tests/studio/StudioTestOrtam.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -316,6 +319,11 @@ TEST_F(AyarEkranTest, SayfaKurallari)
     EXPECT_EQ(d.Kisayol_ImleceGit->currentText(), QStringLiteral("F12"));
     EXPECT_EQ(d.KisayolAktif->isChecked(), aktif);
     EXPECT_EQ(d.KisayolAnaPanel->isEnabled(), aktif);
+    // The switch is read by its label, not by the group around it.
+    EXPECT_EQ(ErisimAdi(d.KisayolAktif), QStringLiteral("Enable Global Hotkeys"));
+    const auto etiketler = QAccessible::queryAccessibleInterface(d.Kisayol_HizYukari)->relations(QAccessible::Label);
+    ASSERT_EQ(etiketler.size(), 1);
+    EXPECT_EQ(etiketler.first().first->text(QAccessible::Name), QStringLiteral("Speed Up"));
     d.Kisayol_HizAsagi->setCurrentIndex(0); // "(None)"
     d.KomutUygula->click();
     EXPECT_EQ(Ayar.Kisayol_HizAsagi, 0);
@@ -417,5 +425,71 @@ TEST_P(ListeGirdiTest, AdVeTur)
 }
 INSTANTIATE_TEST_SUITE_P(, ListeGirdiTest, ::testing::ValuesIn(kGirdiler),
                          [](const auto& i) { return std::string(i.param.ad); });
+
+// A size and a margin above what the boxes show (the settings allow 500) survive an OK the operator made
+// without touching them; a value typed into the box is taken as typed.
+TEST_F(AyarEkranTest, KutununUstundekiSaklananDegerDokunulmadanKalir)
+{
+    StudioAyarYaz("[Editor]\r\nDefaultFontSize=500\r\nDefaultMargin=400\r\n");
+    TAnaEkran& e = EkranOlustur();
+    e.show();
+    ASSERT_EQ(Ayar.Editor_DefaultFontSize, 500);
+    TAyarEkran& d = Ac(TAyarEkran::sfEditor);
+    QTest::mouseClick(d.KomutTamam, Qt::LeftButton);
+    EXPECT_EQ(Ayar.Editor_DefaultFontSize, 500);
+    EXPECT_EQ(Ayar.Editor_DefaultMarjin, 400);
+    EXPECT_TRUE(DosyaOku(VeriYolu(QStringLiteral("LM Studio Settings.ini"))).contains("DefaultFontSize=500"));
+
+    TAyarEkran& d2 = Ac(TAyarEkran::sfEditor);
+    QTest::mouseClick(d2.EditorDefaultFontSize, Qt::LeftButton);
+    QWidget* odak = QApplication::focusWidget();
+    ASSERT_NE(odak, nullptr);
+    QTest::keyClick(odak, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(odak, QStringLiteral("120"));
+    QTest::mouseClick(d2.KomutTamam, Qt::LeftButton);
+    EXPECT_EQ(Ayar.Editor_DefaultFontSize, 120);
+    EXPECT_EQ(Ayar.Editor_DefaultMarjin, 400);
+}
+
+// Port 0 is refused with a message on Apply and on OK, and nothing is taken.
+TEST_F(AyarEkranTest, SifirPortReddedilir)
+{
+    TAnaEkran& e = EkranOlustur();
+    e.show();
+    for (const bool tamam : {false, true}) {
+        TAyarEkran& d = Ac(TAyarEkran::sfEngine);
+        QTest::mouseClick(d.EngineLokalPort, Qt::LeftButton);
+        QWidget* odak = QApplication::focusWidget();
+        ASSERT_NE(odak, nullptr);
+        QTest::keyClick(odak, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(odak, QStringLiteral("0"));
+        d.OnizleFlip->setChecked(!Ayar.Onizle_Flip); // something Apply would take
+        const bool flip = Ayar.Onizle_Flip;
+        const qsizetype once = Diyalog.Sorulan.size();
+        QTest::mouseClick(tamam ? d.KomutTamam : d.KomutUygula, Qt::LeftButton);
+        ASSERT_EQ(Diyalog.Sorulan.size(), once + 1) << tamam;
+        EXPECT_EQ(Diyalog.Sorulan.last().Metin, QStringLiteral("The port must be a number from 1 to 65535."));
+        EXPECT_EQ(Ayar.Engine_LokalPort, 6710);
+        EXPECT_EQ(Ayar.Onizle_Flip, flip);
+        EXPECT_TRUE(d.isVisible()); // OK did not close it either
+        d.KomutVazgec->click();
+    }
+}
+
+// The editor's jump key works without Ctrl+Alt, and its row says so; the global rows keep their prefix.
+TEST_F(AyarEkranTest, ImleceGitSatirindaCtrlAltYok)
+{
+    EkranOlustur().show();
+    TAyarEkran& d = Ac(TAyarEkran::sfKisayol);
+    const auto onekler = [&](const char* grup) {
+        int adet = 0;
+        for (const QLabel* l : d.findChild<QWidget*>(QLatin1String(grup))->findChildren<QLabel*>())
+            adet += l->text().contains(QStringLiteral("Ctrl+Alt"));
+        return adet;
+    };
+    EXPECT_EQ(onekler("KisayolEditorBaslik"), 0);
+    EXPECT_EQ(onekler("KisayolAnaBaslik"), 5);
+    d.KomutVazgec->click();
+}
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <shared/forms/ErisimAd.h>
 #include <shared/settings/Ayar.h>
 #include <studio/forms/AyarYerlesim.h>
 
@@ -166,10 +167,10 @@ TEST(AyarYerlesimTest, HerKontrolunErisilebilirAdiVar)
 {
     TAyar ayar;
     TAyarYerlesim d(ayar);
-    for (const QWidget* w : d.findChildren<QAbstractButton*>())
-        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
-    EXPECT_EQ(d.YerRunFtp->accessibleName(), QStringLiteral("FTP"));
-    EXPECT_EQ(d.SecOrta->accessibleName(), QStringLiteral("Moderate"));
+    for (QWidget* w : d.findChildren<QAbstractButton*>())
+        EXPECT_FALSE(ErisimAdi(w).isEmpty()) << w->objectName().toStdString();
+    EXPECT_EQ(ErisimAdi(d.YerRunFtp), QStringLiteral("FTP"));
+    EXPECT_EQ(ErisimAdi(d.SecOrta), QStringLiteral("Moderate"));
 }
 
 } // namespace

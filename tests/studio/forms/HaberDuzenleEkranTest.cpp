@@ -1,3 +1,4 @@
+#include <shared/forms/ErisimAd.h>
 #include <studio/forms/HaberDuzenleEkran.h>
 
 #include <tests/support/Bekle.h>
@@ -87,11 +88,11 @@ TEST(HaberDuzenleEkranTest, EtiketlerAlanlarinArkadasi)
     }
     adlar.sort();
     EXPECT_EQ(adlar, (QStringList{QStringLiteral("HaberBaslik"), QStringLiteral("HaberSayfa")}));
-    EXPECT_EQ(e.HaberBaslik->accessibleName(), QStringLiteral("Header"));
-    EXPECT_EQ(e.HaberSayfa->accessibleName(), QStringLiteral("Page"));
-    EXPECT_EQ(e.HaberGizli->accessibleName(), QStringLiteral("Disabled"));
-    EXPECT_EQ(e.KomutTamam->accessibleName(), QStringLiteral("OK"));
-    EXPECT_EQ(e.KomutVazgec->accessibleName(), QStringLiteral("Cancel"));
+    EXPECT_EQ(ErisimAdi(e.HaberBaslik), QStringLiteral("Header"));
+    EXPECT_EQ(ErisimAdi(e.HaberSayfa), QStringLiteral("Page"));
+    EXPECT_EQ(ErisimAdi(e.HaberGizli), QStringLiteral("Disabled"));
+    EXPECT_EQ(ErisimAdi(e.KomutTamam), QStringLiteral("OK"));
+    EXPECT_EQ(ErisimAdi(e.KomutVazgec), QStringLiteral("Cancel"));
 }
 
 } // namespace

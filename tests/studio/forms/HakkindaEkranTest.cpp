@@ -1,3 +1,4 @@
+#include <shared/forms/ErisimAd.h>
 #include <platform/dialogs/AciciSahte.h>
 #include <shared/core/ProgramKimlik.h>
 #include <shared/forms/FormYardimci.h>
@@ -64,8 +65,8 @@ TEST_F(HakkindaEkranTest, DilDosyasindanCevrilir)
     EXPECT_EQ(e->ProgSurum->text(), QStringLiteral("Sürüm: 3.8"));
     EXPECT_TRUE(e->AltHaklar->text().endsWith(QStringLiteral("Tüm hakları saklıdır.")));
     // Accessible names follow the translation.
-    EXPECT_EQ(e->KapatBtn->accessibleName(), QStringLiteral("Kapat"));
-    EXPECT_EQ(e->SonSurumDenetle->accessibleName(), QStringLiteral("Yeni Sürümü Denetle..."));
+    EXPECT_EQ(ErisimAdi(e->KapatBtn), QStringLiteral("Kapat"));
+    EXPECT_EQ(ErisimAdi(e->SonSurumDenetle), QStringLiteral("Yeni Sürümü Denetle..."));
     QTest::mouseClick(e->KapatBtn, Qt::LeftButton);
     EXPECT_TRUE(DonguyleBekle([&] { return e.isNull(); }));
 }
@@ -94,7 +95,7 @@ TEST_F(HakkindaEkranTest, FirmaLogosuSayfayiAcarFormAcikKalir)
     EXPECT_EQ(acici.Acilan[0], QUrl(QString::fromLatin1(kUrunSayfa)));
     QCoreApplication::processEvents();
     EXPECT_TRUE(e && e->isVisible());
-    EXPECT_FALSE(e->ResimFirma->accessibleName().isEmpty());
+    EXPECT_FALSE(ErisimAdi(e->ResimFirma).isEmpty());
     e->close();
 }
 

@@ -141,4 +141,27 @@ TEST(INewsDosyaTest, VeriDuzeltYalnizGizliVeYorum)
               QStringLiteral("<p>a  b <pi>note</pi></p><p><pi>more</pi> &#0091;<colf>x</colf></p>"));
 }
 
+struct TKusurDurum {
+    const char* ad;
+    const char* metin;
+    const char* neden; // empty: the story can be shown
+};
+const TKusurDurum kKusurlar[] = {
+    {"Saglam", "<head><storyid>1</storyid></head><fields><f id=title>T</f></fields><body><p>x</p></body>", ""},
+    {"BasliksizSaglam", "<fields></fields><body></body>", ""},
+    {"Bos", " \r\n ", "empty file"},
+    {"BasKapanmaz", "<head><storyid>1</storyid><fields></fields><body></body>", "no </head>"},
+    {"AlanlarKapanmaz", "<fields><f id=title>T</f><body><p>x</p></body>", "no </fields>"},
+    {"GovdeKapanmaz", "<fields></fields><body><p>x</p>", "no </body>"},
+    {"GovdeYok", "<fields><f id=title>T</f></fields>", "no body"},
+};
+class INewsKusurTest : public ::testing::TestWithParam<TKusurDurum> {};
+
+TEST_P(INewsKusurTest, NedenSoylenir)
+{
+    EXPECT_EQ(INewsHikayeKusur(QString::fromUtf8(GetParam().metin)), QString::fromUtf8(GetParam().neden));
+}
+INSTANTIATE_TEST_SUITE_P(, INewsKusurTest, ::testing::ValuesIn(kKusurlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
 } // namespace

@@ -85,6 +85,31 @@ public:
     }
     // The RETR of story i stalls: no reply, no data.
     void Durdur(int i) { DosyaYaz(Kuyruk() + QLatin1Char('/') + Kod(i) + QStringLiteral(".dur"), ""); }
+    // Story i arrives a few bytes at a time, for minutes.
+    void Damla(int i) { DosyaYaz(Kuyruk() + QLatin1Char('/') + Kod(i) + QStringLiteral(".damla"), ""); }
+    // Every listing of the folder (a path below the server's root) drips; false stops it.
+    void ListeDamla(const QString& dizin, bool acik = true)
+    {
+        const QString bayrak = FKok + QStringLiteral("ftp") + dizin + QStringLiteral("/damla.bayrak");
+        if (acik)
+            DosyaYaz(bayrak, "");
+        else
+            QFile::remove(bayrak);
+    }
+    // The file of story i as it stands, well-formed or not.
+    void HamYaz(int i, int surum, const QByteArray& veri)
+    {
+        DosyaYaz(Kuyruk() + QLatin1Char('/') + Kod(i), veri);
+        FSurum[i] = surum;
+    }
+    // The server drops every control connection, as after its idle time-out, with yanit as its last reply (none
+    // when empty); returns once it has.
+    bool Kopar(const QByteArray& yanit = {})
+    {
+        const QString bayrak = FKok + QStringLiteral("kopar");
+        DosyaYaz(bayrak, yanit);
+        return DonguyleBekle([&] { return !QFile::exists(bayrak); }, 30000);
+    }
     // The server goes away.
     void Durdur()
     {

@@ -2,7 +2,10 @@
 #include <shared/settings/Ayar.h>
 #include <studio/mos/MosAkislar.h>
 #include <tests/support/Bekle.h>
+#include <tests/support/DosyaBoyutSiniri.h>
+#include <tests/support/GeciciOrtam.h>
 
+#include <QFileInfo>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
@@ -117,10 +120,58 @@ TEST_F(MosAkislarTest, RoListAllBasliklariKirpmaz)
                           "<ro><roID>R2</roID><roSlug>Two</roSlug></ro></roListAll>"));
     ASSERT_EQ(Akislar.Adet(), 2);
     EXPECT_EQ(Liste.item(0)->text(), QStringLiteral(" One "));
-    EXPECT_TRUE(Akislar.Akis(0)->Haberler.isEmpty());
+    EXPECT_EQ(Akislar.Akis(0)->AkisBaslik, QStringLiteral(" One "));
     EXPECT_EQ(Akislar.Akis(1)->AkisKod, QStringLiteral("R2"));
+    EXPECT_TRUE(Akislar.Akis(1)->Haberler.isEmpty());
     EXPECT_TRUE(Aktarilan.isEmpty());
 }
+
+// An NCS that reconnects lists every rundown again and answers each roReq with a roList without bodies: the
+// stories whose ids stay keep the bodies they had, the others go.
+TEST_F(MosAkislarTest, RoListAllVeRoListGovdeleriKorur)
+{
+    Olustur(QStringLiteral("R1"), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    for (const char* id : {"A", "B", "C"})
+        Gonder(QStringLiteral("<roStorySend><roID>R1</roID><storyID>%1</storyID><storyBody><p>body %1</p></storyBody>"
+                              "</roStorySend>")
+                   .arg(QLatin1String(id)));
+    Gonder(QStringLiteral("<roListAll><ro><roID>R1</roID><roSlug>Show</roSlug></ro></roListAll>"));
+    Gonder(QStringLiteral("<roList><roID>R1</roID><roSlug>Show</roSlug>%1%2%3</roList>")
+               .arg(Hikaye(QStringLiteral("C")), Hikaye(QStringLiteral("A")), Hikaye(QStringLiteral("N"))));
+    ASSERT_EQ(Akislar.Adet(), 1);
+    EXPECT_EQ(Kodlar(), (QStringList{"C", "A", "N"}));
+    const TAkis* a = Akislar.Akis(0);
+    EXPECT_EQ(a->Haberler[0]->Metin, QStringLiteral("<p>body C</p>"));
+    EXPECT_EQ(a->Haberler[1]->Metin, QStringLiteral("<p>body A</p>"));
+    EXPECT_TRUE(a->Haberler[1]->MetinAlindi);
+    EXPECT_TRUE(a->Haberler[2]->Metin.isEmpty());
+}
+
+// A story body is found whatever its start tag carries.
+struct TGovdeDurum {
+    const char* ad;
+    const char* govde; // the storyBody element as sent
+    const char* metin; // the story's text after it
+};
+const TGovdeDurum kGovdeler[] = {
+    {"Duz", "<storyBody><p>Text</p></storyBody>", "<p>Text</p>"},
+    {"Ozellikli", "<storyBody Read1stMEMasBody=\"false\"><p>Text</p></storyBody>", "<p>Text</p>"},
+    {"SatirSonlu", "<storyBody\r\n  Read1stMEMasBody='true' >\r\n<p>Text</p>\r\n</storyBody>", "<p>Text</p>"},
+    {"KendindenKapali", "<storyBody Read1stMEMasBody=\"false\"/><other><p>x</p></other>", ""},
+    {"BenzerAdliOnce", "<storyBodyNote>no</storyBodyNote><storyBody><p>Text</p></storyBody>", "<p>Text</p>"},
+    {"Yok", "<other>x</other>", ""},
+};
+class MosGovdeTest : public MosAkislarTest, public ::testing::WithParamInterface<TGovdeDurum> {};
+TEST_P(MosGovdeTest, Bulunur)
+{
+    Olustur(QStringLiteral("RO"), {QStringLiteral("A")});
+    Gonder(QStringLiteral("<roStorySend><roID>RO</roID><storyID>A</storyID><storySlug>A</storySlug>%1</roStorySend>")
+               .arg(QString::fromUtf8(GetParam().govde)));
+    EXPECT_EQ(Akislar.Akis(0)->Haberler[0]->Metin, QString::fromUtf8(GetParam().metin));
+    EXPECT_TRUE(Akislar.Akis(0)->Haberler[0]->MetinAlindi);
+}
+INSTANTIATE_TEST_SUITE_P(, MosGovdeTest, ::testing::ValuesIn(kGovdeler),
+                         [](const auto& i) { return std::string(i.param.ad); });
 
 struct THikayeDurum {
     const char* ad;
@@ -151,10 +202,14 @@ const THikayeDurum kHikayeler[] = {
      "roStoryReplace",
      {"A", "B2", "C", "D"}},
     {"ReplaceYok", "<storyID>Q</storyID><story><storyID>B2</storyID></story>", "roStoryReplace", {"A", "B", "C", "D"}},
-    {"EaDeleteYalnizIlki",
-     "<element_source><storyID>B</storyID><storyID>C</storyID></element_source>",
+    {"EaDeleteHepsi",
+     "<element_source><storyID>B</storyID><storyID>Q</storyID><storyID>D</storyID></element_source>",
      "roElementAction operation=\"DELETE\"",
-     {"A", "C", "D"}},
+     {"A", "C"}},
+    {"EaDeleteKaynaksiz",
+     "<storyID>A</storyID><storyID>C</storyID>",
+     "roElementAction operation=\"DELETE\"",
+     {"B", "D"}},
     {"EaMove",
      "<element_target><storyID>A</storyID></element_target><element_source><storyID>C</storyID>"
      "<storyID>D</storyID></element_source>",
@@ -288,4 +343,66 @@ TEST_F(MosAkislarTest, AkisHtmlKimliklerKararliVeKacisBirKez)
         << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("<h1 id=\"%1\">Short</h1>\r\n<p></p>\r\n").arg(idler[1])));
     EXPECT_FALSE(AkisHtml(a, false).contains(QStringLiteral("pagenum")));
+}
+
+namespace {
+
+// Rundowns kept across runs: the folder they were loaded from takes every change.
+class MosKayitTest : public MosAkislarTest {
+protected:
+    void SetUp() override
+    {
+        MosAkislarTest::SetUp();
+        Ayar.Mos_AkislariTut = true;
+        Dizin = Ortam.Yol(QStringLiteral("Editor/MosState/"));
+        Akislar.MosAkislariYukle(Dizin);
+    }
+    void TearDown() override { Ayar.Mos_AkislariTut = false; }
+    QByteArray Durum0() const { return DosyaOku(Dizin + QStringLiteral("0.xml")); }
+    bool Bekle(const QByteArray& parca)
+    {
+        return DonguyleBekle([&] { return Durum0().contains(parca); });
+    }
+    void Govde(const QString& id, const QString& govde)
+    {
+        Gonder(QStringLiteral("<roStorySend><roID>RO1</roID><storyID>%1</storyID><storyBody>%2</storyBody>"
+                              "</roStorySend>")
+                   .arg(id, govde));
+    }
+
+    TGeciciOrtam Ortam;
+    QString Dizin;
+};
+
+} // namespace
+
+TEST_F(MosKayitTest, DegisiklikKendiliginden)
+{
+    Olustur(QStringLiteral("RO1"), {QStringLiteral("A"), QStringLiteral("B")});
+    ASSERT_TRUE(Bekle("<RoID>RO1</RoID>"));
+    Govde(QStringLiteral("A"), QStringLiteral("first words"));
+    ASSERT_TRUE(Bekle("first words"));
+    EXPECT_FALSE(Akislar.KayitSaat().isActive());
+
+    // The disk fills: the status bar says so and the file keeps what was saved before.
+    {
+        const TDosyaBoyutSiniri sinir(64 * 1024);
+        Govde(QStringLiteral("B"), QString(100000, u'z'));
+        ASSERT_TRUE(DonguyleBekle([&] { return !Durumlar.filter(QStringLiteral("could not be saved")).isEmpty(); }))
+            << Durumlar.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(Durumlar.last().contains(QStringLiteral("kept"))) << Durumlar.last().toStdString();
+    EXPECT_TRUE(Durum0().contains("first words"));
+    EXPECT_FALSE(Durum0().contains("zzzz"));
+
+    // With room again the next change takes everything in.
+    Govde(QStringLiteral("A"), QStringLiteral("again"));
+    ASSERT_TRUE(Bekle("again"));
+    EXPECT_TRUE(Durum0().contains(QByteArray(100000, 'z')));
+    EXPECT_EQ(Durumlar.last(), QStringLiteral("MOS: The rundowns are saved again."));
+
+    // A rundown deleted is gone from the folder too.
+    Gonder(QStringLiteral("<roDelete><roID>RO1</roID></roDelete>"));
+    ASSERT_TRUE(DonguyleBekle([&] { return !QFileInfo::exists(Dizin + QStringLiteral("0.xml")); }));
+    EXPECT_TRUE(QFileInfo(Dizin).isDir());
 }

@@ -24,7 +24,8 @@ TEST(MosNcsTest, IstemciKutuphanesiAkisKurarVeDegistirir)
     Ayar.Mos_AkislariBastaYukle = false;
     Ayar.Mos_Logging = false;
     Ayar.Mos_EkMetinler = false;
-    Ayar.Mos_NcsAdres.clear();
+    // The newsroom named by its host name: its connections from the loopback address are its own.
+    Ayar.Mos_NcsAdres = QStringLiteral("localhost");
     Ayar.Mos_Liste.clear();
     Ayar.Mos_PortLower = 0;
     Ayar.Mos_PortUpper = 0;
@@ -80,4 +81,5 @@ TEST(MosNcsTest, IstemciKutuphanesiAkisKurarVeDegistirir)
     EXPECT_EQ(hava->Sayfa, QStringLiteral("2"));
     EXPECT_TRUE(hava->Metin.contains(QStringLiteral("Sunny &amp; warm"))) << hava->Metin.toStdString();
     EXPECT_EQ(a->Haberler[1]->Sayfa, QStringLiteral("1"));
+    Ayar.Mos_NcsAdres.clear();
 }

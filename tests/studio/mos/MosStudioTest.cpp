@@ -3,11 +3,15 @@
 #include <tests/studio/StudioTestOrtam.h>
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -39,8 +43,13 @@ protected:
     }
     void Baslat(StudioProgram& p)
     {
+        // The log keeps the lines of every earlier run of this test: this run has shown its window when one more
+        // such line is there.
+        const auto gosterildi = [&] { return StudioGunlukSatirlari(Ortam).count(QStringLiteral("Studio Show")); };
+        const qsizetype once = gosterildi();
         p.Baslat();
-        ASSERT_TRUE(SatirVar(QStringLiteral("Studio Show"))) << StudioGunlukSatirlari(Ortam).join('\n').toStdString();
+        ASSERT_TRUE(DonguyleBekle([&] { return gosterildi() > once; }, 30000))
+            << StudioGunlukSatirlari(Ortam).join('\n').toStdString();
     }
     void Kapat(StudioProgram& p)
     {
@@ -94,11 +103,12 @@ TEST_F(MosStudioTest, KapanistaKaydedilirAcilistaGeriGelir)
     EXPECT_TRUE(s3 > 0 && s3 < s1 && s1 < s2) << durum.toStdString();
     EXPECT_TRUE(durum.contains(QStringLiteral("&lt;p&gt;Body of two&lt;/p&gt;")));
 
-    DosyaYaz(DurumYolu(QStringLiteral("1.xml")), "<Rundown><Slug>Broken</Slug><StoryList>");
+    // A state file cut short is read for what it holds and is saved again, not dropped.
+    DosyaYaz(DurumYolu(QStringLiteral("1.xml")), "<Rundown><Slug>Broken</Slug><RoID>RO2</RoID><StoryList>");
     {
         StudioProgram p;
         Baslat(p);
-        EXPECT_TRUE(SatirVar(QStringLiteral("1.xml skipped: not well-formed XML")))
+        EXPECT_TRUE(SatirVar(QStringLiteral("1.xml is not well-formed XML; what it holds is read")))
             << StudioGunlukSatirlari(Ortam).join('\n').toStdString();
         // Only a rundown that came back can take a story body.
         auto es = Es();
@@ -111,6 +121,56 @@ TEST_F(MosStudioTest, KapanistaKaydedilirAcilistaGeriGelir)
     const QString ikinci = QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("0.xml"))));
     EXPECT_TRUE(ikinci.contains(QStringLiteral("Second run"))) << ikinci.toStdString();
     EXPECT_TRUE(ikinci.contains(QStringLiteral("Body of two")));
+    const QString kesik = QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("1.xml"))));
+    EXPECT_TRUE(kesik.contains(QStringLiteral("<Slug>Broken</Slug>"))) << kesik.toStdString();
+    EXPECT_TRUE(kesik.contains(QStringLiteral("<RoID>RO2</RoID>"))) << kesik.toStdString();
+}
+
+// The studio killed with no close at all: what the newsroom sent is on disk already and comes back.
+TEST_F(MosStudioTest, OldurulenStudyoAkislariGeriGetirir)
+{
+    {
+        StudioProgram p;
+        Baslat(p);
+        auto es = Es();
+        QString mesajlar = NcsMesaj(QStringLiteral("<roCreate><roID>RO1</roID><roSlug>Night</roSlug>"
+                                                   "<story><storyID>S1</storyID><storySlug>One</storySlug></story>"
+                                                   "<story><storyID>S2</storyID><storySlug>Two</storySlug></story>"
+                                                   "<story><storyID>S3</storyID><storySlug>Three</storySlug></story>"
+                                                   "</roCreate>"),
+                                    QStringLiteral("1"));
+        for (int i = 1; i <= 3; ++i)
+            mesajlar += NcsMesaj(QStringLiteral("<roStorySend><roID>RO1</roID><storyID>S%1</storyID>"
+                                                "<storySlug>Story %1</storySlug><storyBody><p>Body %1</p></storyBody>"
+                                                "</roStorySend>")
+                                     .arg(i),
+                                 QString::number(i + 1));
+        es->Yaz(mesajlar);
+        ASSERT_TRUE(es->Bekle(5));
+        EXPECT_EQ(es->Kimlikler(QStringLiteral("roAck")), (QStringList{"1", "2", "3", "4"}));
+        // The state file follows the newsroom within about a second.
+        ASSERT_TRUE(DonguyleBekle(
+            [&] { return DosyaOku(DurumYolu(QStringLiteral("0.xml"))).contains("&lt;p&gt;Body 3&lt;/p&gt;"); }, 30000));
+        p.Oldur();
+        ASSERT_TRUE(p.Bitti());
+        EXPECT_EQ(p.Surec().exitStatus(), QProcess::CrashExit);
+    }
+    {
+        StudioProgram p;
+        Baslat(p);
+        // The rundown is back: a body for one story is taken, the others keep theirs.
+        auto es = Es();
+        es->Yaz(NcsMesaj(QStringLiteral("<roStorySend><roID>RO1</roID><storyID>S1</storyID><storySlug>One</storySlug>"
+                                        "<storyBody><p>After the restart</p></storyBody></roStorySend>"),
+                         QStringLiteral("5")));
+        ASSERT_TRUE(es->Bekle(2));
+        Kapat(p);
+    }
+    const QString durum = QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("0.xml"))));
+    const qsizetype s1 = durum.indexOf(QStringLiteral("After the restart")),
+                    s2 = durum.indexOf(QStringLiteral("&lt;p&gt;Body 2&lt;/p&gt;")),
+                    s3 = durum.indexOf(QStringLiteral("&lt;p&gt;Body 3&lt;/p&gt;"));
+    EXPECT_TRUE(s1 > 0 && s1 < s2 && s2 < s3) << durum.toStdString();
     EXPECT_FALSE(QFileInfo::exists(DurumYolu(QStringLiteral("1.xml"))));
 }
 
@@ -129,4 +189,81 @@ TEST_F(MosStudioTest, AlinmisPortBildirilirStudioDevamEder)
     EXPECT_EQ(p.Surec().state(), QProcess::Running);
     Kapat(p);
     EXPECT_TRUE(StudioGunlukSatirlari(Ortam).contains(QStringLiteral("Studio Destroyed")));
+}
+
+TEST_F(MosStudioTest, TaniticiSinirindaNcsYanitlanirKapanisKaydeder)
+{
+    StudioAyarYaz(QStringLiteral("[Mos]\r\nPortLower=%1\r\nPortUpper=%2\r\nKeepRundowns=1\r\nAutoLoadRundowns=0\r\n"
+                                 "MosID=studio.mos\r\nNcsID=ncs.test\r\n")
+                      .arg(PortL)
+                      .arg(PortU)
+                      .toUtf8());
+    StudioProgram p;
+    p.Surec().setChildProcessModifier([] {
+        const rlimit sinir{1024, 1024};
+        setrlimit(RLIMIT_NOFILE, &sinir);
+    });
+    Baslat(p);
+    auto ncs = Es();
+    ncs->Yaz(NcsMesaj(QStringLiteral("<roCreate><roID>RO1</roID><roSlug>Kept</roSlug>"
+                                     "<story><storyID>S1</storyID><storySlug>One</storySlug></story></roCreate>"),
+                      QStringLiteral("1")));
+    ASSERT_TRUE(DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("roAck")).contains("1"); }));
+
+    // A peer that opens more connections than the studio has descriptors and says nothing on them.
+    std::vector<std::unique_ptr<QTcpSocket>> bos;
+    for (int i = 0; i < 1100; ++i) {
+        bos.push_back(std::make_unique<QTcpSocket>());
+        bos.back()->connectToHost(QHostAddress::LocalHost, i % 2 ? PortU : PortL);
+    }
+    const auto bagli = [&] {
+        return std::count_if(bos.begin(), bos.end(),
+                             [](const auto& s) { return s->state() == QAbstractSocket::ConnectedState; });
+    };
+    ASSERT_TRUE(DonguyleBekle(
+        [&] {
+            return std::none_of(bos.begin(), bos.end(), [](const auto& s) {
+                return s->state() == QAbstractSocket::ConnectingState || s->state() == QAbstractSocket::HostLookupState;
+            });
+        },
+        120000));
+    EXPECT_GT(bagli(), 0);
+
+    // The newsroom's heartbeats are answered on the connection it had and on one it opens now.
+    ncs->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("h1")));
+    EXPECT_TRUE(DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("heartbeat")).contains("h1"); }, 30000));
+    auto yeni = std::make_unique<TMosEs>();
+    if (yeni->Baglan(PortL)) {
+        yeni->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("h2")));
+        EXPECT_TRUE(DonguyleBekle([&] { return yeni->Kimlikler(QStringLiteral("heartbeat")).contains("h2"); }, 30000));
+    } else {
+        ADD_FAILURE() << "a newsroom connection made after the flood is not accepted";
+    }
+    EXPECT_TRUE(ncs->Bagli());
+
+    Kapat(p);
+    const QStringList satirlar = StudioGunlukSatirlari(Ortam);
+    EXPECT_TRUE(satirlar.contains(QStringLiteral("Studio Close: Last Script Saved")))
+        << satirlar.join('\n').toStdString();
+    EXPECT_TRUE(satirlar.contains(QStringLiteral("Studio Closed")));
+    EXPECT_TRUE(
+        QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("0.xml")))).contains(QStringLiteral("<RoID>RO1</RoID>")));
+    EXPECT_TRUE(DosyaOku(VeriYolu(QStringLiteral("LM Studio Settings.ini"))).contains("AutoLoadLastScript"));
+    EXPECT_TRUE(QFileInfo::exists(VeriYolu(QStringLiteral("Editor/LastText.dat"))));
+}
+
+TEST_F(MosStudioTest, ReddedilenEsDurumCubugunda)
+{
+    StudioAyarYaz(QStringLiteral("[Mos]\r\nPortLower=%1\r\nPortUpper=%2\r\nKeepRundowns=0\r\nAutoLoadRundowns=0\r\n"
+                                 "NcsAddress=192.0.2.1\r\n")
+                      .arg(PortL)
+                      .arg(PortU)
+                      .toUtf8());
+    TAnaEkran& ekran = EkranOlustur();
+    QTcpSocket red;
+    red.connectToHost(QHostAddress::LocalHost, PortU);
+    ASSERT_TRUE(DonguyleBekle([&] { return red.state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(DonguyleBekle([&] { return ekran.DurumPanelYazi->text().contains(QLatin1String("refused")); }));
+    EXPECT_EQ(ekran.DurumPanelYazi->text(),
+              QStringLiteral("MOS: connection from 127.0.0.1 refused: not a newsroom address of the settings"));
 }

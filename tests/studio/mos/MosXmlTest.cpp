@@ -1,7 +1,10 @@
 #include <shared/settings/Ayar.h>
+#include <shared/text/GenelYardimci.h>
 #include <studio/mos/MosXml.h>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 TEST(MosXmlTest, UstOgelerTurVeKimlikler)
 {
@@ -109,3 +112,198 @@ TEST_P(VeriDuzeltTest, Sonuc)
 }
 INSTANTIATE_TEST_SUITE_P(, VeriDuzeltTest, ::testing::ValuesIn(kDuzeltmeler),
                          [](const auto& i) { return std::string(i.param.ad); });
+
+namespace {
+
+// The rules word for word, each step on the text as it is left by the one before: slow, and the measure the quick
+// forms are held against.
+TXmlOgeDizi DuzOgeler(const QString& metin)
+{
+    TXmlOgeDizi ogeler;
+    QString w;
+    const qsizetype bas = metin.indexOf(QLatin1String("<mos>"));
+    const qsizetype son = metin.lastIndexOf(QLatin1String("</mos>"));
+    if (bas >= 0 && son >= bas + 5)
+        w = metin.mid(bas + 5, son - bas - 5);
+    for (;;) {
+        const qsizetype a = w.indexOf(QLatin1Char('<'));
+        const qsizetype b = a < 0 ? -1 : w.indexOf(QLatin1Char('>'), a + 1);
+        if (b < 0)
+            break;
+        QString etiket = w.mid(a + 1, b - a - 1);
+        if (etiket.startsWith(QLatin1Char('/')))
+            break;
+        const bool kendindenKapali = etiket.endsWith(QLatin1Char('/'));
+        if (kendindenKapali)
+            etiket = KirpSag(etiket.chopped(1));
+        TXmlOge oge;
+        const qsizetype bosluk = etiket.indexOf(QLatin1Char(' '));
+        oge.Etiket = bosluk < 0 ? etiket : etiket.left(bosluk);
+        if (bosluk >= 0)
+            oge.Parametre = etiket.mid(bosluk + 1);
+        const QString kapanis = QStringLiteral("</") + oge.Etiket + QLatin1Char('>');
+        const qsizetype k = kendindenKapali ? -1 : w.indexOf(kapanis, b + 1);
+        if (k >= 0) {
+            oge.Deger = w.mid(b + 1, k - b - 1);
+            w.remove(0, k + kapanis.size());
+        } else {
+            w.remove(0, b + 1);
+        }
+        ogeler.append(oge);
+    }
+    return ogeler;
+}
+
+void DuzSil(QString& m, const QString& a, const QString& b)
+{
+    qsizetype konum = 0;
+    for (;;) {
+        const qsizetype i = m.indexOf(a, konum);
+        const qsizetype j = i < 0 ? -1 : m.indexOf(b, i + a.size());
+        if (j < 0)
+            return;
+        m.remove(i, j + b.size() - i);
+        konum = i;
+    }
+}
+
+QString DuzDuzelt(QString m, const TAyar& ayar)
+{
+    DuzSil(m, QStringLiteral("<storyPresenterRR>"), QStringLiteral("</storyPresenterRR>"));
+    DuzSil(m, QStringLiteral("<colf>"), QStringLiteral("</colf>"));
+    DuzSil(m, QStringLiteral("<colb>"), QStringLiteral("</colb>"));
+    m.replace(QLatin1String("&#0091;"), QLatin1String("["));
+    m.replace(QLatin1String("&#0093;"), QLatin1String("]"));
+    if (ayar.Mos_ParGizle && ayar.Mos_ParGizleMetinAdet > 0 && !m.isEmpty()) {
+        for (const TAyar::TParGizleCift& cift : ayar.Mos_ParGizleMetinDizi) {
+            if (!cift[0].isEmpty() && !cift[1].isEmpty())
+                DuzSil(m, cift[0], cift[1]);
+        }
+    }
+    const QString& a = ayar.Mos_YorumAyiracA;
+    const QString& b = ayar.Mos_YorumAyiracB;
+    if (ayar.Mos_YorumAyiraclar && !Kirp(a).isEmpty() && !Kirp(b).isEmpty()) {
+        qsizetype konum = 0;
+        for (;;) {
+            const qsizetype i = m.indexOf(a, konum);
+            const qsizetype j = i < 0 ? -1 : m.indexOf(b, i + a.size());
+            if (j < 0)
+                break;
+            QString ic = m.mid(i + a.size(), j - i - a.size());
+            ic.replace(QLatin1String("<p>"), QLatin1String("<p><pi>"));
+            ic.replace(QLatin1String("</p>"), QLatin1String("</pi></p>"));
+            const QString yeni = QStringLiteral("<pi>") + ic + QStringLiteral("</pi>");
+            m.replace(i, j + b.size() - i, yeni);
+            konum = i + yeni.size();
+        }
+    }
+    const QString kA = QStringLiteral("<storyItem>");
+    const QString kB = QStringLiteral("</storyItem>");
+    if (!ayar.Mos_EkMetinler) {
+        DuzSil(m, kA, kB);
+        return m;
+    }
+    qsizetype konum = 0;
+    for (;;) {
+        const qsizetype i = m.indexOf(kA, konum);
+        const qsizetype j = i < 0 ? -1 : m.indexOf(kB, i + kA.size());
+        if (j < 0)
+            break;
+        const qsizetype uzunluk = j + kB.size() - i;
+        const QString ozet = MosIcMetin(m.mid(i, uzunluk), QStringLiteral("mosAbstract"));
+        if (ozet.isEmpty()) {
+            m.remove(i, uzunluk);
+            konum = i;
+        } else {
+            m.replace(i, uzunluk, QStringLiteral("<storyItem>&#x25B6;&#xFE0F;") + ozet + kB);
+            konum = i + kA.size();
+        }
+    }
+    return m;
+}
+
+// Texts made of the pieces that the rules look for, in every order and overlap.
+QString RastgeleMetin(std::mt19937& rastgele, const QStringList& parcalar, int adet)
+{
+    QString metin;
+    std::uniform_int_distribution<qsizetype> secim(0, parcalar.size() - 1);
+    for (int i = 0; i < adet; ++i)
+        metin += parcalar[secim(rastgele)];
+    return metin;
+}
+
+} // namespace
+
+TEST(MosXmlTest, HizliAyristirmaKurallarlaAyni)
+{
+    const QStringList parcalar = {"<",      ">",     "/",      "a",      "b",   " ",   "<a>",         "</a>",
+                                  "<b>",    "</b>",  "<a/>",   "<a x>",  "</",  "<>",  "</>",         "<mos>",
+                                  "</mos>", "<a<b>", "</a<b>", "<b /> ", "x y", "</b", "<messageID>", "</messageID>"};
+    std::mt19937 rastgele(20261217);
+    for (int tur = 0; tur < 20000; ++tur) {
+        const QString metin =
+            QStringLiteral("<mos>") + RastgeleMetin(rastgele, parcalar, 1 + tur % 40) + QStringLiteral("</mos>");
+        TMosXml x;
+        x.XmlYukle(metin);
+        const TXmlOgeDizi beklenen = DuzOgeler(metin);
+        ASSERT_EQ(x.Ogeler.size(), beklenen.size()) << metin.toStdString();
+        for (qsizetype i = 0; i < beklenen.size(); ++i) {
+            ASSERT_EQ(x.Ogeler[i].Etiket, beklenen[i].Etiket) << metin.toStdString();
+            ASSERT_EQ(x.Ogeler[i].Deger, beklenen[i].Deger) << metin.toStdString();
+            ASSERT_EQ(x.Ogeler[i].Parametre, beklenen[i].Parametre) << metin.toStdString();
+        }
+    }
+}
+
+TEST(MosXmlTest, HizliDuzeltmeKurallarlaAyni)
+{
+    const QStringList parcalar = {"<storyItem>",
+                                  "</storyItem>",
+                                  "<mosAbstract>",
+                                  "</mosAbstract>",
+                                  "<colf>",
+                                  "</colf>",
+                                  "<colb>",
+                                  "</colb>",
+                                  "[[",
+                                  "]]",
+                                  "<p>",
+                                  "</p>",
+                                  "{{",
+                                  "}}",
+                                  "x",
+                                  "&#0091;",
+                                  "<",
+                                  ">",
+                                  "<storyPresenterRR>",
+                                  "</storyPresenterRR>"};
+    std::mt19937 rastgele(17122026);
+    for (int tur = 0; tur < 20000; ++tur) {
+        TAyar ayar;
+        ayar.Mos_EkMetinler = tur % 2;
+        ayar.Mos_YorumAyiraclar = tur % 3 != 0;
+        ayar.Mos_YorumAyiracA = tur % 5 == 0 ? QStringLiteral("<") : QStringLiteral("[[");
+        ayar.Mos_YorumAyiracB = tur % 5 == 0 ? QStringLiteral(">") : QStringLiteral("]]");
+        ayar.Mos_ParGizle = tur % 4 == 0;
+        ayar.Mos_ParGizleMetinDizi = {{QStringLiteral("{{"), QStringLiteral("}}")}};
+        ayar.Mos_ParGizleMetinAdet = 1;
+        const QString metin = RastgeleMetin(rastgele, parcalar, 1 + tur % 30);
+        ASSERT_EQ(TMosXml::VeriDuzelt(metin, ayar), DuzDuzelt(metin, ayar)) << metin.toStdString();
+    }
+}
+
+TEST(MosXmlTest, CokOgeliMesajKimlikVeTurunuKorur)
+{
+    const QString fazla = QStringLiteral("<a>").repeated(TMosXml::kEnFazlaOge + 10);
+    TMosXml x;
+    x.XmlYukle(QStringLiteral("<mos>") + fazla + QStringLiteral("<mosID>m</mosID><roCreate><roID>R</roID></roCreate>") +
+               fazla + QStringLiteral("<messageID>7</messageID><last/></mos>"));
+    EXPECT_EQ(x.VeriMosID, QStringLiteral("m"));
+    EXPECT_EQ(x.VeriMsgID, QStringLiteral("7"));
+    EXPECT_EQ(x.VeriTur, QStringLiteral("roCreate"));
+    EXPECT_EQ(x.VeriRoID, QStringLiteral("R"));
+    EXPECT_EQ(x.TurDegerGetir(), QStringLiteral("<roID>R</roID>"));
+    EXPECT_EQ(x.Ogeler.size(), TMosXml::kEnFazlaOge + 4);
+    x.XmlYukle(QStringLiteral("<mos>") + fazla + QStringLiteral("<heartbeat/></mos>"));
+    EXPECT_EQ(x.VeriTur, QStringLiteral("heartbeat"));
+}

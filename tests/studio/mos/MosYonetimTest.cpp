@@ -1,6 +1,7 @@
 #include "MosEs.h"
 
 #include <shared/core/Gunluk.h>
+#include <shared/core/Hata.h>
 #include <shared/core/SayacSahte.h>
 #include <shared/settings/Ayar.h>
 #include <studio/mos/MosAkislar.h>
@@ -11,11 +12,17 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -322,4 +329,254 @@ TEST_F(MosYonetimTest, DurdurmaBaglantilariKapatirYenidenBaslar)
     yeni->Yaz(NcsMesaj(kRoCreate, QStringLiteral("12")));
     ASSERT_TRUE(DonguyleBekle([&] { return yeni->Kimlikler(QStringLiteral("roAck")) == QStringList{"12"}; }));
     EXPECT_GE(durum, 4); // started, two connections, stopped, ...
+}
+
+namespace {
+
+// The largest message the receive pool takes, in forms whose plain cutting and parsing take time square in size.
+struct TDusmanca {
+    const char* ad;
+    QString (*metin)(qsizetype karakter);
+    bool yanitlanir; // a roAck with the messageID "d" comes back; otherwise the text is dropped
+};
+QString Tekrar(const QString& parca, qsizetype karakter)
+{
+    return parca.repeated((karakter - 64) / parca.size());
+}
+const TDusmanca kDusmancalar[] = {
+    {"IcIceMos",
+     [](qsizetype n) {
+         const QString ic = Tekrar(QStringLiteral("<mos>"), n * 5 / 11);
+         return QStringLiteral("<mos><messageID>d</messageID>") + ic + QString(ic).replace("<", "</") +
+                QStringLiteral("</mos>");
+     },
+     true},
+    {"KapanmamisOgeler",
+     [](qsizetype n) { return QStringLiteral("<mos><messageID>d</messageID>") + Tekrar("<a>", n) + "</mos>"; }, true},
+    {"FarkliAdlarKapanmamis",
+     [](qsizetype n) {
+         QString m = QStringLiteral("<mos><messageID>d</messageID>");
+         for (int i = 0; m.size() < n - 64; ++i)
+             m += QStringLiteral("<e%1>").arg(i);
+         return m + "</mos>";
+     },
+     true},
+    {"YalnizBitisler", [](qsizetype n) { return Tekrar(QStringLiteral("</mos>"), n); }, false},
+    {"GovdeAraliklari",
+     [](qsizetype n) {
+         return QStringLiteral("<mos><messageID>d</messageID><roStorySend><roID>RO1</roID><storyID>S1</storyID>"
+                               "<storySlug>") +
+                Tekrar("&", n / 4) + "</storySlug><storyBody>" + Tekrar("<colf>x</colf>", n * 3 / 4 - 200) +
+                "</storyBody></roStorySend></mos>";
+     },
+     true},
+};
+class MosDusmancaTest : public MosYonetimTest, public ::testing::WithParamInterface<TDusmanca> {};
+
+} // namespace
+
+TEST_P(MosDusmancaTest, EnBuyukMesajYanitlanirBaglantilarSurer)
+{
+    Baslat();
+    auto es = Es(false);
+    auto diger = Es(true);
+    ASSERT_TRUE(es->Bekle(1));
+    es->Yaz(NcsMesaj(kRoCreate, QStringLiteral("c")));
+    ASSERT_TRUE(es->Bekle(2));
+    const QString metin = GetParam().metin(TMosYonetim::kHavuzSinirBayt / 2);
+    ASSERT_LE(metin.size() * 2, TMosYonetim::kHavuzSinirBayt);
+    ASSERT_GT(metin.size() * 2, TMosYonetim::kHavuzSinirBayt - 1024);
+    es->Yaz(metin);
+    es->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("h")));
+    // Long enough for 16 MiB through loopback on a loaded machine in a sanitizer build.
+    ASSERT_TRUE(DonguyleBekle([&] { return es->Kimlikler(QStringLiteral("heartbeat")).contains("h"); }, 240000))
+        << es->Turler().join(' ').toStdString();
+    EXPECT_EQ(es->Kimlikler(QStringLiteral("roAck")),
+              GetParam().yanitlanir ? (QStringList{"c", "d"}) : QStringList{QStringLiteral("c")});
+    EXPECT_TRUE(es->Bagli());
+    diger->Yaz(NcsMesaj(kRoCreate, QStringLiteral("9")));
+    ASSERT_TRUE(DonguyleBekle([&] { return diger->Kimlikler(QStringLiteral("roAck")).contains("9"); }));
+    EXPECT_EQ(FCihaz->OturumSayisi(), 2);
+}
+INSTANTIATE_TEST_SUITE_P(, MosDusmancaTest, ::testing::ValuesIn(kDusmancalar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+TEST_F(MosYonetimTest, SinirdaEnUzunSusanYabanciKapanirNcsKalir)
+{
+    Cihaz().OturumSiniri = 4;
+    Baslat();
+    auto ncs = Es(true);
+    ASSERT_TRUE(ncs->Bekle(1));
+    ncs->Yaz(NcsMesaj(kRoCreate, QStringLiteral("1")));
+    ASSERT_TRUE(ncs->Bekle(2));
+    auto a = Es(false);
+    auto b = Es(false);
+    auto c = Es(false);
+    ASSERT_TRUE(DonguyleBekle([&] { return FCihaz->OturumSayisi() == 4; }));
+    // a speaks (not as the newsroom): b is now the one idle longest.
+    a->Yaz(QStringLiteral("<mos><heartbeat/></mos>"));
+    ASSERT_TRUE(a->Bekle(1));
+    auto d = Es(true);
+    ASSERT_TRUE(b->KapandiBekle());
+    auto e = Es(false);
+    ASSERT_TRUE(c->KapandiBekle());
+    EXPECT_TRUE(a->Bagli());
+    EXPECT_EQ(FCihaz->OturumSayisi(), 4);
+    ASSERT_TRUE(DonguyleBekle([&] { return FCihaz->OturumSayisi() == 4 && d->Bagli() && e->Bagli(); }));
+
+    // With every place taken by the newsroom, nothing more is accepted until one of them ends.
+    std::vector<std::unique_ptr<TMosEs>> ncsler;
+    for (int i = 0; i < 3; ++i) {
+        ncsler.push_back(Es(false));
+        ncsler.back()->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("k%1").arg(i)));
+        ASSERT_TRUE(DonguyleBekle([&] {
+            return ncsler.back()->Kimlikler(QStringLiteral("heartbeat")).contains(QStringLiteral("k%1").arg(i));
+        }));
+    }
+    EXPECT_TRUE(FCihaz->KabulDuraklatildi());
+    EXPECT_TRUE(ncs->Bagli());
+    auto bekleyen = Es(false); // the kernel completes it; the device does not take it yet
+    ncs->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("h")));
+    ASSERT_TRUE(DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("heartbeat")).contains("h"); }));
+    EXPECT_EQ(FCihaz->OturumSayisi(), 4);
+    ncsler.front().reset();
+    bekleyen->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("w")));
+    ASSERT_TRUE(DonguyleBekle([&] { return bekleyen->Kimlikler(QStringLiteral("heartbeat")).contains("w"); }));
+    EXPECT_EQ(FCihaz->OturumSayisi(), 4);
+}
+
+TEST_F(MosYonetimTest, HeartbeatBirKezVeYanitSuresindeYanitSayilir)
+{
+    Baslat();
+    auto es = Es(false);
+    auto diger = Es(true);
+    ASSERT_TRUE(es->Bekle(1));
+    const QString ilk = MesajDeger(es->Mesajlar[0], QStringLiteral("messageID"));
+    const auto adet = [](const TMosEs& e, const QString& id) {
+        return e.Kimlikler(QStringLiteral("heartbeat")).count(id);
+    };
+    // Our id in a heartbeat on another connection: the newsroom's own, answered.
+    diger->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), ilk));
+    ASSERT_TRUE(DonguyleBekle([&] { return adet(*diger, ilk) == 1; }));
+    // The next heartbeat of ours goes out; the first is now older than the answer time.
+    Sayac.IlerleMs(std::max(TMosYonetim::kHeartbeatAralikMs, TMosYonetim::kHeartbeatYanitMs) + 1);
+    ASSERT_TRUE(es->Bekle(2));
+    const QString ikinci = MesajDeger(es->Mesajlar[1], QStringLiteral("messageID"));
+    es->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), ilk));
+    // The first with the new id is the answer to it; the second is the newsroom's own.
+    es->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), ikinci) + NcsMesaj(QStringLiteral("<heartbeat/>"), ikinci) +
+            NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("son")));
+    ASSERT_TRUE(DonguyleBekle([&] { return adet(*es, QStringLiteral("son")) == 1; }));
+    EXPECT_EQ(adet(*es, ilk), 2) << es->Turler().join(' ').toStdString();
+    EXPECT_EQ(adet(*es, ikinci), 2);
+}
+
+TEST_F(MosYonetimTest, AdlaVerilenNcsAdresiCozulurYabanciDurumdaBirKez)
+{
+    QStringList durumlar;
+    Cihaz().OnDurum = [&](const QString& m) { durumlar.append(m); };
+    Ayar.Mos_NcsAdres = QStringLiteral(" localhost ");
+    Baslat();
+    auto kabul = Es(false);
+    ASSERT_TRUE(kabul->Bekle(1)) << Gunluk.join('\n').toStdString();
+    EXPECT_TRUE(durumlar.isEmpty());
+
+    // A name that gives no address of this peer: refused, and said once for the address however often it calls.
+    Ayar.Mos_NcsAdres = QStringLiteral("newsroom.invalid");
+    for (int i = 0; i < 2; ++i) {
+        TMosEs red;
+        red.Baglan(FCihaz->DinlenenPortU());
+        ASSERT_TRUE(red.KapandiBekle());
+        EXPECT_TRUE(red.Mesajlar.isEmpty());
+    }
+    EXPECT_EQ(durumlar, QStringList{QStringLiteral(
+                            "MOS: connection from 127.0.0.1 refused: not a newsroom address of the settings")});
+    EXPECT_EQ(Gunluk.filter(QStringLiteral("refused")).size(), 2) << Gunluk.join('\n').toStdString();
+    Ayar.Mos_NcsAdres.clear();
+}
+
+TEST_F(MosYonetimTest, HataSatiriGunlukteSahteSatirAcmaz)
+{
+    TGunluk::Ayarla(Ortam.Yol(QStringLiteral("logs/")), true);
+    Baslat();
+    // What went wrong carries the newsroom's text, line breaks included.
+    FCihaz->OnMosMesaj = [](TMosOturum*, TMosYonetim*, const TMosXml& x) {
+        throw THata(QStringLiteral("no story ") + x.VeriRoID);
+    };
+    auto es = Es(false);
+    ASSERT_TRUE(es->Bekle(1));
+    es->Yaz(NcsMesaj(QStringLiteral("<roDelete><roID>R\r\n1999-01-01 00:00:00\tforged</roID></roDelete>")));
+    ASSERT_TRUE(es->KapandiBekle());
+    QString hepsi;
+    QDirIterator it(Ortam.Yol(QStringLiteral("logs")), {QStringLiteral("*.log")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        hepsi += QString::fromUtf8(DosyaOku(it.next()));
+    const QStringList satirlar = hepsi.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(
+        satirlar.filter(QStringLiteral("MOS: Connection Exception: no story R??1999-01-01 00:00:00?forged")).size(), 1)
+        << hepsi.toStdString();
+    EXPECT_TRUE(satirlar.filter(QRegularExpression(QStringLiteral("^1999-01-01 00:00:00"))).isEmpty())
+        << hepsi.toStdString();
+    TGunluk::Ayarla(QString(), false);
+}
+
+TEST_F(MosYonetimTest, TaniticiBitinceYedekBirakilirSonraKabulSurer)
+{
+    Baslat();
+    // The process runs out of descriptors for another reason: one is left for the peer's socket only.
+    struct TTutulan {
+        std::vector<int> fd;
+        ~TTutulan()
+        {
+            for (const int f : fd)
+                ::close(f);
+        }
+    } tutulan;
+    for (int f; (f = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        tutulan.fd.push_back(f);
+    ASSERT_FALSE(tutulan.fd.empty());
+    ::close(tutulan.fd.back());
+    tutulan.fd.pop_back();
+    TMosEs es;
+    ASSERT_TRUE(es.Baglan(FCihaz->DinlenenPortL())); // the kernel takes it; the device cannot
+    ASSERT_TRUE(DonguyleBekle([&] { return !Gunluk.filter(QStringLiteral("cannot accept")).isEmpty(); }))
+        << Gunluk.join('\n').toStdString();
+    // The reserve went back to the process, so the rest of the studio can still open files.
+    const int yedek = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(yedek, 0);
+    if (yedek >= 0)
+        ::close(yedek);
+    for (const int f : tutulan.fd)
+        ::close(f);
+    tutulan.fd.clear();
+    ASSERT_TRUE(es.Bekle(1)) << Gunluk.join('\n').toStdString(); // taken once there are descriptors again
+    EXPECT_EQ(FCihaz->OturumSayisi(), 1);
+}
+
+TEST_F(MosYonetimTest, TumBaglantilarinTuttuguSinirliEnCokTutanYabanciKapanir)
+{
+    Baslat();
+    auto ncs = Es(false);
+    ASSERT_TRUE(ncs->Bekle(1));
+    ncs->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("n1")));
+    ASSERT_TRUE(DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("heartbeat")).contains("n1"); }));
+    // Five peers each hold most of a pool without the end of a message: more than all connections may hold.
+    const qint64 parca = TMosYonetim::kHavuzSinirBayt - 1024 * 1024;
+    ASSERT_GT(5 * parca, TMosYonetim::kToplamSinirBayt);
+    ASSERT_LE(4 * parca, TMosYonetim::kToplamSinirBayt);
+    std::vector<std::unique_ptr<TMosEs>> esler;
+    for (int i = 0; i < 5; ++i) {
+        esler.push_back(Es(true));
+        esler.back()->YazBayt(Utf16Be(QStringLiteral("<mos>") + QString(parca / 2 - 8, QLatin1Char('x'))));
+    }
+    const auto kapali = [&] {
+        return std::count_if(esler.begin(), esler.end(), [](const auto& e) { return !e->Bagli(); });
+    };
+    ASSERT_TRUE(DonguyleBekle([&] { return kapali() == 1; }, 120000));
+    ncs->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("n2")));
+    ASSERT_TRUE(DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("heartbeat")).contains("n2"); }, 60000));
+    EXPECT_EQ(kapali(), 1);
+    EXPECT_EQ(FCihaz->OturumSayisi(), 5);
+    EXPECT_EQ(Gunluk.filter(QStringLiteral("hold more than")).size(), 1) << Gunluk.join('\n').toStdString();
 }

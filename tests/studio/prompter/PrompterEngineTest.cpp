@@ -16,9 +16,11 @@
 #include <QSlider>
 #include <QTcpServer>
 #include <QTextDocument>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <csignal>
 
@@ -150,7 +152,7 @@ TEST_F(PrompterEngineTest, IstemEngineyiBaslatirBetikYayindaOnizlemeGorunur)
 
     e.findChild<QToolButton*>(QStringLiteral("PromptVer"))->click();
     // Either the wait for the engine's lock was enough, or its "listening" notice brings the prompt.
-    ASSERT_TRUE(DonguyleBekle([&] { return e.IstemciYonetim()->Bagli() && !e.SunucuBaslatGonderilecek; }, 60000))
+    ASSERT_TRUE(DonguyleBekle([&] { return e.IstemciYonetim()->Bagli() && !e.Prompter().BaglantiSuruyor(); }, 60000))
         << Gunluk.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(BuTestinEngineleri(FCalisma).isEmpty());
     EXPECT_TRUE(e.DurumSaat->isActive());
@@ -182,6 +184,107 @@ TEST_F(PrompterEngineTest, IstemEngineyiBaslatirBetikYayindaOnizlemeGorunur)
     e.EditorEngineTakipSaat->setInterval(50);
     ASSERT_TRUE(DonguyleBekle([&] { return EditorIcerik::DikeyKaydirmaGetir(e.EditorAdaptor()) > 20; }, 30000));
     e.findChild<QToolButton*>(QStringLiteral("PromptDurdur"))->click();
+}
+
+// A window over the whole screen, kept on top: what the preview must not show, since it copies the engine
+// window's own picture, covered or not.
+class TOrtu {
+public:
+    explicit TOrtu(const QString& ekran)
+    {
+        FBaglanti = xcb_connect(ekran.toLocal8Bit().constData(), nullptr);
+        if (xcb_connection_has_error(FBaglanti))
+            return;
+        xcb_screen_t* kok = xcb_setup_roots_iterator(xcb_get_setup(FBaglanti)).data;
+        FPencere = xcb_generate_id(FBaglanti);
+        const uint32_t degerler[] = {0xFF0000FFu, 1}; // blue, override-redirect
+        xcb_create_window(FBaglanti, XCB_COPY_FROM_PARENT, FPencere, kok->root, 0, 0, kok->width_in_pixels,
+                          kok->height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, kok->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, degerler);
+        xcb_map_window(FBaglanti, FPencere);
+        xcb_flush(FBaglanti);
+    }
+    ~TOrtu()
+    {
+        if (FBaglanti)
+            xcb_disconnect(FBaglanti);
+    }
+    void Ustte()
+    {
+        if (!FPencere)
+            return;
+        const uint32_t yigin = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(FBaglanti, FPencere, XCB_CONFIG_WINDOW_STACK_MODE, &yigin);
+        xcb_flush(FBaglanti);
+    }
+    bool Var() const { return FPencere != 0; }
+
+private:
+    xcb_connection_t* FBaglanti = nullptr;
+    xcb_window_t FPencere = 0;
+};
+
+double RenkPay(const QImage& resim, QRgb renk)
+{
+    if (resim.isNull())
+        return 0;
+    int uyan = 0;
+    int toplam = 0;
+    for (int y = 0; y < resim.height(); y += 3) {
+        for (int x = 0; x < resim.width(); x += 3) {
+            const QRgb p = resim.pixel(x, y);
+            uyan += std::abs(qRed(p) - qRed(renk)) < 60 && std::abs(qGreen(p) - qGreen(renk)) < 60 &&
+                    std::abs(qBlue(p) - qBlue(renk)) < 60;
+            ++toplam;
+        }
+    }
+    return double(uyan) / std::max(1, toplam);
+}
+
+// The engine closed and started again while the studio runs (its window may get the old one's id): the preview
+// shows the new engine's picture, not what covers it.
+TEST_F(PrompterEngineTest, YenidenBaslayanEngineOnizlemedeGorunur)
+{
+    TAnaEkran& e = EkranOlustur();
+    Ayar.DizinProgram = FBin + QLatin1Char('/');
+    e.resize(1600, 1000);
+    e.show();
+    e.EditorHtmlAyarla(QStringLiteral("<h1 id=\"airstory001\">Story</h1><p>On air.</p>"));
+    e.HaberListeGuncelle(-1);
+    TOrtu ortu(FEkran);
+    ASSERT_TRUE(ortu.Var());
+    const struct {
+        quint32 Zemin;
+        QRgb Renk;
+    } kTurlar[] = {{kYesil, qRgb(0, 128, 0)}, {0xFFC00000, qRgb(192, 0, 0)}};
+    for (const auto& tur : kTurlar) {
+        e.MenuSayfaRenkZemin->RenkGoster(tur.Zemin);
+        ASSERT_TRUE(BuTestinEngineleri(FCalisma).isEmpty());
+        QTest::mouseClick(e.findChild<QToolButton*>(QStringLiteral("PromptVer")), Qt::LeftButton);
+        ASSERT_TRUE(DonguyleBekle(
+            [&] {
+                ortu.Ustte();
+                return e.IstemciYonetim()->Bagli() && !e.Prompter().BaglantiSuruyor() && EngineDurum.YayinKayanYuk > 0;
+            },
+            60000))
+            << Gunluk.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(e.OnizleKomutAktif->isChecked());
+        EXPECT_TRUE(DonguyleBekle(
+            [&] {
+                ortu.Ustte();
+                return RenkPay(e.Prompter().OnizleResim(), tur.Renk) > 0.3;
+            },
+            2000))
+            << RenkPay(e.Prompter().OnizleResim(), tur.Renk) << " of the preview is the page colour, "
+            << RenkPay(e.Prompter().OnizleResim(), qRgb(0, 0, 255)) << " the covering window's";
+
+        // The engine closes; the studio sees the link drop and keeps running.
+        for (qint64 pid : BuTestinEngineleri(FCalisma))
+            ::kill(pid_t(pid), SIGTERM);
+        ASSERT_TRUE(DonguyleBekle([&] { return BuTestinEngineleri(FCalisma).isEmpty(); }, 30000));
+        ASSERT_TRUE(DonguyleBekle([&] { return !e.IstemciYonetim()->Bagli(); }));
+        EngineDurum.YayinKayanYuk = 0;
+    }
 }
 
 } // namespace

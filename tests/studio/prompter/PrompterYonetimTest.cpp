@@ -2,6 +2,7 @@
 #include <platform/capture/PencereYakalayiciSahte.h>
 #include <shared/document/EditorIcerik.h>
 #include <shared/document/MetinEditorAdaptor.h>
+#include <shared/link/DurumRapor.h>
 #include <shared/link/IstemciYonetim.h>
 #include <shared/settings/Ayar.h>
 #include <studio/RenkSecici.h>
@@ -12,6 +13,8 @@
 #include <studio/stories/HaberListe.h>
 #include <tests/studio/StudioTestOrtam.h>
 #include <tests/support/SahteEngine.h>
+#include <tests/studio/mos/MosEs.h>
+#include <studio/mos/MosYonetim.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +23,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTcpSocket>
+#include <QToolTip>
+#include <QFile>
+#include <QHelpEvent>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTest>
@@ -27,6 +36,11 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <sys/inotify.h>
+#include <unistd.h>
+#include <thread>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -40,16 +54,20 @@ namespace {
 const QString kBetik = QStringLiteral("<h1 id=\"storyone001\">One</h1><p>First story text.</p>"
                                       "<h1 id=\"storytwo002\">Two</h1><p>Second story text.</p>");
 
+// A report as the engine writes it; ek (elements in any order) goes before its end.
 QString Rapor(const QString& aktif, int cerceve, int blok, int konum, const QString& ek = {})
 {
-    return QStringLiteral("<LUMASCRIP>\r<DURUM PrompterHiz=\"3\" PrompterKonumOran=\"40\" PrompterAktifHaber=\"%1\" "
-                          "YayinCerceveYuk=\"%2\" YayinKayanYuk=\"%3\" YayinKayanKonum=\"%4\" Monitor=\"1\" CC=\"\" />"
-                          "%5</LUMASCRIP>")
-        .arg(aktif)
-        .arg(cerceve)
-        .arg(blok)
-        .arg(konum)
-        .arg(ek);
+    TDurumRapor r;
+    r.PrompterHiz = 3;
+    r.PrompterKonumOran = 40;
+    r.PrompterAktifHaber = aktif;
+    r.YayinCerceveYuk = cerceve;
+    r.YayinKayanYuk = blok;
+    r.YayinKayanKonum = konum;
+    r.Monitor = 1;
+    QString metin = r.Yaz();
+    metin.insert(metin.lastIndexOf(QStringLiteral("</LUMASCRIP>")), ek);
+    return metin;
 }
 
 class PrompterTest : public StudioTest {
@@ -75,10 +93,11 @@ protected:
         return e;
     }
 
+    // The connect returns at once; the link is made from the event loop.
     void Baglan(TAnaEkran& e)
     {
         e.EngineBaglan->click();
-        ASSERT_TRUE(e.IstemciYonetim()->Bagli());
+        ASSERT_TRUE(DonguyleBekle([&] { return e.IstemciYonetim()->Bagli(); }));
         ASSERT_TRUE(Engine.BaglantiBekle());
     }
 
@@ -376,7 +395,7 @@ TEST_F(PrompterTest, OlenEngineKopukGorunurSonrakiGuncellemeBaglanir)
     ASSERT_TRUE(Engine.Dinle(port));
     const int once = Engine.Satirlar().size();
     Dugme(e, "PromptGuncelle")->click();
-    EXPECT_TRUE(e.IstemciYonetim()->Bagli());
+    ASSERT_TRUE(DonguyleBekle([&] { return e.IstemciYonetim()->Bagli(); }));
     EXPECT_TRUE(e.DurumSaat->isActive());
     ASSERT_TRUE(DonguyleBekle([&] { return Satirlar(once).size() >= 6; }));
     EXPECT_TRUE(Satirlar(once).first().startsWith(QStringLiteral("ICERIK YAZI ")));
@@ -409,19 +428,24 @@ TEST_F(PrompterTest, UlasilamayanEngineMesajiKendiliginderTekrarlanmaz)
     Engine.Oldur();
     TAnaEkran& e =
         Ac("[Engine]\r\nLocal=0\r\nRemoteAddress=127.0.0.1\r\nRemotePort=" + QByteArray::number(port) + "\r\n");
-    // Edit pauses (the story list's rebuild) try again without the message once it has been shown.
+    // Edit pauses (the story list's rebuild) try again without the message once it has been shown; one asked for
+    // while an attempt is under way joins it.
     e.PromptGuncelleClick(&e);
     e.PromptGuncelleClick(&e);
+    ASSERT_TRUE(DonguyleBekle([&] { return !e.Prompter().BaglantiSuruyor(); }));
+    e.PromptGuncelleClick(&e);
+    ASSERT_TRUE(DonguyleBekle([&] { return !e.Prompter().BaglantiSuruyor(); }));
     ASSERT_EQ(Diyalog.Sorulan.size(), 1);
     EXPECT_EQ(Diyalog.Sorulan[0].Metin, QStringLiteral("Can not connected!"));
     EXPECT_FALSE(e.EngineBaglan->isChecked());
     // The operator's own click always tells.
     Dugme(e, "PromptGuncelle")->click();
-    EXPECT_EQ(Diyalog.Sorulan.size(), 2);
+    ASSERT_TRUE(DonguyleBekle([&] { return Diyalog.Sorulan.size() == 2; }));
 }
 
-// A prompt while the local engine is still starting goes out once, at the engine's "listening" notice.
-TEST_F(PrompterTest, BekleyenIstemSunucuBildirimindeBirKezGider)
+// A prompt while the local engine is still starting goes out at the engine's "listening" notice, and at every
+// later one (a restarted engine) until a prompt action has delivered its reset itself.
+TEST_F(PrompterTest, BekleyenIstemHerSunucuBildirimindeGider)
 {
     const quint16 port = Engine.Port();
     Engine.Oldur();
@@ -429,23 +453,41 @@ TEST_F(PrompterTest, BekleyenIstemSunucuBildirimindeBirKezGider)
     int acilis = 0;
     e.Prompter().EngineBaslaticiAyarla([&] { ++acilis; }, [] { return true; });
     Dugme(e, "PromptVer")->click();
+    ASSERT_TRUE(DonguyleBekle([&] { return !e.Prompter().BaglantiSuruyor(); }));
     EXPECT_GE(acilis, 1);
-    EXPECT_TRUE(e.SunucuBaslatGonderilecek);
+    EXPECT_TRUE(e.Prompter().SunucuBaslatGonderilecek);
     ASSERT_EQ(Diyalog.Sorulan.size(), 1);
     EXPECT_EQ(Diyalog.Sorulan[0].Metin, QStringLiteral("Can not connected!"));
     EXPECT_TRUE(e.OnizleKomutAktif->isChecked()); // a local engine is always previewed
 
+    // Two restarts in a row: each gets the update and the reset.
+    for (int baslangic = 1; baslangic <= 2; ++baslangic) {
+        ASSERT_TRUE(Engine.Dinle(port));
+        e.ProMesajIsle(10, 0);
+        e.ProMesajIsle(20, 0);
+        ASSERT_TRUE(DonguyleBekle([&] { return Satirlar().count(QStringLiteral("PROMPTER SIFIRLA ")) == baslangic; }))
+            << baslangic;
+        EXPECT_TRUE(e.Prompter().SunucuBaslatGonderilecek);
+        const QStringList s = Satirlar();
+        EXPECT_EQ(s.count(QStringLiteral("ICERIK UYGULA ")), baslangic);
+        EXPECT_EQ(s.lastIndexOf(QStringLiteral("PROMPTER SIFIRLA ")), 7 * baslangic - 1);
+        EXPECT_EQ(Engine.BaglantiSayisi(), baslangic);
+        Engine.Oldur();
+        ASSERT_TRUE(DonguyleBekle([&] { return !e.IstemciYonetim()->Bagli(); }));
+    }
+    // Notices 10 and 11 do nothing.
     ASSERT_TRUE(Engine.Dinle(port));
     e.ProMesajIsle(10, 0);
-    e.ProMesajIsle(20, 0);
-    EXPECT_FALSE(e.SunucuBaslatGonderilecek);
+    e.ProMesajIsle(11, 0);
+    EXPECT_FALSE(e.Prompter().BaglantiSuruyor());
+
+    // The prompt's own reset ends it: a later notice changes nothing.
+    Dugme(e, "PromptVer")->click();
+    ASSERT_TRUE(DonguyleBekle([&] { return Satirlar().count(QStringLiteral("PROMPTER SIFIRLA ")) == 3; }));
+    EXPECT_FALSE(e.Prompter().SunucuBaslatGonderilecek);
     e.ProMesajIsle(20, 0);
     Sinir(e);
-    const QStringList s = Satirlar();
-    EXPECT_EQ(s.count(QStringLiteral("PROMPTER SIFIRLA ")), 1);
-    EXPECT_EQ(s.count(QStringLiteral("ICERIK UYGULA ")), 1);
-    EXPECT_EQ(s.indexOf(QStringLiteral("PROMPTER SIFIRLA ")), 6);
-    EXPECT_EQ(Engine.BaglantiSayisi(), 1);
+    EXPECT_EQ(Satirlar().count(QStringLiteral("PROMPTER SIFIRLA ")), 3);
 }
 
 TEST_F(PrompterTest, HizCercevesiCubuguOynatirGeriGonderir)
@@ -662,5 +704,308 @@ TEST_F(PrompterTest, MesajGecmisiKurallari)
     EXPECT_EQ(ikinci.SpotYazi->itemText(10), QStringLiteral("m15"));
     EXPECT_EQ(ikinci.SpotSayacYazi->text(), QStringLiteral("0:05"));
 }
+
+// The operator's way: the window shown and active, a mouse click on the control, keys to whatever has the focus.
+class PrompterElTest : public PrompterTest {
+protected:
+    TAnaEkran& Goster(const QByteArray& engine = {})
+    {
+        TAnaEkran& e = Ac(engine);
+        e.resize(1400, 900);
+        e.show();
+        e.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&e));
+        return e;
+    }
+    static void Tikla(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    static void Tus(Qt::Key tus, Qt::KeyboardModifiers mod = {})
+    {
+        QWidget* odak = QApplication::focusWidget();
+        ASSERT_NE(odak, nullptr);
+        QTest::keyClick(odak, tus, mod);
+    }
+    static void Yaz(const QString& metin)
+    {
+        QWidget* odak = QApplication::focusWidget();
+        ASSERT_NE(odak, nullptr);
+        QTest::keyClicks(odak, metin);
+    }
+    void BaglanTikla(TAnaEkran& e)
+    {
+        Tikla(e.EngineBaglan);
+        ASSERT_TRUE(DonguyleBekle([&] { return e.IstemciYonetim()->Bagli(); }));
+        ASSERT_TRUE(Engine.BaglantiBekle());
+        e.DurumSaat->stop();
+    }
+};
+
+// A click on the keyboard button gives it the keys: they go to the engine, not into the script, and a click
+// elsewhere releases it.
+TEST_F(PrompterElTest, KlavyeDugmesiTiklanincaTuslarEngineyeGider)
+{
+    TAnaEkran& e = Goster();
+    BaglanTikla(e);
+    const QString once = e.Editor->toPlainText();
+    e.Editor->setFocus();
+    Tikla(e.OnizleKlavye);
+    ASSERT_TRUE(e.OnizleKlavye->isChecked());
+    Tus(Qt::Key_Space);
+    Tus(Qt::Key_Space);
+    Tus(Qt::Key_PageDown);
+    Sinir(e);
+    EXPECT_EQ(Satirlar(), QStringList({QStringLiteral("TUS 32 "), QStringLiteral("TUS 32 "), QStringLiteral("TUS 34 "),
+                                       QStringLiteral("PROMPTER DURDUR ")}));
+    EXPECT_EQ(e.Editor->toPlainText(), once);
+    EXPECT_TRUE(e.OnizleKlavye->isChecked()); // Space did not press the button
+    Tikla(e.Editor->viewport());
+    EXPECT_FALSE(e.OnizleKlavye->isChecked());
+    EXPECT_FALSE(e.OnizleCerceve->property("klavyeCerceve").toBool());
+}
+
+struct TEnterDurum {
+    const char* ad;
+    Qt::Key tus;
+    const char* yazi;
+    const char* satir;
+};
+const TEnterDurum kEnterler[] = {{"Return", Qt::Key_Return, "On air", "SPOT YAZI On air"},
+                                 {"Enter", Qt::Key_Enter, "On air", "SPOT YAZI On air"},
+                                 {"Bosluklar", Qt::Key_Return, "   ", "SPOT AL "}};
+class PrompterEnterTest : public PrompterElTest, public ::testing::WithParamInterface<TEnterDurum> {};
+
+// Enter and keypad Enter in the message box send what was typed; blanks only take the spot off.
+TEST_P(PrompterEnterTest, MesajKutusundaEnterGonderir)
+{
+    TAnaEkran& e = Goster();
+    BaglanTikla(e);
+    Tikla(e.SpotYazi->lineEdit());
+    Yaz(QLatin1String(GetParam().yazi));
+    Tus(GetParam().tus);
+    Sinir(e);
+    EXPECT_EQ(Satirlar(), QStringList({QLatin1String(GetParam().satir), QStringLiteral("PROMPTER DURDUR ")}));
+}
+INSTANTIATE_TEST_SUITE_P(, PrompterEnterTest, ::testing::ValuesIn(kEnterler),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+// A longer message in the history does not complete what the operator types; the drop-down still lists it.
+TEST_F(PrompterElTest, GecmisYazilaniTamamlamaz)
+{
+    TAnaEkran& e = Goster();
+    BaglanTikla(e);
+    Tikla(e.SpotYazi->lineEdit());
+    Yaz(QStringLiteral("Stand by 30 seconds"));
+    Tus(Qt::Key_Return);
+    Tikla(e.SpotYazi->lineEdit());
+    Tus(Qt::Key_A, Qt::ControlModifier);
+    Yaz(QStringLiteral("Stand by"));
+    EXPECT_EQ(e.SpotYazi->currentText(), QStringLiteral("Stand by"));
+    Tikla(Dugme(e, "SpotYaziGonder"));
+    Sinir(e);
+    EXPECT_EQ(Satirlar(), QStringList({QStringLiteral("SPOT YAZI Stand by 30 seconds"),
+                                       QStringLiteral("SPOT YAZI Stand by"), QStringLiteral("PROMPTER DURDUR ")}));
+    EXPECT_NE(e.SpotYazi->findText(QStringLiteral("Stand by 30 seconds")), -1);
+}
+
+// The preview started by the prompt of a local engine goes on after the settings are applied.
+TEST_F(PrompterElTest, AyarUygulaOnizlemeyiDurdurmaz)
+{
+    TAnaEkran& e = Goster("[Engine]\r\nLocal=1\r\nLocalPort=" + QByteArray::number(Engine.Port()) + "\r\n");
+    e.Prompter().EngineBaslaticiAyarla([] {}, [] { return true; });
+    QImage resim(320, 180, QImage::Format_RGB32);
+    resim.fill(Qt::white);
+    Yakalayici.Pencereler.insert(7, {QStringLiteral("FMTLMEngine"), QStringLiteral("Lumascrip Engine"), resim});
+    ASSERT_FALSE(e.OnizleKomutAktif->isChecked());
+    Tikla(Dugme(e, "PromptVer"));
+    ASSERT_TRUE(DonguyleBekle([&] { return e.IstemciYonetim()->Bagli(); }));
+    ASSERT_TRUE(e.OnizleKomutAktif->isChecked());
+    e.AyarEkranAc(TAnaEkran::kAyarSayfaSon);
+    auto* uygula = e.AcikDiyalog() ? e.AcikDiyalog()->findChild<QPushButton*>(QStringLiteral("KomutUygula")) : nullptr;
+    ASSERT_NE(uygula, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.AcikDiyalog()));
+    Tikla(uygula);
+    EXPECT_TRUE(e.OnizleKomutAktif->isChecked());
+    EXPECT_TRUE(e.EkranYakalaSaat->isActive());
+    const int yakalama = e.Prompter().Yakalamalar();
+    ASSERT_TRUE(DonguyleBekle([&] { return e.Prompter().Yakalamalar() > yakalama + 2; }));
+    e.AcikDiyalog()->reject();
+}
+
+// The monitor number is the engine's: nothing before its first report.
+TEST_F(PrompterElTest, MonitorNumarasiIlkRapordanOnceBos)
+{
+    TAnaEkran& e = Goster();
+    auto* no = e.findChild<QLabel*>(QStringLiteral("EngineMonitorNo"));
+    EXPECT_EQ(no->text(), QString());
+    BaglanTikla(e);
+    EXPECT_EQ(no->text(), QString());
+    TDurumRapor r;
+    r.Monitor = 0;
+    Engine.DurumGonder(r);
+    ASSERT_TRUE(DonguyleBekle([&] { return no->text() == QStringLiteral("1"); }));
+}
+
+// Connect, pointer and blank screen follow their pressed state however it changes (the accessibility Toggle
+// action toggles without a click).
+TEST_F(PrompterElTest, DugmelerSecimleCalisir)
+{
+    TAnaEkran& e = Goster();
+    e.EngineBaglan->toggle();
+    ASSERT_TRUE(DonguyleBekle([&] { return e.IstemciYonetim()->Bagli(); }));
+    ASSERT_TRUE(Engine.BaglantiBekle());
+    e.DurumSaat->stop();
+    e.MenuBelgeMarjin->setChecked(false);
+    e.OnizleEngineIsaretci->setChecked(false);
+    e.OnizleBosEkran->setChecked(false);
+    Sinir(e);
+    const int bas = Engine.Satirlar().size();
+    e.OnizleEngineIsaretci->toggle();
+    e.OnizleBosEkran->toggle();
+    e.OnizleBosEkran->toggle();
+    Sinir(e);
+    EXPECT_EQ(Satirlar(bas), QStringList({QStringLiteral("GORUNUM MARJIN 0"), QStringLiteral("GORUNUM ISARETCI 1"),
+                                          QStringLiteral("YAYIN EKRANBOS 1"), QStringLiteral("YAYIN EKRANBOS 0"),
+                                          QStringLiteral("PROMPTER DURDUR ")}));
+    Diyalog.Cevaplar.append(TDiyalogCevap::Evet);
+    e.EngineBaglan->toggle();
+    ASSERT_EQ(Diyalog.Sorulan.size(), 1);
+    EXPECT_EQ(Diyalog.Sorulan[0].Metin, QStringLiteral("Disconnect from the engine?"));
+    EXPECT_FALSE(e.IstemciYonetim()->Bagli());
+    EXPECT_FALSE(e.EngineBaglan->isChecked());
+}
+
+// While the studio waits for a local engine to start and connects to it, its MOS device keeps answering: a raw
+// peer on its own thread sends heartbeats one after the other, and the engine "starts" only once three of them
+// have been answered during the wait.
+TEST_F(PrompterElTest, EngineBeklenirkenMosYanitVerir)
+{
+    TAnaEkran& e = Goster("[Engine]\r\nLocal=1\r\nLocalPort=" + QByteArray::number(Engine.Port()) + "\r\n");
+    TMosYonetim* mos = e.MosYonetim();
+    ASSERT_NE(mos, nullptr);
+    mos->SunucuAktifAyarla(false);
+    mos->PortL = 0;
+    mos->PortU = 0;
+    ASSERT_TRUE(mos->SunucuAktifAyarla(true));
+    const quint16 port = mos->DinlenenPortU();
+
+    std::atomic<int> yanitlar{0};
+    std::atomic<bool> bekleniyor{false};
+    std::atomic<bool> dur{false};
+    std::atomic<bool> bagli{false};
+    std::thread es([&] {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, port);
+        if (!s.waitForConnected(kUzunBeklemeMs))
+            return;
+        bagli = true;
+        const QByteArray son = Utf16Be(QStringLiteral("</mos>"));
+        QByteArray ham;
+        const auto mesajlar = [&] { return ham.count(son); };
+        // The device greets with a heartbeat of its own.
+        while (!dur && mesajlar() < 1 && s.state() == QAbstractSocket::ConnectedState)
+            if (s.waitForReadyRead(100))
+                ham += s.readAll();
+        for (int no = 2; !dur && s.state() == QAbstractSocket::ConnectedState; ++no) {
+            s.write(Utf16Be(NcsMesaj(QStringLiteral("<heartbeat><time>t</time></heartbeat>"), QString::number(no))));
+            s.waitForBytesWritten(1000);
+            while (!dur && mesajlar() < no && s.state() == QAbstractSocket::ConnectedState)
+                if (s.waitForReadyRead(100))
+                    ham += s.readAll();
+            if (mesajlar() >= no && bekleniyor)
+                ++yanitlar;
+        }
+    });
+    const auto bitir = qScopeGuard([&] {
+        dur = true;
+        es.join();
+    });
+    ASSERT_TRUE(DonguyleBekle([&] { return bagli.load(); }));
+
+    bool acildi = false;
+    e.Prompter().EngineBaslaticiAyarla([&] { bekleniyor = true; }, [&] { return acildi = acildi || yanitlar >= 3; });
+    Tikla(Dugme(e, "PromptVer"));
+    ASSERT_TRUE(DonguyleBekle([&] { return !e.Prompter().BaglantiSuruyor(); }));
+    EXPECT_TRUE(acildi) << yanitlar << " heartbeats answered while the engine was awaited";
+    ASSERT_TRUE(DonguyleBekle([&] { return Satirlar().contains(QStringLiteral("PROMPTER SIFIRLA ")); }));
+    EXPECT_FALSE(e.Prompter().SunucuBaslatGonderilecek);
+}
+
+// The engine's names are shown as text: an <img> as the stream name opens no file, in the info panel or its tip.
+TEST_F(PrompterElTest, YayinAdiDuzMetin)
+{
+    TAnaEkran& e = Goster();
+    BaglanTikla(e);
+    const QString resim = Ortam.Yol(QStringLiteral("tuzak.png"));
+    QImage(8, 8, QImage::Format_RGB32).save(resim);
+    const int izle = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(izle, 0);
+    const auto kapat = qScopeGuard([&] { ::close(izle); });
+    ASSERT_GE(inotify_add_watch(izle, QFile::encodeName(resim).constData(), IN_OPEN), 0);
+
+    const QString ad = QStringLiteral("<img src=\"%1\">").arg(resim);
+    TDurumRapor r;
+    r.Ndi = TDurumRapor::TNdi{true, ad, 50, ad, QStringLiteral("10.0.0.2")};
+    Engine.DurumGonder(r);
+    auto* kanal = e.findChild<QLabel*>(QStringLiteral("OnizleBilgiKanal"));
+    ASSERT_TRUE(DonguyleBekle([&] { return kanal->text() == ad; }));
+    Tikla(e.OnizleCerceve); // shows the info panel
+    ASSERT_TRUE(kanal->isVisible());
+    const QImage goruntu = kanal->grab().toImage();
+    EXPECT_FALSE(goruntu.isNull());
+    QHelpEvent ipucu(QEvent::ToolTip, kanal->rect().center(), kanal->mapToGlobal(kanal->rect().center()));
+    QApplication::sendEvent(kanal, &ipucu);
+    ASSERT_TRUE(DonguyleBekle([&] { return QToolTip::isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QToolTip::text(), kanal->toolTip());
+    QTextDocument ipucuBelge;
+    ipucuBelge.setHtml(kanal->toolTip());
+    EXPECT_EQ(ipucuBelge.toPlainText(), ad + QStringLiteral(" - 10.0.0.2"));
+    QToolTip::hideText();
+
+    char olaylar[4096];
+    EXPECT_LE(::read(izle, olaylar, sizeof olaylar), 0) << "a file named by the engine was opened";
+}
+
+struct TCihazDurum {
+    const char* ad;
+    int kumanda;    // controller elements in the report
+    bool dusurulur; // the link is dropped
+    int satir;      // device rows then shown
+};
+const TCihazDurum kCihazlar[] = {{"Az", 3, false, 3},
+                                 {"SinirKadar", 256, false, 256},
+                                 {"FazlasiBirSatir", 1000, false, 257},
+                                 {"CokBuyukRapor", 60000, true, 0}};
+class PrompterCihazTest : public PrompterElTest, public ::testing::WithParamInterface<TCihazDurum> {};
+
+// The device grid keeps 256 rows and counts the rest in one more; a report beyond a few MiB drops the link.
+TEST_P(PrompterCihazTest, DurumRaporuSinirlari)
+{
+    const TCihazDurum& d = GetParam();
+    TAnaEkran& e = Goster();
+    BaglanTikla(e);
+    TDurumRapor r;
+    for (int i = 0; i < d.kumanda; ++i)
+        r.Cihazlar.append({TDurumRapor::TCihazTur::Kumanda, QStringLiteral("Jog"), QStringLiteral("x"),
+                           QStringLiteral("Controller number %1 of a long list").arg(i), QString::number(i), 0, 0, 2});
+    ASSERT_TRUE(Engine.DurumGonder(r));
+    if (d.dusurulur) {
+        ASSERT_TRUE(DonguyleBekle([&] { return !e.IstemciYonetim()->Bagli(); }));
+        EXPECT_EQ(e.CihazListe->rowCount(), 0);
+        EXPECT_FALSE(e.EngineBaglan->isChecked());
+        EXPECT_TRUE(DonguyleBekle([&] {
+            return !(Gunluk + StudioGunlukSatirlari(Ortam))
+                        .filter(QStringLiteral("status report of more than"))
+                        .isEmpty();
+        }));
+        return;
+    }
+    ASSERT_TRUE(DonguyleBekle([&] { return e.CihazListe->rowCount() == d.satir; }));
+    EXPECT_EQ(e.CihazListe->item(0, 1)->text(), QStringLiteral("Controller number 0 of a long list"));
+    if (d.satir > 256)
+        EXPECT_EQ(e.CihazListe->item(256, 1)->text(), QStringLiteral("+%1 more").arg(d.kumanda - 256));
+    EXPECT_TRUE(e.IstemciYonetim()->Bagli());
+}
+INSTANTIATE_TEST_SUITE_P(, PrompterCihazTest, ::testing::ValuesIn(kCihazlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <shared/document/MetinEditorAdaptor.h>
+#include <shared/forms/FormYardimci.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/settings/Ayar.h>
 #include <studio/editor/EditorGorunum.h>
@@ -10,6 +11,8 @@
 #include <tests/studio/inews/INewsSunucu.h>
 #include <tests/studio/mos/MosEs.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
@@ -82,6 +85,28 @@ protected:
         return es;
     }
 
+    // Typed by hand at the end of the script, into the widget that has the focus.
+    void Yaz(const QString& metin)
+    {
+        Ekran->activateWindow();
+        Ekran->Editor->setFocus();
+        ASSERT_TRUE(DonguyleBekle([&] { return QApplication::focusWidget() == Ekran->Editor; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), metin);
+        ASSERT_TRUE(Html().contains(metin)) << Html().toStdString();
+    }
+    // The banner's notice that the newsroom has another version, and its button.
+    QToolButton* SurumAl() { return Dugme("OtoGuncelAl"); }
+    QLabel* Bildirim() { return Ekran->findChild<QLabel*>(QStringLiteral("OtoGuncelBildirim")); }
+    QLabel* OtoYazi() { return Ekran->findChild<QLabel*>(QStringLiteral("OtoGuncelYazi")); }
+    void BildirimYok()
+    {
+        EXPECT_EQ(Panel().KaynakBekleyen(), TAkisPanel::TKaynakBekleyen::Yok);
+        EXPECT_FALSE(SurumAl()->isVisible());
+        EXPECT_FALSE(Bildirim()->isVisible());
+    }
+
+    static inline const QString kYazilan = QStringLiteral("Operator words"); // fourteen characters
     quint16 PortU = 0;
     std::unique_ptr<TINewsSunucu> Sunucu;
 };
@@ -192,6 +217,41 @@ TEST_F(AkisPanelTest, OtoGuncellemeDegiseniGosterirYeriKorur)
     EXPECT_EQ(Panel().INewsYukleyici(), nullptr);
 }
 
+TEST_F(AkisPanelTest, OtoGuncellemeYazilaniEzmez)
+{
+    Kur();
+    ASSERT_TRUE(Yukle());
+    Yaz(kYazilan);
+    QToolButton* oto = Dugme("AkisListeGuncelleFtp");
+    oto->click();
+    ASSERT_TRUE(oto->isChecked());
+    Sunucu->HikayeYaz(3, 2, QStringLiteral("Changed three."));
+    Sunucu->ListeYaz();
+    ASSERT_TRUE(DonguyleBekle(
+        [&] {
+            return Panel().KaynakBekleyen() != TAkisPanel::TKaynakBekleyen::Yok ||
+                   Html().contains(QStringLiteral("Changed three."));
+        },
+        30000));
+    EXPECT_TRUE(Html().contains(kYazilan)) << Html().toStdString();
+    EXPECT_FALSE(Html().contains(QStringLiteral("Changed three.")));
+    EXPECT_EQ(Panel().KaynakBekleyen(), TAkisPanel::TKaynakBekleyen::Degisti);
+    ASSERT_TRUE(Bildirim()->isVisible());
+    EXPECT_TRUE(Bildirim()->text().contains(TINewsSunucu::kKuyruk)) << Bildirim()->text().toStdString();
+    ASSERT_TRUE(SurumAl()->isVisible());
+
+    // The newsroom's version after the question: No drops the typed words.
+    Diyalog.Cevaplar = {TDiyalogCevap::Hayir};
+    QTest::mouseClick(SurumAl(), Qt::LeftButton);
+    EXPECT_EQ(Diyalog.Sorulan.last().Dugmeler, TDiyalogDugme::EvetHayirIptal);
+    EXPECT_FALSE(Html().contains(kYazilan));
+    EXPECT_TRUE(Html().contains(QStringLiteral("Changed three.")));
+    EXPECT_EQ(Baslik(), 10);
+    BildirimYok();
+    EXPECT_TRUE(oto->isChecked()); // the auto update goes on
+    oto->click();
+}
+
 TEST_F(AkisPanelTest, EscapeDorduncudeUcHikayeBirakir)
 {
     Kur();
@@ -233,6 +293,65 @@ TEST_F(AkisPanelTest, BasarisizYuklemeEditoruBirakir)
     ASSERT_TRUE(Yukle(1));
     EXPECT_EQ(Baslik(), 10) << Diyalog.Sorulan.last().Metin.toStdString();
     EXPECT_EQ(Diyalog.Sorulan.size(), sorular);
+}
+
+TEST_F(AkisPanelTest, BostaKopanBaglantidanSonraIlkCiftTiklamaYukler)
+{
+    Kur();
+    ASSERT_TRUE(Yukle());
+    ASSERT_EQ(Baslik(), 10);
+    ASSERT_TRUE(Sunucu->Kopar());
+    Sunucu->HikayeYaz(4, 2, QStringLiteral("Four after the drop."));
+    Sunucu->ListeYaz();
+    const qsizetype sorular = Diyalog.Sorulan.size();
+    ASSERT_TRUE(Yukle());
+    EXPECT_EQ(Diyalog.Sorulan.size(), sorular) << Diyalog.Sorulan.last().Metin.toStdString();
+    EXPECT_TRUE(Html().contains(QStringLiteral("Four after the drop.")));
+    EXPECT_EQ(Baslik(), 10);
+    EXPECT_EQ(Durum(), QStringLiteral("FTP received: 10")); // a full load
+}
+
+TEST_F(AkisPanelTest, BosKuyrukSoylenirYoklamaGosterileniIzler)
+{
+    const QString bos = QStringLiteral("/EMPTY/.RUNDOWN");
+    Kur(false, true, TINewsSunucu::kKuyruk + QLatin1Char(';') + bos + QLatin1Char(';'));
+    QDir().mkpath(Ortam.Kok() + QStringLiteral("ftp") + bos);
+    DosyaYaz(Ortam.Kok() + QStringLiteral("ftp") + bos + QStringLiteral("/liste.txt"), "");
+    ASSERT_TRUE(Yukle(0));
+    const QString gosterilen = Html();
+    Diyalog.Cevaplar = {TDiyalogCevap::Evet};
+    ASSERT_TRUE(Yukle(1));
+    ASSERT_FALSE(Diyalog.Sorulan.isEmpty());
+    EXPECT_EQ(Diyalog.Sorulan.last().Simge, TDiyalogTur::Hata);
+    EXPECT_EQ(Diyalog.Sorulan.last().Metin,
+              QStringLiteral("The queue /EMPTY/.RUNDOWN is empty: the server lists no stories in it."));
+    EXPECT_EQ(Html(), gosterilen);
+    // So does a queue that is not there.
+    Ekran->AkisListeInews->addItem(QStringLiteral("/NOWHERE/.RUNDOWN"));
+    ASSERT_TRUE(Yukle(2));
+    EXPECT_TRUE(Diyalog.Sorulan.last().Metin.startsWith(
+        QStringLiteral("The queue /NOWHERE/.RUNDOWN does not exist on the server. Server: 550 ")))
+        << Diyalog.Sorulan.last().Metin.toStdString();
+    EXPECT_EQ(Html(), gosterilen);
+    // Auto update follows the rundown the editor still shows.
+    Dugme("AkisListeGuncelleFtp")->click();
+    ASSERT_TRUE(Dugme("AkisListeGuncelleFtp")->isChecked());
+    Sunucu->HikayeYaz(2, 2, QStringLiteral("Two, polled."));
+    Sunucu->ListeYaz();
+    EXPECT_TRUE(DonguyleBekle([&] { return Html().contains(QStringLiteral("Two, polled.")); }, 30000));
+    Dugme("AkisListeGuncelleFtp")->click();
+}
+
+TEST_F(AkisPanelTest, EditorAkisiAlirkenImlecMesgul)
+{
+    Kur();
+    QList<qint16> imlecler;
+    QObject::connect(Ekran->Editor->document(), &QTextDocument::contentsChange, Ekran.get(),
+                     [&] { imlecler.append(ImlecGetir()); });
+    ASSERT_TRUE(Yukle());
+    ASSERT_FALSE(imlecler.isEmpty());
+    EXPECT_EQ(imlecler.count(kImlecKumSaati), imlecler.size());
+    EXPECT_EQ(ImlecGetir(), kImlecVarsayilan);
 }
 
 TEST_F(AkisPanelTest, SunucuGidinceYoklamaDurumlaDurur)
@@ -357,14 +476,14 @@ TEST_F(AkisPanelTest, MosAkisiPaneldenEditoreGelir)
     EXPECT_EQ(Ekran->Editor->textCursor().position(), imlec); // the same place in the document
     EXPECT_TRUE(Html().contains(QStringLiteral("id=\"STORY-ONE\"")));
 
-    // The newsroom deletes it: the link ends, the operator's screen keeps the text.
+    // The newsroom deletes it while the script holds changes: the link ends, the operator's text stays.
     Ekran->Editor->document()->setModified(true);
     es->Yaz(NcsMesaj(QStringLiteral("<roDelete><roID>RO7</roID></roDelete>"), QStringLiteral("3")));
     ASSERT_TRUE(DonguyleBekle([&] { return Ekran->AkisListeMos->count() == 0; }));
     EXPECT_EQ(Panel().AkisAktifKaynak(), nullptr);
     EXPECT_TRUE(Html().contains(QStringLiteral("Good evening.")));
     EXPECT_TRUE(Ekran->Editor->document()->isModified());
-    EXPECT_FALSE(Ekran->PanelOtoGuncel->isVisible());
+    EXPECT_EQ(Panel().KaynakBekleyen(), TAkisPanel::TKaynakBekleyen::Silindi);
     EXPECT_TRUE(Durum().contains(QStringLiteral("Late news"))) << Durum().toStdString();
     EXPECT_EQ(Diyalog.Sorulan.size(), 2); // nobody was asked about it
 }
@@ -422,6 +541,256 @@ TEST_F(AkisPanelTest, GosterilenMosAkisiSilinirkenSorulur)
     EXPECT_EQ(Baslik(), 0);
     ASSERT_EQ(Diyalog.Sorulan.size(), 2);
     EXPECT_EQ(Diyalog.Sorulan[1].Dugmeler, TDiyalogDugme::EvetHayirIptal);
+}
+
+// The rundown on screen, followed or kept: the newsroom's changes against what the operator typed.
+class AkisPanelTakipTest : public AkisPanelTest {
+protected:
+    void SetUp() override
+    {
+        AkisPanelTest::SetUp();
+        Kur(false, false);
+        Peer = Es();
+        Gonder(kRoCreate);
+        ASSERT_TRUE(DonguyleBekle([&] { return Ekran->AkisListeMos->count() == 1; }));
+        Ekran->AkisSayfalar->setCurrentWidget(Ekran->AkisSayfaMos);
+        QListWidget& liste = *Ekran->AkisListeMos;
+        liste.setCurrentRow(0);
+        CiftTikla(liste, liste.visualItemRect(liste.item(0)).center());
+        ASSERT_NE(Panel().AkisAktifKaynak(), nullptr);
+        ASSERT_EQ(Baslik(), 2);
+        ASSERT_FALSE(Ekran->Editor->document()->isModified());
+        Sorular = int(Diyalog.Sorulan.size());
+    }
+    // One message from the newsroom, handled once its roAck is back and no render is due any more.
+    void Gonder(const QString& govde)
+    {
+        const QString kimlik = QString::number(++FSonKimlik);
+        Peer->Yaz(NcsMesaj(govde, kimlik));
+        ASSERT_TRUE(DonguyleBekle([&] { return Peer->Kimlikler(QStringLiteral("roAck")).contains(kimlik); }));
+        ASSERT_TRUE(DonguyleBekle([&] { return !Ekran->MosAkislar()->MosGuncelleSaat().isActive(); }, 30000));
+    }
+    std::unique_ptr<TMosEs> Peer;
+    int Sorular = 0;
+
+private:
+    int FSonKimlik = 1;
+};
+
+const QString kHaberGonder = QStringLiteral("<roStorySend><roID>RO7</roID><storyID>STORY-ONE</storyID>"
+                                            "<storySlug>Opening</storySlug><storyNum>12</storyNum>"
+                                            "<storyBody><p>Good evening.</p></storyBody></roStorySend>");
+const QString kRoDelete = QStringLiteral("<roDelete><roID>RO7</roID></roDelete>");
+
+TEST_F(AkisPanelTakipTest, DegismemisMetinAkisiIzler)
+{
+    Gonder(kHaberGonder);
+    EXPECT_TRUE(Html().contains(QStringLiteral("Good evening.")));
+    BildirimYok();
+    // Deleted by the newsroom: the editor follows it and is emptied, nobody is asked.
+    Gonder(kRoDelete);
+    EXPECT_EQ(Ekran->AkisListeMos->count(), 0);
+    EXPECT_EQ(Panel().AkisAktifKaynak(), nullptr);
+    EXPECT_EQ(Baslik(), 0) << Html().toStdString();
+    EXPECT_FALSE(Html().contains(QStringLiteral("Opening")));
+    EXPECT_FALSE(Ekran->PanelOtoGuncel->isVisible());
+    EXPECT_FALSE(Ekran->Editor->document()->isModified());
+    EXPECT_EQ(Diyalog.Sorulan.size(), Sorular);
+    BildirimYok();
+}
+
+TEST_F(AkisPanelTakipTest, DegisenMetinGuncellemedeKorunur)
+{
+    Yaz(kYazilan);
+    Gonder(kHaberGonder);
+    Gonder(QStringLiteral("<roStorySend><roID>RO7</roID><storyID>S2</storyID><storySlug>Weather</storySlug>"
+                          "<storyBody><p>Rain later.</p></storyBody></roStorySend>"));
+    // Nothing typed is lost, nobody is asked, and the banner says what the newsroom did.
+    EXPECT_TRUE(Html().contains(kYazilan)) << Html().toStdString();
+    EXPECT_FALSE(Html().contains(QStringLiteral("Good evening.")));
+    EXPECT_TRUE(Ekran->Editor->document()->isModified());
+    EXPECT_EQ(Diyalog.Sorulan.size(), Sorular);
+    EXPECT_NE(Panel().AkisAktifKaynak(), nullptr);
+    EXPECT_EQ(Panel().KaynakBekleyen(), TAkisPanel::TKaynakBekleyen::Degisti);
+    EXPECT_TRUE(Ekran->PanelOtoGuncel->isVisible());
+    EXPECT_FALSE(OtoYazi()->isVisible());
+    ASSERT_TRUE(Bildirim()->isVisible());
+    EXPECT_TRUE(Bildirim()->text().contains(QStringLiteral("changed"))) << Bildirim()->text().toStdString();
+    EXPECT_TRUE(Bildirim()->text().contains(QStringLiteral("Late news")));
+    ASSERT_TRUE(SurumAl()->isVisible());
+    EXPECT_EQ(SurumAl()->text(), QStringLiteral("Take the newsroom's version"));
+
+    // Taking the newsroom's version asks about the changes first; Cancel keeps them.
+    Diyalog.Cevaplar = {TDiyalogCevap::Iptal};
+    QTest::mouseClick(SurumAl(), Qt::LeftButton);
+    ASSERT_EQ(Diyalog.Sorulan.size(), Sorular + 1);
+    EXPECT_EQ(Diyalog.Sorulan.last().Dugmeler, TDiyalogDugme::EvetHayirIptal);
+    EXPECT_TRUE(Html().contains(kYazilan));
+    EXPECT_EQ(Panel().KaynakBekleyen(), TAkisPanel::TKaynakBekleyen::Degisti);
+
+    Diyalog.Cevaplar = {TDiyalogCevap::Hayir};
+    QTest::mouseClick(SurumAl(), Qt::LeftButton);
+    EXPECT_FALSE(Html().contains(kYazilan));
+    EXPECT_TRUE(Html().contains(QStringLiteral("Good evening.")));
+    EXPECT_TRUE(Html().contains(QStringLiteral("Rain later.")));
+    EXPECT_FALSE(Ekran->Editor->document()->isModified());
+    EXPECT_TRUE(Ekran->PanelOtoGuncel->isVisible());
+    EXPECT_TRUE(OtoYazi()->isVisible());
+    BildirimYok();
+    // Unchanged again, so the next change is followed.
+    Gonder(QStringLiteral("<roStorySend><roID>RO7</roID><storyID>S2</storyID><storySlug>Weather</storySlug>"
+                          "<storyBody><p>Sun tomorrow.</p></storyBody></roStorySend>"));
+    EXPECT_TRUE(Html().contains(QStringLiteral("Sun tomorrow.")));
+}
+
+TEST_F(AkisPanelTakipTest, DegisenMetinSilinenAkistaKalir)
+{
+    Yaz(kYazilan);
+    Gonder(kRoDelete);
+    EXPECT_EQ(Ekran->AkisListeMos->count(), 0);
+    EXPECT_EQ(Panel().AkisAktifKaynak(), nullptr);
+    EXPECT_TRUE(Html().contains(kYazilan));
+    EXPECT_EQ(Baslik(), 2);
+    EXPECT_EQ(Diyalog.Sorulan.size(), Sorular);
+    EXPECT_EQ(Panel().KaynakBekleyen(), TAkisPanel::TKaynakBekleyen::Silindi);
+    ASSERT_TRUE(Bildirim()->isVisible());
+    EXPECT_TRUE(Bildirim()->text().contains(QStringLiteral("deleted"))) << Bildirim()->text().toStdString();
+    ASSERT_TRUE(SurumAl()->isVisible());
+    EXPECT_EQ(SurumAl()->text(), QStringLiteral("Empty the editor"));
+
+    // Yes saves the operator's text first (a name is asked), then the editor follows the newsroom.
+    const QString kayit = Ortam.Yol(QStringLiteral("home/kept.lumascrip"));
+    Diyalog.Cevaplar = {TDiyalogCevap::Evet};
+    Diyalog.KaydetDosyalar = {kayit};
+    QTest::mouseClick(SurumAl(), Qt::LeftButton);
+    EXPECT_TRUE(DosyaOku(kayit).contains(kYazilan.toUtf8()));
+    EXPECT_EQ(Baslik(), 0) << Html().toStdString();
+    EXPECT_FALSE(Html().contains(kYazilan));
+    EXPECT_FALSE(Ekran->PanelOtoGuncel->isVisible());
+    BildirimYok();
+    EXPECT_TRUE(Diyalog.Beklenmeyen.isEmpty());
+}
+
+// A studio fed all day: re-rendering the rundown on screen keeps nothing of the renders before it.
+TEST_F(AkisPanelTakipTest, YenidenCizimBirikmez)
+{
+    QTextDocument& belge = *Ekran->Editor->document();
+    qsizetype bicimler = -1;
+    for (int i = 0; i < 6; ++i) {
+        const QString govde = QStringLiteral("<p>Render %1.</p>").arg(i);
+        Gonder(QStringLiteral("<roStorySend><roID>RO7</roID><storyID>S2</storyID><storySlug>Weather</storySlug>"
+                              "<storyBody>%1</storyBody></roStorySend>")
+                   .arg(govde));
+        ASSERT_TRUE(Html().contains(govde)) << Html().toStdString();
+        EXPECT_EQ(belge.availableUndoSteps(), 0);
+        // The same kinds of text each time: the formats of the first render are all the later ones need.
+        if (bicimler < 0)
+            bicimler = belge.allFormats().size();
+        EXPECT_EQ(belge.allFormats().size(), bicimler) << "render " << i;
+    }
+}
+
+// While a question is open the newsroom deletes the rundown and makes another: the answer acts on the rundown
+// that was chosen, never on the one made meanwhile.
+struct TYenidenDurum {
+    const char* ad;
+    bool sil; // the delete button, else a double-click with changes in the script
+};
+class AkisPanelYenidenTest : public AkisPanelTest, public ::testing::WithParamInterface<TYenidenDurum> {};
+
+TEST_P(AkisPanelYenidenTest, AcikSorudaYapilanAkisEtkilenmez)
+{
+    Kur(false, false);
+    auto es = Es();
+    es->Yaz(
+        NcsMesaj(kRoCreate, QStringLiteral("1")) +
+        NcsMesaj(QStringLiteral("<roCreate><roID>RO8</roID><roSlug>Second</roSlug></roCreate>"), QStringLiteral("2")));
+    ASSERT_TRUE(DonguyleBekle([&] { return Ekran->AkisListeMos->count() == 2; }));
+    Ekran->AkisSayfalar->setCurrentWidget(Ekran->AkisSayfaMos);
+    QListWidget& liste = *Ekran->AkisListeMos;
+    liste.setCurrentRow(0);
+    Ekran->EditorHtmlAyarla(QStringLiteral("<h1 id=\"mine0001\">Mine</h1><p>My words</p>"));
+    Ekran->Editor->document()->setModified(true);
+
+    // The newsroom deletes the chosen rundown and makes new ones until one of them takes its place in memory (or
+    // enough were made), so an answer that found the rundown by its address would act on the new one.
+    const TAkis* secilen = Ekran->MosAkislar()->Akis(0);
+    int yeniAdet = 0;
+    bool yapildi = false;
+    Diyalog.Sorulurken = [&](const TDiyalogSahte::TKayit&) {
+        if (std::exchange(yapildi, true))
+            return;
+        // Sent with the first new ones: the delete's memory is free when they are made.
+        QString yeni = NcsMesaj(QStringLiteral("<roDelete><roID>RO7</roID></roDelete>"), QStringLiteral("3"));
+        bool yerinde = false;
+        for (int tur = 0; tur < 10 && !yerinde; ++tur) {
+            for (int k = 0; k < 20; ++k, ++yeniAdet)
+                yeni += NcsMesaj(QStringLiteral("<roCreate><roID>N%1</roID><roSlug>New %1</roSlug>"
+                                                "<story><storyID>T1</storyID><storySlug>Other</storySlug></story>"
+                                                "</roCreate>")
+                                     .arg(yeniAdet),
+                                 QString::number(4 + yeniAdet));
+            es->Yaz(std::exchange(yeni, QString()));
+            ASSERT_TRUE(DonguyleBekle([&] { return liste.count() == 1 + yeniAdet; }));
+            for (int k = 0; k < liste.count(); ++k)
+                yerinde = yerinde || Ekran->MosAkislar()->Akis(k) == secilen;
+        }
+        std::cout << "[ observed ] a new rundown took the deleted one's place: " << (yerinde ? "yes" : "no") << "\n";
+    };
+    if (GetParam().sil) {
+        Diyalog.Cevaplar = {TDiyalogCevap::Evet};
+        QTest::mouseClick(Dugme("AkisListeOgeSil"), Qt::LeftButton);
+    } else {
+        Diyalog.Cevaplar = {TDiyalogCevap::Hayir};
+        CiftTikla(liste, liste.visualItemRect(liste.item(0)).center());
+    }
+    ASSERT_TRUE(yapildi);
+    QStringList kalan, beklenen{QStringLiteral("Second")};
+    for (int i = 0; i < liste.count(); ++i)
+        kalan << liste.item(i)->text();
+    for (int i = 0; i < yeniAdet; ++i)
+        beklenen << QStringLiteral("New %1").arg(i);
+    EXPECT_EQ(kalan.join(QStringLiteral(", ")).toStdString(), beklenen.join(QStringLiteral(", ")).toStdString());
+    EXPECT_EQ(Panel().AkisAktifKaynak(), nullptr);
+    EXPECT_TRUE(Html().contains(QStringLiteral("My words"))) << Html().toStdString();
+    EXPECT_FALSE(Html().contains(QStringLiteral("Other")));
+    EXPECT_TRUE(Diyalog.Beklenmeyen.isEmpty());
+}
+const TYenidenDurum kYenidenDurumlar[] = {{"Sil", true}, {"CiftTik", false}};
+INSTANTIATE_TEST_SUITE_P(, AkisPanelYenidenTest, ::testing::ValuesIn(kYenidenDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+// A line break in the newsroom's ids and titles never starts a line of its own in the studio's log.
+TEST_F(AkisPanelTakipTest, NewsroomMetniGunlukSatiriUyduramaz)
+{
+    const QString sahte = QStringLiteral("\r\n2026-01-01 00:00:00.000\tFORGED ");
+    Gonder(QStringLiteral("<roCreate><roID>RO9%1id</roID><roSlug>Title%1title</roSlug>"
+                          "<story><storyID>T1</storyID><storySlug>Other</storySlug></story></roCreate>")
+               .arg(sahte));
+    ASSERT_EQ(Ekran->AkisListeMos->count(), 2);
+    Gonder(QStringLiteral("<roElementAction operation=\"MOVE%1operation\"><roID>RO9%1id</roID>"
+                          "<element_target><storyID>T1</storyID><itemID>I1</itemID></element_target>"
+                          "<element_source><itemID>I2</itemID></element_source></roElementAction>")
+               .arg(sahte));
+    // Shown, then deleted by the newsroom: the title goes to the log.
+    QListWidget& liste = *Ekran->AkisListeMos;
+    liste.setCurrentRow(1);
+    CiftTikla(liste, liste.visualItemRect(liste.item(1)).center());
+    ASSERT_TRUE(Html().contains(QStringLiteral("Other")));
+    Gonder(QStringLiteral("<roDelete><roID>RO9%1id</roID></roDelete>").arg(sahte));
+    ASSERT_EQ(Ekran->AkisListeMos->count(), 1);
+
+    QString gunluk;
+    QDir dizin(Ortam.Yol(QStringLiteral("cache/Lumascrip Studio/Logs/Studio")));
+    for (const QString& ad : dizin.entryList({QStringLiteral("*.log")}, QDir::Files))
+        gunluk += QString::fromUtf8(DosyaOku(dizin.filePath(ad)));
+    EXPECT_FALSE(gunluk.contains(QStringLiteral("\nFORGED"))) << gunluk.toStdString();
+    EXPECT_FALSE(gunluk.contains(QStringLiteral("\tFORGED"))) << gunluk.toStdString();
+    const QStringList satirlar = StudioGunlukSatirlari(Ortam);
+    for (const char* parca : {"FORGED operation on items of RO9", "rundown Title??2026"}) {
+        EXPECT_FALSE(satirlar.filter(QLatin1String(parca)).isEmpty()) << parca << "\n"
+                                                                      << satirlar.join('\n').toStdString();
+    }
 }
 
 } // namespace

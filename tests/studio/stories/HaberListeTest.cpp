@@ -17,15 +17,20 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -383,6 +388,104 @@ TEST_F(HaberListeTest, GizleVeTasiBirerGeriAlmaAdimi)
     EXPECT_FALSE(Dokuman()->isUndoAvailable());
 }
 
+// The id a rebuild gives a new heading is part of making the heading: one Ctrl+Z after the rebuild takes the
+// heading back, and it stays gone.
+TEST_F(HaberListeTest, YeniBaslikTekGeriAlmaylaGider)
+{
+    Yukle(Hikaye(QStringLiteral("aaaa1"), QStringLiteral("One"), 1) + QStringLiteral("<p>Mayor speaks today</p>"));
+    Dokuman()->clearUndoRedoStacks();
+    const QString once = Ekran->EditorHtml();
+    const QTextBlock son = Dokuman()->lastBlock();
+    QTextCursor c(son);
+    c.setPosition(son.position() + 5, QTextCursor::KeepAnchor); // "Mayor"
+    Ekran->Editor->setTextCursor(c);
+    Ekran->Editor->setFocus();
+    QTest::mouseClick(Ekran->findChild<QToolButton*>(QStringLiteral("MenuDigerBicimBaslik")), Qt::LeftButton);
+    ASSERT_EQ(BelgeBasliklari(), (QStringList{"One", "Mayor"}));
+    const int guncellemeler = L().Guncellemeler();
+    ASSERT_TRUE(DonguyleBekle([&] { return L().Guncellemeler() > guncellemeler; }));
+    ASSERT_EQ(Kodlar().size(), 2);
+    EXPECT_FALSE(Kodlar().at(1).isEmpty());
+
+    Ekran->Editor->setFocus();
+    QTest::keyClick(Ekran->Editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(BelgeBasliklari(), (QStringList{"One"}));
+    EXPECT_EQ(Ekran->EditorHtml(), once);
+    Ekran->HaberListeGuncelle(-1);
+    EXPECT_EQ(BelgeBasliklari(), (QStringList{"One"}));
+    EXPECT_EQ(Basliklar(), (QStringList{"One"}));
+}
+
+// The rebuild after an edit reads only what the edit touched: whatever the edit, the list then shows what a rebuild
+// of the whole script shows.
+struct TParcaDurum {
+    const char* ad;
+    std::function<void(QTextDocument* belge, QTextEdit* editor)> duzenle;
+};
+
+const TParcaDurum kParcalar[] = {
+    {"BaslikYazilir",
+     [](QTextDocument* belge, QTextEdit*) {
+         QTextCursor c(belge->findBlockByNumber(6)); // story 3's heading
+         c.movePosition(QTextCursor::EndOfBlock);
+         c.insertText(QStringLiteral(" (late)"));
+     }},
+    {"OrtayaBaslikEklenir",
+     [](QTextDocument* belge, QTextEdit*) {
+         QTextCursor c(belge->findBlockByNumber(7));
+         c.movePosition(QTextCursor::EndOfBlock);
+         c.insertHtml(QStringLiteral("<h1>Breaking</h1><p>news</p>"));
+     }},
+    {"BaslikSilinir",
+     [](QTextDocument* belge, QTextEdit*) {
+         QTextCursor c(belge->findBlockByNumber(5));
+         c.setPosition(belge->findBlockByNumber(9).position(), QTextCursor::KeepAnchor);
+         c.removeSelectedText();
+     }},
+    {"BaslikKopyalanir",
+     [](QTextDocument* belge, QTextEdit* editor) {
+         QTextCursor c(belge->findBlockByNumber(3));
+         c.setPosition(belge->findBlockByNumber(6).position(), QTextCursor::KeepAnchor);
+         editor->setTextCursor(c);
+         editor->copy();
+         QTextCursor son(belge->findBlockByNumber(20));
+         editor->setTextCursor(son);
+         editor->paste();
+     }},
+    {"BaslikParagrafOlur",
+     [](QTextDocument* belge, QTextEdit*) {
+         QTextCursor c(belge->findBlockByNumber(9));
+         c.movePosition(QTextCursor::StartOfBlock);
+         c.deletePreviousChar(); // story 4's heading joins the paragraph above
+     }},
+};
+
+class HaberListeParcaTest : public HaberListeTest, public ::testing::WithParamInterface<TParcaDurum> {};
+
+TEST_P(HaberListeParcaTest, ParcaliGuncellemeTumuyleAyni)
+{
+    Yukle(OnIkiHikaye(2));
+    GetParam().duzenle(Dokuman(), Ekran->Editor);
+    Ekran->HaberListeGuncelle(-1);
+    const QStringList basliklar = Basliklar(), kodlar = Kodlar();
+    QStringList numaralar;
+    for (int i = 0; i < Liste()->rowCount(); ++i)
+        numaralar << Liste()->item(i, 0)->text();
+    EXPECT_EQ(kodlar, BelgeIdleri());
+    EXPECT_EQ(QSet<QString>(kodlar.cbegin(), kodlar.cend()).size(), kodlar.size()) << "ids stay unique";
+
+    const QString html = Ekran->EditorHtml();
+    L().HaberListeTemizle();
+    Ekran->HaberListeGuncelle(-1);
+    EXPECT_EQ(Ekran->EditorHtml(), html) << "the whole rebuild finds nothing to mend";
+    EXPECT_EQ(Basliklar(), basliklar);
+    EXPECT_EQ(Kodlar(), kodlar);
+    for (int i = 0; i < Liste()->rowCount(); ++i)
+        EXPECT_EQ(Liste()->item(i, 0)->text(), numaralar.value(i)) << i;
+}
+INSTANTIATE_TEST_SUITE_P(, HaberListeParcaTest, ::testing::ValuesIn(kParcalar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
 // A rebuild that finds every id valid leaves the script, its undo history and its modified flag alone.
 TEST_F(HaberListeTest, GecerliIdlerleGuncellemeBelgeyeDokunmaz)
 {
@@ -447,6 +550,53 @@ TEST_F(HaberListeTest, DuzenleSayfaTemizleIptal)
     EXPECT_FALSE(html.contains(QStringLiteral("pagenum"))) << html.toStdString();
     EXPECT_TRUE(L().EditorAkis().HaberGetir(1)->Gizli);
     EXPECT_EQ(Basliklar().at(1), QStringLiteral("Tom & Jerry"));
+}
+
+// A title is text: markup typed into it shows as typed and makes no heading inside the heading.
+TEST_F(HaberListeTest, DuzenleBaslikVeSayfaMetindir)
+{
+    Yukle(Hikaye(QStringLiteral("aaaa1"), QStringLiteral("One")) +
+          Hikaye(QStringLiteral("bbbb2"), QStringLiteral("Two")));
+    L().SatirSec(1);
+    THaberDuzenleEkran* dlg = L().HaberListeDuzenleClick();
+    ASSERT_NE(dlg, nullptr);
+    dlg->HaberBaslik->setText(QStringLiteral("<h1 id=\"aaaa1\">x</h1><b>y</b>"));
+    dlg->HaberSayfa->setText(QStringLiteral("<i>3</i>"));
+    dlg->KomutTamam->click();
+    EXPECT_EQ(BelgeIdleri(), (QStringList{"aaaa1", "bbbb2"}));
+    EXPECT_EQ(Basliklar().at(1), QStringLiteral("[<i>3</i>]<h1 id=\"aaaa1\">x</h1><b>y</b>"));
+    EXPECT_FALSE(Ekran->EditorHtml().contains(QLatin1String("<b>"))) << Ekran->EditorHtml().toStdString();
+}
+
+// The story dialog belongs to the script it was opened on: a script handed over from outside closes it, and the
+// new script keeps its stories as they came.
+TEST_F(HaberListeTest, DuzenlemePenceresiYeniBetikGelinceKapanir)
+{
+    Yukle(Hikaye(QStringLiteral("aaaa1"), QStringLiteral("One")) +
+          Hikaye(QStringLiteral("bbbb2"), QStringLiteral("Two")));
+    const QString yeni = DosyaYaz(Ortam.Yol(QStringLiteral("yeni.lumascrip")),
+                                  "\xEF\xBB\xBF<html><body>" +
+                                      (Hikaye(QStringLiteral("cccc1"), QStringLiteral("Uno")) +
+                                       Hikaye(QStringLiteral("dddd2"), QStringLiteral("Dos")))
+                                          .toUtf8() +
+                                      "</body></html>");
+    L().SatirSec(1);
+    QTest::mouseClick(Ekran->HaberListeDuzenle, Qt::LeftButton);
+    QPointer<THaberDuzenleEkran> dlg = Ekran->findChild<THaberDuzenleEkran*>();
+    ASSERT_TRUE(dlg);
+    ASSERT_TRUE(DonguyleBekle([&] { return dlg->isVisible(); }));
+    dlg->HaberBaslik->selectAll();
+    QTest::keyClicks(dlg->HaberBaslik, QStringLiteral("Typed"));
+    QTest::mouseClick(dlg->HaberGizli, Qt::LeftButton);
+
+    Ekran->EditorDosyaAc_Harici(yeni);
+    ASSERT_EQ(Ekran->EditorDosya(), yeni);
+    EXPECT_TRUE(DonguyleBekle([&] { return !dlg || !dlg->isVisible(); }));
+    if (dlg && dlg->isVisible())
+        QTest::mouseClick(dlg->KomutTamam, Qt::LeftButton);
+    EXPECT_EQ(BelgeBasliklari(), (QStringList{"Uno", "Dos"}));
+    EXPECT_FALSE(Ekran->EditorHtml().contains(QLatin1String("disabled"))) << Ekran->EditorHtml().toStdString();
+    EXPECT_FALSE(Ekran->EditorDegisti());
 }
 
 TEST_F(HaberListeTest, DuzenleDugmesiSecimleAcik)
