@@ -1208,12 +1208,7 @@ void TAyarEkran::INewsDizinBulClick()
         Mesaj(QStringLiteral("Please fill required field!"));
         return;
     }
-    auto* secici = AyarAkisSecAc(*this, FDiyalog);
-    FSecici = secici;
-    connect(secici, &QObject::destroyed, this, [this, secici] {
-        if (FSecici == secici)
-            FSecici = nullptr;
-    });
+    FSecici = AyarAkisSecAc(*this, FDiyalog);
 }
 
 void TAyarEkran::INewsRundownListeEkle(const QString& Akis)

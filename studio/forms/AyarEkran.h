@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -210,7 +211,7 @@ private:
     IDiyalog& FDiyalog;
     IAcici* FAcici;
     bool FIlkGosterim = true;
-    QDialog* FSecici = nullptr;
+    QPointer<QDialog> FSecici; // cleared by Qt when the picker goes, also while this window is destroyed
     TFtpIlerleme* FFtpIs = nullptr;
 };
 
