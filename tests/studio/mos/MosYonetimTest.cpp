@@ -524,6 +524,10 @@ TEST_F(MosYonetimTest, HataSatiriGunlukteSahteSatirAcmaz)
 TEST_F(MosYonetimTest, TaniticiBitinceYedekBirakilirSonraKabulSurer)
 {
     Baslat();
+    // Made while descriptors are left: a sanitizer build checks the socket's type on its first use and needs a
+    // descriptor of its own to do it.
+    TMosEs es;
+    ASSERT_FALSE(es.Bagli());
     // The process runs out of descriptors for another reason: one is left for the peer's socket only.
     struct TTutulan {
         std::vector<int> fd;
@@ -538,7 +542,6 @@ TEST_F(MosYonetimTest, TaniticiBitinceYedekBirakilirSonraKabulSurer)
     ASSERT_FALSE(tutulan.fd.empty());
     ::close(tutulan.fd.back());
     tutulan.fd.pop_back();
-    TMosEs es;
     ASSERT_TRUE(es.Baglan(FCihaz->DinlenenPortL())); // the kernel takes it; the device cannot
     ASSERT_TRUE(DonguyleBekle([&] { return !Gunluk.filter(QStringLiteral("cannot accept")).isEmpty(); }))
         << Gunluk.join('\n').toStdString();
