@@ -298,10 +298,7 @@ TLMEngine::TLMEngine(TBaglam baglam, QWidget* ust) : QWidget(ust), FBaglam(std::
     FKatman = new TGrafikKatman(*this);
     FYenileZamanlayici.setSingleShot(true);
     FYenileZamanlayici.setTimerType(Qt::PreciseTimer);
-    connect(&FYenileZamanlayici, &QTimer::timeout, this, [this] {
-        FSonYenilemeTik = FBaglam.Sayac->Tik();
-        FKatman->update();
-    });
+    connect(&FYenileZamanlayici, &QTimer::timeout, this, [this] { KatmanYenilemeVer(FBaglam.Sayac->Tik()); });
     FMenuBtn = new QToolButton(this);
     FMenuBtn->setFixedSize(kMenuBtnBoyut, kMenuBtnBoyut);
     FMenuBtn->setIcon(MenuSimge());
@@ -999,16 +996,26 @@ void TLMEngine::KatmanYenile()
         return;
     }
     const qint64 simdi = FBaglam.Sayac->Tik();
-    const qint64 gecen = simdi - FSonYenilemeTik;
-    if (gecen >= FYenilemeAralikTik) {
-        FSonYenilemeTik = simdi;
-        FKatman->update();
+    if (simdi >= FSonrakiYenilemeTik) {
+        KatmanYenilemeVer(simdi);
         return;
     }
-    if (!FYenileZamanlayici.isActive()) {
-        const qint64 kalanMs = (FYenilemeAralikTik - gecen + ISayac::kMilisaniyeTik - 1) / ISayac::kMilisaniyeTik;
-        FYenileZamanlayici.start(int(kalanMs));
-    }
+    // Qt's timer never fires early and counts whole milliseconds: rounded down, the paint comes at its moment
+    // give or take half a millisecond rather than up to one late every frame.
+    if (!FYenileZamanlayici.isActive())
+        FYenileZamanlayici.start(int((FSonrakiYenilemeTik - simdi) / ISayac::kMilisaniyeTik));
+}
+
+void TLMEngine::KatmanYenilemeVer(qint64 simdi)
+{
+    // One paint per moment: a step that paints leaves the put-off one nothing to do.
+    FYenileZamanlayici.stop();
+    // The moments keep the display's cadence, so one late paint does not push every later one; after a pause of
+    // more than a frame the cadence starts again from now.
+    FSonrakiYenilemeTik += FYenilemeAralikTik;
+    if (FSonrakiYenilemeTik <= simdi)
+        FSonrakiYenilemeTik = simdi + FYenilemeAralikTik;
+    FKatman->update();
 }
 
 void TLMEngine::YenilemeAraligiAyarla()
