@@ -219,6 +219,7 @@ private:
         // The moment the picture stands for: the block's place is taken now, before the painter may wait for the
         // display.
         const qint64 basNs = SimdiNs();
+        FForm.FBoyamaBekliyor = false;
         const double y = FForm.EkranKonum();
         bool boyandi = false;
         QPainter p(this);
@@ -995,6 +996,9 @@ void TLMEngine::KatmanYenile()
         FKatman->update();
         return;
     }
+    // A step calls here more than once; the paint already asked for shows whatever it finds.
+    if (FBoyamaBekliyor)
+        return;
     const qint64 simdi = FBaglam.Sayac->Tik();
     if (simdi >= FSonrakiYenilemeTik) {
         KatmanYenilemeVer(simdi);
@@ -1015,6 +1019,7 @@ void TLMEngine::KatmanYenilemeVer(qint64 simdi)
     FSonrakiYenilemeTik += FYenilemeAralikTik;
     if (FSonrakiYenilemeTik <= simdi)
         FSonrakiYenilemeTik = simdi + FYenilemeAralikTik;
+    FBoyamaBekliyor = true;
     FKatman->update();
 }
 

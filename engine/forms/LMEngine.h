@@ -248,6 +248,7 @@ private:
     bool FDurusIleBitiyor = false;        // the ending run saw a stop or speed 0, not the end of the script
     QTimer FYenileZamanlayici;            // the repaint a run's paced step put off
     qint64 FSonrakiYenilemeTik = 0;       // the next paint's moment on the form's counter
+    bool FBoyamaBekliyor = false;         // a run's paint was asked for and has not begun
     qint64 FAdimTik = 0;                  // when the run's last step was applied; 0: none yet
     TKaydirAyar FAdimAyar;                // the settings that step was computed with
     qint64 FYenilemeAralikTik = 16 * ISayac::kMilisaniyeTik;
