@@ -219,6 +219,7 @@ private:
         // The moment the picture stands for: the block's place is taken now, before the painter may wait for the
         // display.
         const qint64 basNs = SimdiNs();
+        FForm.FBoyamaBekliyor = false;
         const double y = FForm.EkranKonum();
         bool boyandi = false;
         QPainter p(this);
@@ -298,10 +299,7 @@ TLMEngine::TLMEngine(TBaglam baglam, QWidget* ust) : QWidget(ust), FBaglam(std::
     FKatman = new TGrafikKatman(*this);
     FYenileZamanlayici.setSingleShot(true);
     FYenileZamanlayici.setTimerType(Qt::PreciseTimer);
-    connect(&FYenileZamanlayici, &QTimer::timeout, this, [this] {
-        FSonYenilemeTik = FBaglam.Sayac->Tik();
-        FKatman->update();
-    });
+    connect(&FYenileZamanlayici, &QTimer::timeout, this, [this] { KatmanYenilemeVer(FBaglam.Sayac->Tik()); });
     FMenuBtn = new QToolButton(this);
     FMenuBtn->setFixedSize(kMenuBtnBoyut, kMenuBtnBoyut);
     FMenuBtn->setIcon(MenuSimge());
@@ -998,17 +996,31 @@ void TLMEngine::KatmanYenile()
         FKatman->update();
         return;
     }
+    // A step calls here more than once; the paint already asked for shows whatever it finds.
+    if (FBoyamaBekliyor)
+        return;
     const qint64 simdi = FBaglam.Sayac->Tik();
-    const qint64 gecen = simdi - FSonYenilemeTik;
-    if (gecen >= FYenilemeAralikTik) {
-        FSonYenilemeTik = simdi;
-        FKatman->update();
+    if (simdi >= FSonrakiYenilemeTik) {
+        KatmanYenilemeVer(simdi);
         return;
     }
-    if (!FYenileZamanlayici.isActive()) {
-        const qint64 kalanMs = (FYenilemeAralikTik - gecen + ISayac::kMilisaniyeTik - 1) / ISayac::kMilisaniyeTik;
-        FYenileZamanlayici.start(int(kalanMs));
-    }
+    // Qt's timer never fires early and counts whole milliseconds: rounded down, the paint comes at its moment
+    // give or take half a millisecond rather than up to one late every frame.
+    if (!FYenileZamanlayici.isActive())
+        FYenileZamanlayici.start(int((FSonrakiYenilemeTik - simdi) / ISayac::kMilisaniyeTik));
+}
+
+void TLMEngine::KatmanYenilemeVer(qint64 simdi)
+{
+    // One paint per moment: a step that paints leaves the put-off one nothing to do.
+    FYenileZamanlayici.stop();
+    // The moments keep the display's cadence, so one late paint does not push every later one; after a pause of
+    // more than a frame the cadence starts again from now.
+    FSonrakiYenilemeTik += FYenilemeAralikTik;
+    if (FSonrakiYenilemeTik <= simdi)
+        FSonrakiYenilemeTik = simdi + FYenilemeAralikTik;
+    FBoyamaBekliyor = true;
+    FKatman->update();
 }
 
 void TLMEngine::YenilemeAraligiAyarla()

@@ -115,7 +115,8 @@ public:
     bool CerceveGorunur() const { return FCerceveGorunur; } // the output frame on the engine's own screen
     void SetCerceveGorunur(bool gorunur);
     void CikislariVer();
-    void KatmanYenile(); // repaint; during a run no more often than the display refreshes
+    void KatmanYenile();                  // repaint; during a run no more often than the display refreshes
+    void KatmanYenilemeVer(qint64 simdi); // the paint due at this moment of the run
     bool NDIVer_Kontrol() const;
     void NDIVer();
     bool DecklinkVer_Kontrol() const;
@@ -246,7 +247,8 @@ private:
     TKaydirKanal* FKaydirKanal = nullptr; // the run in progress
     bool FDurusIleBitiyor = false;        // the ending run saw a stop or speed 0, not the end of the script
     QTimer FYenileZamanlayici;            // the repaint a run's paced step put off
-    qint64 FSonYenilemeTik = 0;           // on the form's counter
+    qint64 FSonrakiYenilemeTik = 0;       // the next paint's moment on the form's counter
+    bool FBoyamaBekliyor = false;         // a run's paint was asked for and has not begun
     qint64 FAdimTik = 0;                  // when the run's last step was applied; 0: none yet
     TKaydirAyar FAdimAyar;                // the settings that step was computed with
     qint64 FYenilemeAralikTik = 16 * ISayac::kMilisaniyeTik;

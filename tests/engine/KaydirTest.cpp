@@ -2,9 +2,13 @@
 
 #include <shared/settings/Ayar.h>
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -66,6 +70,49 @@ TEST_P(HareketTest, GecenSureyleKaydirir)
 }
 INSTANTIATE_TEST_SUITE_P(, HareketTest, ::testing::ValuesIn(kHareketDurumlar),
                          [](const auto& i) { return std::string(i.param.ad); });
+
+// A run is painted at the display's refresh: a step that comes a frame's time after the last paint is painted at
+// once, one that comes sooner is put off, and a step that paints leaves the put-off repaint nothing to do, so no
+// frame is painted twice.
+TEST_F(KaydirTest, AdimlaBoyananKareIkinciKezBoyanmaz)
+{
+    qputenv("LUMASCRIP_PAINT_RECORD", "1");
+    FormOlustur();
+    qunsetenv("LUMASCRIP_PAINT_RECORD");
+    Form->show();
+    Form->SetPrompterKonum(0);
+    Baslat(15);
+    std::vector<TLMEngine::TBoyama> kayit;
+    const auto al = [&] {
+        for (const TLMEngine::TBoyama& b : Form->BoyamalariAl())
+            kayit.push_back(b);
+    };
+    const auto boyandi = [&](double y) {
+        return DonguyleBekle([&] {
+            al();
+            return !kayit.empty() && kayit.back().Y == y;
+        });
+    };
+    const auto adim = [&](qint64 ms) {
+        const double once = Form->PrompterKonum();
+        Sayac.IlerleMs(ms);
+        EXPECT_TRUE(DonguyleBekle([&] { return Form->PrompterKonum() != once; }));
+        return Form->PrompterKonum();
+    };
+    ASSERT_TRUE(boyandi(adim(100)));
+    const double ertelenen = adim(1);
+    const double son = adim(100);
+    ASSERT_TRUE(boyandi(son));
+    // Qt runs timers in the order they fall due: this one is due after the repaint the short step put off.
+    bool gecti = false;
+    QTimer::singleShot(100, Qt::PreciseTimer, [&] { gecti = true; });
+    ASSERT_TRUE(DonguyleBekle([&] { return gecti; }));
+    al();
+    EXPECT_EQ(std::count_if(kayit.begin(), kayit.end(), [&](const TLMEngine::TBoyama& b) { return b.Y == son; }), 1);
+    EXPECT_LE(std::count_if(kayit.begin(), kayit.end(), [&](const TLMEngine::TBoyama& b) { return b.Y == ertelenen; }),
+              1);
+    DurdurVeBekle();
+}
 
 TEST_F(KaydirTest, KonumSinirlari)
 {
