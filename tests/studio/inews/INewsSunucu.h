@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 // The iNews test server: pyftpdlib on loopback (plain or explicit TLS) serving one iNews-style queue of ten
 // stories (and a floated one) below its root; the including target defines LUMASCRIP_INEWS_FTP_BETIK, the
 // server script's path. The TLS certificate comes from one test CA per process, which LUMASCRIP_FTP_CA_FILE
@@ -146,6 +149,9 @@ private:
         ortam.insert(QStringLiteral("INEWS_PAROLA"), kParola);
         FSurec.setProcessEnvironment(ortam);
         FSurec.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // A test that aborts takes its server with it; left running, the server would hold the test runner's
+        // output pipe open until the runner's own time limit.
+        FSurec.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         // Debian's interpreter, where the server library is installed.
         FSurec.start(QStringLiteral("/usr/bin/python3"), arg);
         EXPECT_TRUE(
