@@ -423,6 +423,8 @@ QWidget* TAnaEkran::OrtaKolonOlustur()
     // Shown instead while the newsroom has a version of the rundown that the operator's edits keep off the screen.
     auto* otoBildirim = Adla(new QLabel(PanelOtoGuncel), "OtoGuncelBildirim");
     otoBildirim->setTextFormat(Qt::PlainText);
+    // The notice names the rundown and can be long: it wraps, so the column never squeezes the button.
+    otoBildirim->setWordWrap(true);
     otoBildirim->hide();
     oto->addWidget(otoBildirim, 1);
     auto* otoAl = YaziDugme(PanelOtoGuncel, "OtoGuncelAl", QStringLiteral("Take the newsroom's version"),

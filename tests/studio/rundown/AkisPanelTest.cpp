@@ -619,6 +619,13 @@ TEST_F(AkisPanelTakipTest, DegisenMetinGuncellemedeKorunur)
     EXPECT_TRUE(Bildirim()->text().contains(QStringLiteral("Late news")));
     ASSERT_TRUE(SurumAl()->isVisible());
     EXPECT_EQ(SurumAl()->text(), QStringLiteral("Take the newsroom's version"));
+    // In the editor's narrow column both are shown whole: the button at its full width, the notice wrapped.
+    ASSERT_TRUE(DonguyleBekle([&] {
+        return SurumAl()->width() >= SurumAl()->sizeHint().width() &&
+               Bildirim()->height() >= Bildirim()->heightForWidth(Bildirim()->width()) &&
+               Bildirim()->geometry().right() < SurumAl()->geometry().left();
+    })) << SurumAl()->width()
+        << " of " << SurumAl()->sizeHint().width() << "; notice " << Bildirim()->width() << "x" << Bildirim()->height();
 
     // Taking the newsroom's version asks about the changes first; Cancel keeps them.
     Diyalog.Cevaplar = {TDiyalogCevap::Iptal};
