@@ -273,6 +273,9 @@ QWidget* TAnaEkran::SolKolonOlustur()
     AkisSayfalar = Adla(new QTabWidget(PanelAkis), "AkisSayfalar");
     AkisSayfaMos = Adla(new QWidget, "AkisSayfaMos");
     AkisListeMos = Adla(new QListWidget(AkisSayfaMos), "AkisListeMos");
+    // A newsroom may list tens of thousands of running orders in one message: laid out a batch per event-loop
+    // turn, the list never holds the MOS connections and the engine controls for the whole of it.
+    AkisListeMos->setLayoutMode(QListView::Batched);
     AkisListeMos->setDragDropMode(QAbstractItemView::InternalMove);
     AkisListeMos->setAccessibleName(QStringLiteral("MOS"));
     Sutun(AkisSayfaMos, 0)->addWidget(AkisListeMos);
