@@ -279,14 +279,21 @@ TEST_F(MosStudioTest, BinlerceAkisVeHaberTekMesajdaIslenir)
     StudioProgram p;
     Baslat(p);
     auto es = Es();
-    // The index of the roAck with that messageID among the messages from bas on, or -1.
+    // Waits for the roAck with that messageID among the messages from bas on and gives its index, or -1. Each
+    // message is looked at once, however many reads the tens of thousands of answers before it come in.
     const auto onay = [&](qsizetype bas, const QString& id) {
         const QString kimlik = QStringLiteral("<messageID>") + id + QStringLiteral("</messageID>");
-        for (qsizetype i = es->Mesajlar.size() - 1; i >= bas; --i) {
-            if (es->Mesajlar[i].contains(kimlik) && es->Mesajlar[i].contains(QLatin1String("<roAck>")))
-                return i;
-        }
-        return qsizetype(-1);
+        qsizetype i = bas, bulunan = -1;
+        DonguyleBekle(
+            [&] {
+                for (; bulunan < 0 && i < es->Mesajlar.size(); ++i) {
+                    if (es->Mesajlar[i].contains(kimlik) && es->Mesajlar[i].contains(QLatin1String("<roAck>")))
+                        bulunan = i;
+                }
+                return bulunan >= 0;
+            },
+            kSinirMs);
+        return bulunan;
     };
     // Ids of one length and a long common beginning.
     const auto haberKod = [](int i) {
@@ -299,7 +306,7 @@ TEST_F(MosStudioTest, BinlerceAkisVeHaberTekMesajdaIslenir)
     olustur += QStringLiteral("</roCreate>");
     qsizetype bas = es->Mesajlar.size();
     es->Yaz(NcsMesaj(olustur, QStringLiteral("c")));
-    ASSERT_TRUE(DonguyleBekle([&] { return onay(bas, QStringLiteral("c")) >= 0; }, kSinirMs));
+    ASSERT_GE(onay(bas, QStringLiteral("c")), 0);
 
     // Every story but three goes, the last first; an id twice and one of no story change nothing more.
     const QList<int> kalan{7, kAdet / 2, kAdet - 1};
@@ -312,7 +319,7 @@ TEST_F(MosStudioTest, BinlerceAkisVeHaberTekMesajdaIslenir)
     sil += QStringLiteral("</roStoryDelete>");
     bas = es->Mesajlar.size();
     es->Yaz(NcsMesaj(sil, QStringLiteral("d")));
-    ASSERT_TRUE(DonguyleBekle([&] { return onay(bas, QStringLiteral("d")) >= 0; }, kSinirMs));
+    ASSERT_GE(onay(bas, QStringLiteral("d")), 0);
     QString durum;
     ASSERT_TRUE(DonguyleBekle(
         [&] {
@@ -338,8 +345,8 @@ TEST_F(MosStudioTest, BinlerceAkisVeHaberTekMesajdaIslenir)
     liste += QStringLiteral("<ro><roID>R0</roID><roSlug>Order 0</roSlug></ro></roListAll>");
     bas = es->Mesajlar.size();
     es->Yaz(NcsMesaj(liste, QStringLiteral("l")));
-    ASSERT_TRUE(DonguyleBekle([&] { return onay(bas, QStringLiteral("l")) >= 0; }, kSinirMs));
     const qsizetype ack = onay(bas, QStringLiteral("l"));
+    ASSERT_GE(ack, 0);
     QStringList istenen;
     for (qsizetype i = bas; i < ack; ++i) {
         if (es->Mesajlar[i].contains(QLatin1String("<roReq>")))
