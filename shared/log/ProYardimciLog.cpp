@@ -60,9 +60,9 @@ QString GunDizini(const QString& tur, const QDateTime& simdi)
 
 namespace {
 
-// Writes the bytes into an open new file, syncs and closes it; on any failure the file is removed and THata names
-// yol and the reason.
-void TumunuYaz(int fd, const QByteArray& dosya, const QString& yol, const QByteArray& veri)
+// Writes the bytes into an open new file, syncs it when asked and closes it; on any failure the file is removed and
+// THata names yol and the reason.
+void TumunuYaz(int fd, const QByteArray& dosya, const QString& yol, const QByteArray& veri, bool esitle = true)
 {
     const auto hata = [&](int kod) {
         if (fd >= 0)
@@ -81,7 +81,7 @@ void TumunuYaz(int fd, const QByteArray& dosya, const QString& yol, const QByteA
         p += n;
         kalan -= n;
     }
-    if (::fsync(fd) != 0)
+    if (esitle && ::fsync(fd) != 0)
         hata(errno);
     const int kapat = ::close(fd);
     fd = -1;
@@ -96,13 +96,13 @@ THata YazmaHatasi(const QString& yol, int kod)
 
 } // namespace
 
-void TProYardimci::DosyaYeniYaz(const QString& yol, const QByteArray& veri)
+void TProYardimci::DosyaYeniYaz(const QString& yol, const QByteArray& veri, bool esitle)
 {
     const QByteArray dosya = QFile::encodeName(yol);
     const int fd = ::open(dosya.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         throw YazmaHatasi(yol, errno);
-    TumunuYaz(fd, dosya, yol, veri);
+    TumunuYaz(fd, dosya, yol, veri, esitle);
 }
 
 void TProYardimci::DosyaTamYaz(const QString& yol, const QByteArray& veri)

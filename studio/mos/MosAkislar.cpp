@@ -432,7 +432,8 @@ void TMosAkislar::ElemanIslem(TAkis& akis, const TMosXml& xml)
 
 namespace {
 
-constexpr char kAyrikUzanti[] = ".unreadable"; // what a state file that cannot be read is renamed to end with
+constexpr char kAyrikUzanti[] = ".unreadable";  // what a state file that cannot be read is renamed to end with
+constexpr qsizetype kTekTekEsitlemeSiniri = 64; // files of a save synced one by one; more: the file system once
 
 QByteArray Yerel(const QString& yol)
 {
@@ -499,6 +500,20 @@ QString BosAd(const QString& dizin, const QString& ad)
     for (int i = 1; Var(dizin + QLatin1Char('/') + aday); ++i)
         aday = ad + QLatin1Char('.') + QString::number(i);
     return aday;
+}
+
+// Everything written into the new set without a sync of its own reaches the disk before the set is swapped in: one
+// sync of the file system that holds it.
+void KumeEsitle(const QString& dizin)
+{
+    const int fd = ::open(Yerel(dizin).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw THata(QStringLiteral("cannot open %1: %2").arg(dizin, HataMetni(errno)));
+    const int sonuc = ::syncfs(fd);
+    const int kod = errno;
+    ::close(fd);
+    if (sonuc != 0)
+        throw THata(QStringLiteral("cannot sync %1: %2").arg(dizin, HataMetni(kod)));
 }
 
 // The names a folder holds are on disk before the folder is swapped in or relied on.
@@ -631,6 +646,10 @@ void TMosAkislar::Kaydet(const QString& dizin, bool degisenlereGuven)
 
     QList<QPair<QString, QString>> tasinan; // carried over: the name in the old set, the name in the new one
     QString eskiKume;
+    // A few files are synced one by one; a set of many (a roListAll of tens of thousands of rundowns) with one sync
+    // of the file system, which takes seconds where a sync per file held the studio for many.
+    const bool tekTek = std::count_if(parcalar.begin(), parcalar.end(), [](const TParca& p) { return !p.Ayni; }) <=
+                        kTekTekEsitlemeSiniri;
     try {
         for (int i = 0; i < parcalar.size(); ++i) {
             TParca& p = parcalar[i];
@@ -639,7 +658,7 @@ void TMosAkislar::Kaydet(const QString& dizin, bool degisenlereGuven)
                 continue;
             if (p.Veri.isEmpty())
                 p.Veri = p.Akis->DosyaVeri();
-            TProYardimci::DosyaYeniYaz(yol, p.Veri);
+            TProYardimci::DosyaYeniYaz(yol, p.Veri, tekTek);
         }
         if (hedefVar) {
             for (const QString& ad : Girdiler(hedef)) {
@@ -652,6 +671,8 @@ void TMosAkislar::Kaydet(const QString& dizin, bool degisenlereGuven)
                 tasinan.append({ad, yeniAd});
             }
         }
+        if (!tekTek)
+            KumeEsitle(yeni);
         DizinEsitle(yeni);
         if (!hedefVar) {
             if (!Tasi(yeni, hedef))
