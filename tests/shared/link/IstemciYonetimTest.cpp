@@ -25,6 +25,37 @@
 
 namespace {
 
+// A loopback listener whose accept queue of one is already full: the kernel drops further handshakes, so a connect
+// there never completes. Port is 0 when it could not be set up.
+struct TDoluDinleyici {
+    TDoluDinleyici()
+    {
+        Dinleyici = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in adres{};
+        adres.sin_family = AF_INET;
+        adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t boy = sizeof adres;
+        if (Dinleyici < 0 || ::bind(Dinleyici, reinterpret_cast<sockaddr*>(&adres), sizeof adres) != 0 ||
+            ::listen(Dinleyici, 0) != 0 || ::getsockname(Dinleyici, reinterpret_cast<sockaddr*>(&adres), &boy) != 0)
+            return;
+        Dolgu = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (Dolgu >= 0 && ::connect(Dolgu, reinterpret_cast<sockaddr*>(&adres), sizeof adres) == 0)
+            Port = ntohs(adres.sin_port);
+    }
+    ~TDoluDinleyici() { Kapat(); }
+    void Kapat()
+    {
+        for (int* fd : {&Dolgu, &Dinleyici}) {
+            if (*fd >= 0)
+                ::close(*fd);
+            *fd = -1;
+        }
+    }
+    int Dinleyici = -1;
+    int Dolgu = -1;
+    quint16 Port = 0;
+};
+
 // The engine's end of the link is a plain loopback server; the client under test is the real one.
 class IstemciTest : public GeciciOrtamTest {
 protected:
@@ -352,28 +383,18 @@ TEST_F(IstemciTest, BaglantiReddi)
 // A listener whose accept queue is full drops further handshakes, so a connect there never completes.
 TEST_F(IstemciTest, BaglanZamanAsimi)
 {
-    const int dinleyici = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(dinleyici, 0);
-    sockaddr_in adres{};
-    adres.sin_family = AF_INET;
-    adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(dinleyici, reinterpret_cast<sockaddr*>(&adres), sizeof adres), 0);
-    ASSERT_EQ(::listen(dinleyici, 0), 0);
-    socklen_t boy = sizeof adres;
-    ASSERT_EQ(::getsockname(dinleyici, reinterpret_cast<sockaddr*>(&adres), &boy), 0);
-    const int dolgu = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_EQ(::connect(dolgu, reinterpret_cast<sockaddr*>(&adres), sizeof adres), 0);
+    TDoluDinleyici dolu;
+    ASSERT_NE(dolu.Port, 0);
 
     Istemci->BaglanZamanAsimiMs = 300;
     bool baglandi = false;
     try {
-        Istemci->Baglan(QStringLiteral("127.0.0.1"), ntohs(adres.sin_port));
+        Istemci->Baglan(QStringLiteral("127.0.0.1"), dolu.Port);
         baglandi = true;
     } catch (const THata& e) {
         EXPECT_TRUE(e.Mesaj().contains(QLatin1String("no answer"))) << e.what();
     }
-    ::close(dolgu);
-    ::close(dinleyici);
+    dolu.Kapat();
     if (baglandi)
         GTEST_SKIP() << "this kernel completed a handshake beyond the accept queue";
     EXPECT_FALSE(Istemci->Bagli());
@@ -413,23 +434,13 @@ TEST_F(IstemciTest, BaglanBaslatBeklemeden)
     EXPECT_FALSE(Istemci->Baglaniyor());
 
     // A listener whose accept queue is full never completes the handshake: the limit ends the attempt.
-    const int dinleyici = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(dinleyici, 0);
-    sockaddr_in adres{};
-    adres.sin_family = AF_INET;
-    adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(dinleyici, reinterpret_cast<sockaddr*>(&adres), sizeof adres), 0);
-    ASSERT_EQ(::listen(dinleyici, 0), 0);
-    socklen_t boy = sizeof adres;
-    ASSERT_EQ(::getsockname(dinleyici, reinterpret_cast<sockaddr*>(&adres), &boy), 0);
-    const int dolgu = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_EQ(::connect(dolgu, reinterpret_cast<sockaddr*>(&adres), sizeof adres), 0);
+    TDoluDinleyici dolu;
+    ASSERT_NE(dolu.Port, 0);
     Istemci->BaglanZamanAsimiMs = 300;
     sonuclar.clear();
-    ASSERT_TRUE(Istemci->BaglanBaslat(QStringLiteral("127.0.0.1"), ntohs(adres.sin_port), sonuc));
+    ASSERT_TRUE(Istemci->BaglanBaslat(QStringLiteral("127.0.0.1"), dolu.Port, sonuc));
     ASSERT_TRUE(DonguyleBekle([&] { return !sonuclar.empty(); }));
-    ::close(dolgu);
-    ::close(dinleyici);
+    dolu.Kapat();
     if (sonuclar[0].first)
         GTEST_SKIP() << "this kernel completed a handshake beyond the accept queue";
     EXPECT_TRUE(sonuclar[0].second.contains(QLatin1String("no answer"))) << sonuclar[0].second.toStdString();
