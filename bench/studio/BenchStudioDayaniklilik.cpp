@@ -272,6 +272,25 @@ void BicimOlc(TStudio& studio, quint16 alt, quint16 ust, const TBicim& b, double
     (void)studio;
 }
 
+// Every form of one kind (running orders or not), each the given number of rounds; prints the worst of each.
+void BicimleriOlc(TStudio& studio, quint16 alt, quint16 ust, int turlar, bool akis)
+{
+    for (const TBicim& b : kBicimler) {
+        if (b.akis != akis)
+            continue;
+        double enUzun = 0, yanit = 0;
+        for (int i = 0; i < turlar; ++i) {
+            double u = 0, y = 0;
+            BicimOlc(studio, alt, ust, b, u, y);
+            enUzun = std::max(enUzun, u);
+            yanit = std::max(yanit, y);
+        }
+        std::printf("  %-58s main thread held at most %6.0f ms; the heartbeat after it answered within %6.0f ms of "
+                    "the first byte; %lld MB resident\n",
+                    b.ad, enUzun, yanit, studio.Rss() / 1024);
+    }
+}
+
 int MosOlc(const QString& yol, int turlar)
 {
     QTemporaryDir kok;
@@ -284,20 +303,7 @@ int MosOlc(const QString& yol, int turlar)
             return 1;
         }
         std::printf("  studio at rest: %lld MB resident\n", studio.Rss() / 1024);
-        for (const TBicim& b : kBicimler) {
-            if (b.akis)
-                continue;
-            double enUzun = 0, yanit = 0;
-            for (int i = 0; i < turlar; ++i) {
-                double u = 0, y = 0;
-                BicimOlc(studio, alt, ust, b, u, y);
-                enUzun = std::max(enUzun, u);
-                yanit = std::max(yanit, y);
-            }
-            std::printf("  %-58s main thread held at most %6.0f ms; the heartbeat after it answered within %6.0f ms "
-                        "of the first byte; %lld MB resident\n",
-                        b.ad, enUzun, yanit, studio.Rss() / 1024);
-        }
+        BicimleriOlc(studio, alt, ust, turlar, false);
 
         // Idle connections from one peer, half on each port.
         std::vector<std::unique_ptr<QTcpSocket>> bos;
@@ -325,20 +331,7 @@ int MosOlc(const QString& yol, int turlar)
         TStudio studio(yol, kok.path(), alt, ust);
         if (!studio.Hazir())
             return 1;
-        for (const TBicim& b : kBicimler) {
-            if (!b.akis)
-                continue;
-            double enUzun = 0, yanit = 0;
-            for (int i = 0; i < turlar; ++i) {
-                double u = 0, y = 0;
-                BicimOlc(studio, alt, ust, b, u, y);
-                enUzun = std::max(enUzun, u);
-                yanit = std::max(yanit, y);
-            }
-            std::printf("  %-58s main thread held at most %6.0f ms; the heartbeat after it answered within %6.0f ms "
-                        "of the first byte; %lld MB resident\n",
-                        b.ad, enUzun, yanit, studio.Rss() / 1024);
-        }
+        BicimleriOlc(studio, alt, ust, turlar, true);
     }
 
     // SIGTERM while the studio takes each form.
