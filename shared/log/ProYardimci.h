@@ -24,9 +24,9 @@ QString LogKodGetir(); // process-wide running number, at least five digits
 // synced, and only then is it renamed over the old one. On any failure the old file stays, nothing is left beside
 // it, and THata names the file and the reason.
 void DosyaTamYaz(const QString& yol, const QByteArray& veri);
-// A file that must not exist yet (mode 0600), written whole and, unless the caller syncs a whole set of them at
-// once, synced; on any failure it is removed again.
-void DosyaYeniYaz(const QString& yol, const QByteArray& veri, bool esitle = true);
+// A file that must not exist yet (mode 0600), written whole and synced when esitle says so (false: the caller syncs
+// a whole set of them at once); on any failure it is removed again.
+void DosyaYeniYaz(const QString& yol, const QByteArray& veri, bool esitle);
 // A copy of one message in the log folder; throws THata when it cannot be written whole.
 void LogMos(const QString& ip, const QString& baslik, const QString& xml);
 void LogInews(const QString& ip, const QString& baslik, const QString& metin);
