@@ -1004,8 +1004,8 @@ void TLMEngine::KatmanYenile()
         KatmanYenilemeVer(simdi);
         return;
     }
-    // Qt's timer never fires early and counts whole milliseconds: rounded down, the paint comes at its moment
-    // give or take half a millisecond rather than up to one late every frame.
+    // Qt's timer never fires early and counts whole milliseconds: rounded down, it fires within the millisecond
+    // before the paint's moment rather than up to one after it every frame.
     if (!FYenileZamanlayici.isActive())
         FYenileZamanlayici.start(int((FSonrakiYenilemeTik - simdi) / ISayac::kMilisaniyeTik));
 }
