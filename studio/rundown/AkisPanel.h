@@ -3,7 +3,7 @@
 #include <shared/settings/Ayar.h>
 #include <shared/thread/Isci.h>
 #include <studio/editor/EditorDosya.h>
-#include <studio/mos/Akis.h>
+#include <studio/akis/Akis.h>
 
 #include <QObject>
 #include <QPointer>
