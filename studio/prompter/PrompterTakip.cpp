@@ -53,26 +53,6 @@ void Saydamlik(QWidget* w, double deger)
 
 } // namespace
 
-// ---- Reading the report ----
-
-QString TPrompterYonetim::ElemanAl(const QString& metin, const QString& bas, int baslangic)
-{
-    return AraMetinGetir(metin, baslangic, bas, QStringLiteral("/>"), false);
-}
-
-QString TPrompterYonetim::OznitelikAl(const QString& eleman, const QString& ad)
-{
-    QString deger = Kirp(AraMetinGetir(eleman, 1, ad + QStringLiteral("=\""), QStringLiteral("\""), true));
-    // The engine escapes & < > " in attributes (a controller's name may hold "&").
-    deger.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    return HtmlKarakterCoz(deger);
-}
-
-qint32 TPrompterYonetim::OznitelikSayi(const QString& eleman, const QString& ad)
-{
-    return TamSayiOkuGevsek(OznitelikAl(eleman, ad));
-}
-
 // ---- Frames ----
 
 void TPrompterYonetim::IstemciYonetim_OnMesajGeldi(const QString& komut, const QString& param, const QString& mesaj)
@@ -169,10 +149,10 @@ void TPrompterYonetim::DurumIsle(const QString& metin)
 
 void TPrompterYonetim::HizIsle(const QString& mesaj)
 {
-    const QString hiz = OznitelikAl(ElemanAl(mesaj, QStringLiteral("<DURUM ")), QStringLiteral(" Hiz"));
-    qint32 deger = 0;
-    if (!TamSayiOkuKati(hiz, deger))
+    const std::optional<qint32> hiz = TDurumRapor::HizOku(mesaj);
+    if (!hiz)
         return;
+    const qint32 deger = *hiz;
     QSlider* bar = FBaglam.HizBar;
     if (deger < bar->minimum() || deger > bar->maximum() || deger == bar->value())
         return;

@@ -12,6 +12,7 @@
 #include <shared/hotkeys/TusEslem.h>
 #include <shared/lang/Dil.h>
 #include <shared/link/IstemciYonetim.h>
+#include <shared/link/KomutSatir.h>
 #include <shared/prompter/ProYardimciPrompter.h>
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
@@ -43,13 +44,6 @@ constexpr quint32 kRenkHizArti = 0xFFFF7F50;  // coral
 constexpr quint32 kRenkHizEksi = 0xFF00BFFF;  // deep sky blue
 constexpr quint32 kRenkHizSifir = 0xFF808080; // grey
 constexpr quint32 kSiyah = 0xFF000000;
-
-QString SatirsizMetin(QString metin)
-{
-    metin.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    metin.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return metin;
-}
 
 QString Base64(const QString& metin)
 {
@@ -296,7 +290,8 @@ bool TPrompterYonetim::IstemciKomutGonder(const QString& komut, const QString& p
     TIstemciYonetim* istemci = Istemci();
     if (!istemci || !istemci->Bagli())
         return false;
-    return istemci->KomutGonder(SatirsizMetin(komut), SatirsizMetin(param), SatirsizMetin(veri));
+    return istemci->KomutGonder(TKomutSatir::SatirsizMetin(komut), TKomutSatir::SatirsizMetin(param),
+                                TKomutSatir::SatirsizMetin(veri));
 }
 
 // ---- The link ----

@@ -146,12 +146,6 @@ public:
     void OnizleFlipClick();
     void OnizleCerceveClick();
 
-    // The element of a report that starts with bas ("<DURUM "), up to its first "/>"; empty when absent.
-    static QString ElemanAl(const QString& metin, const QString& bas, int baslangic = 1);
-    // An attribute of such an element, trimmed and with the engine's escapes undone; empty when absent.
-    static QString OznitelikAl(const QString& eleman, const QString& ad);
-    static qint32 OznitelikSayi(const QString& eleman, const QString& ad);
-
     // ---- Spot messages ----
     void SpotYaziGonderClick();
     void SpotAlClick();
