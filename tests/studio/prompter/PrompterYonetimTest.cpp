@@ -992,8 +992,9 @@ TEST_P(PrompterCihazTest, DurumRaporuSinirlari)
     }
     ASSERT_TRUE(DonguyleBekle([&] { return e.CihazListe->rowCount() == d.satir; }));
     EXPECT_EQ(e.CihazListe->item(0, 1)->text(), QStringLiteral("Controller number 0 of a long list"));
-    if (d.satir > 256)
+    if (d.satir > 256) {
         EXPECT_EQ(e.CihazListe->item(256, 1)->text(), QStringLiteral("+%1 more").arg(d.kumanda - 256));
+    }
     EXPECT_TRUE(e.IstemciYonetim()->Bagli());
 }
 INSTANTIATE_TEST_SUITE_P(, PrompterCihazTest, ::testing::ValuesIn(kCihazlar),
