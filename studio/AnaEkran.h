@@ -117,7 +117,6 @@ public:
     TYerlesimBolgeler Bolgeler(); // the regions the layout shows and hides, with the window's own steps
 
     // One engine command; nothing is sent while the link is down.
-    bool IstemciKomutGonder(const QString& komut, const QString& param, const QString& veri);
 
     // AnaEkranKumanda.cpp: what the settings dialog applies, controllers and hot keys.
     // Apply in the settings, passed on to each area in the dialog's order (kaynak: the dialog); dilSecili: the
@@ -148,7 +147,6 @@ public:
     void MosAkislariYukle();
     void MosAkislariKaydet();
     void MosAkislariSil();
-    void AkisEditoreAktar(TAkis* akis); // the rundown pane renders a MOS rundown into the editor
     void DurumYaz(const QString& metin);
     void OnizleFlipClick();
     void DurumBaglantiYaz(bool bagli);
@@ -163,10 +161,6 @@ public:
     void EditorDosya_OnBaglamTemizle(bool yeni);
     void EditorDosya_OnYuklendi();
     void EditorDosya_OnTakipBirak();
-    void IstemciYonetim_OnMesajGeldi(TIstemciYonetim* kaynak, const QString& komut, const QString& param,
-                                     const QString& mesaj);
-    void IstemciYonetim_OnBaglandi(QObject* kaynak);
-    void IstemciYonetim_OnBaglantiKesildi(QObject* kaynak);
     void GlobalTuslar_OnGlobalTus(TGlobalTuslar* kaynak, int tus, bool alt, bool basili, bool& kullanildi);
     void KumandaYonetim_OnKumandaOkundu(TKumanda* kaynak);
     void KumandaYonetim_OnTusUzunBasildi(TKumanda* kaynak, TKumandaTus tus);
@@ -175,7 +169,6 @@ public:
     // Dialogs open modal to the window and return at once; the last one opened, for those who drive it (tests).
     QDialog* AcikDiyalog() const { return FAcikDiyalog; }
 
-    TIstemciYonetim* IstemciYonetim() const { return FIstemciYonetim.get(); }
     TKumandaYonetim* KumandaYonetim() const { return FKumandaYonetim.get(); }
     TMosYonetim* MosYonetim() const { return FMosYonetim.get(); }
     TMosAkislar* MosAkislar() const { return FMosAkislar.get(); }
@@ -240,7 +233,6 @@ public:
 private:
     TBaglam FBaglam;
     std::unique_ptr<TYerelSoketSunucu> FSoket;
-    std::unique_ptr<TIstemciYonetim> FIstemciYonetim;
     std::unique_ptr<TKumandaYonetim> FKumandaYonetim;
     std::unique_ptr<TMosYonetim> FMosYonetim;
     std::unique_ptr<TMosAkislar> FMosAkislar;
@@ -352,8 +344,5 @@ public:
     QLabel* DurumSurumDenetle = nullptr;
     QToolButton* DurumYerlesim = nullptr;
 
-    QTimer* DurumSaat = nullptr;             // the engine area's
-    QTimer* EkranYakalaSaat = nullptr;       // the engine area's
-    QTimer* EditorEngineTakipSaat = nullptr; // the engine area's
     QTimer* HaberListeGuncelleSaat = nullptr;
 };

@@ -73,7 +73,7 @@ void TAnaEkran::KumandaEylemUygula(quint8 Eylem, int Deger)
 {
     switch (Eylem) {
     case 0:
-        IstemciKomutGonder(Komut::Prompter, Param::BaslaDur, QString());
+        FPrompter->IstemciKomutGonder(Komut::Prompter, Param::BaslaDur, QString());
         break;
     case 1:
         FPrompter->HizYukariClick();
@@ -82,10 +82,10 @@ void TAnaEkran::KumandaEylemUygula(quint8 Eylem, int Deger)
         FPrompter->HizAsagiClick();
         break;
     case 3:
-        IstemciKomutGonder(Komut::Git, Param::TasiYukari, QString());
+        FPrompter->IstemciKomutGonder(Komut::Git, Param::TasiYukari, QString());
         break;
     case 4:
-        IstemciKomutGonder(Komut::Git, Param::TasiAsagi, QString());
+        FPrompter->IstemciKomutGonder(Komut::Git, Param::TasiAsagi, QString());
         break;
     case 5:
         FPrompter->PromptGit(Param::Onceki);
