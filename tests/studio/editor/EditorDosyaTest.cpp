@@ -3,6 +3,9 @@
 #include "../../shared/imports/ArsivOlustur.h"
 #include "../../shared/imports/PptxOrnek.h"
 
+#include <shared/imports/ArsivSinir.h>
+#include <shared/imports/BicimliMetin.h>
+#include <shared/imports/RtfHtml.h>
 #include <shared/imports/Studio.h>
 #include <shared/settings/Ayar.h>
 
@@ -175,12 +178,110 @@ TEST_F(EditorDosyaTest, BozukDocxAcikBetigeDokunmaz)
     EXPECT_FALSE(Dosya->EditorDosyaAc(bozuk));
     ASSERT_EQ(Diyalog.Sorulan.size(), 1);
     EXPECT_EQ(Son().Tur, TDiyalogSahte::TTur::Mesaj);
-    EXPECT_EQ(Son().Metin, QStringLiteral("The file could not be opened!"));
+    EXPECT_EQ(Son().Metin, QStringLiteral("The file could not be opened!\n\n"
+                                          "The file is damaged or cut short, or it is not a .docx file."));
     EXPECT_EQ(EditorIcerik::EditorHtmlGetir(*Belge), once);
     EXPECT_EQ(Dosya->Dosya(), acik);
     EXPECT_FALSE(Dosya->Degisti());
     EXPECT_TRUE(Olaylar.isEmpty());
 }
+
+// A PDF whose text a password keeps: the standard security handler with a user password that is not empty.
+QByteArray KorumaliPdf()
+{
+    const QByteArray anahtar(32, 'k');
+    const QList<QByteArray> nesneler = {"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+                                        "<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>",
+                                        "<</Filter/Standard/V 1/R 2/O<" + anahtar.toHex() + ">/U<" + anahtar.toHex() +
+                                            ">/P -4>>"};
+    QByteArray pdf = "%PDF-1.4\n";
+    QByteArray xref = "xref\n0 5\n0000000000 65535 f \n";
+    for (int i = 0; i < nesneler.size(); ++i) {
+        xref += QByteArray::number(pdf.size()).rightJustified(10, '0') + " 00000 n \n";
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + nesneler[i] + "\nendobj\n";
+    }
+    const QByteArray kimlik = "<" + QByteArray(16, 'a').toHex() + ">";
+    const qsizetype xrefYeri = pdf.size();
+    return pdf + xref + "trailer\n<</Size 5/Root 1 0 R/Encrypt 4 0 R/ID[" + kimlik + kimlik + "]>>\nstartxref\n" +
+           QByteArray::number(xrefYeri) + "\n%%EOF\n";
+}
+
+QByteArray DocxParagraflar(int adet)
+{
+    QByteArray govde;
+    for (int i = 0; i < adet; ++i)
+        govde += "<w:p><w:r><w:t>a</w:t></w:r></w:p>";
+    return DocxBelge(QString::fromLatin1(govde));
+}
+
+// Every refusal says why, in the operator's words, after the one message; the script stays.
+struct TNedenDurum {
+    const char* ad;
+    const char* dosya;
+    std::function<void(const QString& yol)> yaz;
+    const char* neden;
+};
+
+const TNedenDurum kNedenler[] = {
+    {"KesikDocx", "kesik.docx",
+     [](const QString& yol) {
+         ZipYaz(yol, {{QStringLiteral("word/document.xml"), DocxParagraflar(200)}});
+         QFile f(yol);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(f.resize(f.size() / 2));
+     },
+     "The file is damaged or cut short, or it is not a .docx file."},
+    {"KesikPptx", "kesik.pptx",
+     [](const QString& yol) {
+         ZipYaz(yol, {{QStringLiteral("ppt/slides/slide1.xml"),
+                       SlaytXml(Sekil(QString(), QStringLiteral("<a:p><a:r><a:t>Polls</a:t></a:r></a:p>")))}});
+         QFile f(yol);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(f.resize(f.size() - 30));
+     },
+     "The file is damaged or cut short, or it is not a .pptx file."},
+    {"KorumaliPdf", "gizli.pdf", [](const QString& yol) { DosyaYaz(yol, KorumaliPdf()); },
+     "The file is protected by a password. Save an unprotected copy and open that."},
+    {"DerinRtf", "derin.rtf",
+     [](const QString& yol) { DosyaYaz(yol, "{\\rtf1 " + QByteArray(TRtfHtml::EnDerinGrup + 10, '{') + "x"); },
+     "The document is nested too deep: it has more than 4096 levels."},
+    {"DerinDocx", "derin.docx",
+     [](const QString& yol) {
+         ZipYaz(yol, {{QStringLiteral("word/document.xml"),
+                       DocxBelge(QStringLiteral("<w:sdt>").repeated(300) + QStringLiteral("</w:sdt>").repeated(300))}});
+     },
+     "The document is nested too deep: it has more than 256 levels."},
+    {"GirdiSiniriniAsanDocx", "sisen.docx",
+     [](const QString& yol) {
+         ZipYaz(yol, {{QStringLiteral("word/document.xml"),
+                       DocxBelge(QString(int(TArsivSinir().GirdiEnFazlaBayt), QLatin1Char(' ')))}});
+     },
+     "The file is too large: it unpacks to more than 64 MB."},
+    {"CokParagrafliDocx", "kalabalik.docx",
+     [](const QString& yol) {
+         ZipYaz(yol, {{QStringLiteral("word/document.xml"), DocxParagraflar(int(TCiktiSinir().ParagrafEnFazla) + 1)}});
+     },
+     "The document is too large for a script: it has more than 50000 paragraphs."},
+};
+
+class EditorNedenTest : public EditorOrtamTest, public ::testing::WithParamInterface<TNedenDurum> {};
+
+TEST_P(EditorNedenTest, AcilamayanDosyaNedeniniSoyler)
+{
+    const TNedenDurum& d = GetParam();
+    Yukle(QStringLiteral("<h1 id=\"haber000001\">Kept</h1><p>Our script</p>"));
+    const QString once = EditorIcerik::EditorHtmlGetir(*Belge);
+    const QString yol = Ortam.Yol(QLatin1String(d.dosya));
+    d.yaz(yol);
+    EXPECT_FALSE(Dosya->EditorDosyaAc(yol));
+    ASSERT_EQ(Diyalog.Sorulan.size(), 1);
+    EXPECT_EQ(Diyalog.Sorulan.last().Metin,
+              QStringLiteral("The file could not be opened!\n\n") + QString::fromUtf8(d.neden));
+    EXPECT_EQ(EditorIcerik::EditorHtmlGetir(*Belge), once);
+    EXPECT_TRUE(Olaylar.isEmpty());
+}
+INSTANTIATE_TEST_SUITE_P(, EditorNedenTest, ::testing::ValuesIn(kNedenler),
+                         [](const auto& i) { return std::string(i.param.ad); });
 
 TEST_F(EditorDosyaTest, BirBaytFazlasiCokBuyuk)
 {
