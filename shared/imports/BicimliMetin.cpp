@@ -22,6 +22,8 @@ QString ParcaHtml(const TBicimliParca& p)
 {
     if (p.SatirSonu)
         return QStringLiteral("<br>");
+    if (p.Metin.isEmpty())
+        return {}; // a place never filled
     QString html = HtmlKarakterKodla(p.Metin);
     if (p.Ust)
         html = QStringLiteral("<sup>") + html + QStringLiteral("</sup>");
@@ -42,8 +44,11 @@ QString ParcaHtml(const TBicimliParca& p)
     return html;
 }
 
-QString HizalamaStil(THizalama h)
+// Left is the start of a left-to-right paragraph and needs no style; a right-to-left one starts at the right.
+QString HizalamaStil(THizalama h, bool sagdanSola)
 {
+    if (h == THizalama::Sol && sagdanSola)
+        return QStringLiteral(" style=\"text-align:left;\"");
     switch (h) {
     case THizalama::Orta:
         return QStringLiteral(" style=\"text-align:center;\"");
@@ -133,7 +138,7 @@ QString BicimliHtmlYaz(const QList<TBicimliParagraf>& paragraflar)
         if (icerik.isEmpty())
             icerik = QStringLiteral("<br>");
         govde += QLatin1Char('<') + etiket + (p.SagdanSola ? QStringLiteral(" dir=\"rtl\"") : QString()) +
-                 HizalamaStil(p.Hizalama) + QLatin1Char('>') + icerik + QStringLiteral("</") + etiket +
+                 HizalamaStil(p.Hizalama, p.SagdanSola) + QLatin1Char('>') + icerik + QStringLiteral("</") + etiket +
                  QLatin1Char('>') + kCrLf;
     }
     return HtmlSayfaBas() + govde + HtmlSayfaSon();

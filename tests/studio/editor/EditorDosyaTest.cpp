@@ -110,6 +110,16 @@ const TBicimDurum kBicimler[] = {
      {QStringLiteral("Markets")},
      {QStringLiteral("Shares rose")},
      false},
+    {"RtfDipnotVeListe",
+     "dipnot.rtf",
+     [](const QString& yol) {
+         DosyaYaz(yol, R"({\rtf1\ansi{\fonttbl{\f0 Times;}{\f3\fcharset2 Symbol;}}\outlinelevel0 Sports\par)"
+                       R"(\pard Home team wins{\super\chftn}{\footnote {\super\chftn} Final score 2:1.}\par)"
+                       R"({\listtext\f3 \'b7\tab}\pard\ls1 Goals late\par})");
+     },
+     {QStringLiteral("Sports")},
+     {QStringLiteral("Home team wins1\r\n"), QStringLiteral("\u2022 Goals late\r\n1 Final score 2:1.")},
+     false},
     {"Pptx",
      "sunum.pptx",
      [](const QString& yol) {
@@ -282,6 +292,52 @@ TEST_P(EditorNedenTest, AcilamayanDosyaNedeniniSoyler)
 }
 INSTANTIATE_TEST_SUITE_P(, EditorNedenTest, ::testing::ValuesIn(kNedenler),
                          [](const auto& i) { return std::string(i.param.ad); });
+
+TEST_F(EditorDosyaTest, DocxDipnotListeVeYonEditordeKalir)
+{
+    const QByteArray numaralar =
+        R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+        R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:numFmt w:val="decimal"/>)"
+        R"(<w:lvlText w:val="%1."/></w:lvl></w:abstractNum>)"
+        R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
+    const QByteArray dipnotlar =
+        R"(<w:footnotes xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+        R"(<w:footnote w:id="1"><w:p><w:r><w:footnoteRef/></w:r>)"
+        R"(<w:r><w:t xml:space="preserve"> Source: the exchange.</w:t></w:r></w:p>)"
+        R"(</w:footnote></w:footnotes>)";
+    const QString liste = QStringLiteral(R"(<w:p><w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="1"/></w:numPr>)"
+                                         R"(</w:pPr><w:r><w:t>%1</w:t></w:r></w:p>)");
+    const QString yol = Ortam.Yol(QStringLiteral("bulten.docx"));
+    ZipYaz(yol, {{QStringLiteral("word/document.xml"),
+                  DocxBelge(QStringLiteral(R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/></w:pPr>)"
+                                           R"(<w:r><w:t>Markets</w:t></w:r></w:p>)"
+                                           R"(<w:p><w:r><w:t>Shares rose</w:t></w:r>)"
+                                           R"(<w:r><w:footnoteReference w:id="1"/></w:r></w:p>)") +
+                            liste.arg(QStringLiteral("Banks")) + liste.arg(QStringLiteral("Miners")) +
+                            QStringLiteral(R"(<w:p><w:pPr><w:bidi/></w:pPr><w:r><w:t>الأسواق</w:t></w:r></w:p>)"
+                                           R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/></w:pPr>)"
+                                           R"(<w:r><w:t>Weather</w:t></w:r></w:p>)"))},
+                 {QStringLiteral("word/styles.xml"), kDocxStiller},
+                 {QStringLiteral("word/numbering.xml"), numaralar},
+                 {QStringLiteral("word/footnotes.xml"), dipnotlar}});
+    ASSERT_TRUE(Dosya->EditorDosyaAc(yol));
+    EXPECT_EQ(Basliklar(), (QStringList{QStringLiteral("Markets"), QStringLiteral("Weather")}));
+    // The footnote closes its own story, after the lists, before the next heading.
+    EXPECT_TRUE(Metin().contains(QStringLiteral("Shares rose1\r\n1. Banks\r\n2. Miners\r\nالأسواق\r\n"
+                                                "1 Source: the exchange.\r\nWeather")))
+        << Metin().toStdString();
+    bool ust = false, sagdanSola = false;
+    for (QTextBlock b = Editor->document()->begin(); b.isValid(); b = b.next()) {
+        if (b.text() == QStringLiteral("الأسواق"))
+            sagdanSola = b.blockFormat().layoutDirection() == Qt::RightToLeft;
+        if (b.text().startsWith(QLatin1String("Shares rose")))
+            for (auto f = b.begin(); !f.atEnd(); ++f)
+                if (f.fragment().text() == QLatin1String("1"))
+                    ust = f.fragment().charFormat().verticalAlignment() == QTextCharFormat::AlignSuperScript;
+    }
+    EXPECT_TRUE(sagdanSola);
+    EXPECT_TRUE(ust);
+}
 
 TEST_F(EditorDosyaTest, BirBaytFazlasiCokBuyuk)
 {
