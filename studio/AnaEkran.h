@@ -43,6 +43,9 @@ class THaberListe;
 class TPrompterYonetim;
 class TRenkSecici;
 class TYerelSoketSunucu;
+namespace studio {
+struct TAyarUygulama;
+}
 
 // The studio's main window: every control of the operator's work under its own object name, the start, show and
 // close steps in their order, the settings it copies to and from its controls, and what reaches it from outside
@@ -119,10 +122,8 @@ public:
     // AnaEkranKumanda.cpp: what the settings dialog applies, controllers and hot keys.
     // Apply in the settings, passed on to each area in the dialog's order (kaynak: the dialog); dilSecili: the
     // language of Ayar.AktifDil is loaded, the window translated and the global file saved.
-    void AyarlariUygula(QObject* kaynak, bool dilSecili, const QStringList& inewsRundownlar);
-    void GlobalTuslarAyarla();                 // the hook's keys and its switch, from the settings
-    void EngineBaglantiBirak(QObject* kaynak); // releases the connect button and closes the link without asking
-    void INewsAyarlarDegisti();                // the next iNews load connects with the new settings
+    void AyarlariUygula(const studio::TAyarUygulama& u);
+    void GlobalTuslarAyarla(); // the hook's keys and its switch, from the settings
     void KumandaEylemUygula(quint8 Eylem, int Deger);
     bool KumandaSahibi() const; // the studio drives a remote engine with the controllers of this computer
 

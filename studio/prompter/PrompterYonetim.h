@@ -14,6 +14,7 @@ class QAbstractButton;
 class QComboBox;
 class QGraphicsEffect;
 class QLabel;
+class QPlainTextEdit;
 class QLineEdit;
 class QSlider;
 class QTableWidget;
@@ -146,12 +147,6 @@ public:
     void OnizleFlipClick();
     void OnizleCerceveClick();
 
-    // The element of a report that starts with bas ("<DURUM "), up to its first "/>"; empty when absent.
-    static QString ElemanAl(const QString& metin, const QString& bas, int baslangic = 1);
-    // An attribute of such an element, trimmed and with the engine's escapes undone; empty when absent.
-    static QString OznitelikAl(const QString& eleman, const QString& ad);
-    static qint32 OznitelikSayi(const QString& eleman, const QString& ad);
-
     // ---- Spot messages ----
     void SpotYaziGonderClick();
     void SpotAlClick();
@@ -195,6 +190,8 @@ private:
     void SpotIsaretle(const char* aktif);
     void SpotGecmiseEkle(const QString& metin);
     void OnizleGoster();
+    // The window's control of that name; throws THata when it has none, so a renamed control stops the start.
+    template <typename T> T* Kontrol(const char* ad) const;
     QToolButton* Dugme(const char* ad) const;
     void Gunluk(const QString& satir) const;
 
@@ -208,7 +205,11 @@ private:
     int FYakalamalar = 0;
     quint32 FOnizlePencere = 0; // the engine window found last
     QToolButton* FGuncelle = nullptr;
-    QWidget* FDurumBaglanti = nullptr;
+    QLabel* FDurumBaglanti = nullptr;
+    QPlainTextEdit* FCCMetinKutu = nullptr;
+    QLabel* FMonitorNo = nullptr;
+    QLabel* FBilgiKanal = nullptr;
+    QLabel* FBilgiFps = nullptr;
     bool FParolaSoruldu = false;
     bool FIcerikIstendi = false; // get text was sent and its answer has not come
     bool FHizAyarlaniyor = false;

@@ -3,7 +3,7 @@
 #include <shared/settings/Ayar.h>
 #include <shared/thread/Isci.h>
 #include <studio/editor/EditorDosya.h>
-#include <studio/mos/Akis.h>
+#include <studio/akis/Akis.h>
 
 #include <QObject>
 #include <QPointer>
@@ -144,6 +144,10 @@ private:
     void INewsYukleyici_OnDurdu(const QString& metin);
     void FtpDugmeBirak(); // releases the auto-update button as its click does
     void INews_OnDurum(const QString& durum);
+    // What the editor holds is the operator's: edited, or saved to a file of theirs.
+    bool OperatorunMetni() const;
+    // Puts the newsroom's text (or an empty page) into the editor; the file name goes with what was there.
+    void KaynakMetniAyarla(const QString& html, bool yerKoru);
     void EditorYerKoruyarakAyarla(const QString& html); // the caret and the scroll stay where they were
     void DurumYaz(const QString& metin);
     void Yaz(const QString& satir);

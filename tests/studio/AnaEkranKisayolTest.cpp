@@ -62,8 +62,9 @@ protected:
         Engine.Temizle();
         Istemci->Gonder({ctrl, XK_Alt_L}, tus);
         EXPECT_TRUE(Istemci->SonuBekle([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }));
-        if (satir > 0)
+        if (satir > 0) {
             EXPECT_TRUE(DonguyleBekle([&] { return Komutlar().size() >= satir; }));
+        }
         OlaylariIsle(200); // an action that should not come has had its chance
         return Komutlar();
     }

@@ -62,8 +62,9 @@ protected:
         const int once = FOkunan;
         Pty.Yaz("[lmp]\r\n" + govde + "\r\n[/lmp]\r\n");
         EXPECT_TRUE(DonguyleBekle([&] { return FOkunan > once; })) << govde.constData();
-        if (n > 0)
+        if (n > 0) {
             EXPECT_TRUE(DonguyleBekle([&] { return Komutlar().size() >= n; })) << govde.constData();
+        }
         OlaylariIsle(50);
         (void)e;
         return Komutlar();

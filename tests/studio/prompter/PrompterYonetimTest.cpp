@@ -132,15 +132,6 @@ TEST(PrompterHiz, YarimlarCiftKomsuya)
         EXPECT_EQ(TPrompterYonetim::HizMetin(deger), QLatin1String(metin)) << deger;
 }
 
-TEST(PrompterRapor, OznitelikKacislariCozulurBosluklarKirpilir)
-{
-    const QString e = QStringLiteral("<KUMANDA Tip=\" Jog \" Model=\"A &amp; B &lt;1&gt; &quot;x&quot; &amp;amp;\" />");
-    EXPECT_EQ(TPrompterYonetim::OznitelikAl(e, QStringLiteral("Tip")), QStringLiteral("Jog"));
-    EXPECT_EQ(TPrompterYonetim::OznitelikAl(e, QStringLiteral("Model")), QStringLiteral("A & B <1> \"x\" &amp;"));
-    EXPECT_EQ(TPrompterYonetim::OznitelikAl(e, QStringLiteral("Seri")), QString());
-    EXPECT_EQ(TPrompterYonetim::OznitelikSayi(e, QStringLiteral("Seri")), 0);
-}
-
 // One device cell drawn on black; light sky blue is what the bars and the battery are made of.
 struct TCizimSonuc {
     QImage Resim;
@@ -1001,8 +992,9 @@ TEST_P(PrompterCihazTest, DurumRaporuSinirlari)
     }
     ASSERT_TRUE(DonguyleBekle([&] { return e.CihazListe->rowCount() == d.satir; }));
     EXPECT_EQ(e.CihazListe->item(0, 1)->text(), QStringLiteral("Controller number 0 of a long list"));
-    if (d.satir > 256)
+    if (d.satir > 256) {
         EXPECT_EQ(e.CihazListe->item(256, 1)->text(), QStringLiteral("+%1 more").arg(d.kumanda - 256));
+    }
     EXPECT_TRUE(e.IstemciYonetim()->Bagli());
 }
 INSTANTIATE_TEST_SUITE_P(, PrompterCihazTest, ::testing::ValuesIn(kCihazlar),

@@ -239,6 +239,8 @@ TEST_F(AkisPanelTest, OtoGuncellemeYazilaniEzmez)
     ASSERT_TRUE(Bildirim()->isVisible());
     EXPECT_TRUE(Bildirim()->text().contains(TINewsSunucu::kKuyruk)) << Bildirim()->text().toStdString();
     ASSERT_TRUE(SurumAl()->isVisible());
+    // The status bar says it of the FTP queue, not of a MOS rundown.
+    EXPECT_EQ(Durum().toStdString(), ("FTP: " + Bildirim()->text()).toStdString());
 
     // The newsroom's version after the question: No drops the typed words.
     Diyalog.Cevaplar = {TDiyalogCevap::Hayir};
@@ -677,6 +679,114 @@ TEST_F(AkisPanelTakipTest, DegisenMetinSilinenAkistaKalir)
     BildirimYok();
     EXPECT_TRUE(Diyalog.Beklenmeyen.isEmpty());
 }
+
+// Once the operator's text is saved to a file of theirs, no newsroom change replaces or empties it, and no Ctrl+S
+// afterwards writes the newsroom's text or an empty page over that file.
+struct TKayitDurum {
+    const char* ad;
+    enum class TTur { HaberGonder, Silme, INews } tur;
+};
+class AkisPanelKayitTest : public AkisPanelTest, public ::testing::WithParamInterface<TKayitDurum> {
+protected:
+    using TTur = TKayitDurum::TTur;
+    bool Mos() const { return GetParam().tur != TTur::INews; }
+    // One message from the newsroom, handled once its roAck is back and no render is due any more.
+    void Gonder(const QString& govde)
+    {
+        const QString kimlik = QString::number(++FSonKimlik);
+        Peer->Yaz(NcsMesaj(govde, kimlik));
+        ASSERT_TRUE(DonguyleBekle([&] { return Peer->Kimlikler(QStringLiteral("roAck")).contains(kimlik); }));
+        ASSERT_TRUE(DonguyleBekle([&] { return !Ekran->MosAkislar()->MosGuncelleSaat().isActive(); }, 30000));
+    }
+    void KaydetBas() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); }
+    std::unique_ptr<TMosEs> Peer;
+
+private:
+    int FSonKimlik = 1;
+};
+
+TEST_P(AkisPanelKayitTest, KaydedilenDosyayaHaberMerkezininMetniYazilmaz)
+{
+    const QString yeni = Mos() ? QStringLiteral("Rain later.") : QStringLiteral("Changed three.");
+    if (Mos()) {
+        Kur(false, false);
+        Peer = Es();
+        Gonder(kRoCreate);
+        Ekran->AkisSayfalar->setCurrentWidget(Ekran->AkisSayfaMos);
+        QListWidget& liste = *Ekran->AkisListeMos;
+        liste.setCurrentRow(0);
+        CiftTikla(liste, liste.visualItemRect(liste.item(0)).center());
+        ASSERT_NE(Panel().AkisAktifKaynak(), nullptr);
+    } else {
+        Kur();
+        ASSERT_TRUE(Yukle());
+        QTest::mouseClick(Dugme("AkisListeGuncelleFtp"), Qt::LeftButton);
+        ASSERT_TRUE(Dugme("AkisListeGuncelleFtp")->isChecked());
+    }
+    Yaz(kYazilan);
+    // The bar already shows the newsroom's first change when the operator saves.
+    if (Mos()) {
+        Gonder(kHaberGonder);
+        ASSERT_EQ(Panel().KaynakBekleyen(), TAkisPanel::TKaynakBekleyen::Degisti);
+    }
+    const QString kayit = Ortam.Yol(QStringLiteral("home/mine.lumascrip"));
+    Diyalog.KaydetDosyalar = {kayit};
+    KaydetBas();
+    ASSERT_EQ(Ekran->EditorDosya(), kayit);
+    const QByteArray kaydedilen = DosyaOku(kayit);
+    ASSERT_TRUE(kaydedilen.contains(kYazilan.toUtf8()));
+    ASSERT_FALSE(Ekran->Editor->document()->isModified());
+    const qsizetype sorular = Diyalog.Sorulan.size();
+
+    switch (GetParam().tur) {
+    case TTur::HaberGonder:
+        Gonder(QStringLiteral("<roStorySend><roID>RO7</roID><storyID>S2</storyID><storySlug>Weather</storySlug>"
+                              "<storyBody><p>Rain later.</p></storyBody></roStorySend>"));
+        break;
+    case TTur::Silme:
+        Gonder(kRoDelete);
+        break;
+    case TTur::INews:
+        Sunucu->HikayeYaz(3, 2, yeni);
+        Sunucu->ListeYaz();
+        ASSERT_TRUE(DonguyleBekle(
+            [&] { return Panel().KaynakBekleyen() != TAkisPanel::TKaynakBekleyen::Yok || Html().contains(yeni); },
+            30000));
+        break;
+    }
+    // The editor keeps the saved text under its name, and the bar says what the newsroom did.
+    EXPECT_TRUE(Html().contains(kYazilan)) << Html().toStdString();
+    EXPECT_FALSE(Html().contains(yeni));
+    EXPECT_EQ(Ekran->EditorDosya().toStdString(), kayit.toStdString());
+    EXPECT_EQ(Panel().KaynakBekleyen(), GetParam().tur == TTur::Silme ? TAkisPanel::TKaynakBekleyen::Silindi
+                                                                      : TAkisPanel::TKaynakBekleyen::Degisti);
+    EXPECT_EQ(Diyalog.Sorulan.size(), sorular);
+    KaydetBas();
+    EXPECT_EQ(DosyaOku(kayit).toStdString(), kaydedilen.toStdString());
+    ASSERT_TRUE(SurumAl()->isVisible());
+
+    // The bar's button puts the newsroom's version in without a question (nothing is unsaved), and the file name
+    // goes with the operator's text: the next Ctrl+S asks for a name.
+    QTest::mouseClick(SurumAl(), Qt::LeftButton);
+    EXPECT_FALSE(Html().contains(kYazilan)) << Html().toStdString();
+    EXPECT_EQ(Html().contains(yeni), GetParam().tur != TTur::Silme) << Html().toStdString();
+    EXPECT_EQ(Ekran->EditorDosya(), QString());
+    BildirimYok();
+    const QString baska = Ortam.Yol(QStringLiteral("home/newsroom.lumascrip"));
+    Diyalog.KaydetDosyalar = {baska};
+    KaydetBas();
+    ASSERT_EQ(Diyalog.Sorulan.size(), sorular + 1);
+    EXPECT_EQ(Diyalog.Sorulan.last().Tur, TDiyalogSahte::TTur::DosyaKaydet);
+    EXPECT_EQ(DosyaOku(kayit), kaydedilen);
+    EXPECT_TRUE(Diyalog.Beklenmeyen.isEmpty()) << Diyalog.Beklenmeyen.value(0).Yazi().toStdString();
+    if (!Mos())
+        QTest::mouseClick(Dugme("AkisListeGuncelleFtp"), Qt::LeftButton);
+}
+const TKayitDurum kKayitDurumlar[] = {{"HaberGonder", TKayitDurum::TTur::HaberGonder},
+                                      {"Silme", TKayitDurum::TTur::Silme},
+                                      {"INews", TKayitDurum::TTur::INews}};
+INSTANTIATE_TEST_SUITE_P(, AkisPanelKayitTest, ::testing::ValuesIn(kKayitDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
 
 // A studio fed all day: re-rendering the rundown on screen keeps nothing of the renders before it.
 TEST_F(AkisPanelTakipTest, YenidenCizimBirikmez)
