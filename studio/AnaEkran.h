@@ -119,7 +119,7 @@ public:
     // AnaEkranKumanda.cpp: what the settings dialog applies, controllers and hot keys.
     // Apply in the settings, passed on to each area in the dialog's order (kaynak: the dialog); dilSecili: the
     // language of Ayar.AktifDil is loaded, the window translated and the global file saved.
-    void AyarlariUygula(QObject* kaynak, bool dilSecili, const QStringList& inewsRundownlar);
+    void AyarlariUygula(QObject* kaynak, bool dilSecili);
     void GlobalTuslarAyarla();                 // the hook's keys and its switch, from the settings
     void EngineBaglantiBirak(QObject* kaynak); // releases the connect button and closes the link without asking
     void INewsAyarlarDegisti();                // the next iNews load connects with the new settings

@@ -43,15 +43,14 @@ void TAnaEkran::GlobalTuslarAyarla()
     FGlobalTuslar->SetAktif(Ayar.Kisayol_Aktif);
 }
 
-void TAnaEkran::AyarlariUygula(QObject* kaynak, bool dilSecili, const QStringList& inewsRundownlar)
+void TAnaEkran::AyarlariUygula(QObject* kaynak, bool dilSecili)
 {
     FPrompter->OnizleAyarUygula();
     MenuBelgeRtl->setVisible(Ayar.Editor_RtlOpsiyon);
     if (!Ayar.Editor_RtlOpsiyon && MenuBelgeRtl->isChecked())
         MenuBelgeRtl->click(); // right-to-left off, the sheet again
     INewsAyarlarDegisti();
-    AkisListeInews->clear();
-    AkisListeInews->addItems(inewsRundownlar);
+    FAkisPanel->InewsListeDoldur(Ayar.INews.RundownListe);
     if (dilSecili) {
         TDil::DilYukle(Ayar.AktifDil);
         TDil::DilUygula_StudioAna(*this);

@@ -432,13 +432,6 @@ TEST_F(AkisPanelTest, FtpSilinenListeKapanistaSaklanir)
     EXPECT_TRUE(ini.contains(QStringLiteral("RundownList=/B B/.RUNDOWN;/C/.RUNDOWN;\r"))) << ini.toStdString();
 }
 
-TEST(AkisPanelListe, KuyrukAdlari)
-{
-    EXPECT_EQ(TAkisPanel::InewsListeMetin({QStringLiteral("/A/.RUNDOWN"), QStringLiteral("/B B/.RUNDOWN")}),
-              QStringLiteral("/A/.RUNDOWN;/B B/.RUNDOWN;"));
-    EXPECT_EQ(TAkisPanel::InewsListeMetin({}), QString());
-}
-
 const QString kRoCreate = QStringLiteral("<roCreate><roID>RO7</roID><roSlug>Late news</roSlug>"
                                          "<story><storyID>STORY-ONE</storyID><storySlug>Opening</storySlug>"
                                          "<storyNum>12</storyNum></story>"
