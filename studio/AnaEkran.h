@@ -116,11 +116,8 @@ public:
     void FormResize();
     TYerlesimBolgeler Bolgeler(); // the regions the layout shows and hides, with the window's own steps
 
-    // One engine command; nothing is sent while the link is down.
-
     // AnaEkranKumanda.cpp: what the settings dialog applies, controllers and hot keys.
-    // Apply in the settings, passed on to each area in the dialog's order (kaynak: the dialog); dilSecili: the
-    // language of Ayar.AktifDil is loaded, the window translated and the global file saved.
+    // Apply in the settings: each area takes its own part, in the dialog's order.
     void AyarlariUygula(const studio::TAyarUygulama& u);
     void GlobalTuslarAyarla(); // the hook's keys and its switch, from the settings
     void KumandaEylemUygula(quint8 Eylem, int Deger);

@@ -53,8 +53,7 @@ void TAnaEkran::AyarlariUygula(const studio::TAyarUygulama& u)
     FPrompter->OnizleAyarUygula();
     FEditorYonetim->RtlAyarUygula();
     FAkisPanel->INewsAyarlarDegisti();
-    AkisListeInews->clear();
-    AkisListeInews->addItems(u.InewsRundownlar);
+    FAkisPanel->InewsListeDoldur(Ayar.INews.RundownListe);
     if (u.DilSecili) {
         TDil::DilYukle(Ayar.AktifDil);
         TDil::DilUygula_StudioAna(*this);

@@ -11,6 +11,7 @@
 #include <shared/settings/Ayar.h>
 #include <studio/editor/EditorDosya.h>
 #include <studio/editor/EditorGorunum.h>
+#include <studio/inews/INewsDosya.h>
 #include <studio/inews/INewsFtpYonetim.h>
 #include <studio/inews/INewsYukleyici.h>
 #include <studio/mos/MosAkislar.h>
@@ -143,18 +144,7 @@ void TAkisPanel::Kapat()
 void TAkisPanel::InewsListeDoldur(const QString& liste)
 {
     FListeInews.clear();
-    QString l = liste;
-    l.replace(QLatin1Char('\r'), QLatin1Char('\n')).replace(QLatin1Char(';'), QLatin1Char('\n'));
-    for (const QString& kuyruk : l.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        FListeInews.addItem(kuyruk);
-}
-
-QString TAkisPanel::InewsListeMetin(const QStringList& kuyruklar)
-{
-    QString metin;
-    for (const QString& k : kuyruklar)
-        metin += k + QLatin1Char(';');
-    return metin;
+    FListeInews.addItems(INewsKuyruklar(liste));
 }
 
 // ---- Rendering ----
@@ -451,7 +441,7 @@ void TAkisPanel::AkisListeOgeSilClick()
                 QStringList kalan;
                 for (int i = 0; i < p.FListeInews.count(); ++i)
                     kalan.append(p.FListeInews.item(i)->text());
-                Ayar.INews.RundownListe = InewsListeMetin(kalan);
+                Ayar.INews.RundownListe = INewsKuyrukMetin(kalan);
                 return;
             }
             TAkis* akis = p.MosAkisGetir(roID);

@@ -69,10 +69,8 @@ public:
     // Shut-down: cuts the transfer under way, stops the polling and the load and joins them; nothing is shown.
     void Kapat();
 
-    // The list of iNews rundown queues from the setting: one per ";" or line break, an ending ";" allowed.
+    // The list of iNews rundown queues from the stored setting (INewsKuyruklar), at start and after Apply alike.
     void InewsListeDoldur(const QString& liste);
-    // The stored form of the list: every entry followed by ";".
-    static QString InewsListeMetin(const QStringList& kuyruklar);
 
     // Renders a MOS rundown into the editor and makes it the active source; null lets the source go.
     void AkisEditoreAktar(TAkis* akis);

@@ -305,6 +305,27 @@ TEST_F(AyarEkranTest, DegerDonusumleri)
     d.KomutVazgec->click();
 }
 
+// A stored queue name with blanks around it: the rundown pane lists it the same at start and after an Apply.
+TEST_F(AyarEkranTest, InewsKuyrukListesiUygulamadanSonraAyni)
+{
+    StudioAyarYaz("[INews]\r\nRundownList= /.QUEUE ;\t/B/.RUNDOWN\t;\r\n");
+    TAnaEkran& e = EkranOlustur();
+    const auto liste = [&] {
+        QStringList l;
+        for (int i = 0; i < e.AkisListeInews->count(); ++i)
+            l << QLatin1Char('[') + e.AkisListeInews->item(i)->text() + QLatin1Char(']');
+        return l.join(QLatin1Char(' ')).toStdString();
+    };
+    const std::string beklenen = "[/.QUEUE] [/B/.RUNDOWN]";
+    EXPECT_EQ(liste(), beklenen);
+    TAyarEkran& d = Ac(TAyarEkran::sfFtp);
+    EXPECT_EQ(d.INewsRundownListe->toPlainText().toStdString(), "/.QUEUE\n/B/.RUNDOWN");
+    QTest::mouseClick(d.KomutUygula, Qt::LeftButton);
+    EXPECT_EQ(liste(), beklenen);
+    EXPECT_EQ(Ayar.INews.RundownListe, QStringLiteral("/.QUEUE;/B/.RUNDOWN;"));
+    QTest::mouseClick(d.KomutVazgec, Qt::LeftButton);
+}
+
 TEST_F(AyarEkranTest, SayfaKurallari)
 {
     TAnaEkran& e = EkranOlustur();

@@ -3,6 +3,7 @@
 #include <shared/log/ProYardimci.h>
 #include <shared/settings/Ayar.h>
 #include <studio/editor/EditorGorunum.h>
+#include <studio/inews/FtpBaglanti.h>
 #include <studio/inews/INewsFtpYonetim.h>
 #include <studio/inews/INewsYukleyici.h>
 #include <studio/mos/MosAkislar.h>
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
@@ -297,6 +299,26 @@ TEST_F(AkisPanelTest, BasarisizYuklemeEditoruBirakir)
     EXPECT_EQ(Diyalog.Sorulan.size(), sorular);
 }
 
+// A story over the download limit ends the load with a message; the status bar no longer shows it as under way.
+TEST_F(AkisPanelTest, SinirdanBuyukHikayeIlerlemeSatiriniBirakmaz)
+{
+    Kur();
+    QFile buyuk(Sunucu->Kuyruk() + QLatin1Char('/') + TINewsSunucu::Kod(2));
+    ASSERT_TRUE(buyuk.open(QIODevice::WriteOnly) && buyuk.resize(TFtpBaglanti::kVeriSinirBayt + 1)); // sparse
+    buyuk.close();
+    const QString onceki = Html();
+    QListWidget& liste = *Ekran->AkisListeInews;
+    Ekran->AkisSayfalar->setCurrentWidget(Ekran->AkisSayfaInews);
+    liste.setCurrentRow(0);
+    CiftTikla(liste, liste.visualItemRect(liste.item(0)).center());
+    ASSERT_TRUE(DonguyleBekle([&] { return !Panel().Yukleniyor(); }, 60000));
+    const QString neden = QStringLiteral("Story %1 is larger than the limit of 32 MiB.").arg(TINewsSunucu::Kod(2));
+    ASSERT_FALSE(Diyalog.Sorulan.isEmpty());
+    EXPECT_EQ(Diyalog.Sorulan.last().Metin.toStdString(), neden.toStdString());
+    EXPECT_EQ(Durum().toStdString(), ("FTP receiving failed: " + neden).toStdString());
+    EXPECT_EQ(Html(), onceki);
+}
+
 TEST_F(AkisPanelTest, BostaKopanBaglantidanSonraIlkCiftTiklamaYukler)
 {
     Kur();
@@ -408,13 +430,6 @@ TEST_F(AkisPanelTest, FtpSilinenListeKapanistaSaklanir)
     Ekran.reset();
     const QString ini = QString::fromUtf8(DosyaOku(VeriYolu(QStringLiteral("LM Studio Settings.ini"))));
     EXPECT_TRUE(ini.contains(QStringLiteral("RundownList=/B B/.RUNDOWN;/C/.RUNDOWN;\r"))) << ini.toStdString();
-}
-
-TEST(AkisPanelListe, KuyrukAdlari)
-{
-    EXPECT_EQ(TAkisPanel::InewsListeMetin({QStringLiteral("/A/.RUNDOWN"), QStringLiteral("/B B/.RUNDOWN")}),
-              QStringLiteral("/A/.RUNDOWN;/B B/.RUNDOWN;"));
-    EXPECT_EQ(TAkisPanel::InewsListeMetin({}), QString());
 }
 
 const QString kRoCreate = QStringLiteral("<roCreate><roID>RO7</roID><roSlug>Late news</roSlug>"
