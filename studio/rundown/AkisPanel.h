@@ -83,8 +83,8 @@ public:
     void AkisListeVurgula(QListWidgetItem* oge);
 
     void AkisSayfalarChange();
-    void AkisListeMosDblClick();
-    void AkisListeInewsDblClick(); // also the FTP-update hot key
+    void AkisListeMosDblClick(QListWidgetItem* oge = nullptr); // the item double-clicked, else the current one
+    void AkisListeInewsDblClick();                             // also the FTP-update hot key
     void AkisListeGuncelleFtpClick();
     void AkisListeGuncelleMosClick();
     void AkisListeOgeSilClick();
