@@ -173,6 +173,38 @@ TEST_F(MosEditorTest, KayitYapilamayincaDurumCubugundaSoylenir)
     EXPECT_TRUE(Durum0().contains(QByteArray(300000, 'z')));
 }
 
+// An NCS that connects again lists the same running orders and answers each roReq with the same story list: the
+// rundown the operator is typing into did not change, so the editor says nothing about it.
+TEST_F(MosEditorTest, AyniAkisYenidenGelinceDegisiklikSayilmaz)
+{
+    Kur(false);
+    Gonder(kRoCreate);
+    Gonder(Govde(1, QStringLiteral("<p>Body one.</p>")));
+    ASSERT_TRUE(Onaylandi());
+    Ac(0);
+    Yaz(QStringLiteral("Operator words"));
+    const QString ayni = QStringLiteral("<roList><roID>RO7</roID><roSlug>Late news</roSlug>"
+                                        "<story><storyID>S1</storyID><storySlug>Story 1</storySlug></story>"
+                                        "<story><storyID>S2</storyID><storySlug>Two</storySlug></story>"
+                                        "<story><storyID>S3</storyID><storySlug>Three</storySlug></story></roList>");
+    for (int tur = 0; tur < 2; ++tur) {
+        Gonder(QStringLiteral("<roListAll><ro><roID>RO7</roID><roSlug>Late news</roSlug></ro></roListAll>"));
+        Islendi();
+        Gonder(ayni);
+        Islendi();
+    }
+    EXPECT_EQ(Ekran->AkisPanel().KaynakBekleyen(), TAkisPanel::TKaynakBekleyen::Yok);
+    EXPECT_FALSE(Bildirim()->isVisible()) << Bildirim()->text().toStdString();
+    EXPECT_TRUE(Html().contains(QStringLiteral("Operator words")));
+
+    // A story list that does change is said.
+    Gonder(QString(ayni).replace(QStringLiteral("Three"), QStringLiteral("Weather")));
+    Islendi();
+    EXPECT_EQ(Ekran->AkisPanel().KaynakBekleyen(), TAkisPanel::TKaynakBekleyen::Degisti);
+    EXPECT_TRUE(Bildirim()->isVisible());
+    EXPECT_TRUE(Html().contains(QStringLiteral("Operator words")));
+}
+
 namespace {
 
 struct TDugum {
