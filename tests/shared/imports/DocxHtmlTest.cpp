@@ -304,8 +304,9 @@ TEST_P(DocxRetTest, HataBildirir)
         ADD_FAILURE() << "opened";
     } catch (const THata& h) {
         EXPECT_TRUE(h.Neden().contains(QLatin1String(GetParam().neden))) << h.Neden().toStdString();
-        if (GetParam().hazirlik == 6)
+        if (GetParam().hazirlik == 6) {
             EXPECT_FALSE(h.Mesaj().contains(QLatin1String("well-formed"))) << h.Mesaj().toStdString();
+        }
     }
 }
 INSTANTIATE_TEST_SUITE_P(, DocxRetTest, ::testing::ValuesIn(kRetDurumlar),

@@ -554,8 +554,9 @@ TEST_P(EditorSoruTest, AcmadanOnceSorar)
         }
     EXPECT_EQ(Metin().contains(QLatin1String("Other")), d.acilir);
     EXPECT_EQ(QFileInfo::exists(Ortam.Yol(QStringLiteral("kayit.lumascrip"))), d.kaydedilir);
-    if (d.kaydedilir)
+    if (d.kaydedilir) {
         EXPECT_TRUE(DosyaOku(Ortam.Yol(QStringLiteral("kayit.lumascrip"))).contains("Unsaved work"));
+    }
 }
 INSTANTIATE_TEST_SUITE_P(, EditorSoruTest, ::testing::ValuesIn(kSorular),
                          [](const auto& i) { return std::string(i.param.ad); });
@@ -660,7 +661,7 @@ TEST_F(EditorDosyaTest, PdfHerHaberBasliginiTutar)
     Dosya->PopMenuPrintPdfClick();
     ASSERT_TRUE(QFileInfo::exists(pdf));
     const QString metin = TStudio::DosyaPdfMetinGetir(pdf);
-    for (const QString& b : {"Morning headlines", "Sport round-up", "Weather outlook", "Big text"})
+    for (const char* b : {"Morning headlines", "Sport round-up", "Weather outlook", "Big text"})
         EXPECT_TRUE(metin.contains(b)) << metin.toStdString();
     EXPECT_EQ(Acici.Gosterilen, QStringList{pdf});
     EXPECT_EQ(Son().Filtreler, TEditorDosya::PdfFiltreler());
@@ -701,11 +702,12 @@ TEST_F(EditorDosyaTest, YazdirmaSurecAcmaz)
     EXPECT_EQ(soruldu, 1);
     EXPECT_EQ(gCocukBitti.load(), 0);
     QFile cocuklar(QStringLiteral("/proc/self/task/%1/children").arg(gettid()));
-    if (cocuklar.open(QIODevice::ReadOnly))
+    if (cocuklar.open(QIODevice::ReadOnly)) {
         EXPECT_TRUE(cocuklar.readAll().trimmed().isEmpty());
+    }
     ASSERT_TRUE(QFileInfo::exists(pdf));
     const QString metin = TStudio::DosyaPdfMetinGetir(pdf);
-    for (const QString& b : {"Morning headlines", "Sport round-up", "Weather outlook"})
+    for (const char* b : {"Morning headlines", "Sport round-up", "Weather outlook"})
         EXPECT_TRUE(metin.contains(b)) << metin.toStdString();
 }
 
