@@ -85,7 +85,7 @@ int main(int argc, char** argv)
         const char* ad;
         QByteArray paragraf;
         qint64 adet;
-        QString dosya;
+        QString dosya = {};
         qint64 sisen = 0;
     };
     const QByteArray cumle = "The council met on Tuesday evening to discuss the new bridge over the river, and "
