@@ -40,6 +40,7 @@ TMosYonetim::TMosYonetim(const ISayac* sayac, QObject* ust) : QObject(ust), FSay
     PortL = quint16(Ayar.Mos_PortLower);
     PortU = quint16(Ayar.Mos_PortUpper);
     FSahip = Devir().YeniSahip();
+    FMesajSahip = Devir().YeniSahip();
     FIs = new QObject;
     FIs->moveToThread(&FIplik);
     FIplik.setObjectName(QStringLiteral("mos"));
@@ -177,6 +178,19 @@ bool TMosYonetim::SunucuAktifAyarla(bool aktif)
         Yenile();
     bool sonuc = false;
     IsteBekle([&] { sonuc = Dinle(aktif); });
+    if (!aktif) {
+        // The messages of the ended connections still queued for the main thread are dropped. What the worker was
+        // told of those that ran comes before the step below, so the counts left belong to the dropped ones.
+        Devir().Iptal(FMesajSahip.exchange(Devir().YeniSahip()));
+        IsteBekle([this] {
+            for (const std::unique_ptr<TMosOturum>& o : FBiten) {
+                o->Devirde = 0;
+                o->DevirBayt = 0;
+            }
+            if (FKesmeDerinlik == 0)
+                BitenleriBirak();
+        });
+    }
     return sonuc;
 }
 
@@ -717,7 +731,7 @@ void TMosYonetim::MesajIsle(TMosOturum* o, TMosXml xml)
     ++o->Devirde;
     o->DevirBayt += bayt;
     const QString mosID = xml.VeriMosID, ncsID = xml.VeriNcsID, msgID = xml.VeriMsgID, roID = xml.VeriRoID;
-    Devir().Birak(FSahip, [this, o, bayt, mosID, ncsID, msgID, roID, xml = std::move(xml)] {
+    Devir().Birak(FMesajSahip.load(), [this, o, bayt, mosID, ncsID, msgID, roID, xml = std::move(xml)] {
         QString hata;
         try {
             if (OnMosMesaj)
@@ -735,11 +749,15 @@ void TMosYonetim::MesajIsle(TMosOturum* o, TMosXml xml)
 void TMosYonetim::Uygulandi(TMosOturum* o, const QString& mosID, const QString& ncsID, const QString& msgID,
                             const QString& roID, qint64 bayt, const QString& hata)
 {
-    --o->Devirde;
-    o->DevirBayt -= bayt;
     if (!hata.isEmpty())
         TProYardimci::HataYaz(QStringLiteral("MOS: Connection Exception: ") + GunlukMetin(hata, 400));
-    if (FOturumlar.contains(o)) {
+    // A handler that stopped the device itself finds its record released.
+    const bool bagli = FOturumlar.contains(o);
+    if (!bagli && std::none_of(FBiten.begin(), FBiten.end(), [o](const auto& b) { return b.get() == o; }))
+        return;
+    o->Devirde = std::max(0, o->Devirde - 1);
+    o->DevirBayt = std::max<qint64>(0, o->DevirBayt - bayt);
+    if (bagli) {
         if (hata.isEmpty())
             RoAckGonder(o, mosID, ncsID, msgID, roID);
         else

@@ -163,7 +163,10 @@ private:
     const ISayac& FSayac;
     QThread FIplik;
     QObject* FIs = nullptr; // lives on FIplik: the context of every socket, timer and lookup
-    quint64 FSahip = 0;     // of the hand-overs to the main thread
+    quint64 FSahip = 0;     // of the log lines and status texts for the main thread
+    // Of the running-order messages with the main thread: cancelled when the servers stop, so a message still waiting
+    // then is dropped without its handler running.
+    std::atomic<quint64> FMesajSahip{0};
     std::atomic<bool> FAktif{false};
     std::atomic<quint16> FDinlenenL{0};
     std::atomic<quint16> FDinlenenU{0};

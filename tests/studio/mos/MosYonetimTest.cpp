@@ -6,6 +6,7 @@
 #include <shared/settings/Ayar.h>
 #include <studio/mos/MosAkislar.h>
 #include <studio/mos/MosYonetim.h>
+#include <shared/thread/Devir.h>
 #include <tests/support/Bekle.h>
 #include <tests/support/GeciciOrtam.h>
 
@@ -183,6 +184,29 @@ TEST_F(MosYonetimTest, AnaIplikTutulurkenHeartbeatlerYanitlanir)
     })) << Gunluk.join('\n').toStdString();
     EXPECT_EQ(Alinan, QStringList{QStringLiteral("roCreate")});
     EXPECT_EQ(Akislar.Adet(), 1);
+}
+
+// A running order still waiting for the main thread when the device stops is dropped: its handler never runs.
+TEST_F(MosYonetimTest, DurunucaBekleyenMesajIslenmez)
+{
+    Baslat();
+    // Read with the socket's own waits, so the main thread's events stay unserved until the device stops.
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, FCihaz->DinlenenPortL());
+    ASSERT_TRUE(s.waitForConnected(kUzunBeklemeMs));
+    s.write(Utf16Be(NcsMesaj(kRoCreate, QStringLiteral("r")) + NcsMesaj(QStringLiteral("<heartbeat/>"), "h")));
+    QByteArray ham;
+    const QByteArray yanit = Utf16Be(QStringLiteral("<messageID>h</messageID>"));
+    while (!ham.contains(yanit) && s.waitForReadyRead(kUzunBeklemeMs))
+        ham += s.readAll();
+    // The heartbeat after it is answered: the running order is with the main thread.
+    ASSERT_TRUE(ham.contains(yanit));
+    FCihaz->SunucuAktifAyarla(false);
+    ASSERT_TRUE(DonguyleBekle([&] { return s.state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(DonguyleBekle([] { return Devir().BekleyenSayisi() == 0; }));
+    EXPECT_TRUE(Alinan.isEmpty());
+    EXPECT_EQ(Akislar.Adet(), 0);
+    EXPECT_FALSE((ham + s.readAll()).contains(Utf16Be(QStringLiteral("<roAck>"))));
 }
 
 TEST_F(MosYonetimTest, ParcalarSiraylaVeCopAtilir)
