@@ -31,7 +31,7 @@ public:
         QWidget* Sahip = nullptr;         // the boxes' owner
         IAcici* Acici = nullptr;          // null: the desktop shows the exported file
         // The print dialog on a printer; sonuc(true) prints. Null: the system's print dialog, window-modal.
-        std::function<void(QPrinter& yazici, std::function<void(bool tamam)> sonuc)> YaziciSor;
+        std::function<void(QPrinter& yazici, std::function<void(bool tamam)> sonuc)> YaziciSor{};
     };
 
     explicit TEditorDosya(TBaglam baglam);
