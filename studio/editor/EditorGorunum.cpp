@@ -103,7 +103,7 @@ void TEditorGorunum::OlcekAyarla(double olcek)
 
 double TEditorGorunum::YerlesimGenislik() const
 {
-    return lineWrapColumnOrWidth();
+    return FGenislik;
 }
 
 QPointF TEditorGorunum::BelgeNoktasi(const QPointF& gorunum) const
@@ -129,18 +129,18 @@ void TEditorGorunum::YerlesimAyarla()
     if (FAyarlaniyor)
         return;
     FAyarlaniyor = true;
-    const int genislik = std::max(1, int(std::lround(viewport()->width() / FOlcek)));
-    if (lineWrapColumnOrWidth() != genislik)
-        setLineWrapColumnOrWidth(genislik);
+    FGenislik = std::max(1, int(std::lround(viewport()->width() / FOlcek)));
     SayfaAyarla();
-    KaydirmaAraligiAyarla();
+    // The height laid out so far: asking for the whole would lay the whole script out before the window goes on.
+    KaydirmaAraligiAyarla(FYukseklik);
     FAyarlaniyor = false;
 }
 
 void TEditorGorunum::SayfaAyarla()
 {
-    // QTextEdit sets a page without height whenever it lays the document out again.
-    const QSizeF sayfa(lineWrapColumnOrWidth(), kSayfaYukseklikPx);
+    // The width is set on the page here, never through QTextEdit: it would lay the document out on a page without
+    // height first, and a block taller than Qt's unpaged limit never ends that layout.
+    const QSizeF sayfa(FGenislik, kSayfaYukseklikPx);
     if (document()->pageSize() != sayfa)
         document()->setPageSize(sayfa);
 }
@@ -200,7 +200,7 @@ void TEditorGorunum::GorunurYap(const QRectF& belgeAlan)
     const double gorunur = viewport()->height() / FOlcek;
     QScrollBar* dikey = verticalScrollBar();
     if (dikey->maximum() < belgeAlan.bottom() - gorunur)
-        KaydirmaAraligiAyarla();
+        KaydirmaAraligiAyarla(std::max(FYukseklik, belgeAlan.bottom()));
     const double v = dikey->value();
     if (belgeAlan.top() < v)
         dikey->setValue(int(std::floor(belgeAlan.top())));
@@ -211,7 +211,8 @@ void TEditorGorunum::GorunurYap(const QRectF& belgeAlan)
 void TEditorGorunum::BelgeBoyutDegisti(const QSizeF& boyut)
 {
     // The size the layout has reached so far: asking for the whole would lay a long script out at every step.
-    KaydirmaAraligiAyarla(boyut.height());
+    FYukseklik = boyut.height();
+    KaydirmaAraligiAyarla(FYukseklik);
 }
 
 void TEditorGorunum::ImlecYanipSon()
@@ -289,7 +290,6 @@ void TEditorGorunum::showEvent(QShowEvent* e)
 {
     QTextEdit::showEvent(e);
     YerlesimAyarla();
-    KaydirmaAraligiAyarla();
 }
 
 void TEditorGorunum::changeEvent(QEvent* e)
@@ -298,7 +298,7 @@ void TEditorGorunum::changeEvent(QEvent* e)
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
         e->type() == QEvent::LayoutDirectionChange) {
         SayfaAyarla();
-        KaydirmaAraligiAyarla();
+        KaydirmaAraligiAyarla(FYukseklik);
     }
 }
 
