@@ -256,6 +256,42 @@ TEST_F(AkisPanelTest, OtoGuncellemeYazilaniEzmez)
     oto->click();
 }
 
+// The bar's button while a polling pass downloads: the window takes the version of the last finished pass at once
+// instead of waiting for the download, and the pass goes on.
+TEST_F(AkisPanelTest, SurumAlIndirmeyiBeklemez)
+{
+    Kur();
+    ASSERT_TRUE(Yukle());
+    QToolButton* oto = Dugme("AkisListeGuncelleFtp");
+    QTest::mouseClick(oto, Qt::LeftButton);
+    ASSERT_TRUE(oto->isChecked());
+    Yaz(kYazilan);
+    Sunucu->HikayeYaz(3, 2, QStringLiteral("Changed three."));
+    Sunucu->ListeYaz();
+    ASSERT_TRUE(DonguyleBekle([&] { return Panel().KaynakBekleyen() == TAkisPanel::TKaynakBekleyen::Degisti; }, 30000));
+
+    // The next pass downloads a story that drips for minutes.
+    const QString bes = QStringLiteral("Five, dripped.");
+    Sunucu->HamYaz(5, 2, Hikaye(5, bes + QStringLiteral(" ") + QString(300, QLatin1Char('x'))));
+    Sunucu->Damla(5);
+    Sunucu->ListeYaz();
+    ASSERT_TRUE(
+        DonguyleBekle([&] { return Sunucu->Komutlar().filter("RETR " + TINewsSunucu::Kod(5)).size() == 2; }, 30000));
+    Diyalog.Cevaplar = {TDiyalogCevap::Hayir};
+    QTest::mouseClick(SurumAl(), Qt::LeftButton);
+    EXPECT_TRUE(Html().contains(QStringLiteral("Changed three.")));
+    EXPECT_FALSE(Html().contains(kYazilan));
+    EXPECT_FALSE(Html().contains(bes)) << "the click waited for the download";
+    BildirimYok();
+
+    // The story comes whole once the server stops dripping, and the auto update follows it.
+    ASSERT_TRUE(QFile::remove(Sunucu->Kuyruk() + QLatin1Char('/') + TINewsSunucu::Kod(5) + QStringLiteral(".damla")));
+    EXPECT_TRUE(DonguyleBekle([&] { return Html().contains(bes) || !oto->isChecked(); }, 60000));
+    EXPECT_TRUE(Html().contains(bes));
+    EXPECT_TRUE(oto->isChecked()) << Durum().toStdString();
+    QTest::mouseClick(oto, Qt::LeftButton);
+}
+
 TEST_F(AkisPanelTest, EscapeDorduncudeUcHikayeBirakir)
 {
     Kur();
