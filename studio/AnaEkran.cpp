@@ -13,7 +13,6 @@
 #include <shared/hotkeys/GlobalTuslar.h>
 #include <shared/hotkeys/TusEslem.h>
 #include <shared/lang/Dil.h>
-#include <shared/link/IstemciYonetim.h>
 #include <shared/log/GunlukMetin.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/prompter/ProYardimciPrompter.h>
@@ -223,13 +222,6 @@ void TAnaEkran::FormCreate()
     EkranBaslikYaz();
 
     Gunluk(QStringLiteral("Studio Create: Server Connection"));
-    FIstemciYonetim = std::make_unique<TIstemciYonetim>();
-    FIstemciYonetim->OnMesajGeldi = [this](TIstemciYonetim* kaynak, const QString& komut, const QString& param,
-                                           const QString& mesaj) {
-        IstemciYonetim_OnMesajGeldi(kaynak, komut, param, mesaj);
-    };
-    FIstemciYonetim->OnBaglandi = [this](QObject* kaynak) { IstemciYonetim_OnBaglandi(kaynak); };
-    FIstemciYonetim->OnBaglantiKesildi = [this](QObject* kaynak) { IstemciYonetim_OnBaglantiKesildi(kaynak); };
     DurumBaglantiYaz(false);
 
     const QString arguman = FBaglam.Argumanlar.value(0);
@@ -303,8 +295,8 @@ void TAnaEkran::FormClose()
     Gunluk(QStringLiteral("Studio Close"));
     // Closing never waits for the version check's delay or its request.
     SurumDenetleDurdur();
-    DurumSaat->stop();
-    EkranYakalaSaat->stop();
+    FPrompter->DurumSaat()->stop();
+    FPrompter->EkranYakalaSaat()->stop();
 
     // Each step runs whatever the one before it met, so one file that cannot be written loses no other.
     FKapanisHatalari.clear();
@@ -354,7 +346,7 @@ void TAnaEkran::FormDestroy()
         FSoket->Kapat();
     }
     SurumDenetleDurdur();
-    FIstemciYonetim.reset();
+    FPrompter->IstemciKapat();
     Gunluk(QStringLiteral("Studio Destroy.1"));
     FMosYonetim.reset();
     FAkisPanel.reset(); // the iNews manager: its threads joined first
@@ -564,11 +556,6 @@ void TAnaEkran::EngineHazirla()
         EngineAdres->setText(Ayar.Engine_UzakAdres);
 }
 
-bool TAnaEkran::IstemciKomutGonder(const QString& komut, const QString& param, const QString& veri)
-{
-    return FPrompter->IstemciKomutGonder(komut, param, veri);
-}
-
 void TAnaEkran::YerlesimUygula()
 {
     ::YerlesimUygula(Ayar, Bolgeler());
@@ -724,11 +711,6 @@ void TAnaEkran::MosAkislariSil()
     if (FMosAkislar)
         FMosAkislar->MosAkislariSil();
 }
-void TAnaEkran::AkisEditoreAktar(TAkis* akis)
-{
-    if (FAkisPanel)
-        FAkisPanel->AkisEditoreAktar(akis);
-}
 void TAnaEkran::DurumYaz(const QString& metin)
 {
     DurumPanelYazi->setText(metin);
@@ -751,16 +733,3 @@ void TAnaEkran::PromptGuncelleClick(QObject* sender)
 }
 void TAnaEkran::PanelOrtaUstResize() {}
 void TAnaEkran::PanelOrtaAltResize() {}
-void TAnaEkran::IstemciYonetim_OnMesajGeldi(TIstemciYonetim*, const QString& komut, const QString& param,
-                                            const QString& mesaj)
-{
-    FPrompter->IstemciYonetim_OnMesajGeldi(komut, param, mesaj);
-}
-void TAnaEkran::IstemciYonetim_OnBaglandi(QObject*)
-{
-    FPrompter->IstemciYonetim_OnBaglandi();
-}
-void TAnaEkran::IstemciYonetim_OnBaglantiKesildi(QObject*)
-{
-    FPrompter->IstemciYonetim_OnBaglantiKesildi();
-}

@@ -43,6 +43,9 @@ class THaberListe;
 class TPrompterYonetim;
 class TRenkSecici;
 class TYerelSoketSunucu;
+namespace studio {
+struct TAyarUygulama;
+}
 
 // The studio's main window: every control of the operator's work under its own object name, the start, show and
 // close steps in their order, the settings it copies to and from its controls, and what reaches it from outside
@@ -113,16 +116,10 @@ public:
     void FormResize();
     TYerlesimBolgeler Bolgeler(); // the regions the layout shows and hides, with the window's own steps
 
-    // One engine command; nothing is sent while the link is down.
-    bool IstemciKomutGonder(const QString& komut, const QString& param, const QString& veri);
-
     // AnaEkranKumanda.cpp: what the settings dialog applies, controllers and hot keys.
-    // Apply in the settings, passed on to each area in the dialog's order (kaynak: the dialog); dilSecili: the
-    // language of Ayar.AktifDil is loaded, the window translated and the global file saved.
-    void AyarlariUygula(QObject* kaynak, bool dilSecili, const QStringList& inewsRundownlar);
-    void GlobalTuslarAyarla();                 // the hook's keys and its switch, from the settings
-    void EngineBaglantiBirak(QObject* kaynak); // releases the connect button and closes the link without asking
-    void INewsAyarlarDegisti();                // the next iNews load connects with the new settings
+    // Apply in the settings: each area takes its own part, in the dialog's order.
+    void AyarlariUygula(const studio::TAyarUygulama& u);
+    void GlobalTuslarAyarla(); // the hook's keys and its switch, from the settings
     void KumandaEylemUygula(quint8 Eylem, int Deger);
     bool KumandaSahibi() const; // the studio drives a remote engine with the controllers of this computer
 
@@ -147,7 +144,6 @@ public:
     void MosAkislariYukle();
     void MosAkislariKaydet();
     void MosAkislariSil();
-    void AkisEditoreAktar(TAkis* akis); // the rundown pane renders a MOS rundown into the editor
     void DurumYaz(const QString& metin);
     void OnizleFlipClick();
     void DurumBaglantiYaz(bool bagli);
@@ -162,10 +158,6 @@ public:
     void EditorDosya_OnBaglamTemizle(bool yeni);
     void EditorDosya_OnYuklendi();
     void EditorDosya_OnTakipBirak();
-    void IstemciYonetim_OnMesajGeldi(TIstemciYonetim* kaynak, const QString& komut, const QString& param,
-                                     const QString& mesaj);
-    void IstemciYonetim_OnBaglandi(QObject* kaynak);
-    void IstemciYonetim_OnBaglantiKesildi(QObject* kaynak);
     void GlobalTuslar_OnGlobalTus(TGlobalTuslar* kaynak, int tus, bool alt, bool basili, bool& kullanildi);
     void KumandaYonetim_OnKumandaOkundu(TKumanda* kaynak);
     void KumandaYonetim_OnTusUzunBasildi(TKumanda* kaynak, TKumandaTus tus);
@@ -174,7 +166,6 @@ public:
     // Dialogs open modal to the window and return at once; the last one opened, for those who drive it (tests).
     QDialog* AcikDiyalog() const { return FAcikDiyalog; }
 
-    TIstemciYonetim* IstemciYonetim() const { return FIstemciYonetim.get(); }
     TKumandaYonetim* KumandaYonetim() const { return FKumandaYonetim.get(); }
     TMosYonetim* MosYonetim() const { return FMosYonetim.get(); }
     TMosAkislar* MosAkislar() const { return FMosAkislar.get(); }
@@ -239,7 +230,6 @@ public:
 private:
     TBaglam FBaglam;
     std::unique_ptr<TYerelSoketSunucu> FSoket;
-    std::unique_ptr<TIstemciYonetim> FIstemciYonetim;
     std::unique_ptr<TKumandaYonetim> FKumandaYonetim;
     std::unique_ptr<TMosYonetim> FMosYonetim;
     std::unique_ptr<TMosAkislar> FMosAkislar;
@@ -351,8 +341,5 @@ public:
     QLabel* DurumSurumDenetle = nullptr;
     QToolButton* DurumYerlesim = nullptr;
 
-    QTimer* DurumSaat = nullptr;             // the engine area's
-    QTimer* EkranYakalaSaat = nullptr;       // the engine area's
-    QTimer* EditorEngineTakipSaat = nullptr; // the engine area's
     QTimer* HaberListeGuncelleSaat = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <shared/link/IstemciYonetim.h>
 #include <shared/settings/Ayar.h>
 #include <studio/editor/EditorGorunum.h>
+#include <studio/editor/EditorYonetim.h>
 #include <studio/forms/AyarEkran.h>
 #include <studio/prompter/PrompterYonetim.h>
 #include <studio/rundown/AkisPanel.h>
@@ -25,7 +26,11 @@
 void TAnaEkran::AyarEkranAc(int sayfa)
 {
     QPointer<TAnaEkran> ekran(this);
-    FAcikDiyalog = studio::AyarEkranAc(*this, *FBaglam.Diyalog, FBaglam.Acici, sayfa, [ekran](bool tamam) {
+    studio::TAyarEkranBaglam baglam;
+    baglam.Sahip = this;
+    baglam.Mos = FMosYonetim.get();
+    baglam.Uygula = [this](const studio::TAyarUygulama& u) { AyarlariUygula(u); };
+    FAcikDiyalog = studio::AyarEkranAc(std::move(baglam), *FBaglam.Diyalog, FBaglam.Acici, sayfa, [ekran](bool tamam) {
         if (ekran && tamam)
             ekran->EditorStilAyarla();
     });
@@ -43,36 +48,22 @@ void TAnaEkran::GlobalTuslarAyarla()
     FGlobalTuslar->SetAktif(Ayar.Kisayol_Aktif);
 }
 
-void TAnaEkran::AyarlariUygula(QObject* kaynak, bool dilSecili, const QStringList& inewsRundownlar)
+void TAnaEkran::AyarlariUygula(const studio::TAyarUygulama& u)
 {
     FPrompter->OnizleAyarUygula();
-    MenuBelgeRtl->setVisible(Ayar.Editor_RtlOpsiyon);
-    if (!Ayar.Editor_RtlOpsiyon && MenuBelgeRtl->isChecked())
-        MenuBelgeRtl->click(); // right-to-left off, the sheet again
-    INewsAyarlarDegisti();
-    AkisListeInews->clear();
-    AkisListeInews->addItems(inewsRundownlar);
-    if (dilSecili) {
+    FEditorYonetim->RtlAyarUygula();
+    FAkisPanel->INewsAyarlarDegisti();
+    FAkisPanel->InewsListeDoldur(Ayar.INews.RundownListe);
+    if (u.DilSecili) {
         TDil::DilYukle(Ayar.AktifDil);
         TDil::DilUygula_StudioAna(*this);
         Ayar.AyarlariKaydet_Global();
     }
     EngineHazirla();
-    FPrompter->EngineAyarUygula(kaynak);
-    EditorStilAyarla();
+    FPrompter->EngineAyarUygula(u.Kaynak);
     FPrompter->OnizleFlipAyarla();
     GlobalTuslarAyarla();
-    Q_EMIT Editor->textChanged();
-}
-
-void TAnaEkran::EngineBaglantiBirak(QObject* kaynak)
-{
-    FPrompter->EngineBaglantiBirak(kaynak);
-}
-
-void TAnaEkran::INewsAyarlarDegisti()
-{
-    FAkisPanel->INewsAyarlarDegisti();
+    FEditorYonetim->AyarStilUygula();
 }
 
 // ---- Controllers and hot keys ----
@@ -81,7 +72,7 @@ void TAnaEkran::KumandaEylemUygula(quint8 Eylem, int Deger)
 {
     switch (Eylem) {
     case 0:
-        IstemciKomutGonder(Komut::Prompter, Param::BaslaDur, QString());
+        FPrompter->IstemciKomutGonder(Komut::Prompter, Param::BaslaDur, QString());
         break;
     case 1:
         FPrompter->HizYukariClick();
@@ -90,10 +81,10 @@ void TAnaEkran::KumandaEylemUygula(quint8 Eylem, int Deger)
         FPrompter->HizAsagiClick();
         break;
     case 3:
-        IstemciKomutGonder(Komut::Git, Param::TasiYukari, QString());
+        FPrompter->IstemciKomutGonder(Komut::Git, Param::TasiYukari, QString());
         break;
     case 4:
-        IstemciKomutGonder(Komut::Git, Param::TasiAsagi, QString());
+        FPrompter->IstemciKomutGonder(Komut::Git, Param::TasiAsagi, QString());
         break;
     case 5:
         FPrompter->PromptGit(Param::Onceki);

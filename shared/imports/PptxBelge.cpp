@@ -49,9 +49,14 @@ int SlaytNoGetir(const QString& ad)
 void SlaytYukle(TPptxBelge& belge, int sayfa, const QString& xml)
 {
     sayfa = qBound(0, sayfa, TPptxBelge::EnBuyukSlaytNo);
-    TXmlBelge dom = XmlBelgeYukle(xml.toUtf8());
+    TXmlSonuc sonuc = TXmlSonuc::Tamam;
+    TXmlBelge dom = XmlBelgeYukle(xml.toUtf8(), &sonuc);
     if (!dom) {
-        KorumaHataYaz(QStringLiteral("Pptx: slide %1 is not well-formed XML and was skipped.").arg(sayfa));
+        KorumaHataYaz(sonuc == TXmlSonuc::CokDerin
+                          ? QStringLiteral("Pptx: slide %1 nests deeper than %2 levels and was skipped.")
+                                .arg(sayfa)
+                                .arg(XmlEnDerin)
+                          : QStringLiteral("Pptx: slide %1 is not well-formed XML and was skipped.").arg(sayfa));
         return;
     }
     TXPath xpath(dom.get(), {{"p", kNsP}, {"r", kNsR}, {"a", kNsA}});
@@ -87,9 +92,12 @@ void SlaytYukle(TPptxBelge& belge, int sayfa, const QString& xml)
 bool TPptxBelge::DosyaYukle(const QString& pptxDosya)
 {
     Slaytlar.clear();
+    Neden.clear();
     TZipArsiv arsiv(Sinir);
-    if (!arsiv.Ac(pptxDosya))
+    if (!arsiv.Ac(pptxDosya)) {
+        Neden = arsiv.Neden();
         return false;
+    }
     try {
         for (int i = 0; i < arsiv.GirdiSayisi(); ++i) {
             const QString ad = arsiv.GirdiAd(i);
@@ -102,6 +110,7 @@ bool TPptxBelge::DosyaYukle(const QString& pptxDosya)
         // A package over the caps or with a damaged slide entry is refused whole.
         Slaytlar.clear();
         KorumaHataYaz(QStringLiteral("Pptx: ") + hata.Mesaj());
+        Neden = hata.Neden();
         return false;
     }
     return true;

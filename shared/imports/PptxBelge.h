@@ -42,6 +42,7 @@ struct TPptxBelge {
 
     QList<TSlayt> Slaytlar; // index N holds slide N
     TArsivSinir Sinir;
+    QString Neden; // why the last DosyaYukle refused, in the operator's words
 
     // False for a missing file, a file that is no ZIP archive, or a package over the caps (nothing kept).
     // Throws THata when the XML service itself fails.

@@ -1,6 +1,7 @@
 #include <shared/imports/Studio.h>
 
 #include <shared/core/Hata.h>
+#include <shared/imports/AcmaNeden.h>
 #include <shared/text/GenelYardimci.h>
 
 #include <QFile>
@@ -37,9 +38,11 @@ QString TStudio::DosyaPdfMetinGetir(const QString& dosya)
     std::unique_ptr<poppler::document> belge(poppler::document::load_from_file(QFile::encodeName(dosya).toStdString()));
     if (!belge)
         throw THata(
-            QStringLiteral("Pdf[%1]: the file is damaged or not a PDF document.").arg(QFileInfo(dosya).fileName()));
+            QStringLiteral("Pdf[%1]: the file is damaged or not a PDF document.").arg(QFileInfo(dosya).fileName()),
+            AcmaNeden::Bozuk(QStringLiteral(".pdf")));
     if (belge->is_locked())
-        throw THata(QStringLiteral("Pdf[%1]: the document is protected.").arg(QFileInfo(dosya).fileName()));
+        throw THata(QStringLiteral("Pdf[%1]: the document is protected.").arg(QFileInfo(dosya).fileName()),
+                    AcmaNeden::Korumali());
 
     const int sayfaSayisi = belge->pages();
     for (int i = 0; i < sayfaSayisi; ++i) {

@@ -244,7 +244,7 @@ QString TEditorDosya::IceAktar(const QString& dosya, bool& betik, bool& buyuk) c
     if (uzanti == u"pptx") {
         TPptxBelge belge;
         if (!belge.DosyaYukle(dosya))
-            throw THata(QStringLiteral("%1 is no presentation package.").arg(dosya));
+            throw THata(QStringLiteral("%1 is no presentation package.").arg(dosya), belge.Neden);
         return belge.MetinGetir();
     }
     if (uzanti == u"pdf") {
@@ -301,7 +301,7 @@ bool TEditorDosya::EditorDosyaAc(const QString& dosya)
         if (buyuk)
             cokBuyuk();
         else
-            acilamadi(QString());
+            acilamadi(h.Neden());
         return false;
     }
 

@@ -5,8 +5,7 @@
 #include <shared/log/GunlukMetin.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/settings/Ayar.h>
-#include <studio/mos/Akis.h>
-#include <studio/mos/MosAkislar.h>
+#include <studio/akis/Akis.h>
 #include <platform/dialogs/IDiyalog.h>
 
 namespace {
@@ -21,6 +20,14 @@ QString Aliniyor()
 QString Alindi()
 {
     return TDil::Dil(QStringLiteral("Main_FtpReceived"), QStringLiteral("FTP received"));
+}
+
+// What ends a load or a refresh that failed, so its progress line does not stay as if it went on.
+QString AlinamadiMetni(const std::exception& e)
+{
+    const auto* h = dynamic_cast<const THata*>(&e);
+    return TDil::Dil(QStringLiteral("Main_FtpReceiveFailed"), QStringLiteral("FTP receiving failed")) +
+           QStringLiteral(": ") + (h ? h->Mesaj() : QString::fromLocal8Bit(e.what()));
 }
 
 // "FTP received: n", and the stories left out with their reasons, so a count never hides a lost story.
@@ -415,6 +422,10 @@ bool TInewsFtpYonetim::AkisYukle(const QString& AkisDizin)
             }
             HikayeAl(yeni[i], indirilen, atlanan, false);
         }
+    } catch (const std::exception& e) {
+        DoDurum(AlinamadiMetni(e));
+        EskiyeDon(eskiDizin);
+        throw;
     } catch (...) {
         EskiyeDon(eskiDizin);
         throw;
@@ -465,52 +476,59 @@ bool TInewsFtpYonetim::AkisGuncelle(bool bekle)
         FIptal = false;
         FTP.IptalKaldir();
     }
-    const TINewsDosyaListe eski = FDosyalar;
-    TINewsDosyaListe yeni = DosyaListesiGetir();
+    // The polling thread's caller says why a pass ended; a refresh the user asked for ends its progress line here.
     bool degisti = false;
-    int indirilen = 0;
-    QStringList atlanan;
-    for (qsizetype i = 0; i < yeni.size(); ++i) {
-        if (bekle && FIptal) {
-            FDosyalar = yeni.mid(0, i);
-            DoDurum(kIptalMetni);
-            return true;
-        }
-        qsizetype j = -1;
-        for (qsizetype k = 0; k < eski.size(); ++k) {
-            if (eski[k].Tanim == yeni[i].Tanim) {
-                j = k;
-                break;
-            }
-        }
-        if (j >= 0) {
-            yeni[i] = eski[j];
-            if (j != i)
-                degisti = true;
-            continue;
-        }
-        degisti = true;
-        ++indirilen;
-        DoDurum(Aliniyor() + QStringLiteral("..."));
-        TINewsDosya d;
-        try {
-            d = DosyaIndir(yeni[i].Kod);
-        } catch (const THata&) {
-            if (bekle && FIptal && !FKapaniyor) {
+    try {
+        const TINewsDosyaListe eski = FDosyalar;
+        TINewsDosyaListe yeni = DosyaListesiGetir();
+        int indirilen = 0;
+        QStringList atlanan;
+        for (qsizetype i = 0; i < yeni.size(); ++i) {
+            if (bekle && FIptal) {
                 FDosyalar = yeni.mid(0, i);
-                BaglantiKoptu();
                 DoDurum(kIptalMetni);
                 return true;
             }
-            throw;
+            qsizetype j = -1;
+            for (qsizetype k = 0; k < eski.size(); ++k) {
+                if (eski[k].Tanim == yeni[i].Tanim) {
+                    j = k;
+                    break;
+                }
+            }
+            if (j >= 0) {
+                yeni[i] = eski[j];
+                if (j != i)
+                    degisti = true;
+                continue;
+            }
+            degisti = true;
+            ++indirilen;
+            DoDurum(Aliniyor() + QStringLiteral("..."));
+            TINewsDosya d;
+            try {
+                d = DosyaIndir(yeni[i].Kod);
+            } catch (const THata&) {
+                if (bekle && FIptal && !FKapaniyor) {
+                    FDosyalar = yeni.mid(0, i);
+                    BaglantiKoptu();
+                    DoDurum(kIptalMetni);
+                    return true;
+                }
+                throw;
+            }
+            HikayeAl(yeni[i], d, atlanan, true);
         }
-        HikayeAl(yeni[i], d, atlanan, true);
-    }
-    if (yeni.size() < eski.size())
-        degisti = true;
-    if (degisti) {
-        FDosyalar = yeni;
-        DoDurum(AlinanMetni(indirilen - atlanan.size(), atlanan));
+        if (yeni.size() < eski.size())
+            degisti = true;
+        if (degisti) {
+            FDosyalar = yeni;
+            DoDurum(AlinanMetni(indirilen - atlanan.size(), atlanan));
+        }
+    } catch (const std::exception& e) {
+        if (bekle)
+            DoDurum(AlinamadiMetni(e));
+        throw;
     }
     Yukleniyor = false;
     return degisti;

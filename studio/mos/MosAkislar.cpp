@@ -21,7 +21,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <set>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -91,11 +90,6 @@ QString OgeIcMetin(const QString& metin, const QString& ad)
         return son < 0 ? QString() : metin.mid(kapa + 1, son - kapa - 1);
     }
     return {};
-}
-
-QString OzellikKodla(const QString& metin)
-{
-    return HtmlKarakterKodla(metin).replace(QLatin1Char('"'), QLatin1String("&quot;"));
 }
 
 } // namespace
@@ -823,62 +817,4 @@ void TMosAkislar::MosAkislariSil()
     }
     FListe.clear();
     FAkislar.clear();
-}
-
-QStringList AkisBaslikKimlikleri(const TAkis& akis)
-{
-    QStringList sonuc;
-    // Own ids first: one that at least one other story shares (whatever the case) is not used by either.
-    QHash<QString, int> adet;
-    for (const PAkisHaber h : akis.Haberler)
-        ++adet[AsciiKucuk(Kirp(h->Kod))];
-    std::set<QString> kullanilan;
-    QList<bool> kendi;
-    for (const PAkisHaber h : akis.Haberler) {
-        const QString k = Kirp(h->Kod);
-        const bool gecerli = k.size() >= 4 && adet.value(AsciiKucuk(k)) == 1;
-        kendi.append(gecerli);
-        sonuc.append(gecerli ? k : QString());
-        if (gecerli)
-            kullanilan.insert(AsciiKucuk(k));
-    }
-    for (int i = 0; i < akis.Haberler.size(); ++i) {
-        if (kendi[i])
-            continue;
-        const QByteArray ozet =
-            QCryptographicHash::hash((akis.AkisKod + QLatin1Char('/') + akis.Haberler[i]->Kod).toUtf8(),
-                                     QCryptographicHash::Sha1)
-                .toHex();
-        QString aday;
-        for (int bas = 0;; bas += 11) {
-            if (bas + 11 <= ozet.size())
-                aday = QLatin1Char('n') + QString::fromLatin1(ozet.mid(bas, 11));
-            else // the digest is spent: number the last candidate
-                aday = QLatin1Char('n') + QString::fromLatin1(ozet.left(7)) +
-                       QStringLiteral("%1").arg(bas, 4, 10, QLatin1Char('0'));
-            if (!kullanilan.count(AsciiKucuk(aday)))
-                break;
-        }
-        kullanilan.insert(AsciiKucuk(aday));
-        sonuc[i] = aday;
-    }
-    return sonuc;
-}
-
-QString AkisHtml(const TAkis& akis, bool sayfaGoster)
-{
-    const QStringList idler = AkisBaslikKimlikleri(akis);
-    QString h;
-    for (int i = 0; i < akis.Haberler.size(); ++i) {
-        const PAkisHaber s = akis.Haberler[i];
-        h += QStringLiteral("<h1 id=\"") + OzellikKodla(idler[i]) + QLatin1Char('"');
-        if (!s->Sayfa.isEmpty())
-            h += QStringLiteral(" name=\"") + OzellikKodla(s->Sayfa) + QLatin1Char('"');
-        h += QLatin1Char('>');
-        if (sayfaGoster && !s->Sayfa.isEmpty())
-            h += QStringLiteral("<pagenum>[") + HtmlKarakterKodla(s->Sayfa) + QStringLiteral("]</pagenum>");
-        h += HtmlKarakterKodla(s->Baslik) + QStringLiteral("</h1>\r\n");
-        h += QStringLiteral("<p>") + s->Metin + QStringLiteral("</p>\r\n");
-    }
-    return h;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <studio/mos/Akis.h>
+#include <studio/akis/Akis.h>
 #include <studio/mos/MosXml.h>
 
 #include <QString>
@@ -111,9 +111,3 @@ private:
     quint32 FSonKayitZaman = 0;
     QString FSonKayitHata;
 };
-
-// A rundown as script HTML for the editor: one level-1 heading and one paragraph per story, titles escaped once.
-QString AkisHtml(const TAkis& akis, bool sayfaGoster);
-// The heading id of every story, in order: its own id where it is a valid heading id, else one derived from the
-// rundown's id and its own, so a re-render gives the same ids.
-QStringList AkisBaslikKimlikleri(const TAkis& akis);

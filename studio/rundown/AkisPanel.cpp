@@ -11,6 +11,7 @@
 #include <shared/settings/Ayar.h>
 #include <studio/editor/EditorDosya.h>
 #include <studio/editor/EditorGorunum.h>
+#include <studio/inews/INewsDosya.h>
 #include <studio/inews/INewsFtpYonetim.h>
 #include <studio/inews/INewsYukleyici.h>
 #include <studio/mos/MosAkislar.h>
@@ -143,21 +144,28 @@ void TAkisPanel::Kapat()
 void TAkisPanel::InewsListeDoldur(const QString& liste)
 {
     FListeInews.clear();
-    QString l = liste;
-    l.replace(QLatin1Char('\r'), QLatin1Char('\n')).replace(QLatin1Char(';'), QLatin1Char('\n'));
-    for (const QString& kuyruk : l.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        FListeInews.addItem(kuyruk);
-}
-
-QString TAkisPanel::InewsListeMetin(const QStringList& kuyruklar)
-{
-    QString metin;
-    for (const QString& k : kuyruklar)
-        metin += k + QLatin1Char(';');
-    return metin;
+    FListeInews.addItems(INewsKuyruklar(liste));
 }
 
 // ---- Rendering ----
+
+bool TAkisPanel::OperatorunMetni() const
+{
+    // A save clears the modified flag, but what was saved is still the operator's: a file of theirs.
+    return FBaglam.Editor->document()->isModified() || !FBaglam.Dosyalar().Dosya().isEmpty();
+}
+
+void TAkisPanel::KaynakMetniAyarla(const QString& html, bool yerKoru)
+{
+    if (yerKoru)
+        EditorYerKoruyarakAyarla(html);
+    else
+        FBaglam.EditorHtmlAyarla(html);
+    // The text is the newsroom's: only the operator's edits count as unsaved work, and it is no file of theirs, so
+    // a save never writes it over the file that was open.
+    FBaglam.Editor->document()->setModified(false);
+    FBaglam.Dosyalar().DosyaBirak();
+}
 
 void TAkisPanel::EditorYerKoruyarakAyarla(const QString& html)
 {
@@ -188,10 +196,7 @@ void TAkisPanel::AkisEditoreAktar(TAkis* akis)
     if (akis) {
         const QString html =
             QStringLiteral("<body>") + AkisHtml(*akis, Ayar.Mos_BasliktaSayfaGoster) + QStringLiteral("</body>");
-        EditorYerKoruyarakAyarla(html);
-        // The text is the newsroom's: only the operator's edits count as unsaved work, and it is no file of theirs.
-        FBaglam.Editor->document()->setModified(false);
-        FBaglam.Dosyalar().DosyaBirak();
+        KaynakMetniAyarla(html, true);
     }
     SetAkisAktifKaynak(akis);
     if (akis)
@@ -326,7 +331,7 @@ void TAkisPanel::AkisListeGuncelleMosClick()
 
 void TAkisPanel::MosKaynakDegisti(TAkis* akis)
 {
-    if (!akis || !FBaglam.Editor->document()->isModified()) {
+    if (!akis || !OperatorunMetni()) {
         AkisEditoreAktar(akis);
         return;
     }
@@ -341,7 +346,7 @@ void TAkisPanel::MosKaynakBitti()
 {
     TAkis* akis = AkisAktifKaynak();
     const QString baslik = akis ? akis->AkisBaslik : QString();
-    if (!FBaglam.Editor->document()->isModified()) {
+    if (!OperatorunMetni()) {
         MosEditorBosalt();
         Yaz(QStringLiteral("MOS: rundown %1 deleted while shown; the editor was emptied").arg(GunlukMetin(baslik)));
         return;
@@ -376,8 +381,7 @@ void TAkisPanel::MosEditorBosalt()
     SetAkisAktifKaynak(nullptr);
     FBaglam.OtoGuncelPanelGoster(false);
     AkisListeVurgula(nullptr);
-    FBaglam.EditorHtmlAyarla(QString());
-    FBaglam.Editor->document()->setModified(false);
+    KaynakMetniAyarla(QString(), false);
     FBaglam.HaberListeGuncelle(-1);
 }
 
@@ -401,7 +405,7 @@ void TAkisPanel::KaynakBekleyenAyarla(TKaynakBekleyen bekleyen, const QString& b
     FSurumAl->setText(
         silindi ? TDil::Dil(QStringLiteral("StdMain_MosEmptyEditor"), QStringLiteral("Empty the editor"))
                 : TDil::Dil(QStringLiteral("StdMain_MosTakeVersion"), QStringLiteral("Take the newsroom's version")));
-    DurumYaz(QStringLiteral("MOS: ") + metin);
+    DurumYaz((FAkisAktifTur == TAkisTur::atInews ? QStringLiteral("FTP: ") : QStringLiteral("MOS: ")) + metin);
 }
 
 // ---- Deleting ----
@@ -437,7 +441,7 @@ void TAkisPanel::AkisListeOgeSilClick()
                 QStringList kalan;
                 for (int i = 0; i < p.FListeInews.count(); ++i)
                     kalan.append(p.FListeInews.item(i)->text());
-                Ayar.INews.RundownListe = InewsListeMetin(kalan);
+                Ayar.INews.RundownListe = INewsKuyrukMetin(kalan);
                 return;
             }
             TAkis* akis = p.MosAkisGetir(roID);
@@ -562,12 +566,7 @@ void TAkisPanel::INewsYuklemeBitti(const QString& kuyruk, const TYukSonuc& sonuc
         FBaglam.OtoGuncelPanelGoster(false);
     FBaglam.HaberListeYonetim().HaberListeTemizle();
     const QString html = QStringLiteral("<body>") + sonuc.Html + QStringLiteral("</body>");
-    if (ayni)
-        EditorYerKoruyarakAyarla(html);
-    else
-        FBaglam.EditorHtmlAyarla(html);
-    FBaglam.Editor->document()->setModified(false);
-    FBaglam.Dosyalar().DosyaBirak();
+    KaynakMetniAyarla(html, ayni);
     FBaglam.HaberListeYonetim().EditorAkis().Tur = TAkisTur::atInews;
     FAkisAktifTur = TAkisTur::atInews;
     FAkisAktifBaslik = kuyruk;
@@ -653,8 +652,8 @@ void TAkisPanel::INewsYukleyici_OnGuncellendi()
     // A load started meanwhile brings the rundown itself (and holds the connection).
     if (FKapandi || FYukleniyor || FAkisAktifTur != TAkisTur::atInews || !FINewsYonetim)
         return;
-    if (FBaglam.Editor->document()->isModified()) {
-        // What the operator typed stays; the refreshed queue waits for them.
+    if (OperatorunMetni()) {
+        // What the operator typed or saved stays; the refreshed queue waits for them.
         if (FKaynakBekleyen != TKaynakBekleyen::Degisti)
             Yaz(QStringLiteral("INews: %1 changed while edited; the editor keeps the operator's text")
                     .arg(GunlukMetin(FAkisAktifBaslik, kGunlukHataSinir)));
@@ -671,8 +670,7 @@ void TAkisPanel::INewsGoster()
     const struct TImlecGeri {
         ~TImlecGeri() { ImlecAyarla(kImlecVarsayilan); }
     } imlecGeri;
-    EditorYerKoruyarakAyarla(QStringLiteral("<body>") + FINewsYonetim->AkisMetinGetir() + QStringLiteral("</body>"));
-    FBaglam.Editor->document()->setModified(false);
+    KaynakMetniAyarla(QStringLiteral("<body>") + FINewsYonetim->AkisMetinGetir() + QStringLiteral("</body>"), true);
 }
 
 void TAkisPanel::INewsYukleyici_OnDurdu(const QString& metin)

@@ -3,7 +3,7 @@
 #include <shared/settings/Ayar.h>
 #include <shared/thread/Isci.h>
 #include <studio/editor/EditorDosya.h>
-#include <studio/mos/Akis.h>
+#include <studio/akis/Akis.h>
 
 #include <QObject>
 #include <QPointer>
@@ -69,10 +69,8 @@ public:
     // Shut-down: cuts the transfer under way, stops the polling and the load and joins them; nothing is shown.
     void Kapat();
 
-    // The list of iNews rundown queues from the setting: one per ";" or line break, an ending ";" allowed.
+    // The list of iNews rundown queues from the stored setting (INewsKuyruklar), at start and after Apply alike.
     void InewsListeDoldur(const QString& liste);
-    // The stored form of the list: every entry followed by ";".
-    static QString InewsListeMetin(const QStringList& kuyruklar);
 
     // Renders a MOS rundown into the editor and makes it the active source; null lets the source go.
     void AkisEditoreAktar(TAkis* akis);
@@ -144,6 +142,10 @@ private:
     void INewsYukleyici_OnDurdu(const QString& metin);
     void FtpDugmeBirak(); // releases the auto-update button as its click does
     void INews_OnDurum(const QString& durum);
+    // What the editor holds is the operator's: edited, or saved to a file of theirs.
+    bool OperatorunMetni() const;
+    // Puts the newsroom's text (or an empty page) into the editor; the file name goes with what was there.
+    void KaynakMetniAyarla(const QString& html, bool yerKoru);
     void EditorYerKoruyarakAyarla(const QString& html); // the caret and the scroll stay where they were
     void DurumYaz(const QString& metin);
     void Yaz(const QString& satir);

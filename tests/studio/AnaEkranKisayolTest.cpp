@@ -4,6 +4,7 @@
 #include <shared/hotkeys/GlobalTuslar.h>
 #include <shared/link/IstemciYonetim.h>
 #include <shared/settings/Ayar.h>
+#include <studio/prompter/PrompterYonetim.h>
 #include <tests/shared/hotkeys/XIstemci.h>
 #include <tests/support/SahteEngine.h>
 
@@ -50,7 +51,7 @@ protected:
         TAnaEkran& e = EkranOlustur();
         e.EngineBaglan->click();
         EXPECT_TRUE(Engine.BaglantiBekle());
-        EXPECT_TRUE(DonguyleBekle([&] { return e.IstemciYonetim()->Bagli(); }));
+        EXPECT_TRUE(DonguyleBekle([&] { return e.Prompter().Istemci()->Bagli(); }));
         OlaylariIsle(200);
         Engine.Temizle();
         return e;

@@ -6,6 +6,7 @@
 #include <shared/controllers/KumandaYonetim.h>
 #include <shared/link/IstemciYonetim.h>
 #include <shared/settings/Ayar.h>
+#include <studio/prompter/PrompterYonetim.h>
 #include <tests/shared/controllers/PtyCifti.h>
 #include <tests/support/SahteEngine.h>
 
@@ -90,7 +91,7 @@ TEST_F(KumandaTest, UzakEngineIcinKumandaKomutGonderir)
     ASSERT_TRUE(DonguyleBekle([&] { return AcikTanimlayici(Pty.YanYol()) == 2; }));
     e.EngineBaglan->click();
     ASSERT_TRUE(Engine.BaglantiBekle());
-    ASSERT_TRUE(DonguyleBekle([&] { return e.IstemciYonetim()->Bagli(); }));
+    ASSERT_TRUE(DonguyleBekle([&] { return e.Prompter().Istemci()->Bagli(); }));
     // Count the frames the window saw, after its own handler.
     TKumandaYonetim& y = *e.KumandaYonetim();
     const auto asil = y.OnKumandaOkundu;
