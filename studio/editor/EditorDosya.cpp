@@ -129,6 +129,12 @@ QString MetinHtml(const QString& metin)
     return SatirSonlariniBrYap(metin);
 }
 
+// A PDF whose pages hold no text: a scan, or pictures of text.
+class TMetinKatmaniYok : public THata {
+public:
+    using THata::THata;
+};
+
 // A text document: the same, a paragraph per blank-line paragraph.
 QString MetinBelgeHtml(const QString& metin)
 {
@@ -258,8 +264,7 @@ QString TEditorDosya::IceAktar(const QString& dosya, bool& betik, bool& buyuk) c
             throw THata(QStringLiteral("%1 does not exist.").arg(dosya));
         const QString metin = TStudio::DosyaPdfMetinGetir(dosya);
         if (metin.isEmpty())
-            throw THata(QStringLiteral("%1 has no text layer.").arg(dosya),
-                        QStringLiteral("The PDF has no text layer; it may be a scanned document."));
+            throw TMetinKatmaniYok(QStringLiteral("%1 has no text layer.").arg(dosya));
         return MetinBelgeHtml(metin);
     }
     // .htm, .html and every other extension: a page, tidied.
@@ -300,6 +305,10 @@ bool TEditorDosya::EditorDosyaAc(const QString& dosya)
     QString html;
     try {
         html = IceAktar(dosya, betik, buyuk);
+    } catch (const TMetinKatmaniYok& h) {
+        TProYardimci::GunlukYaz(QStringLiteral("Studio Open: ") + h.Mesaj());
+        acilamadi(QStringLiteral("The PDF has no text layer; it may be a scanned document."));
+        return false;
     } catch (const THata& h) {
         TProYardimci::GunlukYaz(QStringLiteral("Studio Open: ") + h.Mesaj());
         if (buyuk)

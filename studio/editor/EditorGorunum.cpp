@@ -103,7 +103,7 @@ void TEditorGorunum::OlcekAyarla(double olcek)
 
 double TEditorGorunum::YerlesimGenislik() const
 {
-    return FGenislik;
+    return lineWrapColumnOrWidth();
 }
 
 QPointF TEditorGorunum::BelgeNoktasi(const QPointF& gorunum) const
@@ -129,18 +129,18 @@ void TEditorGorunum::YerlesimAyarla()
     if (FAyarlaniyor)
         return;
     FAyarlaniyor = true;
-    FGenislik = std::max(1, int(std::lround(viewport()->width() / FOlcek)));
+    const int genislik = std::max(1, int(std::lround(viewport()->width() / FOlcek)));
+    if (lineWrapColumnOrWidth() != genislik)
+        setLineWrapColumnOrWidth(genislik);
     SayfaAyarla();
-    // The height laid out so far: asking for the whole would lay the whole script out before the window goes on.
-    KaydirmaAraligiAyarla(FYukseklik);
+    KaydirmaAraligiAyarla();
     FAyarlaniyor = false;
 }
 
 void TEditorGorunum::SayfaAyarla()
 {
-    // The width is set on the page here, never through QTextEdit: it would lay the document out on a page without
-    // height first, and a block taller than Qt's unpaged limit never ends that layout.
-    const QSizeF sayfa(FGenislik, kSayfaYukseklikPx);
+    // QTextEdit sets a page without height whenever it lays the document out again.
+    const QSizeF sayfa(lineWrapColumnOrWidth(), kSayfaYukseklikPx);
     if (document()->pageSize() != sayfa)
         document()->setPageSize(sayfa);
 }
@@ -200,7 +200,7 @@ void TEditorGorunum::GorunurYap(const QRectF& belgeAlan)
     const double gorunur = viewport()->height() / FOlcek;
     QScrollBar* dikey = verticalScrollBar();
     if (dikey->maximum() < belgeAlan.bottom() - gorunur)
-        KaydirmaAraligiAyarla(std::max(FYukseklik, belgeAlan.bottom()));
+        KaydirmaAraligiAyarla();
     const double v = dikey->value();
     if (belgeAlan.top() < v)
         dikey->setValue(int(std::floor(belgeAlan.top())));
@@ -211,8 +211,7 @@ void TEditorGorunum::GorunurYap(const QRectF& belgeAlan)
 void TEditorGorunum::BelgeBoyutDegisti(const QSizeF& boyut)
 {
     // The size the layout has reached so far: asking for the whole would lay a long script out at every step.
-    FYukseklik = boyut.height();
-    KaydirmaAraligiAyarla(FYukseklik);
+    KaydirmaAraligiAyarla(boyut.height());
 }
 
 void TEditorGorunum::ImlecYanipSon()
@@ -290,6 +289,7 @@ void TEditorGorunum::showEvent(QShowEvent* e)
 {
     QTextEdit::showEvent(e);
     YerlesimAyarla();
+    KaydirmaAraligiAyarla();
 }
 
 void TEditorGorunum::changeEvent(QEvent* e)
@@ -298,7 +298,7 @@ void TEditorGorunum::changeEvent(QEvent* e)
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
         e->type() == QEvent::LayoutDirectionChange) {
         SayfaAyarla();
-        KaydirmaAraligiAyarla(FYukseklik);
+        KaydirmaAraligiAyarla();
     }
 }
 

@@ -67,8 +67,6 @@ private:
     template <typename TOlay> void Olcekle(TOlay* e, void (QTextEdit::*isle)(TOlay*));
 
     double FOlcek = 1.0;
-    int FGenislik = 1;     // the layout width, document pixels
-    double FYukseklik = 0; // the height laid out so far, document pixels
     bool FAyarlaniyor = false;
     bool FImlecAcik = true;
     double FDegisimUst = -1; // top of the block the last edit began in, document pixels

@@ -1,7 +1,5 @@
 #include "EditorOrtam.h"
 
-#include <tests/support/Bekle.h>
-
 #include <shared/document/BelgeGeometri.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -57,28 +55,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Pencere));
     }
 };
-
-// A new layout width lays a long script out a piece at a time, as the event loop runs, and the scroll range follows
-// it to the end; nothing waits for the whole.
-TEST_F(EditorGorunumTest, UzunBetikParcaParcaYerlesir)
-{
-    QString html;
-    for (int i = 0; i < 3000; ++i)
-        html += QStringLiteral("<p>Paragraph %1: the minister said the bridge would open in spring.</p>").arg(i);
-    Yukle(html);
-    ASSERT_TRUE(DonguyleBekle([&] { return Editor->document()->lastBlock().layout()->lineCount() > 0; }));
-
-    Editor->OlcekAyarla(0.5);
-    EXPECT_EQ(Editor->document()->lastBlock().layout()->lineCount(), 0) << "laid out whole at once";
-    ASSERT_TRUE(DonguyleBekle([&] { return Editor->document()->lastBlock().layout()->lineCount() > 0; }));
-    QScrollBar* dikey = Editor->verticalScrollBar();
-    const double yukseklik = Editor->document()->documentLayout()->documentSize().height();
-    EXPECT_TRUE(DonguyleBekle([&] {
-        return dikey->maximum() == int(std::ceil(yukseklik - dikey->pageStep())) ||
-               dikey->maximum() == int(std::ceil(yukseklik - Editor->viewport()->height() / Editor->Olcek()));
-    })) << dikey->maximum()
-        << " of " << yukseklik;
-}
 
 TEST_F(EditorGorunumTest, YarimOlcekTamOlcegiIkiKatGenisGibiKirar)
 {
