@@ -1103,10 +1103,11 @@ void TAyarEkran::AyarlariAl()
     Ayar.Kisayol_FtpGuncelle = KisayolAl(*Kisayol_FtpGuncelle);
     Ayar.Kisayol_ImleceGit = KisayolAl(*Kisayol_ImleceGit);
 
-    // The ids take effect at once; the ports only when the servers start again.
+    // The ids and the newsroom addresses take effect at once; the ports only when the servers start again.
     if (TMosYonetim* mos = FBaglam.Mos) {
         mos->VeriMosID = Ayar.Mos_MosID;
         mos->VeriNcsID = Ayar.Mos_NcsID;
+        mos->Yenile();
     }
 }
 
