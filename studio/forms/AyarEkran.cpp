@@ -18,6 +18,7 @@
 #include <shared/text/GenelYardimci.h>
 #include <studio/RenkSecici.h>
 #include <studio/editor/EditorGorunum.h>
+#include <studio/inews/INewsDosya.h>
 #include <studio/inews/INewsFtpYonetim.h>
 #include <studio/mos/MosYonetim.h>
 
@@ -931,9 +932,7 @@ void TAyarEkran::AyarlariGoster()
     INewsKullanici->setText(Ayar.INews.Kullanici);
     INewsParola->setText(Ayar.INews.Parola);
     INewsDizin->setText(Ayar.INews.AnaDizin);
-    QString liste = Ayar.INews.RundownListe;
-    liste.replace(QLatin1Char(';'), QLatin1Char('\n'));
-    INewsRundownListe->setPlainText(liste);
+    INewsRundownListe->setPlainText(INewsKuyruklar(Ayar.INews.RundownListe).join(QLatin1Char('\n')));
     INewsEnabled->setChecked(Ayar.INews_Enabled);
     INewsLogging->setChecked(Ayar.INews_Logging);
     INewsCCGizle->setChecked(Ayar.INews_CCGizle);
@@ -1037,10 +1036,7 @@ void TAyarEkran::AyarlariAl()
     const QStringList satirlar = RundownSatirlari();
     if (satirlar.join(QLatin1Char('\n')) != INewsRundownListe->toPlainText())
         INewsRundownListe->setPlainText(satirlar.join(QLatin1Char('\n')));
-    QString liste;
-    for (const QString& s : satirlar)
-        liste += s + QLatin1Char(';');
-    Ayar.INews.RundownListe = liste;
+    Ayar.INews.RundownListe = INewsKuyrukMetin(satirlar);
     Ayar.INews_Enabled = INewsEnabled->isChecked();
     Ayar.INews_Logging = INewsLogging->isChecked();
     Ayar.INews_CCGizle = INewsCCGizle->isChecked();
@@ -1054,22 +1050,17 @@ void TAyarEkran::AyarlariAl()
     Ayar.Kisayol_FtpGuncelle = KisayolAl(*Kisayol_FtpGuncelle);
     Ayar.Kisayol_ImleceGit = KisayolAl(*Kisayol_ImleceGit);
 
-    // The ids take effect at once; the ports only when the servers start again.
+    // The ids and the newsroom addresses take effect at once; the ports only when the servers start again.
     if (TMosYonetim* mos = FBaglam.Mos) {
         mos->VeriMosID = Ayar.Mos_MosID;
         mos->VeriNcsID = Ayar.Mos_NcsID;
+        mos->Yenile();
     }
 }
 
 QStringList TAyarEkran::RundownSatirlari() const
 {
-    QStringList sonuc;
-    for (const QString& s : INewsRundownListe->toPlainText().split(QLatin1Char('\n'))) {
-        const QString k = Kirp(s);
-        if (!k.isEmpty())
-            sonuc.append(k);
-    }
-    return sonuc;
+    return INewsKuyruklar(INewsRundownListe->toPlainText());
 }
 
 // ---- Apply and OK ----
@@ -1092,7 +1083,7 @@ bool TAyarEkran::KomutUygulaClick(QObject* sender)
         Ayar.AktifDil = Diller[GenelDil->currentIndex()];
         dilSecili = true;
     }
-    FBaglam.Uygula(TAyarUygulama{this, dilSecili, RundownSatirlari()});
+    FBaglam.Uygula(TAyarUygulama{this, dilSecili});
     if (sender == KomutUygula)
         TDil::DilUygula_StudioAyarlar(*this);
     return true;

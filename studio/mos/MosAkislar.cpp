@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QListWidget>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -110,10 +111,7 @@ TMosAkislar::~TMosAkislar()
 {
     FMosGuncelleSaat.stop();
     FAkisAktifKaynak = nullptr;
-    for (int i = FListe.count() - 1; i >= 0; --i) {
-        if (FListe.item(i)->data(kAkisRol).isValid())
-            delete FListe.takeItem(i);
-    }
+    OgeleriBosalt();
 }
 
 void TMosAkislar::Yaz(const QString& satir) const
@@ -162,6 +160,61 @@ QListWidgetItem* TMosAkislar::OgeEkle(std::unique_ptr<TAkis> akis)
     FAkislar.push_back(std::move(akis));
     FListe.addItem(oge);
     return oge;
+}
+
+void TMosAkislar::OgelerEkle(std::vector<std::unique_ptr<TAkis>> akislar)
+{
+    if (akislar.empty())
+        return;
+    // One insertion instead of one per item: every insertion makes the views and assistive technology go over
+    // what they hold of the list.
+    QStringList basliklar;
+    basliklar.reserve(qsizetype(akislar.size()));
+    for (const auto& a : akislar)
+        basliklar.append(a->AkisBaslik);
+    const int ilk = FListe.count();
+    FListe.addItems(basliklar);
+    for (std::size_t i = 0; i < akislar.size(); ++i)
+        FListe.item(ilk + int(i))->setData(kAkisRol, QVariant::fromValue<void*>(akislar[i].get()));
+    for (auto& a : akislar)
+        FAkislar.push_back(std::move(a));
+}
+
+void TMosAkislar::OgeleriBosalt()
+{
+    // The list holds the rundowns only: emptied in one step, not item by item, which with assistive technology
+    // on costs a pass over the list for every item.
+    FListe.clear();
+}
+
+TMosAkislar::TGorunum TMosAkislar::GorunumAl() const
+{
+    TGorunum g;
+    const QRect alan = FListe.viewport()->rect();
+    for (QModelIndex i = FListe.indexAt(alan.topLeft()); i.isValid(); i = i.siblingAtRow(i.row() + 1)) {
+        if (FListe.visualRect(i).top() > alan.bottom())
+            break;
+        g.Satirlar.append(QPersistentModelIndex(i));
+        g.Siralar.append(i.row());
+    }
+    return g;
+}
+
+void TMosAkislar::GorunumKoru(const TGorunum& g)
+{
+    for (qsizetype i = 0; i < g.Satirlar.size(); ++i) {
+        if (!g.Satirlar[i].isValid())
+            continue;
+        const int kayma = g.Satirlar[i].row() - g.Siralar[i];
+        if (kayma == 0)
+            return;
+        QScrollBar* cubuk = FListe.verticalScrollBar();
+        const QRect yer = FListe.visualRect(g.Satirlar[i]); // lays the list out now, so the range is the new one
+        cubuk->setValue(cubuk->value() + (FListe.verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                                              ? kayma
+                                              : kayma * (yer.height() + FListe.spacing())));
+        return;
+    }
 }
 
 void TMosAkislar::KaynakBirak()
@@ -225,7 +278,11 @@ void TMosAkislar::MosGuncelleSaatTimer()
 
 void TMosAkislar::MosYonetim_OnMosMesaj(TMosOturum* baglam, TMosYonetim* kaynak, const TMosXml& xml)
 {
+    // The rows the operator looks at stay in view whatever the newsroom adds or takes away above them, so a click
+    // meant for one of them lands on it.
+    const TGorunum gorunum = GorunumAl();
     MesajUygula(baglam, kaynak, xml);
+    GorunumKoru(gorunum);
     // The rundowns this message may have changed are written again; the others keep their files.
     if (xml.VeriTur == QLatin1String("roListAll")) {
         for (int i = 0; i < FListe.count(); ++i)
@@ -249,32 +306,32 @@ void TMosAkislar::MesajUygula(TMosOturum* baglam, TMosYonetim* kaynak, const TMo
             if (const TAkis* a = Akis(i))
                 siralar.insert(a->AkisKod, i);
         }
+        // New ones go into the list together at the end, in the order listed; an id listed twice is one rundown.
+        std::vector<std::unique_ptr<TAkis>> yeniler;
+        QHash<QString, TAkis*> yeniKod;
         for (const QString& parca : xml.TurAltOgelerDizi(QStringLiteral("ro"), false)) {
             const QString roID = MosIcMetin(parca, QStringLiteral("roID"));
             const QString baslik = Coz(MosIcMetin(parca, QStringLiteral("roSlug")));
             const int sira = siralar.value(roID, -1);
-            TAkis* akis = nullptr;
+            TAkis* akis = sira >= 0 ? Akis(sira) : yeniKod.value(roID);
             // A known rundown keeps its stories and their bodies: the roList that answers the roReq takes them
             // over for every story whose id stays, as a running order sent again does.
-            if (sira >= 0) {
-                akis = Akis(sira);
+            if (sira >= 0 && FListe.item(sira)->text() != baslik)
                 FListe.item(sira)->setText(baslik);
+            if (!akis) {
+                yeniler.push_back(std::make_unique<TAkis>());
+                akis = yeniler.back().get();
+                yeniKod.insert(roID, akis);
             }
-            auto yeni = sira >= 0 ? nullptr : std::make_unique<TAkis>();
-            if (yeni)
-                akis = yeni.get();
             akis->Tur = TAkisTur::atMos;
             akis->AkisKod = roID;
             akis->Kaynak = xml.VeriNcsID;
             akis->Hedef = xml.VeriMosID;
             akis->AkisBaslik = baslik;
-            if (yeni) {
-                OgeEkle(std::move(yeni));
-                siralar.insert(roID, FListe.count() - 1);
-            }
             if (kaynak)
                 kaynak->MosMesaj_RoReq(baglam, xml, roID);
         }
+        OgelerEkle(std::move(yeniler));
         return;
     }
 
@@ -507,10 +564,6 @@ void TMosAkislar::MosAkislariSil()
     FKayitDizin.clear();
     FDegisen.clear();
     FAkisAktifKaynak = nullptr;
-    for (int i = FListe.count() - 1; i >= 0; --i) {
-        if (FListe.item(i)->data(kAkisRol).isValid())
-            delete FListe.takeItem(i);
-    }
-    FListe.clear();
+    OgeleriBosalt();
     FAkislar.clear();
 }

@@ -4,6 +4,8 @@
 #include <studio/akis/DurumKume.h>
 #include <studio/mos/MosXml.h>
 
+#include <QList>
+#include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -70,6 +72,15 @@ public:
 private:
     std::unique_ptr<TAkis> MosAkisOlustur(const TMosXml& xml) const;
     QListWidgetItem* OgeEkle(std::unique_ptr<TAkis> akis);
+    void OgelerEkle(std::vector<std::unique_ptr<TAkis>> akislar); // one insertion for them all
+    void OgeleriBosalt();
+    // The rows in view, top first, and the scroll that puts the first of them still listed back where it was.
+    struct TGorunum {
+        QList<QPersistentModelIndex> Satirlar;
+        QList<int> Siralar;
+    };
+    TGorunum GorunumAl() const;
+    void GorunumKoru(const TGorunum& g);
     void Yaz(const QString& satir) const;
     void Durum(const QString& metin) const;
     void Goster(TAkis* akis);
