@@ -5,6 +5,7 @@
 #include <shared/lang/Dil.h>
 #include <shared/settings/Ayar.h>
 #include <shared/settings/IniDosya.h>
+#include <studio/prompter/PrompterYonetim.h>
 #include <studio/AnaEkran.h>
 #include <studio/forms/AyarAkisSec.h>
 #include <studio/forms/AyarEkran.h>
@@ -187,7 +188,7 @@ TEST_F(AyarEkranTest, HerSayfadaBirDegisiklikUcDosyayaBeklenenFarkiVerir)
     EXPECT_EQ(IniOku(Ayar.AyarDosyaKullanici).at({"Preview", "Fps"}), QStringLiteral("25"));
     EXPECT_EQ(sonra.at({"Hotkeys", "Active"}), QStringLiteral("1"));
     // The window follows at once: the capture rate, the engine shown, the hot keys.
-    EXPECT_EQ(e.EkranYakalaSaat->interval(), 40);
+    EXPECT_EQ(e.Prompter().EkranYakalaSaat()->interval(), 40);
     EXPECT_EQ(e.EngineAdres->text(), QStringLiteral("(Local Engine)"));
     EXPECT_TRUE(GlobalTusNesne().Aktif());
     EXPECT_EQ(AyarDurum.AyarSayfaSira, TAyarEkran::sfGenel);
@@ -302,6 +303,27 @@ TEST_F(AyarEkranTest, DegerDonusumleri)
     EXPECT_EQ(Ayar.Mos_ParGizleMetinDizi[0][0], QStringLiteral("["));
     EXPECT_EQ(Ayar.Editor_BaslikOran, 100);
     d.KomutVazgec->click();
+}
+
+// A stored queue name with blanks around it: the rundown pane lists it the same at start and after an Apply.
+TEST_F(AyarEkranTest, InewsKuyrukListesiUygulamadanSonraAyni)
+{
+    StudioAyarYaz("[INews]\r\nRundownList= /.QUEUE ;\t/B/.RUNDOWN\t;\r\n");
+    TAnaEkran& e = EkranOlustur();
+    const auto liste = [&] {
+        QStringList l;
+        for (int i = 0; i < e.AkisListeInews->count(); ++i)
+            l << QLatin1Char('[') + e.AkisListeInews->item(i)->text() + QLatin1Char(']');
+        return l.join(QLatin1Char(' ')).toStdString();
+    };
+    const std::string beklenen = "[/.QUEUE] [/B/.RUNDOWN]";
+    EXPECT_EQ(liste(), beklenen);
+    TAyarEkran& d = Ac(TAyarEkran::sfFtp);
+    EXPECT_EQ(d.INewsRundownListe->toPlainText().toStdString(), "/.QUEUE\n/B/.RUNDOWN");
+    QTest::mouseClick(d.KomutUygula, Qt::LeftButton);
+    EXPECT_EQ(liste(), beklenen);
+    EXPECT_EQ(Ayar.INews.RundownListe, QStringLiteral("/.QUEUE;/B/.RUNDOWN;"));
+    QTest::mouseClick(d.KomutVazgec, Qt::LeftButton);
 }
 
 TEST_F(AyarEkranTest, SayfaKurallari)
