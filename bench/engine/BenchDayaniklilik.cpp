@@ -115,15 +115,21 @@ double EnBuyukAralikMs(const std::vector<TLMEngine::TBoyama>& boyamalar, TSaat::
     return std::max(enBuyuk, double(s - onceki) / 1e6);
 }
 
-QString MegabaytBetik()
+// A script of stories at least bayt long in UTF-8.
+QString BoyutluBetik(qsizetype bayt)
 {
     int paragraf = 2000;
     for (;;) {
         const QString html = SenaryoUret(paragraf);
-        if (html.toUtf8().size() >= 1024 * 1024)
+        if (html.toUtf8().size() >= bayt)
             return html;
         paragraf += paragraf / 5;
     }
+}
+
+QString MegabaytBetik()
+{
+    return BoyutluBetik(1024 * 1024);
 }
 
 QString OznitelikBetik()
@@ -530,13 +536,114 @@ void YukAltindaKapanis()
     Yaz(QStringLiteral("  signal after the load started: ") + gecikmeler.join(QStringLiteral(", ")));
 }
 
+// What a connected studio does while a script is on air: the script, its sheet and the start at the top once, then
+// the status poll every 500 ms and the script again every second (live update while the operator types).
+class TStudyoAkran {
+public:
+    TStudyoAkran(quint16 port, const QByteArray& betik) : FFd(BaglanHam(port)), FBetik(betik)
+    {
+        FGiden = "ICERIK YAZI " + FBetik + "\r\nICERIK STIL " + VarsayilanStil().toUtf8().toBase64() +
+                 "\r\nICERIK UYGULA\r\nGIT BAS\r\nPROMPTER HIZ 10\r\n";
+    }
+    ~TStudyoAkran()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    bool Bagli() const { return FFd >= 0; }
+    // One turn of a few milliseconds: writes what is due, reads what came.
+    void Tur()
+    {
+        const auto simdi = TSaat::now();
+        if (Ms(simdi - FDurum) >= 500) {
+            FGiden += "DURUM BILGI\r\n";
+            FDurum = simdi;
+        }
+        if (Ms(simdi - FGuncelle) >= 1000 && FGonderilen >= FGiden.size()) {
+            FGiden += "ICERIK YAZI " + FBetik + "\r\nICERIK UYGULA\r\n";
+            FGuncelle = simdi;
+        }
+        Pompala(FFd, FGiden, FGonderilen);
+        if (FGonderilen >= FGiden.size()) {
+            FGiden.clear();
+            FGonderilen = 0;
+        }
+        char tampon[65536];
+        while (FFd >= 0 && ::recv(FFd, tampon, sizeof(tampon), MSG_DONTWAIT) > 0) {
+        }
+    }
+
+private:
+    int FFd;
+    QByteArray FBetik; // Base64
+    QByteArray FGiden;
+    qsizetype FGonderilen = 0;
+    TSaat::time_point FDurum = TSaat::now();
+    TSaat::time_point FGuncelle = TSaat::now();
+};
+
+// SIGTERM to the real program with a script on air and a studio connected (LUMASCRIP_BENCH_ROUNDS rounds, 20
+// unless set; a script of LUMASCRIP_BENCH_SCRIPT_KB KiB, 3072 unless set): the time from the signal to the end of
+// the process, with the signal at a different moment of the studio's traffic in each round.
+void YayindaKapanis()
+{
+    const int turlar = qEnvironmentVariableIntValue("LUMASCRIP_BENCH_ROUNDS") > 0
+                           ? qEnvironmentVariableIntValue("LUMASCRIP_BENCH_ROUNDS")
+                           : 20;
+    const int kb = qEnvironmentVariableIntValue("LUMASCRIP_BENCH_SCRIPT_KB") > 0
+                       ? qEnvironmentVariableIntValue("LUMASCRIP_BENCH_SCRIPT_KB")
+                       : 3072;
+    const QByteArray betik = BoyutluBetik(qsizetype(kb) * 1024).toUtf8().toBase64();
+    constexpr double kHedefSn = 0.5;
+    std::vector<double> sureler;
+    QStringList turSureleri;
+    int siraIcinde = 0, enUzunSira = 0, duzgun = 0;
+    for (int tur = 0; tur < turlar; ++tur) {
+        TMotorProgram motor("SIGTERM on air", "[Prompt]\r\nLogging=1\r\n");
+        TStudyoAkran studyo(motor.Port, betik);
+        if (!studyo.Bagli()) {
+            Yaz(QStringLiteral("SIGTERM on air: the studio could not connect to the engine"));
+            return;
+        }
+        // 1.5 to 4 s after the script was first sent: during an import, a layout or the pages of the scroll.
+        const int gecikmeMs = 1500 + (turlar == 1 ? 0 : tur * 2500 / (turlar - 1));
+        const auto bas = TSaat::now();
+        while (Ms(TSaat::now() - bas) < gecikmeMs) {
+            studyo.Tur();
+            ::usleep(2000);
+        }
+        int kod = -1;
+        const double sure = motor.Sonlandir(60000, kod);
+        if (sure >= 0)
+            sureler.push_back(sure);
+        duzgun += sure >= 0 && kod == 0;
+        siraIcinde = sure >= 0 && sure < kHedefSn ? siraIcinde + 1 : 0;
+        enUzunSira = std::max(enUzunSira, siraIcinde);
+        turSureleri << (sure >= 0 ? Sayi(sure, 3) : QStringLiteral("-"));
+    }
+    const TOzet o = Ozetle(sureler);
+    Yaz(QStringLiteral("SIGTERM on air with a studio connected (a %1 KiB script sent again every second, the status "
+                       "polled every 500 ms), %2 rounds: ended in median %3 s, max %4 s; %5 in a row within %6 s "
+                       "(goal: all %2); %7 of %2 with exit code 0 (%8)")
+            .arg(kb)
+            .arg(turlar)
+            .arg(Sayi(o.Medyan, 3), Sayi(o.Maks, 3))
+            .arg(enUzunSira)
+            .arg(Sayi(kHedefSn, 1))
+            .arg(duzgun)
+            .arg(EngineProgrami()));
+    Yaz(QStringLiteral("  each round, s: ") + turSureleri.join(QStringLiteral(" ")));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("LUMASCRIP_PAINT_RECORD", "1");
-    // "close": only the close under load (for a sanitizer build of the engine, say).
+    // "close": only the close under load (for a sanitizer build of the engine, say); "sigterm": only the close on
+    // air with a studio connected.
     const bool yalnizKapanis = argc > 1 && QByteArray(argv[1]) == "close";
+    const bool yalnizYayinda = argc > 1 && QByteArray(argv[1]) == "sigterm";
     TOrtam ortam(argc, argv);
     Ayar.PromptHizMakArtir = false;
     Ayar.PromptDongu = false;
@@ -544,9 +651,14 @@ int main(int argc, char** argv)
         YukAltindaKapanis();
         return 0;
     }
+    if (yalnizYayinda) {
+        YayindaKapanis();
+        return 0;
+    }
     ResimOlcumu();
     UzunSatirlar();
     OkumayanAkranlar();
     YukAltindaKapanis();
+    YayindaKapanis();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <engine/actions/Eylem.h>
 #include <shared/controllers/Kumanda.h>
+#include <shared/link/KomutSatir.h>
 #include <shared/link/KomutSozluk.h>
 #include <shared/controllers/KumandaYonetim.h>
 #include <shared/core/Hata.h>
@@ -36,31 +37,10 @@ TKomutIsle::TKomutIsle(IKomutHedef& hedef, TEylem& eylem, IKomutCikis& cikis)
 {
 }
 
-void TKomutIsle::SatirBol(const QString& satir, QString& komut, QString& param, QString& veri)
-{
-    const qsizetype ilk = satir.indexOf(u' ');
-    if (ilk < 0) {
-        komut = satir;
-        param.clear();
-        veri.clear();
-        return;
-    }
-    komut = satir.left(ilk);
-    const qsizetype ikinci = satir.indexOf(u' ', ilk + 1);
-    if (ikinci < 0) {
-        param = satir.mid(ilk + 1);
-        veri.clear();
-        return;
-    }
-    param = satir.mid(ilk + 1, ikinci - ilk - 1);
-    veri = satir.mid(ikinci + 1);
-}
-
 void TKomutIsle::SunucuMesajIsle(const QString& satir, TKomutBaglanti* baglanti)
 {
-    QString komut, param, veri;
-    SatirBol(satir, komut, param, veri);
-    SunucuKomutIsle(komut, param, veri, baglanti);
+    const TKomutSatir s = TKomutSatir::Bol(satir);
+    SunucuKomutIsle(s.Komut, s.Param, s.Veri, baglanti);
 }
 
 void TKomutIsle::SunucuSatirIsle(const QByteArray& satir, TKomutBaglanti* baglanti)

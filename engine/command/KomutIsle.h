@@ -42,8 +42,6 @@ public:
     const TBaslik& KorunanKonum() const { return FKorunanKonum; }
     const QString& GoruntuKodlamaVeri() const { return FGoruntuKodlamaVeri; }
 
-    // Text before the first blank, between the first and the second, and the rest (blanks kept).
-    static void SatirBol(const QString& satir, QString& komut, QString& param, QString& veri);
     // Decodes Base64, skipping every character outside its alphabet (line breaks among them).
     static QByteArray Base64Coz(const QString& metin);
     static QByteArray Base64CozBayt(const QByteArray& metin);

@@ -3,6 +3,7 @@
 #include <engine/command/KomutBaglanti.h>
 #include <engine/command/KomutSoket.h>
 #include <shared/core/Hata.h>
+#include <shared/link/CerceveYazici.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
@@ -289,26 +290,12 @@ void TKomutSunucu::Bitir(TKomutBaglanti* baglanti)
         OnIstemcilerDegisti();
 }
 
-QByteArray TKomutSunucu::CerceveYap(const QString& komut, const QString& param, const QString& veri)
-{
-    QString cerceve;
-    cerceve.reserve(veri.size() + komut.size() + param.size() + 48);
-    cerceve += QStringLiteral("<lumascrip komut=\"");
-    cerceve += komut;
-    cerceve += QStringLiteral("\" param=\"");
-    cerceve += param;
-    cerceve += QStringLiteral("\">");
-    cerceve += veri;
-    cerceve += QStringLiteral("</lumascrip>\r\n");
-    return cerceve.toUtf8();
-}
-
 void TKomutSunucu::IstemciyeGonder(TKomutBaglanti* baglanti, const QString& komut, const QString& param,
                                    const QString& veri)
 {
     if (!baglanti || !baglanti->Acik())
         return;
-    if (Gonder(baglanti, CerceveYap(komut, param, veri), QStringLiteral("reply")))
+    if (Gonder(baglanti, TCerceveYazici::Yaz(komut, param, veri), QStringLiteral("reply")))
         ButceDenetle();
 }
 
@@ -324,7 +311,7 @@ bool TKomutSunucu::Gonder(TKomutBaglanti* baglanti, const QByteArray& cerceve, c
 
 void TKomutSunucu::IstemcilereGonder(const QString& komut, const QString& param, const QString& veri)
 {
-    const QByteArray cerceve = CerceveYap(komut, param, veri);
+    const QByteArray cerceve = TCerceveYazici::Yaz(komut, param, veri);
     const std::vector<TKomutBaglanti*> liste = FBaglantilar; // a failed write takes its connection out
     for (TKomutBaglanti* b : liste)
         if (b->Acik())

@@ -60,7 +60,6 @@ public:
                          const QString& veri) override;
     // Goes on past a connection whose write fails, and closes that one.
     void IstemcilereGonder(const QString& komut, const QString& param, const QString& veri) override;
-    static QByteArray CerceveYap(const QString& komut, const QString& param, const QString& veri);
 
     // Raised on the main thread. A handler's THata (or other exception) is logged and ends that connection.
     TSatirOlay OnSatir;

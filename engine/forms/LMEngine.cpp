@@ -334,8 +334,11 @@ void TLMEngine::FormCreate()
 {
     Ayar.Init();
     AyarlariYukle();
-    FSpot = std::make_unique<TSpotKatman>(
-        TSpotKatman::TBaglam{FBaglam.Sayac, [this] { return PrompterHiz(); }, [this] { SpotCikislariVer(); }});
+    TSpotKatman::TBaglam spot;
+    spot.Sayac = FBaglam.Sayac;
+    spot.Hiz = [this] { return PrompterHiz(); };
+    spot.CikislariVer = [this] { SpotCikislariVer(); };
+    FSpot = std::make_unique<TSpotKatman>(std::move(spot));
     TBilgiPanel::TBaglam bilgi;
     bilgi.Sayac = FBaglam.Sayac;
     bilgi.DegerGetir = [this] { return BilgiDegerGetir(); };
@@ -552,7 +555,8 @@ void TLMEngine::KapanisSor()
     const TDiyalogSoru soru{.Tur = TDiyalogTur::Uyari,
                             .Dugmeler = TDiyalogDugme::TamamIptal,
                             .Baslik = kEngineBaslik,
-                            .Metin = QStringLiteral("Do you want to close Lumascrip Engine?")};
+                            .Metin = QStringLiteral("Do you want to close Lumascrip Engine?"),
+                            .Varsayilan = std::nullopt};
     FBaglam.Diyalog->Sor(this, soru, [form](TDiyalogCevap cevap) {
         if (!form)
             return;

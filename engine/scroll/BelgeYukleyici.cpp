@@ -135,18 +135,18 @@ void TBelgeYukleyici::Sayfalar(QTextDocument* belge, double yukseklik, TSonuc& s
     }
 }
 
-double TBelgeYukleyici::Yerlestir(QTextDocument* belge)
+double TBelgeYukleyici::Yerlestir(QTextDocument* belge, const std::atomic<bool>& dur)
 {
     QAbstractTextDocumentLayout* yer = belge->documentLayout();
     int sayac = 0;
     for (QTextBlock b = belge->begin(); b.isValid(); b = b.next()) {
         if (++sayac % kYerlesimAdim != 0)
             continue;
-        if (FDur)
+        if (dur)
             return -1;
         yer->blockBoundingRect(b); // lays the document out down to this block
     }
-    if (FDur)
+    if (dur)
         return -1;
     return BelgeGeometri::Yukseklik(belge);
 }
@@ -180,14 +180,15 @@ void TBelgeYukleyici::Calis()
             continue;
         }
 
-        TSonuc sonuc{std::move(*istek), nullptr, {}};
+        TSonuc sonuc;
+        sonuc.Istek = std::move(*istek);
         try {
             auto belge = std::make_unique<QTextDocument>();
             belge->setUndoRedoEnabled(false);
             BelgeGeometri::GenislikAyarla(belge.get(), sonuc.Istek.Genislik);
             BelgeAktarim::Yukle(belge.get(), sonuc.Istek.Html, sonuc.Istek.Model, false, &FDur);
             // The whole layout, here; a stretch at a time, so the owner's close need not wait for it.
-            const double yukseklik = Yerlestir(belge.get());
+            const double yukseklik = Yerlestir(belge.get(), FDur);
             if (yukseklik < 0)
                 return;
             Sayfalar(belge.get(), yukseklik, sonuc);

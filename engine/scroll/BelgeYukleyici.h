@@ -62,13 +62,14 @@ public:
 
     // The first element with that id when it is an h1 (not inside another): (its id, its top); else (empty, -1).
     static std::pair<QString, int> BaslikBul(QTextDocument* belge, const QString& kod);
+    // Lays the whole document out a stretch at a time and returns its height; -1 once dur holds, so a worker's
+    // owner need not wait for the layout of a long script to end.
+    static double Yerlestir(QTextDocument* belge, const std::atomic<bool>& dur);
 
 private:
     static constexpr int kYerlesimAdim = 256; // blocks laid out between two looks at the stop flag
 
     void Calis();
-    // Lays the whole document out and returns its height; -1 when the owner is going first.
-    double Yerlestir(QTextDocument* belge);
     void Sayfalar(QTextDocument* belge, double yukseklik, TSonuc& sonuc);
 
     std::function<void()> FHazir;

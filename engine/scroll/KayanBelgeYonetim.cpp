@@ -157,7 +157,10 @@ bool TKayanBelgeYonetim::ArkaPlanYukle(std::function<void()> bitti)
     FYukleniyor = true;
     FYuklemeBitti = std::move(bitti);
     // The reading place as ICERIK UYGULA will restore it: the pages it shows are painted on the worker too.
-    TBelgeYukleyici::TIstek istek{FYeniHtml, FYeniModel, FCerceveGenislik};
+    TBelgeYukleyici::TIstek istek;
+    istek.Html = FYeniHtml;
+    istek.Model = FYeniModel;
+    istek.Genislik = FCerceveGenislik;
     const TBaslik goreceli = KonumBaslikGoreceliGetir();
     istek.Kod = goreceli.Kod;
     istek.Goreceli = goreceli.Konum;

@@ -1,5 +1,6 @@
 #include "SayfaCizici.h"
 
+#include <engine/scroll/BelgeYukleyici.h>
 #include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
 #include <shared/document/BelgeAktarim.h>
@@ -10,6 +11,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 
 void SayfaResmiCiz(QImage& resim, QTextDocument* belge, int sayfa, int sayfaYukseklik, int genislik,
@@ -30,7 +32,16 @@ void SayfaResmiCiz(QImage& resim, QTextDocument* belge, int sayfa, int sayfaYuks
             ressam.scale(olcek.Olcek(), double(olcek.Satir) / sayfaYukseklik);
         }
         ressam.translate(0, -ust);
-        BelgeGeometri::Ciz(ressam, belge, QRectF(0, ust, genislik, yukseklik));
+        QRectF alan(0, ust, genislik, yukseklik);
+        if (!olcek.Birebir()) {
+            // The page's colour fills the picture columns its edges cross: painted without smoothing, a column
+            // crossed short of its middle would stay empty, and the outputs, resampled from these columns, show
+            // it as a dark column at the page's edge.
+            const double s = olcek.Olcek();
+            alan.setLeft(-olcek.Kaydir / s);
+            alan.setRight((std::ceil(olcek.Kaydir + genislik * s - 1e-9) - olcek.Kaydir) / s);
+        }
+        BelgeGeometri::Ciz(ressam, belge, alan);
     }
     ressam.end();
 }
@@ -129,17 +140,21 @@ int TSayfaCizici::IstekteTampon() const
     return n;
 }
 
-void TSayfaCizici::BelgeHazirla(const TTanim& tanim)
+bool TSayfaCizici::BelgeHazirla(const TTanim& tanim)
 {
     if (FBelge && FBelgeNesil == tanim.Nesil)
-        return;
+        return true;
     FBelge.reset();
     auto belge = std::make_unique<QTextDocument>();
     belge->setUndoRedoEnabled(false);
     BelgeGeometri::GenislikAyarla(belge.get(), tanim.Genislik);
-    BelgeAktarim::Yukle(belge.get(), tanim.Html, tanim.Model);
+    // Both steps look at the stop flag: a long script's copy takes seconds, and the close does not wait for it.
+    BelgeAktarim::Yukle(belge.get(), tanim.Html, tanim.Model, false, &FDur);
+    if (TBelgeYukleyici::Yerlestir(belge.get(), FDur) < 0)
+        return false;
     FBelge = std::move(belge);
     FBelgeNesil = tanim.Nesil;
+    return true;
 }
 
 void TSayfaCizici::Calis()
@@ -167,7 +182,8 @@ void TSayfaCizici::Calis()
 
         TSonuc sonuc{istek.Sayfa, istek.Tanim->Nesil, {}};
         try {
-            BelgeHazirla(*istek.Tanim);
+            if (!BelgeHazirla(*istek.Tanim))
+                return;
             const QSize boyut = istek.Tanim->Olcek.Boyut(istek.Tanim->Genislik);
             QImage resim = std::move(istek.Tampon);
             if (resim.size() != boyut || resim.format() != QImage::Format_ARGB32_Premultiplied)
@@ -177,6 +193,8 @@ void TSayfaCizici::Calis()
             SayfaResmiCiz(resim, FBelge.get(), istek.Sayfa, FSayfaYukseklik, istek.Tanim->Genislik, istek.Tanim->Olcek);
             sonuc.Resim = std::move(resim);
         } catch (const std::exception& e) {
+            if (FDur)
+                return; // stopped for the close: nobody waits for the picture
             const auto* h = dynamic_cast<const THata*>(&e);
             KorumaHataYaz(QStringLiteral("Page Create Error: ") + (h ? h->Mesaj() : QString::fromLocal8Bit(e.what())));
         }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -66,7 +67,7 @@ private:
     };
 
     void Calis();
-    void BelgeHazirla(const TTanim& tanim);
+    bool BelgeHazirla(const TTanim& tanim); // false: stopped for the close before the copy was laid out
 
     const int FSayfaYukseklik;
     std::function<void()> FHazir;
@@ -77,7 +78,7 @@ private:
     std::vector<TSonuc> FSonuclar;
     std::vector<QImage> FBirakilan;
     bool FMesgul = false;
-    bool FDur = false;
+    std::atomic<bool> FDur{false};         // set under FKilit; the import and the layout look at it without the lock
     std::unique_ptr<QTextDocument> FBelge; // worker only
     quint64 FBelgeNesil = 0;               // worker only
     // A QThread, so the document's layout may start its timers there (they never fire: no event loop runs).

@@ -19,14 +19,15 @@ public:
         TTur Tur = TTur::Mesaj;
         QWidget* Sahip = nullptr;
         TDiyalogTur Simge = TDiyalogTur::Duz;
-        std::optional<TDiyalogDugme> Dugmeler;
-        std::optional<TDiyalogCevap> Varsayilan;
-        QString Baslik;
-        QString Metin; // the text of a box, the label of a text input
-        QString Deger; // the starting text of a text input, the starting place of a file dialog
+        // Every member has its default here, so a designated initialiser may leave out any of them.
+        std::optional<TDiyalogDugme> Dugmeler{};
+        std::optional<TDiyalogCevap> Varsayilan{};
+        QString Baslik{};
+        QString Metin{}; // the text of a box, the label of a text input
+        QString Deger{}; // the starting text of a text input, the starting place of a file dialog
         bool Gizli = false;
-        QStringList Filtreler;
-        QString Uzanti;
+        QStringList Filtreler{};
+        QString Uzanti{};
         bool operator==(const TKayit&) const = default;
 
         QString Yazi() const

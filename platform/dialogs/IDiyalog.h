@@ -19,9 +19,10 @@ enum class TDiyalogCevap { Tamam, Iptal, Evet, Hayir };
 struct TDiyalogSoru {
     TDiyalogTur Tur = TDiyalogTur::Soru;
     TDiyalogDugme Dugmeler = TDiyalogDugme::EvetHayir;
-    QString Baslik;
-    QString Metin;
-    std::optional<TDiyalogCevap> Varsayilan; // the default button; empty: the first one
+    // Every member has its default, so a designated initialiser may leave out any of them.
+    QString Baslik{};
+    QString Metin{};
+    std::optional<TDiyalogCevap> Varsayilan{}; // the default button; empty: the first one
     bool operator==(const TDiyalogSoru&) const = default;
 };
 

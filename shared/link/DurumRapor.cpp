@@ -120,6 +120,15 @@ QString TDurumRapor::Yaz() const
     return m;
 }
 
+std::optional<qint32> TDurumRapor::HizOku(const QString& mesaj)
+{
+    qsizetype yer = 0;
+    qint32 deger = 0;
+    if (!TamSayiOkuKati(Oznitelik(Eleman(mesaj, u"<DURUM ", yer), u" Hiz"), deger))
+        return std::nullopt;
+    return deger;
+}
+
 TDurumRapor TDurumRapor::Oku(const QString& rapor, int cihazSinir)
 {
     TDurumRapor r;

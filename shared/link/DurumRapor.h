@@ -49,6 +49,8 @@ struct TDurumRapor {
     // attribute between its name, "=" and a double quote and the next double quote, trimmed and with the
     // entities undone; what is missing reads as empty or 0. Keeps at most cihazSinir device rows.
     static TDurumRapor Oku(const QString& rapor, int cihazSinir = kCihazSinir);
+    // The speed of a HIZ frame (<DURUM Hiz="n" />), read by the same rules; empty unless it is a whole number.
+    static std::optional<qint32> HizOku(const QString& mesaj);
 
     static QString OznitelikKodla(const QString& deger);
 };

@@ -1,5 +1,7 @@
 #include "IstemciYonetim.h"
 
+#include "KomutSatir.h"
+
 #include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
 #include <shared/log/GunlukMetin.h>
@@ -19,17 +21,6 @@ constexpr qint64 kOkumaParcaBayt = 64 * 1024;
 // Bounds what the socket itself buffers; the pool cap bounds the rest.
 constexpr qint64 kSoketTamponBayt = 1024 * 1024;
 constexpr int kKapanisBeklemeMs = 1000;
-
-// The engine splits at the first two blanks and ends the line at CR LF: a word with a blank or any part
-// with a line break would hand it a different command than the caller meant.
-bool SatirGuvenli(const QString& komut, const QString& par1, const QString& par2)
-{
-    const auto satirSonuVar = [](const QString& s) {
-        return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
-    };
-    return !komut.contains(QLatin1Char(' ')) && !par1.contains(QLatin1Char(' ')) && !satirSonuVar(komut) &&
-           !satirSonuVar(par1) && !satirSonuVar(par2);
-}
 
 } // namespace
 
@@ -174,20 +165,12 @@ bool TIstemciYonetim::KomutGonder(const QString& komut, const QString& par1, con
 {
     if (!Bagli())
         return false;
-    if (!SatirGuvenli(komut, par1, par2)) {
+    if (!TKomutSatir::Guvenli(komut, par1, par2)) {
         KorumaHataYaz(QStringLiteral("%1: command line with a line break or a blank in its words refused: %2 %3")
                           .arg(Tanim(), GunlukMetin(komut), GunlukMetin(par1)));
         return false;
     }
-    QString metin;
-    metin.reserve(komut.size() + par1.size() + par2.size() + 4);
-    metin += komut;
-    metin += QLatin1Char(' ');
-    metin += par1;
-    metin += QLatin1Char(' ');
-    metin += par2;
-    metin += QLatin1String("\r\n");
-    const QByteArray satir = metin.toUtf8();
+    const QByteArray satir = TKomutSatir::Yaz(komut, par1, par2);
     if (FIstemci->bytesToWrite() + satir.size() > kYazmaSinirBayt) {
         // An engine that stopped reading must not grow the studio without bound.
         KorumaHataYaz(QStringLiteral("%1: the engine does not read; command %2 %3 dropped")

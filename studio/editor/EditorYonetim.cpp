@@ -365,6 +365,24 @@ void TEditorYonetim::EditorStilDurumGuncelle()
     FStilGuncelleniyor = false;
 }
 
+void TEditorYonetim::RtlAyarUygula()
+{
+    FRtl->setVisible(Ayar.Editor_RtlOpsiyon);
+    if (Ayar.Editor_RtlOpsiyon || !FRtl->isChecked())
+        return;
+    FRtl->setChecked(false);
+    Ayar.Editor_RtlAktif = false;
+    EditorStilAyarla();
+    DoStilGonder(false);
+    DoRtlDegisti();
+}
+
+void TEditorYonetim::AyarStilUygula()
+{
+    EditorStilAyarla();
+    Degisti();
+}
+
 void TEditorYonetim::Degisti()
 {
     EditorStilDurumGuncelle();

@@ -41,6 +41,11 @@ public:
     QString EditorStilOlustur(bool engine) const;
     void EditorStilAyarla();
     void EditorStilDurumGuncelle();
+    // The right-to-left switch after the settings changed: shown only where allowed, and off (the sheet sent
+    // again) where not.
+    void RtlAyarUygula();
+    // The settings' new look: the sheet, the style state and the story list.
+    void AyarStilUygula();
     static void RenkSeciciAyarla(TRenkSecici& secici, quint32 renk);
     void OtoGuncelPanelGoster(bool goster);
     bool OtoGuncelPanelGorunur() const;

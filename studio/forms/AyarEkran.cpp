@@ -5,6 +5,7 @@
 
 #include <platform/dialogs/IAcici.h>
 #include <platform/dialogs/IDiyalog.h>
+#include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
 #include <shared/forms/FormYardimci.h>
 #include <shared/forms/ListeYardimci.h>
@@ -15,7 +16,6 @@
 #include <shared/settings/IniDosya.h>
 #include <shared/sys/WinYardimci.h>
 #include <shared/text/GenelYardimci.h>
-#include <studio/AnaEkran.h>
 #include <studio/RenkSecici.h>
 #include <studio/editor/EditorGorunum.h>
 #include <studio/inews/INewsDosya.h>
@@ -224,9 +224,11 @@ void TOnizleOrnek::paintEvent(QPaintEvent*)
 
 // ---- The dialog ----
 
-TAyarEkran::TAyarEkran(TAnaEkran& ana, IDiyalog& diyalog, IAcici* acici)
-    : QDialog(&ana), FAna(ana), FDiyalog(diyalog), FAcici(acici)
+TAyarEkran::TAyarEkran(TAyarEkranBaglam baglam, IDiyalog& diyalog, IAcici* acici)
+    : QDialog(baglam.Sahip), FBaglam(std::move(baglam)), FDiyalog(diyalog), FAcici(acici)
 {
+    if (!FBaglam.Sahip || !FBaglam.Uygula)
+        throw THata(QStringLiteral("The settings dialog needs its window and its apply step."));
     setObjectName(QStringLiteral("AyarEkran"));
     setWindowTitle(QStringLiteral("Settings"));
     setFixedSize(660, 576);
@@ -1048,10 +1050,11 @@ void TAyarEkran::AyarlariAl()
     Ayar.Kisayol_FtpGuncelle = KisayolAl(*Kisayol_FtpGuncelle);
     Ayar.Kisayol_ImleceGit = KisayolAl(*Kisayol_ImleceGit);
 
-    // The ids take effect at once; the ports only when the servers start again.
-    if (TMosYonetim* mos = FAna.MosYonetim()) {
+    // The ids and the newsroom addresses take effect at once; the ports only when the servers start again.
+    if (TMosYonetim* mos = FBaglam.Mos) {
         mos->VeriMosID = Ayar.Mos_MosID;
         mos->VeriNcsID = Ayar.Mos_NcsID;
+        mos->Yenile();
     }
 }
 
@@ -1080,8 +1083,7 @@ bool TAyarEkran::KomutUygulaClick(QObject* sender)
         Ayar.AktifDil = Diller[GenelDil->currentIndex()];
         dilSecili = true;
     }
-    // One call: the window passes it on to each area.
-    FAna.AyarlariUygula(this, dilSecili);
+    FBaglam.Uygula(TAyarUygulama{this, dilSecili});
     if (sender == KomutUygula)
         TDil::DilUygula_StudioAyarlar(*this);
     return true;
@@ -1136,7 +1138,7 @@ void TAyarEkran::OnizleOrnekCiz()
 
 void TAyarEkran::MosBaslatClick()
 {
-    TMosYonetim* mos = FAna.MosYonetim();
+    TMosYonetim* mos = FBaglam.Mos;
     if (!mos || mos->SunucuAktif())
         return;
     const auto port = [](const QSpinBox* kutu) {
@@ -1152,14 +1154,14 @@ void TAyarEkran::MosBaslatClick()
 
 void TAyarEkran::MosDurdurClick()
 {
-    if (TMosYonetim* mos = FAna.MosYonetim())
+    if (TMosYonetim* mos = FBaglam.Mos)
         mos->SunucuAktifAyarla(false);
     MosDurumGuncelle();
 }
 
 void TAyarEkran::MosDurumGuncelle()
 {
-    const TMosYonetim* mos = FAna.MosYonetim();
+    const TMosYonetim* mos = FBaglam.Mos;
     const bool calisiyor = mos && mos->SunucuAktif();
     MosDurum->setText(calisiyor ? TDil::Dil(QStringLiteral("StdSettings_MosStarted"), QStringLiteral("MOS Started"))
                                 : TDil::Dil(QStringLiteral("StdSettings_MosStopped"), QStringLiteral("MOS Stopped")));
@@ -1340,10 +1342,10 @@ void TAyarEkran::Mesaj(const QString& metin, std::function<void()> bitti)
     FDiyalog.Mesaj(this, TDiyalogTur::Duz, windowTitle(), metin, std::move(bitti));
 }
 
-TAyarEkran* AyarEkranAc(TAnaEkran& ana, IDiyalog& diyalog, IAcici* acici, int sayfa,
+TAyarEkran* AyarEkranAc(TAyarEkranBaglam baglam, IDiyalog& diyalog, IAcici* acici, int sayfa,
                         std::function<void(bool tamam)> kapandi)
 {
-    auto* form = new TAyarEkran(ana, diyalog, acici);
+    auto* form = new TAyarEkran(std::move(baglam), diyalog, acici);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->setWindowModality(Qt::WindowModal);
     const int sira = sayfa >= 0 && sayfa < form->Sayfalar->count() ? sayfa : AyarDurum.AyarSayfaSira;

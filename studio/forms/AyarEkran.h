@@ -23,8 +23,8 @@ class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class QToolButton;
-class TAnaEkran;
 class TInewsFtpYonetim;
+class TMosYonetim;
 class TRenkSecici;
 
 // The engine has a settings dialog of the same name; the studio's lives in its own namespace.
@@ -48,6 +48,19 @@ private:
     bool FMirror = false;
 };
 
+// What Apply hands on: each area applies its own part of the settings just taken.
+struct TAyarUygulama {
+    QObject* Kaynak = nullptr; // the dialog (the engine link is rebuilt for it)
+    bool DilSecili = false;    // a language was chosen: load and apply it, save the global settings
+};
+
+// What the dialog works with besides the settings record.
+struct TAyarEkranBaglam {
+    QWidget* Sahip = nullptr;   // the window it is modal to
+    TMosYonetim* Mos = nullptr; // the MOS device it starts and stops; null: none
+    std::function<void(const TAyarUygulama&)> Uygula;
+};
+
 // The studio's settings dialog: seven pages over the settings record, Apply pushes the values into the running
 // main window, OK also saves the three settings files. It starts and stops the MOS servers and finds iNews
 // rundown queues.
@@ -56,7 +69,8 @@ public:
     enum TSayfa { sfGenel, sfEditor, sfOnizle, sfEngine, sfMos, sfFtp, sfKisayol };
     static constexpr int kParGizleSatirSinir = 20;
 
-    explicit TAyarEkran(TAnaEkran& ana, IDiyalog& diyalog, IAcici* acici = nullptr);
+    // Throws THata when the context has no owner or no apply step.
+    TAyarEkran(TAyarEkranBaglam baglam, IDiyalog& diyalog, IAcici* acici = nullptr);
     ~TAyarEkran() override;
 
     void AyarlariGoster();
@@ -207,7 +221,7 @@ private:
     void Bagla();
     void HizalaIsaretle();
 
-    TAnaEkran& FAna;
+    TAyarEkranBaglam FBaglam;
     IDiyalog& FDiyalog;
     IAcici* FAcici;
     bool FIlkGosterim = true;
@@ -217,7 +231,7 @@ private:
 
 // Opens the dialog modal to the main window on that page (TAnaEkran::kAyarSayfaSon: the page shown last) and
 // frees it when it closes; returns at once. kapandi gets true when it closed with OK.
-TAyarEkran* AyarEkranAc(TAnaEkran& ana, IDiyalog& diyalog, IAcici* acici, int sayfa,
+TAyarEkran* AyarEkranAc(TAyarEkranBaglam baglam, IDiyalog& diyalog, IAcici* acici, int sayfa,
                         std::function<void(bool tamam)> kapandi);
 
 } // namespace studio

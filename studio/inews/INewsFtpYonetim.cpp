@@ -5,8 +5,7 @@
 #include <shared/log/GunlukMetin.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/settings/Ayar.h>
-#include <studio/mos/Akis.h>
-#include <studio/mos/MosAkislar.h>
+#include <studio/akis/Akis.h>
 #include <platform/dialogs/IDiyalog.h>
 
 namespace {

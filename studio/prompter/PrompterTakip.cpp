@@ -53,26 +53,6 @@ void Saydamlik(QWidget* w, double deger)
 
 } // namespace
 
-// ---- Reading the report ----
-
-QString TPrompterYonetim::ElemanAl(const QString& metin, const QString& bas, int baslangic)
-{
-    return AraMetinGetir(metin, baslangic, bas, QStringLiteral("/>"), false);
-}
-
-QString TPrompterYonetim::OznitelikAl(const QString& eleman, const QString& ad)
-{
-    QString deger = Kirp(AraMetinGetir(eleman, 1, ad + QStringLiteral("=\""), QStringLiteral("\""), true));
-    // The engine escapes & < > " in attributes (a controller's name may hold "&").
-    deger.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    return HtmlKarakterCoz(deger);
-}
-
-qint32 TPrompterYonetim::OznitelikSayi(const QString& eleman, const QString& ad)
-{
-    return TamSayiOkuGevsek(OznitelikAl(eleman, ad));
-}
-
 // ---- Frames ----
 
 void TPrompterYonetim::IstemciYonetim_OnMesajGeldi(const QString& komut, const QString& param, const QString& mesaj)
@@ -97,10 +77,8 @@ void TPrompterYonetim::DurumIsle(const QString& metin)
     QString cc = rapor.CC;
     if (!cc.isEmpty())
         cc = QString::fromUtf8(QByteArray::fromBase64(cc.toLatin1()));
-    if (auto* kutu = FBaglam.Pencere->findChild<QPlainTextEdit*>(QStringLiteral("CCMetinKutu"))) {
-        if (kutu->toPlainText() != cc)
-            kutu->setPlainText(cc);
-    }
+    if (FCCMetinKutu->toPlainText() != cc)
+        FCCMetinKutu->setPlainText(cc);
     if (aktif != EngineDurum.PrompterAktifHaber) {
         EngineDurum.PrompterAktifHaber = aktif;
         if (FBaglam.HaberListeTakipEt)
@@ -112,8 +90,7 @@ void TPrompterYonetim::DurumIsle(const QString& metin)
     EngineDurum.YayinKayanYuk = qint32(rapor.YayinKayanYuk);
     EngineDurum.YayinKayanKonum = qint32(rapor.YayinKayanKonum);
     EngineDurum.Monitor = rapor.Monitor;
-    if (auto* no = FBaglam.Pencere->findChild<QLabel*>(QStringLiteral("EngineMonitorNo")))
-        no->setText(QString::number(qint64(EngineDurum.Monitor) + 1));
+    FMonitorNo->setText(QString::number(qint64(EngineDurum.Monitor) + 1));
     HizBarResize();
 
     // Without an NDI element every text reads empty.
@@ -121,17 +98,13 @@ void TPrompterYonetim::DurumIsle(const QString& metin)
     AyarDurum.NdiKanal = ndi.YayinAdi;
     AyarDurum.NdiYayinAdi = ndi.BilgiYayinAdi;
     AyarDurum.NdiYayinAdres = ndi.BilgiYayinAdres;
-    if (auto* kanal = FBaglam.Pencere->findChild<QLabel*>(QStringLiteral("OnizleBilgiKanal"))) {
-        // The engine's texts are names, never markup: Qt would load files that an <img> names.
-        kanal->setTextFormat(Qt::PlainText);
-        kanal->setText(AyarDurum.NdiKanal);
-        kanal->setToolTip(DuzIpucu(AyarDurum.NdiYayinAdi + QStringLiteral(" - ") + AyarDurum.NdiYayinAdres));
-    }
-    if (auto* fps = FBaglam.Pencere->findChild<QLabel*>(QStringLiteral("OnizleBilgiFps"))) {
-        const QString yazi = rapor.Ndi ? QString::number(YuvarlaCift(ndi.YayinFPS)) : QString();
-        fps->setText(yazi);
-        fps->setVisible(yazi != QLatin1String("0"));
-    }
+    // The engine's texts are names, never markup: Qt would load files that an <img> names.
+    FBilgiKanal->setTextFormat(Qt::PlainText);
+    FBilgiKanal->setText(AyarDurum.NdiKanal);
+    FBilgiKanal->setToolTip(DuzIpucu(AyarDurum.NdiYayinAdi + QStringLiteral(" - ") + AyarDurum.NdiYayinAdres));
+    const QString fps = rapor.Ndi ? QString::number(YuvarlaCift(ndi.YayinFPS)) : QString();
+    FBilgiFps->setText(fps);
+    FBilgiFps->setVisible(fps != QLatin1String("0"));
     Saydamlik(FBaglam.OnizleBilgiPanel, ndi.YayinAktif ? 0.66 : 0.17);
 
     // Devices: the controllers, then the hand-sets, then the USB devices; what is beyond the rows is one line.
@@ -169,10 +142,10 @@ void TPrompterYonetim::DurumIsle(const QString& metin)
 
 void TPrompterYonetim::HizIsle(const QString& mesaj)
 {
-    const QString hiz = OznitelikAl(ElemanAl(mesaj, QStringLiteral("<DURUM ")), QStringLiteral(" Hiz"));
-    qint32 deger = 0;
-    if (!TamSayiOkuKati(hiz, deger))
+    const std::optional<qint32> hiz = TDurumRapor::HizOku(mesaj);
+    if (!hiz)
         return;
+    const qint32 deger = *hiz;
     QSlider* bar = FBaglam.HizBar;
     if (deger < bar->minimum() || deger > bar->maximum() || deger == bar->value())
         return;
@@ -243,7 +216,7 @@ void TPrompterYonetim::IstemciYonetim_OnBaglantiKesildi()
 void TPrompterYonetim::DurumBaglantiYaz(bool bagli)
 {
     QLabel* adres = FBaglam.DurumBaglantiAdres;
-    auto* simge = FBaglam.Pencere->findChild<QLabel*>(QStringLiteral("DurumBaglanti"));
+    QLabel* simge = FDurumBaglanti;
     TIstemciYonetim* istemci = Istemci();
     const quint32 renk = bagli ? kRenkBagli : kRenkPasif;
     QString yazi;

@@ -12,6 +12,7 @@
 #include <shared/hotkeys/TusEslem.h>
 #include <shared/lang/Dil.h>
 #include <shared/link/IstemciYonetim.h>
+#include <shared/link/KomutSatir.h>
 #include <shared/prompter/ProYardimciPrompter.h>
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
@@ -24,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QLineEdit>
 #include <QSlider>
@@ -43,13 +45,6 @@ constexpr quint32 kRenkHizArti = 0xFFFF7F50;  // coral
 constexpr quint32 kRenkHizEksi = 0xFF00BFFF;  // deep sky blue
 constexpr quint32 kRenkHizSifir = 0xFF808080; // grey
 constexpr quint32 kSiyah = 0xFF000000;
-
-QString SatirsizMetin(QString metin)
-{
-    metin.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    metin.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return metin;
-}
 
 QString Base64(const QString& metin)
 {
@@ -88,6 +83,53 @@ TPrompterYonetim::TPrompterYonetim(TBaglam baglam)
 {
     if (!FBaglam.Diyalog || !FBaglam.Pencere)
         throw THata(QStringLiteral("TPrompterYonetim needs the dialogs and the window."));
+    const std::pair<const char*, const void*> gerekli[] = {
+        {"EngineBaglan", FBaglam.EngineBaglan},
+        {"EngineAdres", FBaglam.EngineAdres},
+        {"Guncelle", FBaglam.Guncelle},
+        {"HizBar", FBaglam.HizBar},
+        {"HizBarKayan", FBaglam.HizBarKayan},
+        {"HizBarKayanBelgeOran", FBaglam.HizBarKayanBelgeOran},
+        {"OnizleKomutAktif", FBaglam.OnizleKomutAktif},
+        {"OnizleEngineIsaretci", FBaglam.OnizleEngineIsaretci},
+        {"OnizleFlip", FBaglam.OnizleFlip},
+        {"OnizleBosEkran", FBaglam.OnizleBosEkran},
+        {"OnizleKlavye", FBaglam.OnizleKlavye},
+        {"OnizleCerceve", FBaglam.OnizleCerceve},
+        {"Onizle", FBaglam.Onizle},
+        {"OnizleBilgiPanel", FBaglam.OnizleBilgiPanel},
+        {"MenuEditorEngineTakip", FBaglam.MenuEditorEngineTakip},
+        {"MenuBelgeMarjin", FBaglam.MenuBelgeMarjin},
+        {"MenuBelgeRtl", FBaglam.MenuBelgeRtl},
+        {"SpotYazi", FBaglam.SpotYazi},
+        {"SpotSayacYazi", FBaglam.SpotSayacYazi},
+        {"CihazListe", FBaglam.CihazListe},
+        {"DurumBaglantiAdres", FBaglam.DurumBaglantiAdres},
+        {"DurumSunucuPanel", FBaglam.DurumSunucuPanel},
+        {"Editor", FBaglam.Editor},
+        {"EditorAdaptor", FBaglam.EditorAdaptor},
+    };
+    for (const auto& [ad, kontrol] : gerekli) {
+        if (!kontrol)
+            throw THata(QStringLiteral("The engine area's control %1 is missing.").arg(QLatin1String(ad)));
+    }
+    // Every named control is looked up here once: a missing one stops the start, never a button later.
+    for (const char* ad :
+         {"PromptGuncelle", "PromptVer", "PromptBaslat", "PromptDurdur", "PrompterHabereGit", "PromptGitBas",
+          "PromptGitOnceki", "PromptGitSonraki", "PromptGitSon", "HizYukari", "HizAsagi", "EngineMonitorUygula",
+          "EngineIcerikGetir", "SpotYaziGonder", "SpotAl", "SpotSayacVer", "SpotSaatVer", "SpotTarihVer"})
+        Dugme(ad);
+    FDurumBaglanti = Kontrol<QLabel>("DurumBaglanti");
+    FIstemci = std::make_unique<TIstemciYonetim>();
+    // The link delivers on the main thread, one frame at a time in arrival order.
+    FIstemci->OnMesajGeldi = [this](TIstemciYonetim*, const QString& komut, const QString& param,
+                                    const QString& mesaj) { IstemciYonetim_OnMesajGeldi(komut, param, mesaj); };
+    FIstemci->OnBaglandi = [this](QObject*) { IstemciYonetim_OnBaglandi(); };
+    FIstemci->OnBaglantiKesildi = [this](QObject*) { IstemciYonetim_OnBaglantiKesildi(); };
+    FCCMetinKutu = Kontrol<QPlainTextEdit>("CCMetinKutu");
+    FMonitorNo = Kontrol<QLabel>("EngineMonitorNo");
+    FBilgiKanal = Kontrol<QLabel>("OnizleBilgiKanal");
+    FBilgiFps = Kontrol<QLabel>("OnizleBilgiFps");
     FDurumSaat->setObjectName(QStringLiteral("DurumSaat"));
     FDurumSaat->setInterval(500);
     FEkranYakalaSaat->setObjectName(QStringLiteral("EkranYakalaSaat"));
@@ -103,9 +145,17 @@ TPrompterYonetim::TPrompterYonetim(TBaglam baglam)
 
 TPrompterYonetim::~TPrompterYonetim() = default;
 
+template <typename T> T* TPrompterYonetim::Kontrol(const char* ad) const
+{
+    T* k = FBaglam.Pencere->findChild<T*>(QLatin1String(ad));
+    if (!k)
+        throw THata(QStringLiteral("The engine area's control %1 is missing.").arg(QLatin1String(ad)));
+    return k;
+}
+
 QToolButton* TPrompterYonetim::Dugme(const char* ad) const
 {
-    return FBaglam.Pencere->findChild<QToolButton*>(QLatin1String(ad));
+    return Kontrol<QToolButton>(ad);
 }
 
 void TPrompterYonetim::Gunluk(const QString& satir) const
@@ -114,9 +164,9 @@ void TPrompterYonetim::Gunluk(const QString& satir) const
         FBaglam.Gunluk(satir);
 }
 
-TIstemciYonetim* TPrompterYonetim::Istemci() const
+void TPrompterYonetim::IstemciKapat()
 {
-    return FBaglam.Istemci ? FBaglam.Istemci() : nullptr;
+    FIstemci.reset();
 }
 
 bool TPrompterYonetim::Bagli() const
@@ -205,14 +255,10 @@ void TPrompterYonetim::KontrolleriBagla()
         FBaglam.SpotSayacYazi->installEventFilter(this);
 
     FGuncelle = Dugme("PromptGuncelle");
-    FDurumBaglanti = FBaglam.Pencere->findChild<QWidget*>(QStringLiteral("DurumBaglanti"));
     for (QObject* n :
-         std::initializer_list<QObject*>{FBaglam.HizBar, FBaglam.OnizleCerceve, FBaglam.OnizleKlavye,
-                                         Dugme("PromptGuncelle"), FBaglam.DurumBaglantiAdres, FBaglam.EngineAdres,
-                                         FBaglam.Pencere->findChild<QWidget*>(QStringLiteral("DurumBaglanti"))}) {
-        if (n)
-            n->installEventFilter(this);
-    }
+         std::initializer_list<QObject*>{FBaglam.HizBar, FBaglam.OnizleCerceve, FBaglam.OnizleKlavye, FGuncelle,
+                                         FBaglam.DurumBaglantiAdres, FBaglam.EngineAdres, FDurumBaglanti})
+        n->installEventFilter(this);
     if (FBaglam.EngineBaglan)
         YaziRenkAyarla(FBaglam.EngineBaglan, kRenkPasif);
     if (QToolButton* guncelle = Dugme("PromptGuncelle"))
@@ -222,8 +268,7 @@ void TPrompterYonetim::KontrolleriBagla()
     if (FBaglam.CihazListe)
         FBaglam.CihazListe->setItemDelegate(new TCihazListeCizici(FBaglam.CihazListe));
     // The monitor is named by the first status report.
-    if (auto* no = FBaglam.Pencere->findChild<QLabel*>(QStringLiteral("EngineMonitorNo")))
-        no->clear();
+    FMonitorNo->clear();
     // The position shows once a link is made.
     if (FBaglam.HizBarKayanBelgeOran)
         FBaglam.HizBarKayanBelgeOran->hide();
@@ -296,7 +341,8 @@ bool TPrompterYonetim::IstemciKomutGonder(const QString& komut, const QString& p
     TIstemciYonetim* istemci = Istemci();
     if (!istemci || !istemci->Bagli())
         return false;
-    return istemci->KomutGonder(SatirsizMetin(komut), SatirsizMetin(param), SatirsizMetin(veri));
+    return istemci->KomutGonder(TKomutSatir::SatirsizMetin(komut), TKomutSatir::SatirsizMetin(param),
+                                TKomutSatir::SatirsizMetin(veri));
 }
 
 // ---- The link ----

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class IDiyalog;
@@ -14,6 +15,7 @@ class QAbstractButton;
 class QComboBox;
 class QGraphicsEffect;
 class QLabel;
+class QPlainTextEdit;
 class QLineEdit;
 class QSlider;
 class QTableWidget;
@@ -32,7 +34,6 @@ public:
     struct TBaglam {
         IDiyalog* Diyalog = nullptr;                // required
         QWidget* Pencere = nullptr;                 // required: owner of the questions; holds the named buttons
-        std::function<TIstemciYonetim*()> Istemci;  // the engine link once made; null: nothing is sent
         IPencereYakalayici* Yakalayici = nullptr;   // null: the display's
         std::function<void(const QString&)> Gunluk; // the window's log
         std::function<void()> EngineAc;             // null: the local engine of the program folder
@@ -146,12 +147,6 @@ public:
     void OnizleFlipClick();
     void OnizleCerceveClick();
 
-    // The element of a report that starts with bas ("<DURUM "), up to its first "/>"; empty when absent.
-    static QString ElemanAl(const QString& metin, const QString& bas, int baslangic = 1);
-    // An attribute of such an element, trimmed and with the engine's escapes undone; empty when absent.
-    static QString OznitelikAl(const QString& eleman, const QString& ad);
-    static qint32 OznitelikSayi(const QString& eleman, const QString& ad);
-
     // ---- Spot messages ----
     void SpotYaziGonderClick();
     void SpotAlClick();
@@ -177,13 +172,17 @@ public:
     bool ParolaSoruldu() const { return FParolaSoruldu; }
     bool IcerikBekleniyor() const { return FIcerikIstendi; }
 
+    // The engine link, which the area owns and whose events it takes; null once closed: nothing is sent.
+    TIstemciYonetim* Istemci() const { return FIstemci.get(); }
+    // Closes the link for good (the window's destruction, in its order).
+    void IstemciKapat();
+    bool Bagli() const;
+
 protected:
     bool eventFilter(QObject* nesne, QEvent* olay) override;
 
 private:
     void KontrolleriBagla();
-    TIstemciYonetim* Istemci() const;
-    bool Bagli() const;
     void EngineBekleAdim();
     void BaglantiKur(QObject* sender);
     void BaglantiSonuc(bool bagli, const QString& neden, QObject* sender);
@@ -195,6 +194,8 @@ private:
     void SpotIsaretle(const char* aktif);
     void SpotGecmiseEkle(const QString& metin);
     void OnizleGoster();
+    // The window's control of that name; throws THata when it has none, so a renamed control stops the start.
+    template <typename T> T* Kontrol(const char* ad) const;
     QToolButton* Dugme(const char* ad) const;
     void Gunluk(const QString& satir) const;
 
@@ -208,7 +209,12 @@ private:
     int FYakalamalar = 0;
     quint32 FOnizlePencere = 0; // the engine window found last
     QToolButton* FGuncelle = nullptr;
-    QWidget* FDurumBaglanti = nullptr;
+    std::unique_ptr<TIstemciYonetim> FIstemci;
+    QLabel* FDurumBaglanti = nullptr;
+    QPlainTextEdit* FCCMetinKutu = nullptr;
+    QLabel* FMonitorNo = nullptr;
+    QLabel* FBilgiKanal = nullptr;
+    QLabel* FBilgiFps = nullptr;
     bool FParolaSoruldu = false;
     bool FIcerikIstendi = false; // get text was sent and its answer has not come
     bool FHizAyarlaniyor = false;

@@ -80,8 +80,9 @@ TAkisPanel::~TAkisPanel()
 
 void TAkisPanel::Bagla()
 {
-    connect(&FListeMos, &QListWidget::itemDoubleClicked, this,
-            [this] { Calistir(QStringLiteral("MOS"), [this] { AkisListeMosDblClick(); }); });
+    connect(&FListeMos, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* oge) {
+        Calistir(QStringLiteral("MOS"), [this, oge] { AkisListeMosDblClick(oge); });
+    });
     connect(&FListeInews, &QListWidget::itemDoubleClicked, this,
             [this] { Calistir(QStringLiteral("FTP"), [this] { AkisListeInewsDblClick(); }); });
     connect(FOgeSil, &QToolButton::clicked, this,
@@ -286,10 +287,10 @@ TAkis* TAkisPanel::MosAkisGetir(const QString& roID) const
     return sira >= 0 ? akislar->Akis(sira) : nullptr;
 }
 
-void TAkisPanel::AkisListeMosDblClick()
+void TAkisPanel::AkisListeMosDblClick(QListWidgetItem* oge)
 {
     TMosAkislar* akislar = FBaglam.MosAkislar();
-    const int sira = FListeMos.currentRow();
+    const int sira = oge ? FListeMos.row(oge) : FListeMos.currentRow();
     TAkis* akis = akislar && sira >= 0 ? akislar->Akis(sira) : nullptr;
     if (!akis)
         return;
@@ -427,7 +428,10 @@ void TAkisPanel::AkisListeOgeSilClick()
     TDiyalogSoru soru;
     soru.Tur = TDiyalogTur::Soru;
     soru.Dugmeler = TDiyalogDugme::EvetHayir;
-    soru.Metin = TDil::Dil(QStringLiteral("StdMain_DeleteSelectedRundown"), QStringLiteral("Delete selected rundown?"));
+    // Named, so the operator sees which one goes before saying yes.
+    soru.Metin =
+        TDil::Dil(QStringLiteral("StdMain_DeleteSelectedRundown"), QStringLiteral("Delete selected rundown?")) +
+        QStringLiteral("\n\n") + secili->text();
     QPointer<TAkisPanel> panel(this);
     TAkis* secilen = mos && FBaglam.MosAkislar() ? FBaglam.MosAkislar()->Akis(liste.row(secili)) : nullptr;
     if (mos && !secilen)

@@ -3,7 +3,7 @@
 #include <shared/settings/Ayar.h>
 #include <shared/thread/Isci.h>
 #include <studio/editor/EditorDosya.h>
-#include <studio/mos/Akis.h>
+#include <studio/akis/Akis.h>
 
 #include <QObject>
 #include <QPointer>
@@ -83,8 +83,8 @@ public:
     void AkisListeVurgula(QListWidgetItem* oge);
 
     void AkisSayfalarChange();
-    void AkisListeMosDblClick();
-    void AkisListeInewsDblClick(); // also the FTP-update hot key
+    void AkisListeMosDblClick(QListWidgetItem* oge = nullptr); // the item double-clicked, else the current one
+    void AkisListeInewsDblClick();                             // also the FTP-update hot key
     void AkisListeGuncelleFtpClick();
     void AkisListeGuncelleMosClick();
     void AkisListeOgeSilClick();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <shared/core/Sayac.h>
-#include <studio/mos/Akis.h>
+#include <studio/akis/Akis.h>
 
 #include <QHash>
 #include <QObject>

@@ -137,8 +137,9 @@ TEST(JogLinkSetupYetkiTest, NedenIkinciSatirda)
         QDir().mkpath(kopya);
         const QString kaynak = QFileInfo(program).absolutePath();
         for (const QString& ad : {QFileInfo(program).fileName(), QStringLiteral("lumascrip-register-contour")}) {
-            if (QFile::exists(kaynak + QLatin1Char('/') + ad))
+            if (QFile::exists(kaynak + QLatin1Char('/') + ad)) {
                 ASSERT_TRUE(QFile::copy(kaynak + QLatin1Char('/') + ad, kopya + QLatin1Char('/') + ad));
+            }
         }
         program = kopya + QLatin1Char('/') + QFileInfo(program).fileName();
         for (const QString& d : {ortam.Kok(), kurulum, kural, kopya})

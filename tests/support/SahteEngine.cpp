@@ -2,6 +2,7 @@
 
 #include "Bekle.h"
 
+#include <shared/link/CerceveYazici.h>
 #include <shared/link/DurumRapor.h>
 #include <shared/link/KomutSozluk.h>
 
@@ -85,9 +86,7 @@ bool TSahteEngine::BaglantiBekle(int ms)
 
 QByteArray TSahteEngine::Cerceve(const QString& komut, const QString& param, const QString& veri)
 {
-    return (QStringLiteral("<lumascrip komut=\"%1\" param=\"%2\">").arg(komut, param) + veri +
-            QStringLiteral("</lumascrip>\r\n"))
-        .toUtf8();
+    return TCerceveYazici::Yaz(komut, param, veri);
 }
 
 bool TSahteEngine::Gonder(const QByteArray& veri, int parcalar, const std::function<void()>& arada)

@@ -379,8 +379,9 @@ TEST_P(KartKayitTest, HizBoyutVeYon)
     for (size_t i = 0; i < kayit.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(kayit[i].Zaman % GetParam().sure, 0);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(kayit[i].Zaman, kayit[i - 1].Zaman);
+        }
         EXPECT_EQ(kayit[i].Sure, GetParam().sure);
         EXPECT_EQ(kayit[i].Olcek, GetParam().olcek);
         EXPECT_EQ(kayit[i].Boyut, QByteArray(GetParam().boyut));

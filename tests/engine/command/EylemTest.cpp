@@ -131,8 +131,9 @@ TEST_P(TusTablosuTest, Etki)
         isle.SunucuMesajIsle(QStringLiteral("TUS %1 %2").arg(d.tus).arg(QString::fromUtf8(d.metin)), nullptr);
     }
     EXPECT_EQ(Hedef.Hiz, d.beklenenHiz);
-    if (!std::isnan(d.beklenenKonum))
+    if (!std::isnan(d.beklenenKonum)) {
         EXPECT_EQ(Hedef.Konum, d.beklenenKonum);
+    }
     EXPECT_EQ(Hedef.Cagrilar.join(u','), QString::fromUtf8(d.beklenenCagri));
 }
 

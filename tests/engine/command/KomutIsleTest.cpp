@@ -13,34 +13,6 @@ namespace {
 // A connection as the dispatcher sees it: an address to reply to, never dereferenced.
 TKomutBaglanti* const kBaglanti = reinterpret_cast<TKomutBaglanti*>(0x1000);
 
-struct TBolDurum {
-    const char* ad;
-    const char* satir;
-    const char* komut;
-    const char* param;
-    const char* veri;
-};
-const TBolDurum kBolmeler[] = {
-    {"YalinKomut", "DURUM", "DURUM", "", ""},
-    {"TekBosluk", "GIT BAS", "GIT", "BAS", ""},
-    {"SondaBosluk", "GIT BAS ", "GIT", "BAS", ""},
-    {"VeriBosluklu", "SPOT YAZI a  b ", "SPOT", "YAZI", "a  b "},
-    {"IkiBoslukBosParam", "GIT  BAS", "GIT", "", "BAS"},
-    {"BastaBosluk", " DURUM", "", "DURUM", ""},
-    {"Bos", "", "", "", ""},
-};
-class SatirBolTest : public ::testing::TestWithParam<TBolDurum> {};
-TEST_P(SatirBolTest, Parcalar)
-{
-    QString k, p, v;
-    TKomutIsle::SatirBol(QString::fromUtf8(GetParam().satir), k, p, v);
-    EXPECT_EQ(k, QString::fromUtf8(GetParam().komut));
-    EXPECT_EQ(p, QString::fromUtf8(GetParam().param));
-    EXPECT_EQ(v, QString::fromUtf8(GetParam().veri));
-}
-INSTANTIATE_TEST_SUITE_P(, SatirBolTest, ::testing::ValuesIn(kBolmeler),
-                         [](const auto& i) { return std::string(i.param.ad); });
-
 class KomutIsleTest : public GeciciOrtamTest {
 protected:
     void SetUp() override

@@ -82,8 +82,9 @@ TEST(TusEslemTumTest, SembolVeQtAyniTuslar)
     for (int v = 0; v < 256; ++v) {
         const int q = SanalTusQtTus(v);
         EXPECT_EQ(SanalTusSembol(v) != 0, q != 0) << v;
-        if (q != 0)
+        if (q != 0) {
             EXPECT_EQ(QtTusSanalTus(q, SayiTakimi(v)), v) << v;
+        }
     }
     EXPECT_EQ(SanalTusQtTus(16), 0); // Shift
     EXPECT_EQ(SanalTusQtTus(1), 0);  // left mouse button

@@ -116,4 +116,36 @@ TEST(DurumRaporOku, EksikVeFazla)
     EXPECT_EQ(r.CihazFazla, 1);
 }
 
+// Attribute texts come back with the entities undone (once) and the blanks trimmed.
+TEST(DurumRaporOku, OznitelikKacislariCozulurBosluklarKirpilir)
+{
+    const TDurumRapor r = TDurumRapor::Oku(
+        QStringLiteral("<KUMANDA Tip=\" Jog \" Model=\"A &amp; B &lt;1&gt; &quot;x&quot; &amp;amp;\" />"));
+    ASSERT_EQ(r.Cihazlar.size(), 1);
+    EXPECT_EQ(r.Cihazlar[0].Tip, QStringLiteral("Jog"));
+    EXPECT_EQ(r.Cihazlar[0].Model, QStringLiteral("A & B <1> \"x\" &amp;"));
+    EXPECT_EQ(r.Cihazlar[0].Seri, QString());
+    EXPECT_EQ(r.Cihazlar[0].Pil, 0);
+}
+
+// The HIZ frame's speed: a whole number or nothing, never a lenient 0.
+TEST(DurumRaporOku, HizCercevesi)
+{
+    const struct {
+        const char* mesaj;
+        std::optional<qint32> hiz;
+    } durumlar[] = {
+        {"<DURUM Hiz=\"5\" />", 5},
+        {"<DURUM Hiz=\" -15 \" />", -15},
+        {"<DURUM Hiz=\"x\" />", std::nullopt},
+        {"<DURUM Hiz=\"\" />", std::nullopt},
+        {"<DURUM Hizli=\"3\" />", std::nullopt},
+        {"Hiz=\"3\"", std::nullopt},
+        {"<DURUM PrompterHiz=\"4\" Hiz=\"2\" />", 2},
+        {"<DURUM Hiz=\"7\"", std::nullopt},
+    };
+    for (const auto& d : durumlar)
+        EXPECT_EQ(TDurumRapor::HizOku(QString::fromUtf8(d.mesaj)), d.hiz) << d.mesaj;
+}
+
 } // namespace

@@ -326,10 +326,12 @@ TEST_P(NdiSunucuBirakTest, GonderIpligindeCevrilipGider)
     EXPECT_EQ(Piksel(kareler[0].Veri, 8, 0, 0), GetParam().solUst);
     EXPECT_EQ(Piksel(kareler[0].Veri, 8, 1, 0) & 0xFF000000u, GetParam().sagUst & 0xFF000000u);
     EXPECT_EQ(Piksel(kareler[0].Veri, 8, 0, 1) & 0xFF000000u, GetParam().solAlt & 0xFF000000u);
-    if (qAlpha(GetParam().sagUst) == 255)
+    if (qAlpha(GetParam().sagUst) == 255) {
         EXPECT_EQ(Piksel(kareler[0].Veri, 8, 1, 0), GetParam().sagUst);
-    if (qAlpha(GetParam().solAlt) == 255)
+    }
+    if (qAlpha(GetParam().solAlt) == 255) {
         EXPECT_EQ(Piksel(kareler[0].Veri, 8, 0, 1), GetParam().solAlt);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, NdiSunucuBirakTest, ::testing::ValuesIn(kBirakDurumlar),

@@ -955,8 +955,9 @@ TEST_P(AyarLiteralTest, IlkBaslangicVarsayilani)
 {
     const TLiteralDurum& d = GetParam();
     A.AyarlariGetir();
-    if (d.alan)
+    if (d.alan) {
         EXPECT_EQ(d.alan(A), QString::fromUtf8(d.varsayilan));
+    }
     A.AyarlariKaydet();
     const QHash<QString, QString> yazilan = DosyaAnahtarlari(Dosya(A));
     const QString anahtar = QString::fromLatin1(d.bolum) + u'/' + QString::fromLatin1(d.anahtar);

@@ -5,6 +5,7 @@
 #include <shared/lang/Dil.h>
 #include <shared/settings/Ayar.h>
 #include <shared/settings/IniDosya.h>
+#include <studio/prompter/PrompterYonetim.h>
 #include <studio/AnaEkran.h>
 #include <studio/forms/AyarAkisSec.h>
 #include <studio/forms/AyarEkran.h>
@@ -187,7 +188,7 @@ TEST_F(AyarEkranTest, HerSayfadaBirDegisiklikUcDosyayaBeklenenFarkiVerir)
     EXPECT_EQ(IniOku(Ayar.AyarDosyaKullanici).at({"Preview", "Fps"}), QStringLiteral("25"));
     EXPECT_EQ(sonra.at({"Hotkeys", "Active"}), QStringLiteral("1"));
     // The window follows at once: the capture rate, the engine shown, the hot keys.
-    EXPECT_EQ(e.EkranYakalaSaat->interval(), 40);
+    EXPECT_EQ(e.Prompter().EkranYakalaSaat()->interval(), 40);
     EXPECT_EQ(e.EngineAdres->text(), QStringLiteral("(Local Engine)"));
     EXPECT_TRUE(GlobalTusNesne().Aktif());
     EXPECT_EQ(AyarDurum.AyarSayfaSira, TAyarEkran::sfGenel);

@@ -348,8 +348,9 @@ TEST_P(INewsHataTest, IsletmeciSozuyleSoylenir)
                             d.parola ? QString::fromLatin1(d.parola) : kParola, d.tls, true, true);
     QString metin;
     try {
-        if (Yonetim.Aktif() || (Yonetim.SetAktif(true), true))
+        if (Yonetim.Aktif() || (Yonetim.SetAktif(true), true)) {
             EXPECT_FALSE(d.islem(Yonetim));
+        }
         metin = Yonetim.SonHata();
     } catch (const THata& h) {
         metin = h.Mesaj();

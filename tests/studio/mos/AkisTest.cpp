@@ -1,5 +1,5 @@
 #include <shared/core/Hata.h>
-#include <studio/mos/Akis.h>
+#include <studio/akis/Akis.h>
 #include <studio/mos/MosAkislar.h>
 #include <tests/support/Bekle.h>
 #include <tests/support/DosyaBoyutSiniri.h>

@@ -461,7 +461,7 @@ TEST_F(AkisPanelTest, FtpSilinenListeKapanistaSaklanir)
     EXPECT_EQ(Ekran->AkisListeInews->count(), 3);
     Dugme("AkisListeOgeSil")->click();
     ASSERT_EQ(Ekran->AkisListeInews->count(), 2);
-    EXPECT_EQ(Diyalog.Sorulan.last().Metin, QStringLiteral("Delete selected rundown?"));
+    EXPECT_EQ(Diyalog.Sorulan.last().Metin, QStringLiteral("Delete selected rundown?\n\n/A/.RUNDOWN"));
     EkranKapat();
     Ekran.reset();
     const QString ini = QString::fromUtf8(DosyaOku(VeriYolu(QStringLiteral("LM Studio Settings.ini"))));

@@ -638,10 +638,11 @@ TEST_F(HaberListeTest, GorunenHaberlerKaydirmayiIzler)
             for (int i = 0; i < 12; ++i) {
                 const double y = konumlar[size_t(i)].Konum;
                 const bool gorunuyor = L().EditorAkis().HaberGetir(i)->NesneGorunuyor;
-                if (y >= ust - 1 && y + 150 <= ust + gorunur)
+                if (y >= ust - 1 && y + 150 <= ust + gorunur) {
                     EXPECT_TRUE(gorunuyor) << i;
-                else if (y > ust + gorunur || y < ust - 300)
+                } else if (y > ust + gorunur || y < ust - 300) {
                     EXPECT_FALSE(gorunuyor) << i;
+                }
             }
         }
         cubuk->setValue(int((konumlar[5].Konum + konumlar[6].Konum) / 2 - gorunur / 2));

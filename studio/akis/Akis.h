@@ -75,3 +75,9 @@ public:
 // opened without waiting so that a FIFO or a device cannot hold the caller. False with the reason otherwise.
 inline constexpr qint64 kDurumDosyaSiniriBayt = qint64(64) * 1024 * 1024;
 bool DurumDosyasiOku(const QString& yol, QByteArray& veri, QString& hata);
+
+// A rundown as script HTML for the editor: one level-1 heading and one paragraph per story, titles escaped once.
+QString AkisHtml(const TAkis& akis, bool sayfaGoster);
+// The heading id of every story, in order: its own id where it is a valid heading id, else one derived from the
+// rundown's id and its own, so a re-render gives the same ids.
+QStringList AkisBaslikKimlikleri(const TAkis& akis);

@@ -3,15 +3,16 @@
 #include <shared/core/Hata.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/text/GenelYardimci.h>
-#include <studio/mos/MosXml.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
 #include <cerrno>
-#include <deque>
 #include <cstring>
+#include <deque>
+#include <set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -310,6 +311,26 @@ bool DurumDosyasiOku(const QString& yol, QByteArray& veri, QString& hata)
 
 namespace {
 
+// Every "<ad>" ... "</ad>" pair's inner text, each searched after the last.
+QStringList Parcalar(const QString& metin, const QString& ad)
+{
+    const QString a = QLatin1Char('<') + ad + QLatin1Char('>');
+    const QString b = QStringLiteral("</") + ad + QLatin1Char('>');
+    QStringList sonuc;
+    qsizetype konum = 0;
+    for (;;) {
+        const qsizetype i = metin.indexOf(a, konum);
+        if (i < 0)
+            break;
+        const qsizetype j = metin.indexOf(b, i + a.size());
+        if (j < 0)
+            break;
+        sonuc.append(metin.mid(i + a.size(), j - i - a.size()));
+        konum = j + b.size();
+    }
+    return sonuc;
+}
+
 QString Deger(const QString& metin, const char* ad)
 {
     const QString a = QLatin1Char('<') + QLatin1String(ad) + QLatin1Char('>');
@@ -350,10 +371,77 @@ void TAkis::MetinYukle(const QString& metin, const QString& dosya)
         const qsizetype b = metin.indexOf(QLatin1String("</StoryList>"), a + kListeA.size());
         liste = metin.mid(a + kListeA.size(), b < 0 ? -1 : b - a - kListeA.size());
     }
-    for (const QString& p : MosParcalar(liste, QStringLiteral("Story"), true)) {
+    for (const QString& p : Parcalar(liste, QStringLiteral("Story"))) {
         auto haber = TAkisHaber::Yeni(Deger(p, "ID"), Deger(p, "Title"));
         haber->Sayfa = Deger(p, "Page");
         haber->Metin = Deger(p, "Text");
         HaberEkle(std::move(haber));
     }
+}
+
+namespace {
+
+QString OzellikKodla(const QString& metin)
+{
+    return HtmlKarakterKodla(metin).replace(QLatin1Char('"'), QLatin1String("&quot;"));
+}
+
+} // namespace
+
+QStringList AkisBaslikKimlikleri(const TAkis& akis)
+{
+    QStringList sonuc;
+    // Own ids first: one that at least one other story shares (whatever the case) is not used by either.
+    QHash<QString, int> adet;
+    for (const PAkisHaber h : akis.Haberler)
+        ++adet[AsciiKucuk(Kirp(h->Kod))];
+    std::set<QString> kullanilan;
+    QList<bool> kendi;
+    for (const PAkisHaber h : akis.Haberler) {
+        const QString k = Kirp(h->Kod);
+        const bool gecerli = k.size() >= 4 && adet.value(AsciiKucuk(k)) == 1;
+        kendi.append(gecerli);
+        sonuc.append(gecerli ? k : QString());
+        if (gecerli)
+            kullanilan.insert(AsciiKucuk(k));
+    }
+    for (int i = 0; i < akis.Haberler.size(); ++i) {
+        if (kendi[i])
+            continue;
+        const QByteArray ozet =
+            QCryptographicHash::hash((akis.AkisKod + QLatin1Char('/') + akis.Haberler[i]->Kod).toUtf8(),
+                                     QCryptographicHash::Sha1)
+                .toHex();
+        QString aday;
+        for (int bas = 0;; bas += 11) {
+            if (bas + 11 <= ozet.size())
+                aday = QLatin1Char('n') + QString::fromLatin1(ozet.mid(bas, 11));
+            else // the digest is spent: number the last candidate
+                aday = QLatin1Char('n') + QString::fromLatin1(ozet.left(7)) +
+                       QStringLiteral("%1").arg(bas, 4, 10, QLatin1Char('0'));
+            if (!kullanilan.count(AsciiKucuk(aday)))
+                break;
+        }
+        kullanilan.insert(AsciiKucuk(aday));
+        sonuc[i] = aday;
+    }
+    return sonuc;
+}
+
+QString AkisHtml(const TAkis& akis, bool sayfaGoster)
+{
+    const QStringList idler = AkisBaslikKimlikleri(akis);
+    QString h;
+    for (int i = 0; i < akis.Haberler.size(); ++i) {
+        const PAkisHaber s = akis.Haberler[i];
+        h += QStringLiteral("<h1 id=\"") + OzellikKodla(idler[i]) + QLatin1Char('"');
+        if (!s->Sayfa.isEmpty())
+            h += QStringLiteral(" name=\"") + OzellikKodla(s->Sayfa) + QLatin1Char('"');
+        h += QLatin1Char('>');
+        if (sayfaGoster && !s->Sayfa.isEmpty())
+            h += QStringLiteral("<pagenum>[") + HtmlKarakterKodla(s->Sayfa) + QStringLiteral("]</pagenum>");
+        h += HtmlKarakterKodla(s->Baslik) + QStringLiteral("</h1>\r\n");
+        h += QStringLiteral("<p>") + s->Metin + QStringLiteral("</p>\r\n");
+    }
+    return h;
 }
