@@ -1051,10 +1051,10 @@ TEST_F(PrompterElTest, CercevesizAkisBaglantiyiDusururPencereCevapVerir)
 
     TAnaEkran& e = Goster(
         "[Engine]\r\nLocal=0\r\nRemoteAddress=127.0.0.1\r\nRemotePort=" + QByteArray::number(port.load()) + "\r\n");
-    TIstemciYonetim* istemci = e.IstemciYonetim();
+    TIstemciYonetim* istemci = e.Prompter().Istemci();
     Tikla(e.EngineBaglan);
     ASSERT_TRUE(DonguyleBekle([&] { return istemci->Bagli(); }));
-    e.DurumSaat->stop();
+    e.Prompter().DurumSaat()->stop();
     // At every turn the window is asked something through its event loop, and answers before the next.
     const auto durum = [&] {
         return QStringLiteral("%1 of %2 bytes received").arg(istemci->AlinanBayt()).arg(istemci->HavuzSinirBayt);
