@@ -59,11 +59,12 @@ TMosYonetim::~TMosYonetim()
         for (const int sorgu : std::as_const(FSorgular))
             QHostInfo::abortHostLookup(sorgu);
         FSorgular.clear();
-        delete FIs; // its servers, sockets and timers with it, on their own thread
-        FIs = nullptr;
+        // Freed with its servers, sockets and timers as the thread ends, on that thread: not inside its own event.
+        FIs->deleteLater();
     });
     FIplik.quit();
     FIplik.wait();
+    FIs = nullptr;
     // Messages still waiting for the main thread are dropped unanswered; their connections are closed already.
     Devir().Iptal(FSahip);
 }

@@ -100,7 +100,7 @@ public:
     int OturumSayisi() const { return FOturumSayisi.load(); }
     bool KabulDuraklatildi() const { return FDuraklatildi.load(); }
 
-    // Any thread; OnMosMesaj may send on the message's connection with these while it runs.
+    // The main thread or the worker; OnMosMesaj may send on the message's connection with these while it runs.
     void MosMesaj_RoReqAll_TumOturumlar();
     void MosMesaj_RoReq(TMosOturum* baglam, const TMosXml& xml, const QString& roID);
     void MosMesaj_ReqMachInfo(TMosOturum* baglam, const TMosXml& xml);
