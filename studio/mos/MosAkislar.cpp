@@ -504,8 +504,7 @@ void TMosAkislar::MosAkislariKaydet(const QString& dizin)
 void TMosAkislar::MosAkislariYukle(const QString& dizin)
 {
     FKayitDizin = dizin;
-    for (std::unique_ptr<TAkis>& akis : FKume.Yukle(dizin))
-        OgeEkle(std::move(akis));
+    OgelerEkle(FKume.Yukle(dizin));
 }
 
 void TMosAkislar::Degisti()
