@@ -28,11 +28,11 @@ run:
 	$(MAKE) programs
 	bash tools/run.sh $(BUILD_DIR)
 
-# The format check comes first: it takes a second, the build minutes.
+# The format check comes first: it takes a second, the build minutes. The build includes the header check.
 test: deps
 	bash tools/check-format.sh
 	$(configure)
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target all baslik_denetimi
 	bash tools/run-tests.sh $(BUILD_DIR)
 
 bench: build

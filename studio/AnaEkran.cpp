@@ -1,7 +1,6 @@
 #include "AnaEkran.h"
 
 #include <platform/localsocket/YerelSoketSunucu.h>
-#include <shared/controllers/Kumanda.h>
 #include <shared/controllers/KumandaYonetim.h>
 #include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
@@ -13,11 +12,11 @@
 #include <shared/hotkeys/GlobalTuslar.h>
 #include <shared/hotkeys/TusEslem.h>
 #include <shared/lang/Dil.h>
-#include <shared/link/IstemciYonetim.h>
 #include <shared/log/GunlukMetin.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/prompter/ProYardimciPrompter.h>
 #include <shared/settings/Ayar.h>
+#include <studio/controllers/StudioKumanda.h>
 #include <studio/RenkSecici.h>
 #include <studio/forms/AyarYerlesim.h>
 #include <studio/forms/HakkindaEkran.h>
@@ -223,13 +222,6 @@ void TAnaEkran::FormCreate()
     EkranBaslikYaz();
 
     Gunluk(QStringLiteral("Studio Create: Server Connection"));
-    FIstemciYonetim = std::make_unique<TIstemciYonetim>();
-    FIstemciYonetim->OnMesajGeldi = [this](TIstemciYonetim* kaynak, const QString& komut, const QString& param,
-                                           const QString& mesaj) {
-        IstemciYonetim_OnMesajGeldi(kaynak, komut, param, mesaj);
-    };
-    FIstemciYonetim->OnBaglandi = [this](QObject* kaynak) { IstemciYonetim_OnBaglandi(kaynak); };
-    FIstemciYonetim->OnBaglantiKesildi = [this](QObject* kaynak) { IstemciYonetim_OnBaglantiKesildi(kaynak); };
     DurumBaglantiYaz(false);
 
     const QString arguman = FBaglam.Argumanlar.value(0);
@@ -242,20 +234,14 @@ void TAnaEkran::FormCreate()
         HaberListeGuncelle(-1);
     }
 
-    GlobalTuslarAyarla();
-    FGlobalTuslar->OnGlobalTus = [this](TGlobalTuslar* kaynak, int tus, bool alt, bool basili, bool& kullanildi) {
-        GlobalTuslar_OnGlobalTus(kaynak, tus, alt, basili, kullanildi);
-    };
+    KumandaOlustur();
 
     YerlesimUygula();
 
     Gunluk(QStringLiteral("Editor Create: Controller Devices"));
     if (!Ayar.Engine_Lokal && Ayar.Engine_UzakKumanda) {
         FKumandaYonetim = std::make_unique<TKumandaYonetim>();
-        FKumandaYonetim->OnKumandaOkundu = [this](TKumanda* kaynak) { KumandaYonetim_OnKumandaOkundu(kaynak); };
-        FKumandaYonetim->OnTusUzunBasildi = [this](TKumanda* kaynak, TKumandaTus tus) {
-            KumandaYonetim_OnTusUzunBasildi(kaynak, tus);
-        };
+        FKumanda->Bagla(*FKumandaYonetim);
     }
 
     Editor->document()->setModified(false);
@@ -303,8 +289,8 @@ void TAnaEkran::FormClose()
     Gunluk(QStringLiteral("Studio Close"));
     // Closing never waits for the version check's delay or its request.
     SurumDenetleDurdur();
-    DurumSaat->stop();
-    EkranYakalaSaat->stop();
+    FPrompter->DurumSaat()->stop();
+    FPrompter->EkranYakalaSaat()->stop();
 
     // Each step runs whatever the one before it met, so one file that cannot be written loses no other.
     FKapanisHatalari.clear();
@@ -354,7 +340,7 @@ void TAnaEkran::FormDestroy()
         FSoket->Kapat();
     }
     SurumDenetleDurdur();
-    FIstemciYonetim.reset();
+    FPrompter->IstemciKapat();
     Gunluk(QStringLiteral("Studio Destroy.1"));
     FMosYonetim.reset();
     FAkisPanel.reset(); // the iNews manager: its threads joined first
@@ -362,7 +348,7 @@ void TAnaEkran::FormDestroy()
     Gunluk(QStringLiteral("Studio Destroy.2"));
     FKumandaYonetim.reset();
     // The hot-key object outlives the window: it must not call into it any more.
-    FGlobalTuslar->OnGlobalTus = nullptr;
+    FKumanda.reset();
     Ayar.AkisSayfaSayisi = nullptr;
     Ayar.AkisSayfaAktif = nullptr;
     Ayar.AkisSayfaSec = nullptr;
@@ -564,11 +550,6 @@ void TAnaEkran::EngineHazirla()
         EngineAdres->setText(Ayar.Engine_UzakAdres);
 }
 
-bool TAnaEkran::IstemciKomutGonder(const QString& komut, const QString& param, const QString& veri)
-{
-    return FPrompter->IstemciKomutGonder(komut, param, veri);
-}
-
 void TAnaEkran::YerlesimUygula()
 {
     ::YerlesimUygula(Ayar, Bolgeler());
@@ -724,11 +705,6 @@ void TAnaEkran::MosAkislariSil()
     if (FMosAkislar)
         FMosAkislar->MosAkislariSil();
 }
-void TAnaEkran::AkisEditoreAktar(TAkis* akis)
-{
-    if (FAkisPanel)
-        FAkisPanel->AkisEditoreAktar(akis);
-}
 void TAnaEkran::DurumYaz(const QString& metin)
 {
     DurumPanelYazi->setText(metin);
@@ -751,16 +727,3 @@ void TAnaEkran::PromptGuncelleClick(QObject* sender)
 }
 void TAnaEkran::PanelOrtaUstResize() {}
 void TAnaEkran::PanelOrtaAltResize() {}
-void TAnaEkran::IstemciYonetim_OnMesajGeldi(TIstemciYonetim*, const QString& komut, const QString& param,
-                                            const QString& mesaj)
-{
-    FPrompter->IstemciYonetim_OnMesajGeldi(komut, param, mesaj);
-}
-void TAnaEkran::IstemciYonetim_OnBaglandi(QObject*)
-{
-    FPrompter->IstemciYonetim_OnBaglandi();
-}
-void TAnaEkran::IstemciYonetim_OnBaglantiKesildi(QObject*)
-{
-    FPrompter->IstemciYonetim_OnBaglantiKesildi();
-}

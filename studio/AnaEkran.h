@@ -31,9 +31,8 @@ class TEditorYonetim;
 class QToolButton;
 class TGlobalTuslar;
 class TIstemciYonetim;
-class TKumanda;
 class TKumandaYonetim;
-enum TKumandaTus : quint8;
+class TStudioKumanda;
 class TMetinEditorAdaptor;
 class TAkis;
 class TAkisPanel;
@@ -116,16 +115,10 @@ public:
     void FormResize();
     TYerlesimBolgeler Bolgeler(); // the regions the layout shows and hides, with the window's own steps
 
-    // One engine command; nothing is sent while the link is down.
-    bool IstemciKomutGonder(const QString& komut, const QString& param, const QString& veri);
-
     // AnaEkranKumanda.cpp: what the settings dialog applies, controllers and hot keys.
-    // Apply in the settings, passed on to each area in the dialog's order (kaynak: the dialog); dilSecili: the
-    // language of Ayar.AktifDil is loaded, the window translated and the global file saved.
+    // Apply in the settings: each area takes its own part, in the dialog's order.
     void AyarlariUygula(const studio::TAyarUygulama& u);
-    void GlobalTuslarAyarla(); // the hook's keys and its switch, from the settings
-    void KumandaEylemUygula(quint8 Eylem, int Deger);
-    bool KumandaSahibi() const; // the studio drives a remote engine with the controllers of this computer
+    void KumandaOlustur();
 
     // Hooks: each hands over to the area that owns it.
     void Application_OnHint(const QString& ipucu);
@@ -148,7 +141,6 @@ public:
     void MosAkislariYukle();
     void MosAkislariKaydet();
     void MosAkislariSil();
-    void AkisEditoreAktar(TAkis* akis); // the rundown pane renders a MOS rundown into the editor
     void DurumYaz(const QString& metin);
     void OnizleFlipClick();
     void DurumBaglantiYaz(bool bagli);
@@ -163,20 +155,13 @@ public:
     void EditorDosya_OnBaglamTemizle(bool yeni);
     void EditorDosya_OnYuklendi();
     void EditorDosya_OnTakipBirak();
-    void IstemciYonetim_OnMesajGeldi(TIstemciYonetim* kaynak, const QString& komut, const QString& param,
-                                     const QString& mesaj);
-    void IstemciYonetim_OnBaglandi(QObject* kaynak);
-    void IstemciYonetim_OnBaglantiKesildi(QObject* kaynak);
-    void GlobalTuslar_OnGlobalTus(TGlobalTuslar* kaynak, int tus, bool alt, bool basili, bool& kullanildi);
-    void KumandaYonetim_OnKumandaOkundu(TKumanda* kaynak);
-    void KumandaYonetim_OnTusUzunBasildi(TKumanda* kaynak, TKumandaTus tus);
 
     // Owned objects; null where the step has not made them.
     // Dialogs open modal to the window and return at once; the last one opened, for those who drive it (tests).
     QDialog* AcikDiyalog() const { return FAcikDiyalog; }
 
-    TIstemciYonetim* IstemciYonetim() const { return FIstemciYonetim.get(); }
     TKumandaYonetim* KumandaYonetim() const { return FKumandaYonetim.get(); }
+    TStudioKumanda& Kumanda() const { return *FKumanda; }
     TMosYonetim* MosYonetim() const { return FMosYonetim.get(); }
     TMosAkislar* MosAkislar() const { return FMosAkislar.get(); }
     TYerelSoketSunucu* Soket() const { return FSoket.get(); }
@@ -240,8 +225,8 @@ public:
 private:
     TBaglam FBaglam;
     std::unique_ptr<TYerelSoketSunucu> FSoket;
-    std::unique_ptr<TIstemciYonetim> FIstemciYonetim;
     std::unique_ptr<TKumandaYonetim> FKumandaYonetim;
+    std::unique_ptr<TStudioKumanda> FKumanda;
     std::unique_ptr<TMosYonetim> FMosYonetim;
     std::unique_ptr<TMosAkislar> FMosAkislar;
     std::unique_ptr<TSurumDenetim> FSurumDenetim;
@@ -259,7 +244,6 @@ private:
     bool FIlkGosterim = true;
     bool FOlcekBekliyor = false; // the start-up zoom waits for the maximised size
     QString FGosterilenIpucu;    // the hint the status bar shows, while it shows one
-    bool FKumandaPot = false;    // the pot state of the controllers' last frame
     bool FSorusuz = false;
     bool FSoruAcik = false;
     bool FKapanisOnaylandi = false;
@@ -352,8 +336,5 @@ public:
     QLabel* DurumSurumDenetle = nullptr;
     QToolButton* DurumYerlesim = nullptr;
 
-    QTimer* DurumSaat = nullptr;             // the engine area's
-    QTimer* EkranYakalaSaat = nullptr;       // the engine area's
-    QTimer* EditorEngineTakipSaat = nullptr; // the engine area's
     QTimer* HaberListeGuncelleSaat = nullptr;
 };

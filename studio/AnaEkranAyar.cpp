@@ -3,6 +3,7 @@
 
 #include <shared/core/Hata.h>
 #include <shared/settings/Ayar.h>
+#include <studio/prompter/PrompterYonetim.h>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -47,7 +48,8 @@ const TAyarKontrol kAyarKontrol[] = {
     {"Screen_Isaretci", [](TAnaEkran& e) { e.OnizleEngineIsaretci->setChecked(Ayar.Screen_Isaretci); },
      [](TAnaEkran& e) { Ayar.Screen_Isaretci = e.OnizleEngineIsaretci->isChecked(); }},
     // The reader keeps the rate within 15..60, so the interval lies within 16..66 ms.
-    {"Onizle_Fps", [](TAnaEkran& e) { e.EkranYakalaSaat->setInterval(1000 / std::max(Ayar.Onizle_Fps, 1)); }, nullptr},
+    {"Onizle_Fps",
+     [](TAnaEkran& e) { e.Prompter().EkranYakalaSaat()->setInterval(1000 / std::max(Ayar.Onizle_Fps, 1)); }, nullptr},
     {"SonBelgeDosya", nullptr, [](TAnaEkran& e) { Ayar.SonBelgeDosya = e.EditorDosya(); }},
 };
 

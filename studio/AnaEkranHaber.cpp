@@ -35,7 +35,7 @@ void TAnaEkran::HaberListeOlustur()
     b.Menu = findChild<QMenu*>(QStringLiteral("PopHaber"));
     b.CanliGuncelle = [this] { return FPrompter && FPrompter->OtoGuncel(); };
     b.PromptGuncelle = [this] { PromptGuncelleClick(this); };
-    b.EngineBagli = [this] { return FIstemciYonetim && FIstemciYonetim->Bagli(); };
+    b.EngineBagli = [this] { return FPrompter->Bagli(); };
     b.TakipBirakildi = [this] { MenuEditorEngineTakipClick(); };
     b.EngineHabereGit = [this] { PrompterHabereGitClick(); };
     b.AraGosterDegisti = [this] { StoryAraGosterClick(); };

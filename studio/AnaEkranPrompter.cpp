@@ -17,7 +17,6 @@ void TAnaEkran::PrompterOlustur()
     TPrompterYonetim::TBaglam b;
     b.Diyalog = FBaglam.Diyalog;
     b.Pencere = this;
-    b.Istemci = [this] { return FIstemciYonetim.get(); };
     b.Yakalayici = FBaglam.Yakalayici;
     b.Gunluk = [this](const QString& satir) { Gunluk(satir); };
     b.EngineBaglan = EngineBaglan;
@@ -72,7 +71,4 @@ void TAnaEkran::PrompterOlustur()
         });
     };
     FPrompter = std::make_unique<TPrompterYonetim>(std::move(b));
-    DurumSaat = FPrompter->DurumSaat();
-    EkranYakalaSaat = FPrompter->EkranYakalaSaat();
-    EditorEngineTakipSaat = FPrompter->EditorEngineTakipSaat();
 }

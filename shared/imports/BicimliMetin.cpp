@@ -1,5 +1,7 @@
 #include <shared/imports/BicimliMetin.h>
 
+#include <shared/core/Hata.h>
+#include <shared/imports/AcmaNeden.h>
 #include <shared/text/GenelYardimci.h>
 
 #include <algorithm>
@@ -20,7 +22,11 @@ QString ParcaHtml(const TBicimliParca& p)
 {
     if (p.SatirSonu)
         return QStringLiteral("<br>");
+    if (p.Metin.isEmpty())
+        return {}; // a place never filled
     QString html = HtmlKarakterKodla(p.Metin);
+    if (p.Ust)
+        html = QStringLiteral("<sup>") + html + QStringLiteral("</sup>");
     if (p.AltCizgi)
         html = QStringLiteral("<u>") + html + QStringLiteral("</u>");
     if (p.Egik)
@@ -38,8 +44,11 @@ QString ParcaHtml(const TBicimliParca& p)
     return html;
 }
 
-QString HizalamaStil(THizalama h)
+// Left is the start of a left-to-right paragraph and needs no style; a right-to-left one starts at the right.
+QString HizalamaStil(THizalama h, bool sagdanSola)
 {
+    if (h == THizalama::Sol && sagdanSola)
+        return QStringLiteral(" style=\"text-align:left;\"");
     switch (h) {
     case THizalama::Orta:
         return QStringLiteral(" style=\"text-align:center;\"");
@@ -59,14 +68,15 @@ QString HizalamaStil(THizalama h)
 bool TBicimliParca::AyniBicim(const TBicimliParca& diger) const
 {
     return !SatirSonu && !diger.SatirSonu && Kalin == diger.Kalin && Egik == diger.Egik && AltCizgi == diger.AltCizgi &&
-           Renk == diger.Renk && BoyutPt == diger.BoyutPt;
+           Renk == diger.Renk && BoyutPt == diger.BoyutPt && Ust == diger.Ust;
 }
 
 void TBicimliParagraf::MetinEkle(const TBicimliParca& bicim, const QString& metin)
 {
     if (metin.isEmpty())
         return;
-    if (!Parcalar.isEmpty() && Parcalar.last().AyniBicim(bicim)) {
+    // An empty run holds a place (a footnote's number) and takes no text.
+    if (!Parcalar.isEmpty() && !Parcalar.last().Metin.isEmpty() && Parcalar.last().AyniBicim(bicim)) {
         Parcalar.last().Metin += metin;
         return;
     }
@@ -86,6 +96,21 @@ void TBicimliParagraf::SatirSonuEkle()
 bool TBicimliParagraf::Bos() const
 {
     return Parcalar.isEmpty();
+}
+
+void TCiktiSayac::Paragraf()
+{
+    if (++FParagraf > FSinir.ParagrafEnFazla)
+        throw THata(QStringLiteral("%1: more than %2 paragraphs.").arg(FKaynak).arg(FSinir.ParagrafEnFazla),
+                    AcmaNeden::CokParagraf(FSinir.ParagrafEnFazla));
+}
+
+void TCiktiSayac::Karakter(qint64 adet)
+{
+    FKarakter += adet;
+    if (FKarakter > FSinir.KarakterEnFazla)
+        throw THata(QStringLiteral("%1: more than %2 characters.").arg(FKaynak).arg(FSinir.KarakterEnFazla),
+                    AcmaNeden::CokKarakter(FSinir.KarakterEnFazla));
 }
 
 QString HtmlSayfaBas()
@@ -112,8 +137,9 @@ QString BicimliHtmlYaz(const QList<TBicimliParagraf>& paragraflar)
         // An empty paragraph still takes a line in the script.
         if (icerik.isEmpty())
             icerik = QStringLiteral("<br>");
-        govde += QLatin1Char('<') + etiket + HizalamaStil(p.Hizalama) + QLatin1Char('>') + icerik +
-                 QStringLiteral("</") + etiket + QLatin1Char('>') + kCrLf;
+        govde += QLatin1Char('<') + etiket + (p.SagdanSola ? QStringLiteral(" dir=\"rtl\"") : QString()) +
+                 HizalamaStil(p.Hizalama, p.SagdanSola) + QLatin1Char('>') + icerik + QStringLiteral("</") + etiket +
+                 QLatin1Char('>') + kCrLf;
     }
     return HtmlSayfaBas() + govde + HtmlSayfaSon();
 }

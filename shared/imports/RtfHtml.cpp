@@ -1,6 +1,7 @@
 #include <shared/imports/RtfHtml.h>
 
 #include <shared/core/Hata.h>
+#include <shared/imports/AcmaNeden.h>
 #include <shared/text/GenelYardimci.h>
 
 #include <QFile>
@@ -40,9 +41,14 @@ struct TStilTanim {
     int AnahatDuzey = -1;
 };
 
+// The symbol fonts' character set: bytes are glyph numbers, not letters of a code page.
+constexpr int kSembolKodSayfa = 42;
+
 int KodSayfaKarakterKumesi(int kume, int belgeKodSayfa)
 {
     switch (kume) {
+    case 2:
+        return kSembolKodSayfa;
     case 77:
         return 10000;
     case 128:
@@ -118,75 +124,42 @@ int StilDuzey(const TStilTanim& stil)
 
 bool AtlananHedef(const QByteArray& kelime)
 {
-    static const QSet<QByteArray> kAtla = {"info",
-                                           "pict",
-                                           "object",
-                                           "header",
-                                           "headerl",
-                                           "headerr",
-                                           "headerf",
-                                           "footer",
-                                           "footerl",
-                                           "footerr",
-                                           "footerf",
-                                           "footnote",
-                                           "fldinst",
-                                           "listtable",
-                                           "listoverridetable",
-                                           "revtbl",
-                                           "rsidtbl",
-                                           "filetbl",
-                                           "xe",
-                                           "tc",
-                                           "txe",
-                                           "themedata",
-                                           "colorschememapping",
-                                           "datastore",
-                                           "latentstyles",
-                                           "pgdsctbl",
-                                           "generator",
-                                           "nonshppict",
-                                           "shpinst",
-                                           "ftnsep",
-                                           "ftnsepc",
-                                           "ftncn",
-                                           "aftnsep",
-                                           "aftnsepc",
-                                           "aftncn",
-                                           "bkmkstart",
-                                           "bkmkend",
-                                           "author",
-                                           "operator",
-                                           "title",
-                                           "subject",
-                                           "keywords",
-                                           "comment",
-                                           "doccomm",
-                                           "userprops",
-                                           "xmlnstbl",
-                                           "mmathPr",
-                                           "fchars",
-                                           "lchars",
-                                           "annotation",
-                                           "atnid",
-                                           "atnauthor",
-                                           "template",
-                                           "buptim",
-                                           "creatim",
-                                           "printim",
-                                           "revtim",
-                                           "listtext",
-                                           "pntext",
-                                           "pntxta",
-                                           "pntxtb",
-                                           "private",
-                                           "objdata"};
+    static const QSet<QByteArray> kAtla = {"info",       "pict",
+                                           "object",     "header",
+                                           "headerl",    "headerr",
+                                           "headerf",    "footer",
+                                           "footerl",    "footerr",
+                                           "footerf",    "fldinst",
+                                           "listtable",  "listoverridetable",
+                                           "revtbl",     "rsidtbl",
+                                           "filetbl",    "xe",
+                                           "tc",         "txe",
+                                           "themedata",  "colorschememapping",
+                                           "datastore",  "latentstyles",
+                                           "pgdsctbl",   "generator",
+                                           "nonshppict", "shpinst",
+                                           "ftnsep",     "ftnsepc",
+                                           "ftncn",      "aftnsep",
+                                           "aftnsepc",   "aftncn",
+                                           "bkmkstart",  "bkmkend",
+                                           "author",     "operator",
+                                           "title",      "subject",
+                                           "keywords",   "comment",
+                                           "doccomm",    "userprops",
+                                           "xmlnstbl",   "mmathPr",
+                                           "fchars",     "lchars",
+                                           "annotation", "atnid",
+                                           "atnauthor",  "template",
+                                           "buptim",     "creatim",
+                                           "printim",    "revtim",
+                                           "pntxta",     "pntxtb",
+                                           "private",    "objdata"};
     return kAtla.contains(kelime);
 }
 
 class TRtfOkuyucu {
 public:
-    explicit TRtfOkuyucu(const QByteArray& veri) : FVeri(veri) {}
+    TRtfOkuyucu(const QByteArray& veri, const TCiktiSinir& cikti) : FVeri(veri), FSayac(cikti, QStringLiteral("Rtf")) {}
 
     QList<TBicimliParagraf> Oku()
     {
@@ -195,7 +168,8 @@ public:
                (FVeri.at(bas) == ' ' || FVeri.at(bas) == '\r' || FVeri.at(bas) == '\n' || FVeri.at(bas) == '\t'))
             ++bas;
         if (!FVeri.mid(bas, 5).startsWith("{\\rtf"))
-            throw THata(QStringLiteral("Rtf: the file is not a rich-text document."));
+            throw THata(QStringLiteral("Rtf: the file is not a rich-text document."),
+                        AcmaNeden::Bozuk(QStringLiteral(".rtf")));
         FKonum = bas;
         FYigin.push_back(TGrupDurum());
         while (FKonum < FVeri.size()) {
@@ -205,7 +179,8 @@ public:
                 BaytBosalt();
                 FAtlanacak = 0;
                 if (int(FYigin.size()) >= TRtfHtml::EnDerinGrup)
-                    throw THata(QStringLiteral("Rtf: the groups nest too deep."));
+                    throw THata(QStringLiteral("Rtf: the groups nest too deep."),
+                                AcmaNeden::CokDerin(TRtfHtml::EnDerinGrup));
                 FYigin.push_back(FYigin.back());
             } else if (c == '}') {
                 ++FKonum;
@@ -229,10 +204,13 @@ public:
             }
         }
         BaytBosalt();
+        if (FDipnotDerinlik > 0)
+            DipnotBitir(); // a file cut off inside a footnote keeps what it has
         if (FIcerikVar)
             ParagrafEkle();
         while (!FParagraflar.isEmpty() && FParagraflar.last().Bos())
             FParagraflar.removeLast();
+        FParagraflar += FBekleyenDipnotlar;
         return FParagraflar;
     }
 
@@ -342,6 +320,13 @@ private:
         }
         if (k == "stylesheet") {
             D().Hedef = THedef::StilTablo;
+            return;
+        }
+        if (k == "footnote") {
+            if (D().Hedef == THedef::Metin && FDipnotDerinlik == 0)
+                DipnotBasla();
+            else
+                D().Hedef = THedef::Atla;
             return;
         }
         if (AtlananHedef(k)) {
@@ -473,6 +458,8 @@ private:
             MetinEkle(QString(QChar(0x201D)));
         else if (k == "bullet")
             MetinEkle(QString(QChar(0x2022)));
+        else if (k == "chftn")
+            DipnotNoEkle();
         else if (k == "emspace" || k == "enspace" || k == "qmspace")
             MetinEkle(QStringLiteral(" "));
     }
@@ -530,6 +517,49 @@ private:
             StilKaydet();
         if (hedef == THedef::FontTablo)
             FTanimFont = -1;
+        if (FDipnotDerinlik > 0 && int(FYigin.size()) == FDipnotDerinlik)
+            DipnotBitir();
+    }
+
+    // A footnote's text is read into paragraphs of its own, and the paragraph it interrupts goes on after it.
+    void DipnotBasla()
+    {
+        BaytBosalt();
+        FDipnotDerinlik = int(FYigin.size());
+        ++FDipnotNo;
+        FDipnotOnceki = std::move(FParagraf);
+        FDipnotOncekiIcerik = FIcerikVar;
+        FParagraf = TBicimliParagraf();
+        FIcerikVar = false;
+    }
+
+    // The footnote waits for the end of its story.
+    void DipnotBitir()
+    {
+        BaytBosalt();
+        if (FIcerikVar)
+            ParagrafEkle();
+        while (!FDipnotParagraflar.isEmpty() && FDipnotParagraflar.last().Bos())
+            FDipnotParagraflar.removeLast();
+        FBekleyenDipnotlar += FDipnotParagraflar;
+        FDipnotParagraflar.clear();
+        FDipnotDerinlik = 0;
+        FParagraf = std::move(FDipnotOnceki);
+        FIcerikVar = FDipnotOncekiIcerik;
+    }
+
+    // The automatic number: in the text it comes before its footnote, in the footnote it is the footnote's own.
+    void DipnotNoEkle()
+    {
+        BaytBosalt();
+        if (D().Hedef != THedef::Metin || D().Gizli)
+            return;
+        TBicimliParca no = Bicim();
+        no.Ust = true;
+        const QString metin = QString::number(FDipnotDerinlik > 0 ? FDipnotNo : FDipnotNo + 1);
+        FSayac.Karakter(metin.size());
+        FParagraf.MetinEkle(no, metin);
+        FIcerikVar = true;
     }
 
     int EtkinKodSayfa() const
@@ -539,6 +569,32 @@ private:
         if (bul == FFontKodSayfa.end())
             return FKodSayfa;
         return bul->second > 0 ? bul->second : KodSayfaKarakterKumesi(-bul->second - 1, FKodSayfa);
+    }
+
+    // Bullets of lists are written in symbol fonts; the script shows them in its own.
+    static QString SembolCoz(const QByteArray& baytlar)
+    {
+        QString s;
+        for (const char b : baytlar) {
+            switch (static_cast<unsigned char>(b)) {
+            case 0xB7:
+                s += QChar(0x2022);
+                break;
+            case 0xA7:
+                s += QChar(0x25AA);
+                break;
+            case 0xD8:
+                s += QChar(0x27A2);
+                break;
+            case 0xFC:
+                s += QChar(0x2713);
+                break;
+            default:
+                s += QChar(char16_t(static_cast<unsigned char>(b)));
+                break;
+            }
+        }
+        return s;
     }
 
     QStringDecoder& Cozucu(int kodSayfa)
@@ -559,7 +615,8 @@ private:
     {
         if (FBaytlar.isEmpty())
             return;
-        const QString metin = Cozucu(FBaytKodSayfa).decode(FBaytlar);
+        const QString metin =
+            FBaytKodSayfa == kSembolKodSayfa ? SembolCoz(FBaytlar) : QString(Cozucu(FBaytKodSayfa).decode(FBaytlar));
         FBaytlar.clear();
         MetinYaz(metin);
     }
@@ -588,6 +645,7 @@ private:
     {
         if (D().Hedef != THedef::Metin || D().Gizli || metin.isEmpty())
             return;
+        FSayac.Karakter(metin.size());
         FParagraf.MetinEkle(Bicim(), metin);
         FIcerikVar = true;
     }
@@ -619,9 +677,19 @@ private:
             duzey = d.AnahatDuzey + 1;
         else if (const auto stil = FStiller.find(d.StilNo); stil != FStiller.end())
             duzey = StilDuzey(stil->second);
-        FParagraf.BaslikDuzey = qMin(duzey, 6);
+        FParagraf.BaslikDuzey = FDipnotDerinlik > 0 ? 0 : qMin(duzey, 6); // a footnote starts no story
         FParagraf.Hizalama = d.Hizalama;
-        FParagraflar.append(FParagraf);
+        FSayac.Paragraf();
+        if (FDipnotDerinlik > 0) {
+            FDipnotParagraflar.append(std::move(FParagraf));
+        } else {
+            // A story's footnotes come at its end, before the next story's heading.
+            if (FParagraf.BaslikDuzey == 1) {
+                FParagraflar += FBekleyenDipnotlar;
+                FBekleyenDipnotlar.clear();
+            }
+            FParagraflar.append(std::move(FParagraf));
+        }
         FParagraf = TBicimliParagraf();
         FIcerikVar = false;
     }
@@ -646,24 +714,31 @@ private:
     TBicimliParagraf FParagraf;
     bool FIcerikVar = false;
     QList<TBicimliParagraf> FParagraflar;
+    TCiktiSayac FSayac;
+    int FDipnotDerinlik = 0; // the footnote group's level while its text is read; 0 = in the body
+    int FDipnotNo = 0;
+    TBicimliParagraf FDipnotOnceki;
+    bool FDipnotOncekiIcerik = false;
+    QList<TBicimliParagraf> FDipnotParagraflar;
+    QList<TBicimliParagraf> FBekleyenDipnotlar;
 };
 
 } // namespace
 
-QList<TBicimliParagraf> TRtfHtml::Cozumle(const QByteArray& rtf)
+QList<TBicimliParagraf> TRtfHtml::Cozumle(const QByteArray& rtf, const TCiktiSinir& cikti)
 {
-    return TRtfOkuyucu(rtf).Oku();
+    return TRtfOkuyucu(rtf, cikti).Oku();
 }
 
-QString TRtfHtml::HtmlGetir(const QByteArray& rtf)
+QString TRtfHtml::HtmlGetir(const QByteArray& rtf, const TCiktiSinir& cikti)
 {
-    return BicimliHtmlYaz(Cozumle(rtf));
+    return BicimliHtmlYaz(Cozumle(rtf, cikti));
 }
 
-QString TRtfHtml::DosyaHtmlGetir(const QString& dosya)
+QString TRtfHtml::DosyaHtmlGetir(const QString& dosya, const TCiktiSinir& cikti)
 {
     QFile f(dosya);
     if (!f.open(QIODevice::ReadOnly))
         throw THata(QStringLiteral("Rtf[%1]: the file cannot be read.").arg(QFileInfo(dosya).fileName()));
-    return HtmlGetir(f.readAll());
+    return HtmlGetir(f.readAll(), cikti);
 }

@@ -7,16 +7,18 @@
 #include <QString>
 
 // Turns a rich-text document into script HTML, keeping paragraphs, line breaks, headings, alignment,
-// bold, italic, underline, colour and size. Pictures, objects, headers and footers are left out.
+// bold, italic, underline, colour and size, the lists' marks, and footnotes at the end of each story.
+// Pictures, objects, headers and footers are left out.
 class TRtfHtml {
 public:
     TRtfHtml() = delete;
 
     static constexpr int EnDerinGrup = 4096;
 
-    // Throw THata when the data is no rich-text document or nests deeper than EnDerinGrup.
-    static QList<TBicimliParagraf> Cozumle(const QByteArray& rtf);
-    static QString HtmlGetir(const QByteArray& rtf);
+    // Throw THata, with the reason in the operator's words, when the data is no rich-text document, nests deeper
+    // than EnDerinGrup or gives more than the caps.
+    static QList<TBicimliParagraf> Cozumle(const QByteArray& rtf, const TCiktiSinir& cikti = {});
+    static QString HtmlGetir(const QByteArray& rtf, const TCiktiSinir& cikti = {});
     // Also throws THata when the file cannot be read.
-    static QString DosyaHtmlGetir(const QString& dosya);
+    static QString DosyaHtmlGetir(const QString& dosya, const TCiktiSinir& cikti = {});
 };

@@ -3,16 +3,34 @@
 #include <shared/core/Hata.h>
 
 #include <libxml/parser.h>
+#include <libxml/xmlreader.h>
 #include <libxml/xpathInternals.h>
 
 #include <mutex>
 
 namespace {
 
+// Without NOENT, DTDLOAD and DTDATTR nothing outside the text is read or expanded.
+constexpr int kSecenek = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
 xmlParserInputPtr DisVarlikReddet(const char*, const char*, xmlParserCtxtPtr)
 {
     return nullptr;
 }
+
+// The parser tells its depth limit only in the words of its last error.
+TXmlSonuc HataSonuc()
+{
+    const xmlError* hata = xmlGetLastError();
+    if (hata && hata->domain == XML_FROM_PARSER && hata->message &&
+        QByteArray(hata->message).startsWith("Excessive depth"))
+        return TXmlSonuc::CokDerin;
+    return TXmlSonuc::Bozuk;
+}
+
+struct TOkuyucuSil {
+    void operator()(xmlTextReader* okuyucu) const { xmlFreeTextReader(okuyucu); }
+};
 
 } // namespace
 
@@ -25,19 +43,72 @@ void XmlGuvenliBaslat()
     });
 }
 
-TXmlBelge XmlBelgeYukle(const QByteArray& xml)
+TXmlBelge XmlBelgeYukle(const QByteArray& xml, TXmlSonuc* sonuc)
+{
+    XmlGuvenliBaslat();
+    TXmlSonuc bos;
+    TXmlSonuc& s = sonuc ? *sonuc : bos;
+    s = TXmlSonuc::Bozuk;
+    if (xml.isEmpty() || xml.size() > XmlEnFazlaBayt)
+        return nullptr;
+    xmlResetLastError();
+    TXmlBelge belge(xmlReadMemory(xml.constData(), int(xml.size()), nullptr, "UTF-8", kSecenek));
+    if (!belge) {
+        s = HataSonuc();
+        return nullptr;
+    }
+    if (belge->intSubset || belge->extSubset || !xmlDocGetRootElement(belge.get()))
+        return nullptr;
+    s = TXmlSonuc::Tamam;
+    return belge;
+}
+
+TXmlSonuc XmlAkisOku(const QByteArray& xml, const std::function<TXmlAdim(const xmlNode*, int)>& karar,
+                     const std::function<void(xmlNode*)>& al)
 {
     XmlGuvenliBaslat();
     if (xml.isEmpty() || xml.size() > XmlEnFazlaBayt)
-        return nullptr;
-    // Without NOENT, DTDLOAD and DTDATTR nothing outside the text is read or expanded.
-    const int secenek = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    TXmlBelge belge(xmlReadMemory(xml.constData(), int(xml.size()), nullptr, "UTF-8", secenek));
-    if (!belge)
-        return nullptr;
-    if (belge->intSubset || belge->extSubset || !xmlDocGetRootElement(belge.get()))
-        return nullptr;
-    return belge;
+        return TXmlSonuc::Bozuk;
+    xmlResetLastError();
+    std::unique_ptr<xmlTextReader, TOkuyucuSil> okuyucu(
+        xmlReaderForMemory(xml.constData(), int(xml.size()), nullptr, "UTF-8", kSecenek));
+    if (!okuyucu)
+        return TXmlSonuc::Bozuk;
+    xmlTextReader* o = okuyucu.get();
+    bool kokVar = false;
+    int r = xmlTextReaderRead(o);
+    while (r == 1) {
+        const int tur = xmlTextReaderNodeType(o);
+        if (tur == XML_READER_TYPE_DOCUMENT_TYPE)
+            return TXmlSonuc::Bozuk;
+        if (tur != XML_READER_TYPE_ELEMENT) {
+            r = xmlTextReaderRead(o);
+            continue;
+        }
+        kokVar = true;
+        const int derinlik = xmlTextReaderDepth(o);
+        if (derinlik >= XmlEnDerin)
+            return TXmlSonuc::CokDerin;
+        switch (karar(xmlTextReaderCurrentNode(o), derinlik)) {
+        case TXmlAdim::Gir:
+            r = xmlTextReaderRead(o);
+            break;
+        case TXmlAdim::Atla:
+            r = xmlTextReaderNext(o);
+            break;
+        case TXmlAdim::Al:
+            if (xmlNode* eleman = xmlTextReaderExpand(o)) {
+                al(eleman);
+                r = xmlTextReaderNext(o);
+            } else {
+                r = -1;
+            }
+            break;
+        }
+    }
+    if (r < 0)
+        return HataSonuc();
+    return kokVar ? TXmlSonuc::Tamam : TXmlSonuc::Bozuk;
 }
 
 QString XmlOzellikMetin(const xmlNode* dugum, const char* ad)

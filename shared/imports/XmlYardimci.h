@@ -6,6 +6,7 @@
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -22,10 +23,23 @@ using TXmlBelge = std::unique_ptr<xmlDoc, TXmlBelgeSil>;
 // that refuses every external resource (it also protects every other libxml2 user in the process).
 void XmlGuvenliBaslat();
 
+// Why a part was refused: not well-formed (also a document type declaration or over XmlEnFazlaBayt), or elements
+// nested deeper than the parser goes (XmlEnDerin).
+enum class TXmlSonuc { Tamam, Bozuk, CokDerin };
+inline constexpr int XmlEnDerin = 256;
+
 // A well-formed document, or null: malformed text, a document type declaration (package parts never
 // carry one; refusing it keeps entity tricks out) or more than XmlEnFazlaBayt bytes. Text is read as UTF-8.
 inline constexpr qint64 XmlEnFazlaBayt = 256LL * 1024 * 1024;
-TXmlBelge XmlBelgeYukle(const QByteArray& xml);
+TXmlBelge XmlBelgeYukle(const QByteArray& xml, TXmlSonuc* sonuc = nullptr);
+
+// Reads a part element by element without building its whole tree, so memory follows the largest element taken,
+// not the part. At each element's start (its children not read yet) karar says what to do with it: go into it,
+// skip it, or read it whole and hand it to al (valid during the call only). The same refusals as XmlBelgeYukle;
+// what the callbacks throw passes through.
+enum class TXmlAdim { Gir, Atla, Al };
+TXmlSonuc XmlAkisOku(const QByteArray& xml, const std::function<TXmlAdim(const xmlNode* eleman, int derinlik)>& karar,
+                     const std::function<void(xmlNode* eleman)>& al);
 
 // Attribute without a namespace (as package parts write most of theirs); empty when the node or attribute is missing.
 QString XmlOzellikMetin(const xmlNode* dugum, const char* ad);

@@ -1,6 +1,8 @@
 #include <shared/imports/ZipArsiv.h>
 
 #include <shared/core/Hata.h>
+#include <shared/imports/AcmaNeden.h>
+#include <shared/text/GenelYardimci.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,14 +20,23 @@ bool TZipArsiv::Ac(const QString& dosya)
 {
     Kapat();
     QFileInfo bilgi(dosya);
+    FDosya = bilgi.fileName();
+    FUzanti = QLatin1Char('.') + AsciiKucuk(bilgi.suffix());
+    FNeden = AcmaNeden::Bozuk(FUzanti);
     if (!bilgi.exists() || !bilgi.isFile())
         return false;
     int hata = 0;
     FArsiv = zip_open(QFile::encodeName(dosya).constData(), ZIP_RDONLY, &hata);
-    FDosya = bilgi.fileName();
     FOkunanBayt = 0;
-    if (FArsiv && zip_get_num_entries(FArsiv, 0) > FSinir.GirdiEnFazlaAdet)
+    // Office programs write a password-protected package, like the older formats, as a compound file.
+    if (QFile f(dosya); !FArsiv && f.open(QIODevice::ReadOnly) && f.read(8) == "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")
+        FNeden = AcmaNeden::KorumaliVeyaEski(FUzanti);
+    if (FArsiv && zip_get_num_entries(FArsiv, 0) > FSinir.GirdiEnFazlaAdet) {
         Kapat();
+        FNeden = AcmaNeden::CokBuyukParca(FSinir.GirdiEnFazlaAdet);
+    }
+    if (FArsiv)
+        FNeden.clear();
     return FArsiv != nullptr;
 }
 
@@ -68,18 +79,24 @@ QByteArray TZipArsiv::GirdiOku(int sira)
     const qint64 kalanToplam = FSinir.ToplamEnFazlaBayt - FOkunanBayt;
     const qint64 sinir = qMin(FSinir.GirdiEnFazlaBayt, kalanToplam);
 
+    const QString bozuk = AcmaNeden::Bozuk(FUzanti);
+    const QString buyuk = AcmaNeden::CokBuyukMb(
+        (kalanToplam < FSinir.GirdiEnFazlaBayt ? FSinir.ToplamEnFazlaBayt : FSinir.GirdiEnFazlaBayt) / (1024 * 1024));
     zip_stat_t durum;
     zip_stat_init(&durum);
     if (zip_stat_index(FArsiv, zip_uint64_t(sira), 0, &durum) != 0)
-        throw THata(QStringLiteral("Zip[%1]: entry %2 cannot be read.").arg(FDosya, ad));
+        throw THata(QStringLiteral("Zip[%1]: entry %2 cannot be read.").arg(FDosya, ad), bozuk);
+    if ((durum.valid & ZIP_STAT_ENCRYPTION_METHOD) && durum.encryption_method != ZIP_EM_NONE)
+        throw THata(QStringLiteral("Zip[%1]: entry %2 is encrypted.").arg(FDosya, ad), AcmaNeden::Korumali());
     // The stated size is only a first test; the reading loop below holds the cap whatever the header says.
     if ((durum.valid & ZIP_STAT_SIZE) && qint64(durum.size) > sinir)
-        throw THata(QStringLiteral("Zip[%1]: entry %2 is too large.").arg(FDosya, ad));
+        throw THata(QStringLiteral("Zip[%1]: entry %2 is too large.").arg(FDosya, ad), buyuk);
 
     zip_file_t* girdi = zip_fopen_index(FArsiv, zip_uint64_t(sira), 0);
     if (!girdi)
         throw THata(QStringLiteral("Zip[%1]: entry %2 cannot be opened (%3).")
-                        .arg(FDosya, ad, QString::fromUtf8(zip_strerror(FArsiv))));
+                        .arg(FDosya, ad, QString::fromUtf8(zip_strerror(FArsiv))),
+                    bozuk);
     QByteArray veri;
     char tampon[65536];
     for (;;) {
@@ -87,13 +104,13 @@ QByteArray TZipArsiv::GirdiOku(int sira)
         if (okunan < 0) {
             const QString neden = QString::fromUtf8(zip_file_strerror(girdi));
             zip_fclose(girdi);
-            throw THata(QStringLiteral("Zip[%1]: entry %2 is damaged (%3).").arg(FDosya, ad, neden));
+            throw THata(QStringLiteral("Zip[%1]: entry %2 is damaged (%3).").arg(FDosya, ad, neden), bozuk);
         }
         if (okunan == 0)
             break;
         if (veri.size() + okunan > sinir) {
             zip_fclose(girdi);
-            throw THata(QStringLiteral("Zip[%1]: entry %2 is too large.").arg(FDosya, ad));
+            throw THata(QStringLiteral("Zip[%1]: entry %2 is too large.").arg(FDosya, ad), buyuk);
         }
         veri.append(tampon, qsizetype(okunan));
     }

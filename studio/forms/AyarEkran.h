@@ -52,7 +52,6 @@ private:
 struct TAyarUygulama {
     QObject* Kaynak = nullptr; // the dialog (the engine link is rebuilt for it)
     bool DilSecili = false;    // a language was chosen: load and apply it, save the global settings
-    QStringList InewsRundownlar;
 };
 
 // What the dialog works with besides the settings record.
@@ -221,6 +220,7 @@ private:
     QWidget* KisayolSayfa();
     void Bagla();
     void HizalaIsaretle();
+    void ErisimAdlari(); // again after every translation
 
     TAyarEkranBaglam FBaglam;
     IDiyalog& FDiyalog;

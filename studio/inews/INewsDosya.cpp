@@ -159,3 +159,24 @@ QString INewsVeriDuzelt(const QString& metin, const TAyar& ayar)
     TMosXml::GizliVeYorumDuzelt(m, ayar);
     return m;
 }
+
+QStringList INewsKuyruklar(const QString& liste)
+{
+    QStringList sonuc;
+    QString l = liste;
+    l.replace(QLatin1Char('\r'), QLatin1Char('\n')).replace(QLatin1Char(';'), QLatin1Char('\n'));
+    for (const QString& parca : l.split(QLatin1Char('\n'))) {
+        const QString kuyruk = Kirp(parca);
+        if (!kuyruk.isEmpty())
+            sonuc.append(kuyruk);
+    }
+    return sonuc;
+}
+
+QString INewsKuyrukMetin(const QStringList& kuyruklar)
+{
+    QString metin;
+    for (const QString& k : kuyruklar)
+        metin += k + QLatin1Char(';');
+    return metin;
+}

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct TAyar;
 
@@ -48,3 +49,9 @@ TINewsDosya INewsHikayeCoz(const QString& metin, const TAyar& ayar);
 QString INewsHikayeKusur(const QString& metin);
 // The hidden-text and comment-mark steps of the newsroom body clean-up, nothing else.
 QString INewsVeriDuzelt(const QString& metin, const TAyar& ayar);
+
+// The rundown queues of the stored list (or of the settings dialog's lines): one per ";" or line break, each
+// trimmed, empty ones left out.
+QStringList INewsKuyruklar(const QString& liste);
+// The stored form of the list: every entry followed by ";".
+QString INewsKuyrukMetin(const QStringList& kuyruklar);

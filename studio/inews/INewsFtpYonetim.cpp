@@ -22,6 +22,14 @@ QString Alindi()
     return TDil::Dil(QStringLiteral("Main_FtpReceived"), QStringLiteral("FTP received"));
 }
 
+// What ends a load or a refresh that failed, so its progress line does not stay as if it went on.
+QString AlinamadiMetni(const std::exception& e)
+{
+    const auto* h = dynamic_cast<const THata*>(&e);
+    return TDil::Dil(QStringLiteral("Main_FtpReceiveFailed"), QStringLiteral("FTP receiving failed")) +
+           QStringLiteral(": ") + (h ? h->Mesaj() : QString::fromLocal8Bit(e.what()));
+}
+
 // "FTP received: n", and the stories left out with their reasons, so a count never hides a lost story.
 QString AlinanMetni(qsizetype alinan, const QStringList& atlanan)
 {
@@ -260,7 +268,7 @@ TINewsDosya TInewsFtpYonetim::DosyaIndir(const QString& DosyaKod)
 void TInewsFtpYonetim::DosyalariSil()
 {
     std::lock_guard kilit(FKilit);
-    FDosyalar.clear();
+    DosyalarAyarla({});
 }
 
 void TInewsFtpYonetim::FtpListele(const QString& Kok)
@@ -392,7 +400,7 @@ bool TInewsFtpYonetim::AkisYukle(const QString& AkisDizin)
         for (qsizetype i = 0; i < n; ++i) {
             if (FIptal) {
                 yeni.resize(i);
-                FDosyalar = yeni;
+                DosyalarAyarla(yeni);
                 DoDurum(kIptalMetni);
                 return true;
             }
@@ -405,7 +413,7 @@ bool TInewsFtpYonetim::AkisYukle(const QString& AkisDizin)
             } catch (const THata&) {
                 if (FIptal && !FKapaniyor) {
                     yeni.resize(i);
-                    FDosyalar = yeni;
+                    DosyalarAyarla(yeni);
                     BaglantiKoptu(); // the cut transfer took the connection with it
                     DoDurum(kIptalMetni);
                     return true;
@@ -414,11 +422,15 @@ bool TInewsFtpYonetim::AkisYukle(const QString& AkisDizin)
             }
             HikayeAl(yeni[i], indirilen, atlanan, false);
         }
+    } catch (const std::exception& e) {
+        DoDurum(AlinamadiMetni(e));
+        EskiyeDon(eskiDizin);
+        throw;
     } catch (...) {
         EskiyeDon(eskiDizin);
         throw;
     }
-    FDosyalar = yeni;
+    DosyalarAyarla(yeni);
     DoDurum(AlinanMetni(yeni.size() - atlanan.size(), atlanan));
     return true;
 }
@@ -464,70 +476,90 @@ bool TInewsFtpYonetim::AkisGuncelle(bool bekle)
         FIptal = false;
         FTP.IptalKaldir();
     }
-    const TINewsDosyaListe eski = FDosyalar;
-    TINewsDosyaListe yeni = DosyaListesiGetir();
+    // The polling thread's caller says why a pass ended; a refresh the user asked for ends its progress line here.
     bool degisti = false;
-    int indirilen = 0;
-    QStringList atlanan;
-    for (qsizetype i = 0; i < yeni.size(); ++i) {
-        if (bekle && FIptal) {
-            FDosyalar = yeni.mid(0, i);
-            DoDurum(kIptalMetni);
-            return true;
-        }
-        qsizetype j = -1;
-        for (qsizetype k = 0; k < eski.size(); ++k) {
-            if (eski[k].Tanim == yeni[i].Tanim) {
-                j = k;
-                break;
-            }
-        }
-        if (j >= 0) {
-            yeni[i] = eski[j];
-            if (j != i)
-                degisti = true;
-            continue;
-        }
-        degisti = true;
-        ++indirilen;
-        DoDurum(Aliniyor() + QStringLiteral("..."));
-        TINewsDosya d;
-        try {
-            d = DosyaIndir(yeni[i].Kod);
-        } catch (const THata&) {
-            if (bekle && FIptal && !FKapaniyor) {
-                FDosyalar = yeni.mid(0, i);
-                BaglantiKoptu();
+    try {
+        const TINewsDosyaListe eski = FDosyalar;
+        TINewsDosyaListe yeni = DosyaListesiGetir();
+        int indirilen = 0;
+        QStringList atlanan;
+        for (qsizetype i = 0; i < yeni.size(); ++i) {
+            if (bekle && FIptal) {
+                DosyalarAyarla(yeni.mid(0, i));
                 DoDurum(kIptalMetni);
                 return true;
             }
-            throw;
+            qsizetype j = -1;
+            for (qsizetype k = 0; k < eski.size(); ++k) {
+                if (eski[k].Tanim == yeni[i].Tanim) {
+                    j = k;
+                    break;
+                }
+            }
+            if (j >= 0) {
+                yeni[i] = eski[j];
+                if (j != i)
+                    degisti = true;
+                continue;
+            }
+            degisti = true;
+            ++indirilen;
+            DoDurum(Aliniyor() + QStringLiteral("..."));
+            TINewsDosya d;
+            try {
+                d = DosyaIndir(yeni[i].Kod);
+            } catch (const THata&) {
+                if (bekle && FIptal && !FKapaniyor) {
+                    DosyalarAyarla(yeni.mid(0, i));
+                    BaglantiKoptu();
+                    DoDurum(kIptalMetni);
+                    return true;
+                }
+                throw;
+            }
+            HikayeAl(yeni[i], d, atlanan, true);
         }
-        HikayeAl(yeni[i], d, atlanan, true);
-    }
-    if (yeni.size() < eski.size())
-        degisti = true;
-    if (degisti) {
-        FDosyalar = yeni;
-        DoDurum(AlinanMetni(indirilen - atlanan.size(), atlanan));
+        if (yeni.size() < eski.size())
+            degisti = true;
+        if (degisti) {
+            DosyalarAyarla(yeni);
+            DoDurum(AlinanMetni(indirilen - atlanan.size(), atlanan));
+        }
+    } catch (const std::exception& e) {
+        if (bekle)
+            DoDurum(AlinamadiMetni(e));
+        throw;
     }
     Yukleniyor = false;
     return degisti;
 }
 
+void TInewsFtpYonetim::DosyalarAyarla(TINewsDosyaListe yeni)
+{
+    FDosyalar = std::move(yeni);
+    std::lock_guard kilit(FGosterilenKilit);
+    FGosterilen = FDosyalar;
+    FGosterilenDizin = FAktifDizin;
+}
+
 QString TInewsFtpYonetim::AkisMetinGetir() const
 {
-    std::lock_guard kilit(FKilit);
-    // Each heading takes the id its story keeps across refreshes, so the engine keeps its place.
+    // From the stories of the last finished load or pass, so the window never waits for one under way.
+    TINewsDosyaListe dosyalar;
     TAkis akis;
-    akis.AkisKod = FAktifDizin;
-    for (const TINewsDosya& d : FDosyalar)
+    {
+        std::lock_guard kilit(FGosterilenKilit);
+        dosyalar = FGosterilen;
+        akis.AkisKod = FGosterilenDizin;
+    }
+    // Each heading takes the id its story keeps across refreshes, so the engine keeps its place.
+    for (const TINewsDosya& d : dosyalar)
         akis.HaberEkle(d.Kod, d.Veri_Title);
     const QStringList idler = AkisBaslikKimlikleri(akis);
     static const QString kBos = QStringLiteral("<h1 id=\"\"");
     QString sonuc;
-    for (qsizetype i = 0; i < FDosyalar.size(); ++i) {
-        const QString& govde = FDosyalar[i].Veri_Body;
+    for (qsizetype i = 0; i < dosyalar.size(); ++i) {
+        const QString& govde = dosyalar[i].Veri_Body;
         if (govde.startsWith(kBos))
             sonuc += QStringLiteral("<h1 id=\"") + idler[i] + QLatin1Char('"') + govde.mid(kBos.size());
         else
@@ -543,9 +575,9 @@ QString TInewsFtpYonetim::VeriDuzelt(const QString& Metin) const
 
 int TInewsFtpYonetim::DosyaTanimSiraBul(const QString& Tanim) const
 {
-    std::lock_guard kilit(FKilit);
-    for (qsizetype i = 0; i < FDosyalar.size(); ++i) {
-        if (FDosyalar[i].Tanim == Tanim)
+    const TINewsDosyaListe dosyalar = Dosyalar();
+    for (qsizetype i = 0; i < dosyalar.size(); ++i) {
+        if (dosyalar[i].Tanim == Tanim)
             return int(i);
     }
     return -1;
@@ -553,8 +585,8 @@ int TInewsFtpYonetim::DosyaTanimSiraBul(const QString& Tanim) const
 
 TINewsDosyaListe TInewsFtpYonetim::Dosyalar() const
 {
-    std::lock_guard kilit(FKilit);
-    return FDosyalar;
+    std::lock_guard kilit(FGosterilenKilit);
+    return FGosterilen;
 }
 
 void TInewsFtpYonetim::DoDurum(const QString& Durum)

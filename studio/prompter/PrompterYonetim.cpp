@@ -120,6 +120,12 @@ TPrompterYonetim::TPrompterYonetim(TBaglam baglam)
           "EngineIcerikGetir", "SpotYaziGonder", "SpotAl", "SpotSayacVer", "SpotSaatVer", "SpotTarihVer"})
         Dugme(ad);
     FDurumBaglanti = Kontrol<QLabel>("DurumBaglanti");
+    FIstemci = std::make_unique<TIstemciYonetim>();
+    // The link delivers on the main thread, one frame at a time in arrival order.
+    FIstemci->OnMesajGeldi = [this](TIstemciYonetim*, const QString& komut, const QString& param,
+                                    const QString& mesaj) { IstemciYonetim_OnMesajGeldi(komut, param, mesaj); };
+    FIstemci->OnBaglandi = [this](QObject*) { IstemciYonetim_OnBaglandi(); };
+    FIstemci->OnBaglantiKesildi = [this](QObject*) { IstemciYonetim_OnBaglantiKesildi(); };
     FCCMetinKutu = Kontrol<QPlainTextEdit>("CCMetinKutu");
     FMonitorNo = Kontrol<QLabel>("EngineMonitorNo");
     FBilgiKanal = Kontrol<QLabel>("OnizleBilgiKanal");
@@ -158,9 +164,9 @@ void TPrompterYonetim::Gunluk(const QString& satir) const
         FBaglam.Gunluk(satir);
 }
 
-TIstemciYonetim* TPrompterYonetim::Istemci() const
+void TPrompterYonetim::IstemciKapat()
 {
-    return FBaglam.Istemci ? FBaglam.Istemci() : nullptr;
+    FIstemci.reset();
 }
 
 bool TPrompterYonetim::Bagli() const

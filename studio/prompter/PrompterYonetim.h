@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class IDiyalog;
@@ -33,7 +34,6 @@ public:
     struct TBaglam {
         IDiyalog* Diyalog = nullptr;                // required
         QWidget* Pencere = nullptr;                 // required: owner of the questions; holds the named buttons
-        std::function<TIstemciYonetim*()> Istemci;  // the engine link once made; null: nothing is sent
         IPencereYakalayici* Yakalayici = nullptr;   // null: the display's
         std::function<void(const QString&)> Gunluk; // the window's log
         std::function<void()> EngineAc;             // null: the local engine of the program folder
@@ -172,13 +172,17 @@ public:
     bool ParolaSoruldu() const { return FParolaSoruldu; }
     bool IcerikBekleniyor() const { return FIcerikIstendi; }
 
+    // The engine link, which the area owns and whose events it takes; null once closed: nothing is sent.
+    TIstemciYonetim* Istemci() const { return FIstemci.get(); }
+    // Closes the link for good (the window's destruction, in its order).
+    void IstemciKapat();
+    bool Bagli() const;
+
 protected:
     bool eventFilter(QObject* nesne, QEvent* olay) override;
 
 private:
     void KontrolleriBagla();
-    TIstemciYonetim* Istemci() const;
-    bool Bagli() const;
     void EngineBekleAdim();
     void BaglantiKur(QObject* sender);
     void BaglantiSonuc(bool bagli, const QString& neden, QObject* sender);
@@ -205,6 +209,7 @@ private:
     int FYakalamalar = 0;
     quint32 FOnizlePencere = 0; // the engine window found last
     QToolButton* FGuncelle = nullptr;
+    std::unique_ptr<TIstemciYonetim> FIstemci;
     QLabel* FDurumBaglanti = nullptr;
     QPlainTextEdit* FCCMetinKutu = nullptr;
     QLabel* FMonitorNo = nullptr;

@@ -190,7 +190,7 @@ TEST_P(AnaEkranAyarTest, KontrollereGecerVeGeriYazilir)
     EXPECT_EQ(e.MenuBelgeRtl->isChecked(), d.rtlBasili);
     EXPECT_EQ(e.OnizleKomutAktif->isChecked(), d.onizle);
     EXPECT_EQ(e.OnizleEngineIsaretci->isChecked(), d.isaretci);
-    EXPECT_EQ(e.EkranYakalaSaat->interval(), d.aralikMs);
+    EXPECT_EQ(e.Prompter().EkranYakalaSaat()->interval(), d.aralikMs);
 
     e.MenuBelgeMarjin->setChecked(!d.marjin);
     e.OnizleKomutAktif->setChecked(!d.onizle);
@@ -331,7 +331,7 @@ TEST_F(AnaEkranTest, BildirimlerIsleyicideYazilirIstemYokkenHicbirSeyGonderilmez
         e.PencereMesajIsle(TYerelMesaj::Bildirim(kod, 0));
     EXPECT_EQ(Gunluk.filter(QStringLiteral("Studio Notice:")).size(), 4);
     ASSERT_TRUE(DonguyleBekle([&] { return !e.Prompter().BaglantiSuruyor(); })); // the connects end by themselves
-    EXPECT_FALSE(e.IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA"), QString()));
+    EXPECT_FALSE(e.Prompter().IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA"), QString()));
     EXPECT_TRUE(e.Prompter().SunucuBaslatGonderilecek); // the prompt has not reached an engine yet
     // Each "listening" notice tried to connect; the failure is told once.
     ASSERT_EQ(Diyalog.Sorulan.size(), 1);

@@ -66,25 +66,19 @@ protected:
         if (xvfb.isEmpty() || openbox.isEmpty())
             GTEST_SKIP() << "Xvfb and openbox are needed (tools/install-deps.sh installs them)";
         // A display of its own: a window manager on the shared test display would change every other x11 test.
-        for (int n = 141; n < 190 && FEkran.isEmpty(); ++n) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-                QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            const QString ad = QStringLiteral(":%1").arg(n);
-            FXvfb.start(xvfb, {ad, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1920x1080x24"),
-                               QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
-            if (!FXvfb.waitForStarted(kUzunBeklemeMs))
-                continue;
-            if (DonguyleBekle(
-                    [&] {
-                        return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-                               FXvfb.state() == QProcess::NotRunning;
-                    },
-                    kXBeklemeMs) &&
-                FXvfb.state() == QProcess::Running)
-                FEkran = ad;
-        }
-        ASSERT_FALSE(FEkran.isEmpty()) << "no free display for Xvfb";
+        // Xvfb takes a free display itself and writes its number once it accepts clients, so a test run started
+        // at the same moment never gets the same one.
+        FXvfb.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                           QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        ASSERT_TRUE(FXvfb.waitForStarted(kUzunBeklemeMs)) << FXvfb.errorString().toStdString();
+        // No event loop runs yet: the program's own start code makes the application.
+        QByteArray numara;
+        while (!numara.contains('\n') && FXvfb.waitForReadyRead(kXBeklemeMs))
+            numara += FXvfb.readAllStandardOutput();
+        ASSERT_TRUE(numara.contains('\n'))
+            << "Xvfb did not name its display: " << FXvfb.readAllStandardError().toStdString();
+        FEkran = QLatin1Char(':') + QString::fromLatin1(numara.trimmed());
         QProcessEnvironment ortam = QProcessEnvironment::systemEnvironment();
         ortam.insert(QStringLiteral("DISPLAY"), FEkran);
         FPencereYoneticisi.setProcessEnvironment(ortam);

@@ -634,7 +634,7 @@ TEST_F(UctanUcaTest, OperatorunBirAksami)
             [&] {
                 BaglanamadiKapat();
                 // The prompt's own reset, or the one of the engine's "listening" notice, has gone out by then.
-                return ekran.IstemciYonetim()->Bagli() && !ekran.Prompter().BaglantiSuruyor();
+                return ekran.Prompter().Istemci()->Bagli() && !ekran.Prompter().BaglantiSuruyor();
             },
             kAdimMs))
             << StudioGunluk().join(QLatin1Char('\n')).toStdString();

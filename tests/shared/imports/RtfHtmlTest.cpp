@@ -43,6 +43,64 @@ TEST_F(RtfHtmlTest, YapiVeBicimKorunur)
                        "<p>\U0001F600</p>\r\n"));
 }
 
+TEST_F(RtfHtmlTest, DipnotlarHaberSonundaListeIsaretleriKalir)
+{
+    const QByteArray rtf =
+        R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0 Times;}{\f3\froman\fcharset2 Symbol;}})"
+        R"({\stylesheet{\s1\outlinelevel0 heading 1;}{\s16 footnote text;}})"
+        R"(\pard\plain\s1\outlinelevel0 Bridge\par)"
+        R"(\pard\plain The council met{\cs15\super\chftn}{\footnote \pard\plain \s16 {\cs15\super\chftn} Source: )"
+        R"(the council.\par Second line.} on Tuesday.\par)"
+        R"({\listtext\pard\plain\f3 \'b7\tab}\pard\plain\ls1 North bank\par)"
+        R"({\listtext\pard\plain 1.\tab}\pard\plain\ls2 Costs\par)"
+        R"(\pard\plain\s1\outlinelevel0 Weather\par)"
+        R"(\pard\plain Rain{\super\chftn}{\footnote {\super\chftn} Figures.}\par})";
+    EXPECT_EQ(HtmlGovde(TRtfHtml::HtmlGetir(rtf)), QStringLiteral("<h1>Bridge</h1>\r\n"
+                                                                  "<p>The council met<sup>1</sup> on Tuesday.</p>\r\n"
+                                                                  "<p>\u2022 North bank</p>\r\n"
+                                                                  "<p>1. Costs</p>\r\n"
+                                                                  "<p><sup>1</sup> Source: the council.</p>\r\n"
+                                                                  "<p>Second line.</p>\r\n"
+                                                                  "<h1>Weather</h1>\r\n"
+                                                                  "<p>Rain<sup>2</sup></p>\r\n"
+                                                                  "<p><sup>2</sup> Figures.</p>\r\n"));
+}
+
+// What a conversion may give is capped whatever the file's size.
+struct TCiktiDurum {
+    const char* ad;
+    QByteArray rtf;
+    const char* neden; // empty: converts
+};
+const TCiktiDurum kCiktiDurumlar[] = {
+    {"ParagrafSinirda", "{\\rtf1 " + QByteArray("a\\par ").repeated(10) + "}", ""},
+    {"ParagrafFazla", "{\\rtf1 " + QByteArray("a\\par ").repeated(11) + "}", "more than 10 paragraphs"},
+    {"DipnotParagraflariSayilir", "{\\rtf1 " + QByteArray("a{\\footnote n\\par m}\\par ").repeated(4) + "}",
+     "more than 10 paragraphs"},
+    {"KarakterSinirda", "{\\rtf1 " + QByteArray(100, 'x') + "}", ""},
+    {"KarakterFazla", "{\\rtf1 " + QByteArray(101, 'x') + "}", "more than 100 characters"},
+};
+class RtfCiktiTest : public ::testing::TestWithParam<TCiktiDurum> {};
+
+TEST_P(RtfCiktiTest, SinirAsilincaReddedilir)
+{
+    TCiktiSinir sinir;
+    sinir.ParagrafEnFazla = 10;
+    sinir.KarakterEnFazla = 100;
+    if (QByteArray(GetParam().neden).isEmpty()) {
+        EXPECT_NO_THROW(TRtfHtml::HtmlGetir(GetParam().rtf, sinir));
+        return;
+    }
+    try {
+        TRtfHtml::HtmlGetir(GetParam().rtf, sinir);
+        ADD_FAILURE() << "converted";
+    } catch (const THata& h) {
+        EXPECT_TRUE(h.Neden().contains(QLatin1String(GetParam().neden))) << h.Neden().toStdString();
+    }
+}
+INSTANTIATE_TEST_SUITE_P(, RtfCiktiTest, ::testing::ValuesIn(kCiktiDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
 struct TParcaDurum {
     const char* ad;
     const char* rtf;

@@ -3,6 +3,9 @@
 #include "../../shared/imports/ArsivOlustur.h"
 #include "../../shared/imports/PptxOrnek.h"
 
+#include <shared/imports/ArsivSinir.h>
+#include <shared/imports/BicimliMetin.h>
+#include <shared/imports/RtfHtml.h>
 #include <shared/imports/Studio.h>
 #include <shared/settings/Ayar.h>
 
@@ -10,17 +13,22 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMimeData>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTest>
 #include <QTextBlock>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <string_view>
 
 #include <sys/stat.h>
 
@@ -107,6 +115,16 @@ const TBicimDurum kBicimler[] = {
      {QStringLiteral("Markets")},
      {QStringLiteral("Shares rose")},
      false},
+    {"RtfDipnotVeListe",
+     "dipnot.rtf",
+     [](const QString& yol) {
+         DosyaYaz(yol, R"({\rtf1\ansi{\fonttbl{\f0 Times;}{\f3\fcharset2 Symbol;}}\outlinelevel0 Sports\par)"
+                       R"(\pard Home team wins{\super\chftn}{\footnote {\super\chftn} Final score 2:1.}\par)"
+                       R"({\listtext\f3 \'b7\tab}\pard\ls1 Goals late\par})");
+     },
+     {QStringLiteral("Sports")},
+     {QStringLiteral("Home team wins1\r\n"), QStringLiteral("\u2022 Goals late\r\n1 Final score 2:1.")},
+     false},
     {"Pptx",
      "sunum.pptx",
      [](const QString& yol) {
@@ -128,6 +146,11 @@ const TBicimDurum kBicimler[] = {
      {QStringLiteral("Night report\r\nRoads are clear"), QStringLiteral("Page two")},
      false},
 };
+
+const TBicimDurum& Ornek(std::string_view ad)
+{
+    return *std::find_if(std::begin(kBicimler), std::end(kBicimler), [&](const auto& d) { return d.ad == ad; });
+}
 
 class EditorDosyaBicimTest : public EditorOrtamTest, public ::testing::WithParamInterface<TBicimDurum> {};
 
@@ -166,6 +189,89 @@ protected:
     }
 };
 
+// A plain-text document becomes paragraphs: one per page of a PDF and per blank-line paragraph of a text, lines
+// kept as line breaks, and no paragraph longer than the layout takes at ease.
+QStringList Satirlar(int n)
+{
+    QStringList s;
+    for (int i = 1; i <= n; ++i)
+        s << QStringLiteral("Line %1 of the report").arg(i);
+    return s;
+}
+
+struct TParagrafDurum {
+    const char* ad;
+    const char* dosya;
+    std::function<void(const QString& yol)> yaz;
+    QStringList bloklar; // each block's text, line breaks as LF
+};
+
+const TParagrafDurum kParagraflar[] = {
+    {"PdfSayfaBasina",
+     "rapor.pdf",
+     [](const QString& yol) {
+         PdfYaz(yol, {QStringLiteral("Night report\nRoads are clear"), QString(), QStringLiteral("Page three\nEnd")});
+     },
+     {QStringLiteral("Night report\nRoads are clear"), QStringLiteral("Page three\nEnd")}},
+    {"MetinBosSatirla",
+     "notlar.txt",
+     [](const QString& yol) { DosyaYaz(yol, "First <one>\r\nstill first\r\n\r\nSecond\n\n\nThird\n"); },
+     {QStringLiteral("First <one>\nstill first"), QStringLiteral("Second"), QStringLiteral("\nThird")}},
+    {"MetinUzunParagraf",
+     "uzun.txt",
+     [](const QString& yol) { DosyaYaz(yol, Satirlar(250).join(QLatin1Char('\n')).toUtf8()); },
+     {Satirlar(250).mid(0, 100).join(QLatin1Char('\n')), Satirlar(250).mid(100, 100).join(QLatin1Char('\n')),
+      Satirlar(250).mid(200).join(QLatin1Char('\n'))}},
+};
+
+class EditorParagrafTest : public EditorOrtamTest, public ::testing::WithParamInterface<TParagrafDurum> {};
+
+TEST_P(EditorParagrafTest, BelgeTekBlokOlmaz)
+{
+    const TParagrafDurum& d = GetParam();
+    const QString yol = Ortam.Yol(QLatin1String(d.dosya));
+    d.yaz(yol);
+    ASSERT_TRUE(Dosya->EditorDosyaAc(yol));
+    QStringList bloklar;
+    for (QTextBlock b = Editor->document()->begin(); b.isValid(); b = b.next())
+        bloklar << b.text().replace(QChar::LineSeparator, QLatin1Char('\n')).remove(QChar::ObjectReplacementCharacter);
+    EXPECT_EQ(bloklar, d.bloklar);
+}
+INSTANTIATE_TEST_SUITE_P(, EditorParagrafTest, ::testing::ValuesIn(kParagraflar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+// A scan: pages of pictures, no text to take.
+TEST_F(EditorDosyaTest, MetinsizPdfBetigeDokunmazNedeniniSoyler)
+{
+    const QString acik = BetikAc(QStringLiteral("<h1 id=\"haber000001\">Kept</h1><p>Our script</p>"));
+    const QString once = EditorIcerik::EditorHtmlGetir(*Belge);
+    const QString tarama = Ortam.Yol(QStringLiteral("tarama.pdf"));
+    {
+        QPdfWriter yazici(tarama);
+        QPainter boya(&yazici);
+        QImage sayfa(400, 560, QImage::Format_RGB32);
+        sayfa.fill(Qt::white);
+        QPainter kalem(&sayfa);
+        for (int y = 40; y < 520; y += 24)
+            kalem.fillRect(30, y, 340, 10, Qt::black); // lines of "text" as a scanner sees them
+        kalem.end();
+        for (int i = 0; i < 2; ++i) {
+            if (i > 0)
+                yazici.newPage();
+            boya.drawImage(QRect(0, 0, yazici.width(), yazici.height()), sayfa);
+        }
+    }
+
+    EXPECT_FALSE(Dosya->EditorDosyaAc(tarama));
+    ASSERT_EQ(Diyalog.Sorulan.size(), 1);
+    EXPECT_EQ(Son().Metin, QStringLiteral("The file could not be opened!\n\n"
+                                          "The PDF has no text layer; it may be a scanned document."));
+    EXPECT_EQ(EditorIcerik::EditorHtmlGetir(*Belge), once);
+    EXPECT_EQ(Dosya->Dosya(), acik);
+    EXPECT_FALSE(Dosya->Degisti());
+    EXPECT_TRUE(Olaylar.isEmpty());
+}
+
 TEST_F(EditorDosyaTest, BozukDocxAcikBetigeDokunmaz)
 {
     const QString acik = BetikAc(QStringLiteral("<h1 id=\"haber000001\">Kept</h1><p>Our script</p>"));
@@ -175,11 +281,167 @@ TEST_F(EditorDosyaTest, BozukDocxAcikBetigeDokunmaz)
     EXPECT_FALSE(Dosya->EditorDosyaAc(bozuk));
     ASSERT_EQ(Diyalog.Sorulan.size(), 1);
     EXPECT_EQ(Son().Tur, TDiyalogSahte::TTur::Mesaj);
-    EXPECT_EQ(Son().Metin, QStringLiteral("The file could not be opened!"));
+    EXPECT_EQ(Son().Metin, QStringLiteral("The file could not be opened!\n\n"
+                                          "The file is damaged or cut short, or it is not a .docx file."));
     EXPECT_EQ(EditorIcerik::EditorHtmlGetir(*Belge), once);
     EXPECT_EQ(Dosya->Dosya(), acik);
     EXPECT_FALSE(Dosya->Degisti());
     EXPECT_TRUE(Olaylar.isEmpty());
+}
+
+// A PDF whose text a password keeps: the standard security handler with a user password that is not empty.
+QByteArray KorumaliPdf()
+{
+    const QByteArray anahtar(32, 'k');
+    const QList<QByteArray> nesneler = {"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+                                        "<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>",
+                                        "<</Filter/Standard/V 1/R 2/O<" + anahtar.toHex() + ">/U<" + anahtar.toHex() +
+                                            ">/P -4>>"};
+    QByteArray pdf = "%PDF-1.4\n";
+    QByteArray xref = "xref\n0 5\n0000000000 65535 f \n";
+    for (int i = 0; i < nesneler.size(); ++i) {
+        xref += QByteArray::number(pdf.size()).rightJustified(10, '0') + " 00000 n \n";
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + nesneler[i] + "\nendobj\n";
+    }
+    const QByteArray kimlik = "<" + QByteArray(16, 'a').toHex() + ">";
+    const qsizetype xrefYeri = pdf.size();
+    return pdf + xref + "trailer\n<</Size 5/Root 1 0 R/Encrypt 4 0 R/ID[" + kimlik + kimlik + "]>>\nstartxref\n" +
+           QByteArray::number(xrefYeri) + "\n%%EOF\n";
+}
+
+QByteArray DocxParagraflar(int adet)
+{
+    QByteArray govde;
+    for (int i = 0; i < adet; ++i)
+        govde += "<w:p><w:r><w:t>a</w:t></w:r></w:p>";
+    return DocxBelge(QString::fromLatin1(govde));
+}
+
+// Every refusal says why, in the operator's words, after the one message; the script stays.
+struct TNedenDurum {
+    const char* ad;
+    const char* dosya;
+    std::function<void(const QString& yol)> yaz;
+    const char* neden;
+};
+
+const TNedenDurum kNedenler[] = {
+    {"KesikDocx", "kesik.docx",
+     [](const QString& yol) {
+         ZipYaz(yol, {{QStringLiteral("word/document.xml"), DocxParagraflar(200)}});
+         QFile f(yol);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(f.resize(f.size() / 2));
+     },
+     "The file is damaged or cut short, or it is not a .docx file."},
+    {"KesikPptx", "kesik.pptx",
+     [](const QString& yol) {
+         ZipYaz(yol, {{QStringLiteral("ppt/slides/slide1.xml"),
+                       SlaytXml(Sekil(QString(), QStringLiteral("<a:p><a:r><a:t>Polls</a:t></a:r></a:p>")))}});
+         QFile f(yol);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(f.resize(f.size() - 30));
+     },
+     "The file is damaged or cut short, or it is not a .pptx file."},
+    {"SifreliDocx", "sifreli.docx",
+     [](const QString& yol) { DosyaYaz(yol, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + QByteArray(504, '\0')); },
+     "The file is protected by a password or saved in the older binary format. Save an unprotected .docx copy and "
+     "open that."},
+    {"KesikPdf", "kesik.pdf",
+     [](const QString& yol) {
+         PdfYaz(yol, {QStringLiteral("Night report")});
+         QFile f(yol);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(f.resize(40));
+     },
+     "The file is damaged or cut short, or it is not a .pdf file."},
+    {"KorumaliPdf", "gizli.pdf", [](const QString& yol) { DosyaYaz(yol, KorumaliPdf()); },
+     "The file is protected by a password. Save an unprotected copy and open that."},
+    {"DerinRtf", "derin.rtf",
+     [](const QString& yol) { DosyaYaz(yol, "{\\rtf1 " + QByteArray(TRtfHtml::EnDerinGrup + 10, '{') + "x"); },
+     "The document is nested too deep: it has more than 4096 levels."},
+    {"DerinDocx", "derin.docx",
+     [](const QString& yol) {
+         ZipYaz(yol, {{QStringLiteral("word/document.xml"),
+                       DocxBelge(QStringLiteral("<w:sdt>").repeated(300) + QStringLiteral("</w:sdt>").repeated(300))}});
+     },
+     "The document is nested too deep: it has more than 256 levels."},
+    {"GirdiSiniriniAsanDocx", "sisen.docx",
+     [](const QString& yol) {
+         ZipYaz(yol, {{QStringLiteral("word/document.xml"),
+                       DocxBelge(QString(int(TArsivSinir().GirdiEnFazlaBayt), QLatin1Char(' ')))}});
+     },
+     "The file is too large: it unpacks to more than 64 MB."},
+    {"CokParagrafliDocx", "kalabalik.docx",
+     [](const QString& yol) {
+         ZipYaz(yol, {{QStringLiteral("word/document.xml"), DocxParagraflar(int(TCiktiSinir().ParagrafEnFazla) + 1)}});
+     },
+     "The document is too large for a script: it has more than 50000 paragraphs."},
+};
+
+class EditorNedenTest : public EditorOrtamTest, public ::testing::WithParamInterface<TNedenDurum> {};
+
+TEST_P(EditorNedenTest, AcilamayanDosyaNedeniniSoyler)
+{
+    const TNedenDurum& d = GetParam();
+    Yukle(QStringLiteral("<h1 id=\"haber000001\">Kept</h1><p>Our script</p>"));
+    const QString once = EditorIcerik::EditorHtmlGetir(*Belge);
+    const QString yol = Ortam.Yol(QLatin1String(d.dosya));
+    d.yaz(yol);
+    EXPECT_FALSE(Dosya->EditorDosyaAc(yol));
+    ASSERT_EQ(Diyalog.Sorulan.size(), 1);
+    EXPECT_EQ(Diyalog.Sorulan.last().Metin,
+              QStringLiteral("The file could not be opened!\n\n") + QString::fromUtf8(d.neden));
+    EXPECT_EQ(EditorIcerik::EditorHtmlGetir(*Belge), once);
+    EXPECT_TRUE(Olaylar.isEmpty());
+}
+INSTANTIATE_TEST_SUITE_P(, EditorNedenTest, ::testing::ValuesIn(kNedenler),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+TEST_F(EditorDosyaTest, DocxDipnotListeVeYonEditordeKalir)
+{
+    const QByteArray numaralar =
+        R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+        R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:numFmt w:val="decimal"/>)"
+        R"(<w:lvlText w:val="%1."/></w:lvl></w:abstractNum>)"
+        R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
+    const QByteArray dipnotlar =
+        R"(<w:footnotes xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+        R"(<w:footnote w:id="1"><w:p><w:r><w:footnoteRef/></w:r>)"
+        R"(<w:r><w:t xml:space="preserve"> Source: the exchange.</w:t></w:r></w:p>)"
+        R"(</w:footnote></w:footnotes>)";
+    const QString liste = QStringLiteral(R"(<w:p><w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="1"/></w:numPr>)"
+                                         R"(</w:pPr><w:r><w:t>%1</w:t></w:r></w:p>)");
+    const QString yol = Ortam.Yol(QStringLiteral("bulten.docx"));
+    ZipYaz(yol, {{QStringLiteral("word/document.xml"),
+                  DocxBelge(QStringLiteral(R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/></w:pPr>)"
+                                           R"(<w:r><w:t>Markets</w:t></w:r></w:p>)"
+                                           R"(<w:p><w:r><w:t>Shares rose</w:t></w:r>)"
+                                           R"(<w:r><w:footnoteReference w:id="1"/></w:r></w:p>)") +
+                            liste.arg(QStringLiteral("Banks")) + liste.arg(QStringLiteral("Miners")) +
+                            QStringLiteral(R"(<w:p><w:pPr><w:bidi/></w:pPr><w:r><w:t>الأسواق</w:t></w:r></w:p>)"
+                                           R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/></w:pPr>)"
+                                           R"(<w:r><w:t>Weather</w:t></w:r></w:p>)"))},
+                 {QStringLiteral("word/styles.xml"), kDocxStiller},
+                 {QStringLiteral("word/numbering.xml"), numaralar},
+                 {QStringLiteral("word/footnotes.xml"), dipnotlar}});
+    ASSERT_TRUE(Dosya->EditorDosyaAc(yol));
+    EXPECT_EQ(Basliklar(), (QStringList{QStringLiteral("Markets"), QStringLiteral("Weather")}));
+    // The footnote closes its own story, after the lists, before the next heading.
+    EXPECT_TRUE(Metin().contains(QStringLiteral("Shares rose1\r\n1. Banks\r\n2. Miners\r\nالأسواق\r\n"
+                                                "1 Source: the exchange.\r\nWeather")))
+        << Metin().toStdString();
+    bool ust = false, sagdanSola = false;
+    for (QTextBlock b = Editor->document()->begin(); b.isValid(); b = b.next()) {
+        if (b.text() == QStringLiteral("الأسواق"))
+            sagdanSola = b.blockFormat().layoutDirection() == Qt::RightToLeft;
+        if (b.text().startsWith(QLatin1String("Shares rose")))
+            for (auto f = b.begin(); !f.atEnd(); ++f)
+                if (f.fragment().text() == QLatin1String("1"))
+                    ust = f.fragment().charFormat().verticalAlignment() == QTextCharFormat::AlignSuperScript;
+    }
+    EXPECT_TRUE(sagdanSola);
+    EXPECT_TRUE(ust);
 }
 
 TEST_F(EditorDosyaTest, BirBaytFazlasiCokBuyuk)
@@ -274,22 +536,29 @@ TEST_P(EditorDuzensizTest, DuzenliDosyaDegilseAcmaz)
 INSTANTIATE_TEST_SUITE_P(, EditorDuzensizTest, ::testing::ValuesIn(kDuzensizler),
                          [](const auto& i) { return std::string(i.param.ad); });
 
-TEST_F(EditorDosyaTest, BuyukDosyaAcilirkenKumSaati)
+// The hour-glass goes with the work, whatever the file's size: a small package or PDF may take as long as a
+// large script.
+TEST_F(EditorDosyaTest, HerAcmadaKumSaati)
 {
     QByteArray govde = "\xEF\xBB\xBF<html><body>";
-    while (govde.size() < TEditorDosya::kUzunAcmaBoyut)
+    while (govde.size() < 1048576)
         govde += "<h1>Story</h1><p>The council met on Tuesday evening to discuss the new bridge.</p>";
     govde += "</body></html>";
     const QString buyuk = DosyaYaz(Ortam.Yol(QStringLiteral("buyuk.lumascrip")), govde);
     const QString kucuk = DosyaYaz(Ortam.Yol(QStringLiteral("kucuk.lumascrip")), Betik(QStringLiteral("<p>x</p>")));
+    const QString docx = Ortam.Yol(QStringLiteral("kucuk.docx"));
+    Ornek("Docx").yaz(docx);
+    const QString pdf = Ortam.Yol(QStringLiteral("kucuk.pdf"));
+    Ornek("Pdf").yaz(pdf);
     QList<int> imlecler; // the shape while the content is replaced
     Dosya->OnBaglamTemizle = [&](bool) {
         imlecler << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
     };
-    ASSERT_TRUE(Dosya->EditorDosyaAc(buyuk));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hour-glass ends with the opening";
-    ASSERT_TRUE(Dosya->EditorDosyaAc(kucuk));
-    EXPECT_EQ(imlecler, (QList<int>{int(Qt::WaitCursor), -1}));
+    for (const QString& yol : {buyuk, kucuk, docx, pdf}) {
+        ASSERT_TRUE(Dosya->EditorDosyaAc(yol));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hour-glass ends with the opening";
+    }
+    EXPECT_EQ(imlecler, QList<int>(4, int(Qt::WaitCursor)));
 }
 
 TEST_F(EditorDosyaTest, KalinVe25PxKaydedilipAcilincaAyniKalir)

@@ -321,7 +321,7 @@ TEST_F(EditorYonetimTest, CanliGuncellemeSayfaGorunumunuMotoraGonderir)
 {
     QTcpServer sunucu;
     ASSERT_TRUE(sunucu.listen(QHostAddress::LocalHost, 0));
-    Ekran->IstemciYonetim()->Baglan(QStringLiteral("127.0.0.1"), sunucu.serverPort());
+    Ekran->Prompter().Istemci()->Baglan(QStringLiteral("127.0.0.1"), sunucu.serverPort());
     ASSERT_TRUE(DonguyleBekle([&] { return sunucu.hasPendingConnections(); }));
     QTcpSocket* motor = sunucu.nextPendingConnection();
     QByteArray gelen;
@@ -346,7 +346,7 @@ TEST_F(EditorYonetimTest, CanliGuncellemeSayfaGorunumunuMotoraGonderir)
     EXPECT_EQ(gelen, "ICERIK STIL " + stil + "\r\nICERIK UYGULA \r\nICERIK STIL " + zeminStil +
                          "\r\nICERIK UYGULA \r\nGORUNUM ZEMINRENK 4282337484\r\n");
     EXPECT_TRUE(QString::fromUtf8(QByteArray::fromBase64(stil)).contains(QLatin1String("text-transform: uppercase;")));
-    Ekran->IstemciYonetim()->BaglantiKes();
+    Ekran->Prompter().Istemci()->BaglantiKes();
 }
 
 TEST_F(EditorYonetimTest, OlcekTuslarVeBaslangic)

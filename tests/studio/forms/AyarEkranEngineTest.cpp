@@ -40,7 +40,7 @@ TEST_F(AyarEkranEngineTest, YalnizAdresDegisinceBaglantiSorusuzKapanir)
     e.Prompter().EngineBaslaticiAyarla([] {}, [] { return true; }); // the local engine "runs"
     e.EngineBaglan->click();
     ASSERT_TRUE(Engine.BaglantiBekle());
-    ASSERT_TRUE(DonguyleBekle([&] { return e.IstemciYonetim()->Bagli(); }));
+    ASSERT_TRUE(DonguyleBekle([&] { return e.Prompter().Istemci()->Bagli(); }));
 
     e.AyarEkranAc(TAyarEkran::sfEngine);
     auto* d = dynamic_cast<TAyarEkran*>(e.AcikDiyalog());
@@ -49,7 +49,7 @@ TEST_F(AyarEkranEngineTest, YalnizAdresDegisinceBaglantiSorusuzKapanir)
     d->EngineLokalPort->setValue(6999);
     d->KomutUygula->click();
     EXPECT_EQ(Ayar.Engine_LokalPort, 6999);
-    EXPECT_TRUE(e.IstemciYonetim()->Bagli());
+    EXPECT_TRUE(e.Prompter().Istemci()->Bagli());
     EXPECT_TRUE(e.EngineBaglan->isChecked());
 
     // A remote engine: the link to 127.0.0.1 closes on Apply, without a question.
@@ -57,7 +57,7 @@ TEST_F(AyarEkranEngineTest, YalnizAdresDegisinceBaglantiSorusuzKapanir)
     d->EngineUzakSec->setChecked(true);
     d->EngineUzakAdres->setText(QStringLiteral("192.0.2.7"));
     d->KomutUygula->click();
-    EXPECT_FALSE(e.IstemciYonetim()->Bagli());
+    EXPECT_FALSE(e.Prompter().Istemci()->Bagli());
     EXPECT_FALSE(e.EngineBaglan->isChecked());
     EXPECT_EQ(Diyalog.Sorulan.size(), sorular);
     EXPECT_EQ(e.EngineAdres->text(), QStringLiteral("192.0.2.7"));

@@ -164,4 +164,33 @@ TEST_P(INewsKusurTest, NedenSoylenir)
 INSTANTIATE_TEST_SUITE_P(, INewsKusurTest, ::testing::ValuesIn(kKusurlar),
                          [](const auto& i) { return std::string(i.param.ad); });
 
+// The stored queue list and the settings dialog's lines are read by one routine: blanks around a name are no part
+// of it, and the stored form reads back as it was written.
+struct TKuyrukDurum {
+    const char* ad;
+    const char* liste;
+    QStringList kuyruklar;
+    const char* metin;
+};
+const TKuyrukDurum kKuyrukDurumlar[] = {
+    {"Bos", "", {}, ""},
+    {"Saklanan", "/A/.RUNDOWN;/B B/.RUNDOWN;", {"/A/.RUNDOWN", "/B B/.RUNDOWN"}, "/A/.RUNDOWN;/B B/.RUNDOWN;"},
+    {"SonNoktaliVirgulsuz", "/A/.RUNDOWN", {"/A/.RUNDOWN"}, "/A/.RUNDOWN;"},
+    {"BosluklarKirpilir", " /.QUEUE ;\t/B/.RUNDOWN\t;", {"/.QUEUE", "/B/.RUNDOWN"}, "/.QUEUE;/B/.RUNDOWN;"},
+    {"DiyalogSatirlari", "  /A \r\n\n/B\n   \n", {"/A", "/B"}, "/A;/B;"},
+    {"BosParcalar", ";;  ;", {}, ""},
+};
+class INewsKuyrukTest : public ::testing::TestWithParam<TKuyrukDurum> {};
+
+TEST_P(INewsKuyrukTest, OkunurVeSaklanir)
+{
+    const TKuyrukDurum& d = GetParam();
+    const QStringList kuyruklar = INewsKuyruklar(QString::fromUtf8(d.liste));
+    EXPECT_EQ(kuyruklar, d.kuyruklar);
+    EXPECT_EQ(INewsKuyrukMetin(kuyruklar), QString::fromUtf8(d.metin));
+    EXPECT_EQ(INewsKuyruklar(INewsKuyrukMetin(kuyruklar)), kuyruklar);
+}
+INSTANTIATE_TEST_SUITE_P(, INewsKuyrukTest, ::testing::ValuesIn(kKuyrukDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
 } // namespace

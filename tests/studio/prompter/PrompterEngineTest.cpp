@@ -152,10 +152,11 @@ TEST_F(PrompterEngineTest, IstemEngineyiBaslatirBetikYayindaOnizlemeGorunur)
 
     e.findChild<QToolButton*>(QStringLiteral("PromptVer"))->click();
     // Either the wait for the engine's lock was enough, or its "listening" notice brings the prompt.
-    ASSERT_TRUE(DonguyleBekle([&] { return e.IstemciYonetim()->Bagli() && !e.Prompter().BaglantiSuruyor(); }, 60000))
+    ASSERT_TRUE(
+        DonguyleBekle([&] { return e.Prompter().Istemci()->Bagli() && !e.Prompter().BaglantiSuruyor(); }, 60000))
         << Gunluk.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(BuTestinEngineleri(FCalisma).isEmpty());
-    EXPECT_TRUE(e.DurumSaat->isActive());
+    EXPECT_TRUE(e.Prompter().DurumSaat()->isActive());
     ASSERT_TRUE(DonguyleBekle(
         [&] {
             return EngineDurum.YayinKayanYuk > 0 &&
@@ -181,7 +182,7 @@ TEST_F(PrompterEngineTest, IstemEngineyiBaslatirBetikYayindaOnizlemeGorunur)
     e.HizBar->setValue(12);
     e.findChild<QToolButton*>(QStringLiteral("PromptBaslat"))->click();
     ASSERT_TRUE(DonguyleBekle([&] { return EngineDurum.YayinKayanKonum > 300; }, 30000)) << EngineDurum.YayinKayanKonum;
-    e.EditorEngineTakipSaat->setInterval(50);
+    e.Prompter().EditorEngineTakipSaat()->setInterval(50);
     ASSERT_TRUE(DonguyleBekle([&] { return EditorIcerik::DikeyKaydirmaGetir(e.EditorAdaptor()) > 20; }, 30000));
     e.findChild<QToolButton*>(QStringLiteral("PromptDurdur"))->click();
 }
@@ -264,7 +265,8 @@ TEST_F(PrompterEngineTest, YenidenBaslayanEngineOnizlemedeGorunur)
         ASSERT_TRUE(DonguyleBekle(
             [&] {
                 ortu.Ustte();
-                return e.IstemciYonetim()->Bagli() && !e.Prompter().BaglantiSuruyor() && EngineDurum.YayinKayanYuk > 0;
+                return e.Prompter().Istemci()->Bagli() && !e.Prompter().BaglantiSuruyor() &&
+                       EngineDurum.YayinKayanYuk > 0;
             },
             60000))
             << Gunluk.join(QLatin1Char('\n')).toStdString();
@@ -282,7 +284,7 @@ TEST_F(PrompterEngineTest, YenidenBaslayanEngineOnizlemedeGorunur)
         for (qint64 pid : BuTestinEngineleri(FCalisma))
             ::kill(pid_t(pid), SIGTERM);
         ASSERT_TRUE(DonguyleBekle([&] { return BuTestinEngineleri(FCalisma).isEmpty(); }, 30000));
-        ASSERT_TRUE(DonguyleBekle([&] { return !e.IstemciYonetim()->Bagli(); }));
+        ASSERT_TRUE(DonguyleBekle([&] { return !e.Prompter().Istemci()->Bagli(); }));
         EngineDurum.YayinKayanYuk = 0;
     }
 }

@@ -25,7 +25,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <QDeadlineTimer>
 #include <QToolTip>
 #include <QFile>
 #include <QHelpEvent>
@@ -97,7 +100,7 @@ protected:
     void Baglan(TAnaEkran& e)
     {
         e.EngineBaglan->click();
-        ASSERT_TRUE(DonguyleBekle([&] { return e.IstemciYonetim()->Bagli(); }));
+        ASSERT_TRUE(DonguyleBekle([&] { return e.Prompter().Istemci()->Bagli(); }));
         ASSERT_TRUE(Engine.BaglantiBekle());
     }
 
@@ -185,7 +188,7 @@ TEST_F(PrompterTest, OturumunSatirlari)
     e.OnizleEngineIsaretci->setChecked(false);
     e.MenuBelgeRtl->setChecked(false);
     Baglan(e);
-    EXPECT_TRUE(e.DurumSaat->isActive());
+    EXPECT_TRUE(e.Prompter().DurumSaat()->isActive());
     EXPECT_EQ(YaziRenk(e.EngineBaglan), kRenkAktif);
     EXPECT_EQ(e.EngineBaglan->property("isaret").toInt(), 1);
     EXPECT_EQ(e.DurumBaglantiAdres->text(), QStringLiteral("127.0.0.1"));
@@ -250,7 +253,7 @@ TEST_F(PrompterTest, SagTikCanliGuncellemeyiAcarKapatir)
     TAnaEkran& e = Ac();
     e.show();
     Baglan(e);
-    e.DurumSaat->stop();
+    e.Prompter().DurumSaat()->stop();
     QToolButton* guncelle = Dugme(e, "PromptGuncelle");
     const auto sagTik = [&] {
         QMouseEvent bas(QEvent::MouseButtonPress, QPointF(5, 5), guncelle->mapToGlobal(QPointF(5, 5)), Qt::RightButton,
@@ -274,8 +277,8 @@ TEST_F(PrompterTest, SatirSonlariBoslukOlurKomutEklenemez)
 {
     TAnaEkran& e = Ac();
     Baglan(e);
-    EXPECT_TRUE(e.IstemciKomutGonder(QStringLiteral("SPOT"), QStringLiteral("YAZI"),
-                                     QStringLiteral("a\r\nPROMPTER BASLAT \r\nb\nc")));
+    EXPECT_TRUE(e.Prompter().IstemciKomutGonder(QStringLiteral("SPOT"), QStringLiteral("YAZI"),
+                                                QStringLiteral("a\r\nPROMPTER BASLAT \r\nb\nc")));
     ASSERT_TRUE(DonguyleBekle([&] { return !Satirlar().isEmpty(); }));
     Sinir(e);
     EXPECT_EQ(Satirlar(),
@@ -302,7 +305,7 @@ TEST_F(PrompterTest, ParcaliDurumHikayeyiVeKonumuIsaretler)
     e.show();
     EXPECT_FALSE(e.HizBarKayanBelgeOran->isVisibleTo(&e));
     Baglan(e);
-    e.DurumSaat->stop();
+    e.Prompter().DurumSaat()->stop();
     ASSERT_TRUE(e.HizBarKayan->isVisibleTo(&e));
     EXPECT_TRUE(e.HizBarKayanBelgeOran->isVisibleTo(&e));
     const QByteArray cerceve =
@@ -313,8 +316,8 @@ TEST_F(PrompterTest, ParcaliDurumHikayeyiVeKonumuIsaretler)
     // Three writes, each read by the studio before the next: the frame is whole only after the third.
     qint64 okunan = 0;
     ASSERT_TRUE(Engine.Gonder(cerceve, 3, [&] {
-        okunan = e.IstemciYonetim()->AlinanBayt();
-        ASSERT_TRUE(DonguyleBekle([&] { return e.IstemciYonetim()->AlinanBayt() > okunan; }));
+        okunan = e.Prompter().Istemci()->AlinanBayt();
+        ASSERT_TRUE(DonguyleBekle([&] { return e.Prompter().Istemci()->AlinanBayt() > okunan; }));
         EXPECT_EQ(EngineDurum.PrompterAktifHaber, QString());
     }));
     ASSERT_TRUE(DonguyleBekle([&] { return EngineDurum.PrompterAktifHaber == QStringLiteral("storytwo002"); }));
@@ -378,7 +381,7 @@ TEST_F(PrompterTest, OlenEngineKopukGorunurSonrakiGuncellemeBaglanir)
     Engine.Oldur();
     ASSERT_TRUE(DonguyleBekle([&] { return !e.EngineBaglan->isChecked(); }));
     EXPECT_EQ(e.EngineBaglan->property("isaret").toInt(), 0);
-    EXPECT_FALSE(e.DurumSaat->isActive());
+    EXPECT_FALSE(e.Prompter().DurumSaat()->isActive());
     EXPECT_EQ(YaziRenk(e.EngineBaglan), kRenkPasif);
     EXPECT_EQ(e.DurumBaglantiAdres->text(), QStringLiteral("(Not Connected)"));
     EXPECT_FALSE(e.HizBarKayan->isVisibleTo(&e));
@@ -386,8 +389,8 @@ TEST_F(PrompterTest, OlenEngineKopukGorunurSonrakiGuncellemeBaglanir)
     ASSERT_TRUE(Engine.Dinle(port));
     const int once = Engine.Satirlar().size();
     Dugme(e, "PromptGuncelle")->click();
-    ASSERT_TRUE(DonguyleBekle([&] { return e.IstemciYonetim()->Bagli(); }));
-    EXPECT_TRUE(e.DurumSaat->isActive());
+    ASSERT_TRUE(DonguyleBekle([&] { return e.Prompter().Istemci()->Bagli(); }));
+    EXPECT_TRUE(e.Prompter().DurumSaat()->isActive());
     ASSERT_TRUE(DonguyleBekle([&] { return Satirlar(once).size() >= 6; }));
     EXPECT_TRUE(Satirlar(once).first().startsWith(QStringLiteral("ICERIK YAZI ")));
     EXPECT_EQ(Engine.BaglantiSayisi(), 2);
@@ -402,14 +405,14 @@ TEST_F(PrompterTest, KesmeSorusuHayirBaglantiyiTutar)
     e.EngineBaglan->click();
     ASSERT_EQ(Diyalog.Sorulan.size(), 1);
     EXPECT_EQ(Diyalog.Sorulan[0].Metin, QStringLiteral("Disconnect from the engine?"));
-    EXPECT_TRUE(e.IstemciYonetim()->Bagli());
+    EXPECT_TRUE(e.Prompter().Istemci()->Bagli());
     EXPECT_TRUE(e.EngineBaglan->isChecked());
-    EXPECT_TRUE(e.DurumSaat->isActive());
+    EXPECT_TRUE(e.Prompter().DurumSaat()->isActive());
     Diyalog.Cevaplar.append(TDiyalogCevap::Evet);
     e.EngineBaglan->click();
-    EXPECT_FALSE(e.IstemciYonetim()->Bagli());
+    EXPECT_FALSE(e.Prompter().Istemci()->Bagli());
     EXPECT_FALSE(e.EngineBaglan->isChecked());
-    EXPECT_FALSE(e.DurumSaat->isActive());
+    EXPECT_FALSE(e.Prompter().DurumSaat()->isActive());
     EXPECT_EQ(e.DurumBaglantiAdres->text(), QStringLiteral("(Not Connected)"));
 }
 
@@ -464,7 +467,7 @@ TEST_F(PrompterTest, BekleyenIstemHerSunucuBildirimindeGider)
         EXPECT_EQ(s.lastIndexOf(QStringLiteral("PROMPTER SIFIRLA ")), 7 * baslangic - 1);
         EXPECT_EQ(Engine.BaglantiSayisi(), baslangic);
         Engine.Oldur();
-        ASSERT_TRUE(DonguyleBekle([&] { return !e.IstemciYonetim()->Bagli(); }));
+        ASSERT_TRUE(DonguyleBekle([&] { return !e.Prompter().Istemci()->Bagli(); }));
     }
     // Notices 10 and 11 do nothing.
     ASSERT_TRUE(Engine.Dinle(port));
@@ -485,7 +488,7 @@ TEST_F(PrompterTest, HizCercevesiCubuguOynatirGeriGonderir)
 {
     TAnaEkran& e = Ac();
     Baglan(e);
-    e.DurumSaat->stop();
+    e.Prompter().DurumSaat()->stop();
     e.HizBar->setValue(-3);
     Sinir(e);
     const int bas = Engine.Satirlar().size();
@@ -501,7 +504,7 @@ TEST_F(PrompterTest, TekerlekVeUclar)
 {
     TAnaEkran& e = Ac();
     Baglan(e);
-    e.DurumSaat->stop();
+    e.Prompter().DurumSaat()->stop();
     e.HizBar->setValue(14);
     Sinir(e);
     const int bas = Engine.Satirlar().size();
@@ -529,15 +532,15 @@ TEST_F(PrompterTest, ParolaSorusuBirKezGizliGirisle)
     Diyalog.Metinler.append(QStringLiteral("s3cret"));
     Engine.CerceveGonder(QStringLiteral("NET"), QStringLiteral("PAROLA"), QStringLiteral("-1"));
     ASSERT_TRUE(DonguyleBekle([&] { return Satirlar().contains(QStringLiteral("NET PAROLA s3cret")); }));
-    EXPECT_FALSE(e.DurumSaat->isActive());
+    EXPECT_FALSE(e.Prompter().DurumSaat()->isActive());
     ASSERT_EQ(Diyalog.Sorulan.size(), 1);
     EXPECT_EQ(Diyalog.Sorulan[0].Baslik, QStringLiteral("Password"));
     EXPECT_EQ(Diyalog.Sorulan[0].Metin, QStringLiteral("Enter teleprompter password:"));
     EXPECT_TRUE(Diyalog.Sorulan[0].Gizli);
     Engine.CerceveGonder(QStringLiteral("NET"), QStringLiteral("PAROLA"), QStringLiteral("1"));
-    ASSERT_TRUE(DonguyleBekle([&] { return e.DurumSaat->isActive(); }));
+    ASSERT_TRUE(DonguyleBekle([&] { return e.Prompter().DurumSaat()->isActive(); }));
     Engine.CerceveGonder(QStringLiteral("NET"), QStringLiteral("PAROLA"), QStringLiteral("-1"));
-    ASSERT_TRUE(DonguyleBekle([&] { return !e.DurumSaat->isActive(); }));
+    ASSERT_TRUE(DonguyleBekle([&] { return !e.Prompter().DurumSaat()->isActive(); }));
     EXPECT_EQ(Diyalog.Sorulan.size(), 1);
 }
 
@@ -576,12 +579,12 @@ TEST_F(PrompterTest, EditorEngineninYeriniIzler)
     e.resize(1200, 800);
     e.show();
     Baglan(e);
-    e.DurumSaat->stop();
+    e.Prompter().DurumSaat()->stop();
     EditorIcerik::DikeyKaydirmaAyarla(e.EditorAdaptor(), 0);
     // A follow step before any height is known does nothing.
     e.MenuEditorEngineTakip->click();
     ASSERT_TRUE(e.MenuEditorEngineTakip->isChecked());
-    EXPECT_TRUE(e.EditorEngineTakipSaat->isActive());
+    EXPECT_TRUE(e.Prompter().EditorEngineTakipSaat()->isActive());
     EXPECT_EQ(YaziRenk(e.MenuEditorEngineTakip), kRenkAktif);
     EXPECT_EQ(EditorIcerik::DikeyKaydirmaGetir(e.EditorAdaptor()), 0);
 
@@ -592,7 +595,7 @@ TEST_F(PrompterTest, EditorEngineninYeriniIzler)
     Engine.CerceveGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI"),
                          Rapor(QStringLiteral("storytwo002"), 1080, blok, konum));
     ASSERT_TRUE(DonguyleBekle([&] { return EngineDurum.YayinKayanKonum == konum; }));
-    e.EditorEngineTakipSaat->setInterval(10);
+    e.Prompter().EditorEngineTakipSaat()->setInterval(10);
     const double hedef = std::nearbyint(konum / (blok + editor) * belge);
     const double enCok = e.Editor->document()->size().height(); // the scroll bar may stop short of the target
     ASSERT_TRUE(DonguyleBekle([&] {
@@ -603,7 +606,7 @@ TEST_F(PrompterTest, EditorEngineninYeriniIzler)
     // A click into the editor stops following.
     QTest::mouseClick(e.Editor->viewport(), Qt::LeftButton);
     EXPECT_FALSE(e.MenuEditorEngineTakip->isChecked());
-    EXPECT_FALSE(e.EditorEngineTakipSaat->isActive());
+    EXPECT_FALSE(e.Prompter().EditorEngineTakipSaat()->isActive());
 }
 
 TEST_F(PrompterTest, OnizlemeYakalarCevirirAynalar)
@@ -619,7 +622,7 @@ TEST_F(PrompterTest, OnizlemeYakalarCevirirAynalar)
     Yakalayici.Pencereler.insert(7, {QStringLiteral("FMTLMEngine"), QStringLiteral("Lumascrip Engine"), resim});
     e.OnizleKomutAktif->click();
     ASSERT_TRUE(e.OnizleKomutAktif->isChecked());
-    EXPECT_TRUE(e.EkranYakalaSaat->isActive());
+    EXPECT_TRUE(e.Prompter().EkranYakalaSaat()->isActive());
     ASSERT_GT(e.Prompter().Yakalamalar(), 0);
     const auto beyaz = [&](double fx, double fy) {
         const QImage& o = e.Prompter().OnizleResim();
@@ -635,7 +638,7 @@ TEST_F(PrompterTest, OnizlemeYakalarCevirirAynalar)
     e.Prompter().EkranYakalaSaatTimer();
     EXPECT_TRUE(beyaz(0.9, 0.9));
     e.OnizleKomutAktif->click();
-    EXPECT_FALSE(e.EkranYakalaSaat->isActive());
+    EXPECT_FALSE(e.Prompter().EkranYakalaSaat()->isActive());
     EXPECT_FALSE(e.Onizle->isVisibleTo(&e));
 }
 
@@ -643,7 +646,7 @@ TEST_F(PrompterTest, MesajGecmisiKurallari)
 {
     TAnaEkran& e = Ac();
     Baglan(e);
-    e.DurumSaat->stop();
+    e.Prompter().DurumSaat()->stop();
     const auto gonder = [&](const QString& metin) {
         e.SpotYazi->setEditText(metin);
         Dugme(e, "SpotYaziGonder")->click();
@@ -724,9 +727,9 @@ protected:
     void BaglanTikla(TAnaEkran& e)
     {
         Tikla(e.EngineBaglan);
-        ASSERT_TRUE(DonguyleBekle([&] { return e.IstemciYonetim()->Bagli(); }));
+        ASSERT_TRUE(DonguyleBekle([&] { return e.Prompter().Istemci()->Bagli(); }));
         ASSERT_TRUE(Engine.BaglantiBekle());
-        e.DurumSaat->stop();
+        e.Prompter().DurumSaat()->stop();
     }
 };
 
@@ -807,7 +810,7 @@ TEST_F(PrompterElTest, AyarUygulaOnizlemeyiDurdurmaz)
     Yakalayici.Pencereler.insert(7, {QStringLiteral("FMTLMEngine"), QStringLiteral("Lumascrip Engine"), resim});
     ASSERT_FALSE(e.OnizleKomutAktif->isChecked());
     Tikla(Dugme(e, "PromptVer"));
-    ASSERT_TRUE(DonguyleBekle([&] { return e.IstemciYonetim()->Bagli(); }));
+    ASSERT_TRUE(DonguyleBekle([&] { return e.Prompter().Istemci()->Bagli(); }));
     ASSERT_TRUE(e.OnizleKomutAktif->isChecked());
     e.AyarEkranAc(TAnaEkran::kAyarSayfaSon);
     auto* uygula = e.AcikDiyalog() ? e.AcikDiyalog()->findChild<QPushButton*>(QStringLiteral("KomutUygula")) : nullptr;
@@ -815,7 +818,7 @@ TEST_F(PrompterElTest, AyarUygulaOnizlemeyiDurdurmaz)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(e.AcikDiyalog()));
     Tikla(uygula);
     EXPECT_TRUE(e.OnizleKomutAktif->isChecked());
-    EXPECT_TRUE(e.EkranYakalaSaat->isActive());
+    EXPECT_TRUE(e.Prompter().EkranYakalaSaat()->isActive());
     const int yakalama = e.Prompter().Yakalamalar();
     ASSERT_TRUE(DonguyleBekle([&] { return e.Prompter().Yakalamalar() > yakalama + 2; }));
     e.AcikDiyalog()->reject();
@@ -841,9 +844,9 @@ TEST_F(PrompterElTest, DugmelerSecimleCalisir)
 {
     TAnaEkran& e = Goster();
     e.EngineBaglan->toggle();
-    ASSERT_TRUE(DonguyleBekle([&] { return e.IstemciYonetim()->Bagli(); }));
+    ASSERT_TRUE(DonguyleBekle([&] { return e.Prompter().Istemci()->Bagli(); }));
     ASSERT_TRUE(Engine.BaglantiBekle());
-    e.DurumSaat->stop();
+    e.Prompter().DurumSaat()->stop();
     e.MenuBelgeMarjin->setChecked(false);
     e.OnizleEngineIsaretci->setChecked(false);
     e.OnizleBosEkran->setChecked(false);
@@ -860,7 +863,7 @@ TEST_F(PrompterElTest, DugmelerSecimleCalisir)
     e.EngineBaglan->toggle();
     ASSERT_EQ(Diyalog.Sorulan.size(), 1);
     EXPECT_EQ(Diyalog.Sorulan[0].Metin, QStringLiteral("Disconnect from the engine?"));
-    EXPECT_FALSE(e.IstemciYonetim()->Bagli());
+    EXPECT_FALSE(e.Prompter().Istemci()->Bagli());
     EXPECT_FALSE(e.EngineBaglan->isChecked());
 }
 
@@ -980,7 +983,7 @@ TEST_P(PrompterCihazTest, DurumRaporuSinirlari)
                            QStringLiteral("Controller number %1 of a long list").arg(i), QString::number(i), 0, 0, 2});
     ASSERT_TRUE(Engine.DurumGonder(r));
     if (d.dusurulur) {
-        ASSERT_TRUE(DonguyleBekle([&] { return !e.IstemciYonetim()->Bagli(); }));
+        ASSERT_TRUE(DonguyleBekle([&] { return !e.Prompter().Istemci()->Bagli(); }));
         EXPECT_EQ(e.CihazListe->rowCount(), 0);
         EXPECT_FALSE(e.EngineBaglan->isChecked());
         EXPECT_TRUE(DonguyleBekle([&] {
@@ -995,9 +998,86 @@ TEST_P(PrompterCihazTest, DurumRaporuSinirlari)
     if (d.satir > 256) {
         EXPECT_EQ(e.CihazListe->item(256, 1)->text(), QStringLiteral("+%1 more").arg(d.kumanda - 256));
     }
-    EXPECT_TRUE(e.IstemciYonetim()->Bagli());
+    EXPECT_TRUE(e.Prompter().Istemci()->Bagli());
 }
 INSTANTIATE_TEST_SUITE_P(, PrompterCihazTest, ::testing::ValuesIn(kCihazlar),
                          [](const auto& i) { return std::string(i.param.ad); });
+
+// An engine that streams bytes without a frame is dropped at the receive cap while the window keeps answering, and
+// the next link reads frames as the first would have: each read looks at the new bytes only, never again at the
+// whole pool. A raw engine on its own thread streams the junk as fast as the studio takes it, then serves one
+// status report on the second link.
+TEST_F(PrompterElTest, CercevesizAkisBaglantiyiDusururPencereCevapVerir)
+{
+    std::atomic<quint16> port{0};
+    std::atomic<bool> dur{false};
+    std::atomic<qint64> gonderilen{0};
+    std::thread es([&] {
+        QTcpServer dinleyici;
+        if (!dinleyici.listen(QHostAddress::LocalHost, 0))
+            return;
+        port = dinleyici.serverPort();
+        QByteArray cop;
+        while (cop.size() < 64 * 1024)
+            cop += "<b>no frame > here</b> <lumas\r\n";
+        for (int baglanti = 0; baglanti < 2 && !dur; ++baglanti) {
+            while (!dur && !dinleyici.hasPendingConnections())
+                dinleyici.waitForNewConnection(100);
+            std::unique_ptr<QTcpSocket> s(dinleyici.nextPendingConnection());
+            if (!s)
+                return;
+            if (baglanti == 1) {
+                TDurumRapor r;
+                r.Cihazlar.append({TDurumRapor::TCihazTur::Kumanda, QStringLiteral("Jog"), QStringLiteral("x"),
+                                   QStringLiteral("After the junk"), QStringLiteral("1"), 0, 0, 2});
+                s->write(TSahteEngine::Cerceve(QStringLiteral("DURUM"), QStringLiteral("BILGI"), r.Yaz()));
+            }
+            while (!dur && s->state() == QAbstractSocket::ConnectedState) {
+                if (baglanti == 0 && s->bytesToWrite() < cop.size()) {
+                    s->write(cop);
+                    gonderilen += cop.size();
+                }
+                s->waitForBytesWritten(100);
+                s->waitForReadyRead(0);
+                s->readAll(); // the status polls
+            }
+        }
+    });
+    const auto bitir = qScopeGuard([&] {
+        dur = true;
+        es.join();
+    });
+    ASSERT_TRUE(DonguyleBekle([&] { return port.load() != 0; }));
+
+    TAnaEkran& e = Goster(
+        "[Engine]\r\nLocal=0\r\nRemoteAddress=127.0.0.1\r\nRemotePort=" + QByteArray::number(port.load()) + "\r\n");
+    TIstemciYonetim* istemci = e.Prompter().Istemci();
+    Tikla(e.EngineBaglan);
+    ASSERT_TRUE(DonguyleBekle([&] { return istemci->Bagli(); }));
+    e.Prompter().DurumSaat()->stop();
+    // At every turn the window is asked something through its event loop, and answers before the next.
+    const auto durum = [&] {
+        return QStringLiteral("%1 of %2 bytes received").arg(istemci->AlinanBayt()).arg(istemci->HavuzSinirBayt);
+    };
+    QDeadlineTimer son(6 * kUzunBeklemeMs);
+    while (istemci->Bagli() && !son.hasExpired()) {
+        bool cevap = false;
+        QTimer::singleShot(0, &e, [&] { cevap = true; });
+        ASSERT_TRUE(DonguyleBekle([&] { return cevap; })) << "the window did not answer: " << durum().toStdString();
+    }
+    ASSERT_FALSE(istemci->Bagli()) << "still linked: " << durum().toStdString();
+    EXPECT_GT(gonderilen.load(), istemci->HavuzSinirBayt);
+    EXPECT_FALSE(e.EngineBaglan->isChecked());
+    EXPECT_TRUE(DonguyleBekle([&] {
+        return !(Gunluk + StudioGunlukSatirlari(Ortam))
+                    .filter(QStringLiteral("bytes received without a complete frame; link dropped"))
+                    .isEmpty();
+    }));
+
+    Tikla(e.EngineBaglan);
+    ASSERT_TRUE(DonguyleBekle([&] { return e.CihazListe->rowCount() == 1; }));
+    EXPECT_EQ(e.CihazListe->item(0, 1)->text(), QStringLiteral("After the junk"));
+    EXPECT_TRUE(istemci->Bagli());
+}
 
 } // namespace
