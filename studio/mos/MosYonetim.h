@@ -119,6 +119,7 @@ private:
 
     // The worker's side from here on: run on the "mos" thread only.
     void IscideBaslat();
+    void Korumali(const std::function<void()>& is);
     bool Dinle(bool aktif);
     void Iste(std::function<void()> is);      // runs is on the worker: at once there, else queued
     void IsteBekle(std::function<void()> is); // main: runs is on the worker and waits for it
