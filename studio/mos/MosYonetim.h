@@ -23,6 +23,7 @@ class QTcpSocket;
 class QTimer;
 
 // One newsroom connection on one of the two ports: its socket, its decoder and the text not yet cut into messages.
+// The device's thread alone touches it; the main thread holds it only as the handle OnMosMesaj passes on.
 struct TMosOturum {
     QPointer<QTcpSocket> Soket;
     TMosSunucuKatman Katman = TMosSunucuKatman::skLower;
