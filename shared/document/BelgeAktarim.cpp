@@ -615,6 +615,9 @@ void Doldur(QTextDocument* belge, const xmlNode* govdeDugum, const TStilModel& m
         belge->appendUndoItem(new TGorunurlukAdim(belge));
     c.select(QTextCursor::Document);
     c.removeSelectedText();
+    // The page's font and options before the text: set on the full document, each would lay it all out once more
+    // (a whole long paragraph at once).
+    SayfaAyarla(belge, model, govde, ust, alt);
     for (size_t i = 0; i < ice.Bloklar.size(); ++i) {
         // Stopped: the edit block is still closed, so the half-built document can be freed.
         if (i % kDurmaAdim == 0 && Durdu(dur))
@@ -632,7 +635,6 @@ void Doldur(QTextDocument* belge, const xmlNode* govdeDugum, const TStilModel& m
         c.setBlockFormat(QTextBlockFormat());
         c.setBlockCharFormat(CharBicim(govde));
     }
-    SayfaAyarla(belge, model, govde, ust, alt);
     if (geriAlinir && geriAcik)
         belge->appendUndoItem(new TGorunurlukAdim(belge));
     c.endEditBlock();
