@@ -11,6 +11,7 @@
 #include <poppler-global.h>
 #include <poppler-page.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -27,7 +28,7 @@ QString UMetin(const poppler::ustring& metin)
 
 } // namespace
 
-QString TStudio::DosyaPdfMetinGetir(const QString& dosya)
+QString TStudio::DosyaPdfMetinGetir(const QString& dosya, const std::atomic<bool>* iptal)
 {
     QString sonuc;
     if (!QFileInfo(dosya).isFile())
@@ -46,11 +47,15 @@ QString TStudio::DosyaPdfMetinGetir(const QString& dosya)
 
     const int sayfaSayisi = belge->pages();
     for (int i = 0; i < sayfaSayisi; ++i) {
+        if (iptal && iptal->load(std::memory_order_relaxed))
+            throw THata(QStringLiteral("Pdf[%1]: stopped.").arg(QFileInfo(dosya).fileName()));
         std::unique_ptr<poppler::page> sayfa(belge->create_page(i));
         if (!sayfa)
             continue;
         QString metin = UMetin(sayfa->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout));
         metin.remove(QChar(0xFFFE));
+        // The library wraps right-to-left runs in embedding marks; they are no part of the text.
+        metin.removeIf([](QChar c) { return c.unicode() >= 0x202A && c.unicode() <= 0x202E; });
         // The library closes every page with line ends and a form feed; the page separator below is ours.
         metin.remove(QLatin1Char('\f'));
         metin = SatirSonlariniDuzelt(KirpSag(metin));
@@ -83,4 +88,27 @@ QString SatirSonlariniBrYap(const QString& metin)
 {
     // Escaped before the breaks go in, so the text's own "<" and "&" stay text.
     return SatirSonlariniDuzelt(metin).toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>\r\n"));
+}
+
+QString MetinParagraflari(const QString& metin)
+{
+    const QString duz = SatirSonlariniDuzelt(metin);
+    QString sonuc;
+    sonuc.reserve(duz.size() + duz.size() / 8);
+    for (const QString& paragraf : duz.split(QStringLiteral("\r\n\r\n"))) {
+        if (paragraf.isEmpty())
+            continue;
+        const QStringList satirlar = paragraf.split(QStringLiteral("\r\n"));
+        for (qsizetype i = 0; i < satirlar.size(); i += kParagrafEnCokSatir) {
+            sonuc += QStringLiteral("<p>");
+            const qsizetype son = std::min(satirlar.size(), i + kParagrafEnCokSatir);
+            for (qsizetype j = i; j < son; ++j) {
+                if (j > i)
+                    sonuc += QStringLiteral("<br>\r\n");
+                sonuc += satirlar[j].toHtmlEscaped();
+            }
+            sonuc += QStringLiteral("</p>\r\n");
+        }
+    }
+    return sonuc;
 }

@@ -129,6 +129,18 @@ QString MetinHtml(const QString& metin)
     return SatirSonlariniBrYap(metin);
 }
 
+// A PDF whose pages hold no text: a scan, or pictures of text.
+class TMetinKatmaniYok : public THata {
+public:
+    using THata::THata;
+};
+
+// A text document: the same, a paragraph per blank-line paragraph.
+QString MetinBelgeHtml(const QString& metin)
+{
+    return MetinParagraflari(metin);
+}
+
 } // namespace
 
 TEditorDosya::TEditorDosya(TBaglam baglam) : FBaglam(std::move(baglam))
@@ -236,7 +248,7 @@ QString TEditorDosya::IceAktar(const QString& dosya, bool& betik, bool& buyuk) c
     if (betik)
         return HtmlCoz(DosyaOku(dosya, kEnBuyukBoyut, &buyuk));
     if (uzanti == u"txt")
-        return MetinHtml(MetinCoz(DosyaOku(dosya, kEnBuyukBoyut, &buyuk)));
+        return MetinBelgeHtml(MetinCoz(DosyaOku(dosya, kEnBuyukBoyut, &buyuk)));
     if (uzanti == u"rtf")
         return TProYardimci::EditorHtmlDuzelt(TRtfHtml::DosyaHtmlGetir(dosya));
     if (uzanti == u"docx")
@@ -250,7 +262,10 @@ QString TEditorDosya::IceAktar(const QString& dosya, bool& betik, bool& buyuk) c
     if (uzanti == u"pdf") {
         if (!QFileInfo(dosya).isFile())
             throw THata(QStringLiteral("%1 does not exist.").arg(dosya));
-        return MetinHtml(TStudio::DosyaPdfMetinGetir(dosya));
+        const QString metin = TStudio::DosyaPdfMetinGetir(dosya);
+        if (metin.isEmpty())
+            throw TMetinKatmaniYok(QStringLiteral("%1 has no text layer.").arg(dosya));
+        return MetinBelgeHtml(metin);
     }
     // .htm, .html and every other extension: a page, tidied.
     return TProYardimci::EditorHtmlDuzelt(HtmlCoz(DosyaOku(dosya, kEnBuyukBoyut, &buyuk)));
@@ -279,23 +294,21 @@ bool TEditorDosya::EditorDosyaAc(const QString& dosya)
         cokBuyuk();
         return false;
     }
-    // A large file takes seconds to read and lay out: the hour-glass says the window is busy, not frozen.
-    const bool uzun = DosyaBoyutGetir(dosya) >= kUzunAcmaBoyut;
-    if (uzun)
-        ImlecAyarla(kImlecKumSaati);
+    // What an open costs is known only once it is done (a small package can inflate to megabytes, a short PDF
+    // hold thousands of lines): the hour-glass is up for every one, so the window is seen busy, not frozen.
+    ImlecAyarla(kImlecKumSaati);
     struct TImlecGeri {
-        bool Uzun;
-        ~TImlecGeri()
-        {
-            if (Uzun)
-                ImlecAyarla(kImlecVarsayilan);
-        }
-    } imlecGeri{uzun};
+        ~TImlecGeri() { ImlecAyarla(kImlecVarsayilan); }
+    } imlecGeri;
     // Read and convert before anything is cleared: a file that fails leaves the script in the editor.
     bool betik = false, buyuk = false;
     QString html;
     try {
         html = IceAktar(dosya, betik, buyuk);
+    } catch (const TMetinKatmaniYok& h) {
+        TProYardimci::GunlukYaz(QStringLiteral("Studio Open: ") + h.Mesaj());
+        acilamadi(QStringLiteral("The PDF has no text layer; it may be a scanned document."));
+        return false;
     } catch (const THata& h) {
         TProYardimci::GunlukYaz(QStringLiteral("Studio Open: ") + h.Mesaj());
         if (buyuk)

@@ -23,7 +23,6 @@ public:
     // The answer of the unsaved-changes question; Yok when nothing was modified (callers go on as for No).
     enum class TCevap { Yok = 0, Evet = 6, Hayir = 7, Iptal = 2 };
     static constexpr qint64 kEnBuyukBoyut = 1073741824; // 1024 MiB may be opened, one byte more not
-    static constexpr qint64 kUzunAcmaBoyut = 1048576;   // from this size opening shows the hour-glass
 
     struct TBaglam {
         TEditorGorunum* Editor = nullptr; // required: its paste and copy go through this class

@@ -80,8 +80,9 @@ TAkisPanel::~TAkisPanel()
 
 void TAkisPanel::Bagla()
 {
-    connect(&FListeMos, &QListWidget::itemDoubleClicked, this,
-            [this] { Calistir(QStringLiteral("MOS"), [this] { AkisListeMosDblClick(); }); });
+    connect(&FListeMos, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* oge) {
+        Calistir(QStringLiteral("MOS"), [this, oge] { AkisListeMosDblClick(oge); });
+    });
     connect(&FListeInews, &QListWidget::itemDoubleClicked, this,
             [this] { Calistir(QStringLiteral("FTP"), [this] { AkisListeInewsDblClick(); }); });
     connect(FOgeSil, &QToolButton::clicked, this,
@@ -221,6 +222,7 @@ TAkis* TAkisPanel::AkisAktifKaynak() const
 
 void TAkisPanel::EditorIcerikDegisti(TAkisTur tur)
 {
+    ++FEditorSecim;
     FAkisAktifTur = tur;
     FAkisAktifBaslik.clear();
     AkisListeVurgula(nullptr);
@@ -285,10 +287,10 @@ TAkis* TAkisPanel::MosAkisGetir(const QString& roID) const
     return sira >= 0 ? akislar->Akis(sira) : nullptr;
 }
 
-void TAkisPanel::AkisListeMosDblClick()
+void TAkisPanel::AkisListeMosDblClick(QListWidgetItem* oge)
 {
     TMosAkislar* akislar = FBaglam.MosAkislar();
-    const int sira = FListeMos.currentRow();
+    const int sira = oge ? FListeMos.row(oge) : FListeMos.currentRow();
     TAkis* akis = akislar && sira >= 0 ? akislar->Akis(sira) : nullptr;
     if (!akis)
         return;
@@ -303,6 +305,7 @@ void TAkisPanel::AkisListeMosDblClick()
 
 void TAkisPanel::MosAc(TAkis* akis)
 {
+    ++FEditorSecim;
     // Two sources never write into the editor at once.
     if (FGuncelleFtp->isChecked())
         FtpDugmeBirak();
@@ -364,12 +367,17 @@ void TAkisPanel::SurumAlClick()
     if (FKaynakBekleyen == TKaynakBekleyen::Yok)
         return;
     SorupYap(true, [this] {
+        ++FEditorSecim;
         // Looked at after the answer: the newsroom may have gone on meanwhile.
         if (FKaynakBekleyen == TKaynakBekleyen::Degisti) {
             if (TAkis* akis = AkisAktifKaynak())
                 AkisEditoreAktar(akis);
-            else if (FAkisAktifTur == TAkisTur::atInews && FINewsYonetim && !FYukleniyor)
+            else if (FAkisAktifTur == TAkisTur::atInews && FINewsYonetim && !FYukleniyor) {
                 INewsGoster();
+                // The bar of a load's result: without the auto update the editor follows nothing now.
+                if (!FGuncelleFtp->isChecked())
+                    FBaglam.OtoGuncelPanelGoster(false);
+            }
         } else if (FKaynakBekleyen == TKaynakBekleyen::Silindi) {
             MosEditorBosalt();
         }
@@ -420,7 +428,10 @@ void TAkisPanel::AkisListeOgeSilClick()
     TDiyalogSoru soru;
     soru.Tur = TDiyalogTur::Soru;
     soru.Dugmeler = TDiyalogDugme::EvetHayir;
-    soru.Metin = TDil::Dil(QStringLiteral("StdMain_DeleteSelectedRundown"), QStringLiteral("Delete selected rundown?"));
+    // Named, so the operator sees which one goes before saying yes.
+    soru.Metin =
+        TDil::Dil(QStringLiteral("StdMain_DeleteSelectedRundown"), QStringLiteral("Delete selected rundown?")) +
+        QStringLiteral("\n\n") + secili->text();
     QPointer<TAkisPanel> panel(this);
     TAkis* secilen = mos && FBaglam.MosAkislar() ? FBaglam.MosAkislar()->Akis(liste.row(secili)) : nullptr;
     if (mos && !secilen)
@@ -496,6 +507,9 @@ void TAkisPanel::INewsYukleBaslat(const QString& kuyruk)
     FGuncelleFtp->setEnabled(true);
     // Escape reaches the window's filter only while the load runs.
     qApp->installEventFilter(this);
+    // What the editor holds now: the queue replaces it at the end only if the operator has not changed it by then.
+    const QTextDocument& belge = *FBaglam.Editor->document();
+    FYukBaslangic = {FEditorSecim, belge.revision(), FBaglam.Dosyalar().Dosya()};
     const TAyar::TINewsAdres adres = Ayar.INews;
     const bool yenile = std::exchange(FBaglantiYenile, false);
     const bool basladi = FYukleIsci.Baslat([this, kuyruk, adres, yenile] {
@@ -559,6 +573,10 @@ void TAkisPanel::INewsYuklemeBitti(const QString& kuyruk, const TYukSonuc& sonuc
         return;
     }
     const bool ayni = FAkisAktifTur == TAkisTur::atInews && FAkisAktifBaslik == kuyruk;
+    if (EditorYuklemedeDegisti()) {
+        YuklenenBekler(kuyruk, ayni);
+        return;
+    }
     // An iNews rundown in the editor ends any MOS source; the banner stays while the auto update runs.
     if (FGuncelleFtp->isChecked())
         SetAkisAktifKaynak(nullptr);
@@ -573,6 +591,37 @@ void TAkisPanel::INewsYuklemeBitti(const QString& kuyruk, const TYukSonuc& sonuc
     FBaglam.HaberListeYonetim().HaberListeGuncelleErtele();
     const QList<QListWidgetItem*> bulunan = FListeInews.findItems(kuyruk, Qt::MatchExactly);
     AkisListeVurgula(bulunan.isEmpty() ? nullptr : bulunan.first());
+}
+
+bool TAkisPanel::EditorYuklemedeDegisti() const
+{
+    const QTextDocument& belge = *FBaglam.Editor->document();
+    return FEditorSecim != FYukBaslangic.Secim || FBaglam.Dosyalar().Dosya() != FYukBaslangic.Dosya ||
+           (belge.isModified() && belge.revision() != FYukBaslangic.Revizyon);
+}
+
+void TAkisPanel::YuklenenBekler(const QString& kuyruk, bool ayni)
+{
+    Yaz(QStringLiteral("INews: %1 loaded while the editor changed; the editor keeps its text")
+            .arg(GunlukMetin(kuyruk, kGunlukHataSinir)));
+    if (ayni) {
+        // The queue on screen, edited meanwhile: its new version waits behind the bar, as the auto update's does.
+        FBaglam.OtoGuncelPanelGoster(true);
+        KaynakBekleyenAyarla(TKaynakBekleyen::Degisti, kuyruk);
+        return;
+    }
+    if (FAkisAktifTur == TAkisTur::atInews) {
+        // The text is of a queue the manager no longer has open: the editor follows no queue any more.
+        if (FGuncelleFtp->isChecked())
+            FtpDugmeBirak();
+        FAkisAktifTur = TAkisTur::atYok;
+        FAkisAktifBaslik.clear();
+        AkisListeVurgula(nullptr);
+    }
+    DurumYaz(TDil::Dil(QStringLiteral("StdMain_FtpLoadKept"),
+                       QStringLiteral("FTP: %1 was loaded, but the editor changed meanwhile and keeps its text; "
+                                      "double-click the queue to show it"))
+                 .replace(QLatin1String("%1"), kuyruk));
 }
 
 void TAkisPanel::INews_OnDurum(const QString& durum)

@@ -83,8 +83,8 @@ public:
     void AkisListeVurgula(QListWidgetItem* oge);
 
     void AkisSayfalarChange();
-    void AkisListeMosDblClick();
-    void AkisListeInewsDblClick(); // also the FTP-update hot key
+    void AkisListeMosDblClick(QListWidgetItem* oge = nullptr); // the item double-clicked, else the current one
+    void AkisListeInewsDblClick();                             // also the FTP-update hot key
     void AkisListeGuncelleFtpClick();
     void AkisListeGuncelleMosClick();
     void AkisListeOgeSilClick();
@@ -135,6 +135,10 @@ private:
     // Worker thread; yenile: drop the connection first.
     TYukSonuc INewsRundownYukle(const QString& kuyruk, const TAyar::TINewsAdres& adres, bool yenile);
     void INewsYuklemeBitti(const QString& kuyruk, const TYukSonuc& sonuc);
+    // The operator changed the editor, chose other content for it or saved it since the load started.
+    bool EditorYuklemedeDegisti() const;
+    // The loaded queue does not replace what the editor holds; the bar or the status bar says so.
+    void YuklenenBekler(const QString& kuyruk, bool ayni);
     void INewsYukleyiciBaslat();
     void INewsYukleyiciBitir();
     void INewsYukleyici_OnGuncellendi();
@@ -165,6 +169,12 @@ private:
     bool FKapandi = false;
     bool FBaglantiYenile = false;
     TKaynakBekleyen FKaynakBekleyen = TKaynakBekleyen::Yok;
+    quint64 FEditorSecim = 0; // counts the operator's choices of what the editor shows
+    struct TYukBaslangic {
+        quint64 Secim = 0;
+        int Revizyon = 0;
+        QString Dosya;
+    } FYukBaslangic; // the editor as it was when the running load started
     std::unique_ptr<TInewsFtpYonetim> FINewsYonetim;
     std::unique_ptr<TInewsYukleyici> FINewsYukleyici;
     std::vector<std::unique_ptr<TInewsYukleyici>> FBitenYukleyiciler; // asked to stop, joined once ended

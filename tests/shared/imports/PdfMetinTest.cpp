@@ -24,6 +24,18 @@ TEST_F(PdfMetinTest, DosyaYoksaBos)
     EXPECT_EQ(TStudio::DosyaPdfMetinGetir(Ortam.Yol(QStringLiteral("yok.pdf"))), QString());
 }
 
+// Right-to-left runs come out of the library wrapped in embedding marks, which would end up in the script.
+TEST_F(PdfMetinTest, YonIsaretleriAlinmaz)
+{
+    const QString dosya = Ortam.Yol(QStringLiteral("rtl.pdf"));
+    const QString ibranice = QStringLiteral("\u05E9\u05DC\u05D5\u05DD"); // shalom
+    PdfYaz(dosya, {QStringLiteral("News ") + ibranice + QStringLiteral(" today\n") + ibranice});
+    const QString metin = TStudio::DosyaPdfMetinGetir(dosya);
+    EXPECT_EQ(metin.count(ibranice), 2) << metin.toStdString();
+    for (char16_t isaret = 0x202A; isaret <= 0x202E; ++isaret)
+        EXPECT_FALSE(metin.contains(QChar(isaret))) << "U+" << std::hex << int(isaret);
+}
+
 struct TBozukDurum {
     const char* ad;
     QByteArray icerik;

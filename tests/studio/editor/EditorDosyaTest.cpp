@@ -13,17 +13,22 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMimeData>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTest>
 #include <QTextBlock>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <string_view>
 
 #include <sys/stat.h>
 
@@ -142,6 +147,11 @@ const TBicimDurum kBicimler[] = {
      false},
 };
 
+const TBicimDurum& Ornek(std::string_view ad)
+{
+    return *std::find_if(std::begin(kBicimler), std::end(kBicimler), [&](const auto& d) { return d.ad == ad; });
+}
+
 class EditorDosyaBicimTest : public EditorOrtamTest, public ::testing::WithParamInterface<TBicimDurum> {};
 
 TEST_P(EditorDosyaBicimTest, AcilirHaberlerVeMetinGorunur)
@@ -178,6 +188,89 @@ protected:
         return Diyalog.Sorulan.isEmpty() ? TDiyalogSahte::TKayit{} : Diyalog.Sorulan.last();
     }
 };
+
+// A plain-text document becomes paragraphs: one per page of a PDF and per blank-line paragraph of a text, lines
+// kept as line breaks, and no paragraph longer than the layout takes at ease.
+QStringList Satirlar(int n)
+{
+    QStringList s;
+    for (int i = 1; i <= n; ++i)
+        s << QStringLiteral("Line %1 of the report").arg(i);
+    return s;
+}
+
+struct TParagrafDurum {
+    const char* ad;
+    const char* dosya;
+    std::function<void(const QString& yol)> yaz;
+    QStringList bloklar; // each block's text, line breaks as LF
+};
+
+const TParagrafDurum kParagraflar[] = {
+    {"PdfSayfaBasina",
+     "rapor.pdf",
+     [](const QString& yol) {
+         PdfYaz(yol, {QStringLiteral("Night report\nRoads are clear"), QString(), QStringLiteral("Page three\nEnd")});
+     },
+     {QStringLiteral("Night report\nRoads are clear"), QStringLiteral("Page three\nEnd")}},
+    {"MetinBosSatirla",
+     "notlar.txt",
+     [](const QString& yol) { DosyaYaz(yol, "First <one>\r\nstill first\r\n\r\nSecond\n\n\nThird\n"); },
+     {QStringLiteral("First <one>\nstill first"), QStringLiteral("Second"), QStringLiteral("\nThird")}},
+    {"MetinUzunParagraf",
+     "uzun.txt",
+     [](const QString& yol) { DosyaYaz(yol, Satirlar(250).join(QLatin1Char('\n')).toUtf8()); },
+     {Satirlar(250).mid(0, 100).join(QLatin1Char('\n')), Satirlar(250).mid(100, 100).join(QLatin1Char('\n')),
+      Satirlar(250).mid(200).join(QLatin1Char('\n'))}},
+};
+
+class EditorParagrafTest : public EditorOrtamTest, public ::testing::WithParamInterface<TParagrafDurum> {};
+
+TEST_P(EditorParagrafTest, BelgeTekBlokOlmaz)
+{
+    const TParagrafDurum& d = GetParam();
+    const QString yol = Ortam.Yol(QLatin1String(d.dosya));
+    d.yaz(yol);
+    ASSERT_TRUE(Dosya->EditorDosyaAc(yol));
+    QStringList bloklar;
+    for (QTextBlock b = Editor->document()->begin(); b.isValid(); b = b.next())
+        bloklar << b.text().replace(QChar::LineSeparator, QLatin1Char('\n')).remove(QChar::ObjectReplacementCharacter);
+    EXPECT_EQ(bloklar, d.bloklar);
+}
+INSTANTIATE_TEST_SUITE_P(, EditorParagrafTest, ::testing::ValuesIn(kParagraflar),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+// A scan: pages of pictures, no text to take.
+TEST_F(EditorDosyaTest, MetinsizPdfBetigeDokunmazNedeniniSoyler)
+{
+    const QString acik = BetikAc(QStringLiteral("<h1 id=\"haber000001\">Kept</h1><p>Our script</p>"));
+    const QString once = EditorIcerik::EditorHtmlGetir(*Belge);
+    const QString tarama = Ortam.Yol(QStringLiteral("tarama.pdf"));
+    {
+        QPdfWriter yazici(tarama);
+        QPainter boya(&yazici);
+        QImage sayfa(400, 560, QImage::Format_RGB32);
+        sayfa.fill(Qt::white);
+        QPainter kalem(&sayfa);
+        for (int y = 40; y < 520; y += 24)
+            kalem.fillRect(30, y, 340, 10, Qt::black); // lines of "text" as a scanner sees them
+        kalem.end();
+        for (int i = 0; i < 2; ++i) {
+            if (i > 0)
+                yazici.newPage();
+            boya.drawImage(QRect(0, 0, yazici.width(), yazici.height()), sayfa);
+        }
+    }
+
+    EXPECT_FALSE(Dosya->EditorDosyaAc(tarama));
+    ASSERT_EQ(Diyalog.Sorulan.size(), 1);
+    EXPECT_EQ(Son().Metin, QStringLiteral("The file could not be opened!\n\n"
+                                          "The PDF has no text layer; it may be a scanned document."));
+    EXPECT_EQ(EditorIcerik::EditorHtmlGetir(*Belge), once);
+    EXPECT_EQ(Dosya->Dosya(), acik);
+    EXPECT_FALSE(Dosya->Degisti());
+    EXPECT_TRUE(Olaylar.isEmpty());
+}
 
 TEST_F(EditorDosyaTest, BozukDocxAcikBetigeDokunmaz)
 {
@@ -250,6 +343,18 @@ const TNedenDurum kNedenler[] = {
          ASSERT_TRUE(f.resize(f.size() - 30));
      },
      "The file is damaged or cut short, or it is not a .pptx file."},
+    {"SifreliDocx", "sifreli.docx",
+     [](const QString& yol) { DosyaYaz(yol, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + QByteArray(504, '\0')); },
+     "The file is protected by a password or saved in the older binary format. Save an unprotected .docx copy and "
+     "open that."},
+    {"KesikPdf", "kesik.pdf",
+     [](const QString& yol) {
+         PdfYaz(yol, {QStringLiteral("Night report")});
+         QFile f(yol);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(f.resize(40));
+     },
+     "The file is damaged or cut short, or it is not a .pdf file."},
     {"KorumaliPdf", "gizli.pdf", [](const QString& yol) { DosyaYaz(yol, KorumaliPdf()); },
      "The file is protected by a password. Save an unprotected copy and open that."},
     {"DerinRtf", "derin.rtf",
@@ -431,22 +536,29 @@ TEST_P(EditorDuzensizTest, DuzenliDosyaDegilseAcmaz)
 INSTANTIATE_TEST_SUITE_P(, EditorDuzensizTest, ::testing::ValuesIn(kDuzensizler),
                          [](const auto& i) { return std::string(i.param.ad); });
 
-TEST_F(EditorDosyaTest, BuyukDosyaAcilirkenKumSaati)
+// The hour-glass goes with the work, whatever the file's size: a small package or PDF may take as long as a
+// large script.
+TEST_F(EditorDosyaTest, HerAcmadaKumSaati)
 {
     QByteArray govde = "\xEF\xBB\xBF<html><body>";
-    while (govde.size() < TEditorDosya::kUzunAcmaBoyut)
+    while (govde.size() < 1048576)
         govde += "<h1>Story</h1><p>The council met on Tuesday evening to discuss the new bridge.</p>";
     govde += "</body></html>";
     const QString buyuk = DosyaYaz(Ortam.Yol(QStringLiteral("buyuk.lumascrip")), govde);
     const QString kucuk = DosyaYaz(Ortam.Yol(QStringLiteral("kucuk.lumascrip")), Betik(QStringLiteral("<p>x</p>")));
+    const QString docx = Ortam.Yol(QStringLiteral("kucuk.docx"));
+    Ornek("Docx").yaz(docx);
+    const QString pdf = Ortam.Yol(QStringLiteral("kucuk.pdf"));
+    Ornek("Pdf").yaz(pdf);
     QList<int> imlecler; // the shape while the content is replaced
     Dosya->OnBaglamTemizle = [&](bool) {
         imlecler << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
     };
-    ASSERT_TRUE(Dosya->EditorDosyaAc(buyuk));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hour-glass ends with the opening";
-    ASSERT_TRUE(Dosya->EditorDosyaAc(kucuk));
-    EXPECT_EQ(imlecler, (QList<int>{int(Qt::WaitCursor), -1}));
+    for (const QString& yol : {buyuk, kucuk, docx, pdf}) {
+        ASSERT_TRUE(Dosya->EditorDosyaAc(yol));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hour-glass ends with the opening";
+    }
+    EXPECT_EQ(imlecler, QList<int>(4, int(Qt::WaitCursor)));
 }
 
 TEST_F(EditorDosyaTest, KalinVe25PxKaydedilipAcilincaAyniKalir)
