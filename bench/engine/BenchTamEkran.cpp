@@ -527,9 +527,8 @@ TKosuSonuc Kos(TMotor& m, const TKosu& k, TDurumIstemci& durum, TAlici* alici, d
             if (son != iplikler.end())
                 akis += son->second - (bas == ipliklerBas.end() ? 0.0 : bas->second);
         }
-        Rakam(a + QStringLiteral(".streamcpu"),
-              k.Ad + QStringLiteral(", of the engine CPU the stream's threads ndi-kare, ndi-gonder, ndi-lb-bag"),
-              100.0 * akis / duvar, QStringLiteral("% of a core"));
+        Rakam(a + QStringLiteral(".streamcpu"), k.Ad + QStringLiteral(", of it the stream's threads"),
+              100.0 * akis / duvar, QStringLiteral("% of a core (ndi-kare, ndi-gonder, ndi-lb-bag)"));
     }
     if (!EkranDisi) {
         IplikOzetYaz(ipliklerBas, iplikler, duvar);

@@ -1,7 +1,7 @@
 // The studio's main thread while a large iNews rundown comes in: a queue with one story of about 5 MB (and nine
-// small ones) on the loopback FTP server, loaded by the rundown pane, then changed on the server while the auto
-// update runs. Prints the longest time the main thread was held (the largest gap between two ticks of a 5 ms
-// timer) for the load and for the refresh, from the request until the window is idle again.
+// small ones) on the loopback FTP server, loaded by the rundown pane, then changed on the server twice while the
+// auto update runs, the second time into one paragraph of 5 MB. Prints the longest time the main thread was held
+// (the largest gap between two ticks of a 5 ms timer) for each, from the request until the window is idle again.
 #include <platform/dialogs/DiyalogSahte.h>
 #include <shared/document/EditorIcerik.h>
 #include <shared/settings/Ayar.h>
@@ -44,10 +44,16 @@ bool Yaz(const QString& yol, const QByteArray& veri)
     return f.open(QIODevice::WriteOnly) && f.write(veri) == veri.size();
 }
 
-// One story file; the first one carries about hedefBayt of paragraphs.
-QByteArray Hikaye(int i, int surum, qsizetype hedefBayt)
+// One story file with about hedefBayt of paragraphs (tek: of one paragraph).
+QByteArray Hikaye(int i, int surum, qsizetype hedefBayt, bool tek)
 {
     QByteArray govde = "<p>Story " + QByteArray::number(i) + ", version " + QByteArray::number(surum) + ".</p>";
+    if (tek) {
+        govde += "<p>";
+        while (govde.size() < hedefBayt)
+            govde += "The council met on Tuesday evening to discuss the new bridge over the river. ";
+        govde += "</p>";
+    }
     while (govde.size() < hedefBayt)
         govde += "<p>The council met on Tuesday evening to discuss the new bridge over the river. Residents asked "
                  "how long the works would take, who would pay for the detour and whether the market could stay "
@@ -74,10 +80,10 @@ public:
         }
         return ListeYaz();
     }
-    bool HikayeYaz(int i, int surum, qsizetype bayt)
+    bool HikayeYaz(int i, int surum, qsizetype bayt, bool tek = false)
     {
         FSurum[i - 1] = surum;
-        return Yaz(Kuyruk() + QLatin1Char('/') + Kod(i), Hikaye(i, surum, bayt));
+        return Yaz(Kuyruk() + QLatin1Char('/') + Kod(i), Hikaye(i, surum, bayt, tek));
     }
     bool ListeYaz()
     {
@@ -219,18 +225,23 @@ int main(int argc, char** argv)
     oto->click();
     QTest::qWait(200);
     // Looked at by the content's generation: reading a 5 MB editor back on every turn would hold the thread itself.
-    const int nesil = EditorIcerik::BelgeNesil(ekran.Editor->document());
-    TOlcum yenileme = Olc(
-        [&] {
-            sunucu.HikayeYaz(1, 2, kBuyukBayt);
-            sunucu.ListeYaz();
-        },
-        [&] { return EditorIcerik::BelgeNesil(ekran.Editor->document()) != nesil; });
-    yenileme.Tamam = yenileme.Tamam && ekran.EditorHtml().contains(QStringLiteral("Story 1, version 2."));
-    std::printf("the auto update brings the changed %lld-byte story: main thread held at most %.0f ms%s\n",
-                qlonglong(kBuyukBayt), yenileme.EnUzunMs, yenileme.Tamam ? "" : " (the change did not show)");
+    const auto yenile = [&](int surum, bool tek) {
+        const int nesil = EditorIcerik::BelgeNesil(ekran.Editor->document());
+        TOlcum o = Olc(
+            [&] {
+                sunucu.HikayeYaz(1, surum, kBuyukBayt, tek);
+                sunucu.ListeYaz();
+            },
+            [&] { return EditorIcerik::BelgeNesil(ekran.Editor->document()) != nesil; });
+        o.Tamam = o.Tamam && ekran.EditorHtml().contains(QStringLiteral("Story 1, version %1.").arg(surum));
+        std::printf("the auto update brings the changed %lld-byte story%s: main thread held at most %.0f ms%s\n",
+                    qlonglong(kBuyukBayt), tek ? " (one paragraph)" : "", o.EnUzunMs,
+                    o.Tamam ? "" : " (the change did not show)");
+        return o.Tamam;
+    };
+    const bool yenilendi = yenile(2, false) && yenile(3, true);
     oto->click();
     diyalog.Cevaplar.clear();
     ekran.SorusuzKapat();
-    return yukleme.Tamam && yenileme.Tamam ? 0 : 1;
+    return yukleme.Tamam && yenilendi ? 0 : 1;
 }

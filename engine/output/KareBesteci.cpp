@@ -276,8 +276,13 @@ void SayfalariOlcekle(QImage& hedef, const std::vector<QImage>& sayfalar, const 
     std::vector<TParca> parcalar;
     // capa: the pixel of the run read at its own place. Frame pixel c has its centre at c + 0.5, picture column j
     // at j + 0.5.
+    const int sol = std::clamp(int(std::ceil(blokX - 1e-9)), 0, w);
     const auto ekle = [&](int c, int n, double capa) {
-        const double px = (c + capa + 0.5 - blokX) * s + o.Kaydir - 0.5 - capa;
+        double px = (c + capa + 0.5 - blokX) * s + o.Kaydir - 0.5 - capa;
+        // The block's first whole column lies inside the page, yet below scale 1 its centre falls up to
+        // (1 - s) / 2 px left of the picture's first column: it takes that column, not a blend with what is left.
+        if (c == sol && capa == 0 && px < 0 && px > -0.5)
+            px = 0;
         int i0 = int(std::floor(px));
         int f = int(std::lround((px - i0) * kAgirlikTam));
         if (f >= kAgirlikTam) {
@@ -303,7 +308,6 @@ void SayfalariOlcekle(QImage& hedef, const std::vector<QImage>& sayfalar, const 
         if (c < son)
             ekle(c, son - c, son - c - 1);
     };
-    const int sol = std::clamp(int(std::ceil(blokX - 1e-9)), 0, w);
     aralik(0, sol, false);
     aralik(sol, w, true);
     for (int r = 0; r < hedef.height(); ++r) {
