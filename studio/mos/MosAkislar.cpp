@@ -197,6 +197,8 @@ void TMosAkislar::OgeleriBosalt()
 TMosAkislar::TGorunum TMosAkislar::GorunumAl() const
 {
     TGorunum g;
+    if (!FListe.isVisible())
+        return g; // nobody looks at it: it stays at the top
     const QRect alan = FListe.viewport()->rect();
     for (QModelIndex i = FListe.indexAt(alan.topLeft()); i.isValid(); i = i.siblingAtRow(i.row() + 1)) {
         if (FListe.visualRect(i).top() > alan.bottom())

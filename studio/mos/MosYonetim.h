@@ -23,6 +23,7 @@ class QTcpSocket;
 class QTimer;
 
 // One newsroom connection on one of the two ports: its socket, its decoder and the text not yet cut into messages.
+// The device's thread alone touches it; the main thread holds it only as the handle OnMosMesaj passes on.
 struct TMosOturum {
     QPointer<QTcpSocket> Soket;
     TMosSunucuKatman Katman = TMosSunucuKatman::skLower;
@@ -100,7 +101,7 @@ public:
     int OturumSayisi() const { return FOturumSayisi.load(); }
     bool KabulDuraklatildi() const { return FDuraklatildi.load(); }
 
-    // Any thread; OnMosMesaj may send on the message's connection with these while it runs.
+    // The main thread or the worker; OnMosMesaj may send on the message's connection with these while it runs.
     void MosMesaj_RoReqAll_TumOturumlar();
     void MosMesaj_RoReq(TMosOturum* baglam, const TMosXml& xml, const QString& roID);
     void MosMesaj_ReqMachInfo(TMosOturum* baglam, const TMosXml& xml);
@@ -119,6 +120,7 @@ private:
 
     // The worker's side from here on: run on the "mos" thread only.
     void IscideBaslat();
+    void Korumali(const std::function<void()>& is);
     bool Dinle(bool aktif);
     void Iste(std::function<void()> is);      // runs is on the worker: at once there, else queued
     void IsteBekle(std::function<void()> is); // main: runs is on the worker and waits for it

@@ -799,9 +799,12 @@ TEST_F(MosYonetimTest, TumBaglantilarinTuttuguSinirliEnCokTutanYabanciKapanir)
     const auto kapali = [&] {
         return std::count_if(esler.begin(), esler.end(), [](const auto& e) { return !e->Bagli(); });
     };
-    ASSERT_TRUE(DonguyleBekle([&] { return kapali() == 1; }, 120000));
+    ASSERT_TRUE(DonguyleBekle([&] { return kapali() == 1; }, 120000)) << "one of the five is closed\n"
+                                                                      << Gunluk.join('\n').toStdString();
     ncs->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("n2")));
-    ASSERT_TRUE(DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("heartbeat")).contains("n2"); }, 60000));
+    ASSERT_TRUE(DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("heartbeat")).contains("n2"); }, 60000))
+        << "the newsroom is answered\n"
+        << Gunluk.join('\n').toStdString();
     EXPECT_EQ(kapali(), 1);
     EXPECT_EQ(FCihaz->OturumSayisi(), 5);
     EXPECT_TRUE(SatirBekle(QStringLiteral("hold more than"))) << Gunluk.join('\n').toStdString();
