@@ -27,12 +27,12 @@
 const QStringList& TPrompterPencere::DugmeAdlari()
 {
     static const QStringList adlar = {
-        QStringLiteral("PromptGuncelle"),      QStringLiteral("PromptVer"),         QStringLiteral("PromptBaslat"),
-        QStringLiteral("PromptDurdur"),        QStringLiteral("PrompterHabereGit"), QStringLiteral("PromptGitBas"),
-        QStringLiteral("PromptGitOnceki"),     QStringLiteral("PromptGitSonraki"),  QStringLiteral("PromptGitSon"),
-        QStringLiteral("HizYukari"),           QStringLiteral("HizAsagi"),          QStringLiteral("EngineMonitorUygula"),
-        QStringLiteral("EngineIcerikGetir"),   QStringLiteral("SpotYaziGonder"),    QStringLiteral("SpotAl"),
-        QStringLiteral("SpotSayacVer"),        QStringLiteral("SpotSaatVer"),       QStringLiteral("SpotTarihVer")};
+        QStringLiteral("PromptGuncelle"),    QStringLiteral("PromptVer"),         QStringLiteral("PromptBaslat"),
+        QStringLiteral("PromptDurdur"),      QStringLiteral("PrompterHabereGit"), QStringLiteral("PromptGitBas"),
+        QStringLiteral("PromptGitOnceki"),   QStringLiteral("PromptGitSonraki"),  QStringLiteral("PromptGitSon"),
+        QStringLiteral("HizYukari"),         QStringLiteral("HizAsagi"),          QStringLiteral("EngineMonitorUygula"),
+        QStringLiteral("EngineIcerikGetir"), QStringLiteral("SpotYaziGonder"),    QStringLiteral("SpotAl"),
+        QStringLiteral("SpotSayacVer"),      QStringLiteral("SpotSaatVer"),       QStringLiteral("SpotTarihVer")};
     return adlar;
 }
 

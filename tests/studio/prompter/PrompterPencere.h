@@ -25,7 +25,7 @@ class QToolButton;
 // Every control the engine area needs, on a small window of its own, shaped as the main window shapes them; each
 // named control under its name but the one left out.
 struct TPrompterPencere {
-    static const QStringList& DugmeAdlari();  // the buttons the area finds by name
+    static const QStringList& DugmeAdlari();   // the buttons the area finds by name
     static const QStringList& KontrolAdlari(); // those and the other named controls
 
     explicit TPrompterPencere(const QString& eksik = {});
@@ -79,7 +79,7 @@ protected:
 
     // What the area asked of the window.
     QStringList Gunluk;
-    QStringList Olaylar; // "stil", "takip", "ciz", "ayar <page>"
+    QStringList Olaylar;  // "stil", "takip", "ciz", "ayar <page>"
     QStringList Betikler; // the engine's scripts handed over for the editor
     QString EngineStil = QStringLiteral("p { color: #ffffff; }");
     quint32 Zemin = 0xFF102030;
