@@ -66,7 +66,8 @@ protected:
         Baglam.Yakalayici = &Yakalayici;
     }
 
-    // A remote engine at the fake's port; no preview.
+    // A remote engine at the fake's port; no preview. The window is shown and active: the operator's way is a mouse
+    // click on the control and keys to whatever has the focus.
     TAnaEkran& Ac(const QByteArray& engine = {})
     {
         StudioAyarYaz(engine.isEmpty() ? QByteArray("[Engine]\r\nLocal=0\r\nRemoteAddress=127.0.0.1\r\nRemotePort=") +
@@ -77,13 +78,28 @@ protected:
         e.EditorHtmlAyarla(kBetik);
         e.HaberListeGuncelle(-1);
         e.Editor->document()->setModified(false);
+        e.resize(1400, 900);
+        e.show();
+        e.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&e));
         return e;
+    }
+
+    static void Tikla(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    // Clicks into the box, selects what it holds and types over it.
+    static void UstuneYaz(QWidget* kutu, const QString& metin)
+    {
+        Tikla(kutu);
+        QWidget* odak = QApplication::focusWidget();
+        ASSERT_NE(odak, nullptr);
+        QTest::keyClick(odak, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(odak, metin);
     }
 
     // The connect returns at once; the link is made from the event loop.
     void Baglan(TAnaEkran& e)
     {
-        e.EngineBaglan->click();
+        Tikla(e.EngineBaglan);
         ASSERT_TRUE(DonguyleBekle([&] { return e.Prompter().Istemci()->Bagli(); }));
         ASSERT_TRUE(Engine.BaglantiBekle());
     }
@@ -103,7 +119,7 @@ protected:
     {
         const auto adet = [&] { return Satirlar().count(QStringLiteral("PROMPTER DURDUR ")); };
         const qsizetype once = adet();
-        Dugme(e, "PromptDurdur")->click();
+        Tikla(Dugme(e, "PromptDurdur"));
         ASSERT_TRUE(DonguyleBekle([&] { return adet() > once; }));
     }
 
@@ -122,7 +138,7 @@ TEST_F(PrompterTest, GuncellemePencereninBelgesiniGonderir)
     const QString stil = e.EditorStilOlustur(true);
     const QString zemin = QString::number(e.MenuSayfaRenkZemin->Renk().value_or(0xFF000000));
     const QString marjin = QString::number(Ayar.Editor_DefaultMarjin);
-    Dugme(e, "PromptGuncelle")->click();
+    Tikla(Dugme(e, "PromptGuncelle"));
     const QStringList beklenen = {
         QStringLiteral("ICERIK YAZI ") + QString::fromLatin1(html.toUtf8().toBase64()),
         QStringLiteral("ICERIK STIL ") + QString::fromLatin1(stil.toUtf8().toBase64()),
@@ -159,7 +175,7 @@ TEST_F(PrompterTest, YalnizSunucuDinliyorBildirimiIstemiGonderir)
     Engine.Oldur();
     TAnaEkran& e = Ac("[Engine]\r\nLocal=1\r\nLocalPort=" + QByteArray::number(port) + "\r\n");
     e.Prompter().EngineBaslaticiAyarla([] {}, [] { return true; });
-    Dugme(e, "PromptVer")->click();
+    Tikla(Dugme(e, "PromptVer"));
     ASSERT_TRUE(DonguyleBekle([&] { return !e.Prompter().BaglantiSuruyor(); }));
     ASSERT_TRUE(e.Prompter().SunucuBaslatGonderilecek);
     ASSERT_TRUE(Engine.Dinle(port));
@@ -181,7 +197,7 @@ TEST_F(PrompterTest, EngineMetniSorudanSonraPencereyeGelir)
     const QString b64 = QString::fromLatin1(yeni.toUtf8().toBase64());
     e.Editor->document()->setModified(true);
     Diyalog.Cevaplar << TDiyalogCevap::Evet << TDiyalogCevap::Hayir; // get text; then do not save the changes
-    Dugme(e, "EngineIcerikGetir")->click();
+    Tikla(Dugme(e, "EngineIcerikGetir"));
     ASSERT_TRUE(DonguyleBekle([&] { return Satirlar().contains(QStringLiteral("ICERIK GETIR ")); }));
     Engine.CerceveGonder(QStringLiteral("ICERIK"), QStringLiteral("YAZI"), b64);
     ASSERT_TRUE(DonguyleBekle([&] { return e.EditorHtml().contains(QStringLiteral("fromengine1")); }));
@@ -196,11 +212,9 @@ TEST_F(PrompterTest, EngineMetniSorudanSonraPencereyeGelir)
 TEST_F(PrompterTest, EditoreTiklamakTakibiBirakir)
 {
     TAnaEkran& e = Ac();
-    e.resize(1200, 800);
-    e.show();
     Baglan(e);
     e.Prompter().DurumSaat()->stop();
-    e.MenuEditorEngineTakip->click();
+    Tikla(e.MenuEditorEngineTakip);
     ASSERT_TRUE(e.MenuEditorEngineTakip->isChecked());
     ASSERT_TRUE(e.Prompter().EditorEngineTakipSaat()->isActive());
     QTest::mouseClick(e.Editor->viewport(), Qt::LeftButton);
@@ -212,22 +226,20 @@ TEST_F(PrompterTest, EditoreTiklamakTakibiBirakir)
 TEST_F(PrompterTest, FlipDugmesiOnizlemeyiCevirir)
 {
     TAnaEkran& e = Ac();
-    e.resize(1400, 900);
-    e.show();
     QImage resim(320, 180, QImage::Format_RGB32);
     resim.fill(Qt::black);
     for (int y = 0; y < 90; ++y)
         for (int x = 0; x < 160; ++x)
             resim.setPixel(x, y, qRgb(255, 255, 255)); // the top-left quarter is white
     Yakalayici.Pencereler.insert(7, {QStringLiteral("FMTLMEngine"), QStringLiteral("Lumascrip Engine"), resim});
-    e.OnizleKomutAktif->click();
+    Tikla(e.OnizleKomutAktif);
     ASSERT_GT(e.Prompter().Yakalamalar(), 0);
     const auto beyaz = [&](double fx, double fy) {
         const QImage& o = e.Prompter().OnizleResim();
         return qGray(o.pixel(int(fx * (o.width() - 1)), int(fy * (o.height() - 1)))) > 200;
     };
     EXPECT_TRUE(beyaz(0.1, 0.1));
-    e.OnizleFlip->click();
+    Tikla(e.OnizleFlip);
     EXPECT_TRUE(Ayar.Onizle_Flip);
     EXPECT_FALSE(beyaz(0.1, 0.1));
     EXPECT_TRUE(beyaz(0.1, 0.9));
@@ -240,11 +252,11 @@ TEST_F(PrompterTest, MesajGecmisiYenidenBaslatmadaKalir)
     Baglan(e);
     e.Prompter().DurumSaat()->stop();
     for (int i = 0; i < 25; ++i) {
-        e.SpotYazi->setEditText(QStringLiteral("m%1").arg(i));
-        Dugme(e, "SpotYaziGonder")->click();
+        UstuneYaz(e.SpotYazi->lineEdit(), QStringLiteral("m%1").arg(i));
+        Tikla(Dugme(e, "SpotYaziGonder"));
     }
-    e.SpotSayacYazi->setText(QStringLiteral("0:05"));
-    QTest::keyClick(e.SpotSayacYazi, Qt::Key_Return);
+    UstuneYaz(e.SpotSayacYazi, QStringLiteral("0:05"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     Sinir(e);
     EXPECT_EQ(Satirlar().count(QStringLiteral("SPOT SAYAC 0:05")), 1);
 
@@ -257,44 +269,10 @@ TEST_F(PrompterTest, MesajGecmisiYenidenBaslatmadaKalir)
     EXPECT_EQ(ikinci.SpotSayacYazi->text(), QStringLiteral("0:05"));
 }
 
-// The operator's way: the window shown and active, a mouse click on the control, keys to whatever has the focus.
-class PrompterElTest : public PrompterTest {
-protected:
-    TAnaEkran& Goster(const QByteArray& engine = {})
-    {
-        TAnaEkran& e = Ac(engine);
-        e.resize(1400, 900);
-        e.show();
-        e.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&e));
-        return e;
-    }
-    static void Tikla(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
-    static void Tus(Qt::Key tus, Qt::KeyboardModifiers mod = {})
-    {
-        QWidget* odak = QApplication::focusWidget();
-        ASSERT_NE(odak, nullptr);
-        QTest::keyClick(odak, tus, mod);
-    }
-    static void Yaz(const QString& metin)
-    {
-        QWidget* odak = QApplication::focusWidget();
-        ASSERT_NE(odak, nullptr);
-        QTest::keyClicks(odak, metin);
-    }
-    void BaglanTikla(TAnaEkran& e)
-    {
-        Tikla(e.EngineBaglan);
-        ASSERT_TRUE(DonguyleBekle([&] { return e.Prompter().Istemci()->Bagli(); }));
-        ASSERT_TRUE(Engine.BaglantiBekle());
-        e.Prompter().DurumSaat()->stop();
-    }
-};
-
 // The preview started by the prompt of a local engine goes on after the settings are applied.
-TEST_F(PrompterElTest, AyarUygulaOnizlemeyiDurdurmaz)
+TEST_F(PrompterTest, AyarUygulaOnizlemeyiDurdurmaz)
 {
-    TAnaEkran& e = Goster("[Engine]\r\nLocal=1\r\nLocalPort=" + QByteArray::number(Engine.Port()) + "\r\n");
+    TAnaEkran& e = Ac("[Engine]\r\nLocal=1\r\nLocalPort=" + QByteArray::number(Engine.Port()) + "\r\n");
     e.Prompter().EngineBaslaticiAyarla([] {}, [] { return true; });
     QImage resim(320, 180, QImage::Format_RGB32);
     resim.fill(Qt::white);
@@ -318,9 +296,9 @@ TEST_F(PrompterElTest, AyarUygulaOnizlemeyiDurdurmaz)
 // While the studio waits for a local engine to start and connects to it, its MOS device keeps answering: a raw
 // peer on its own thread sends heartbeats one after the other, and the engine "starts" only once three of them
 // have been answered during the wait.
-TEST_F(PrompterElTest, EngineBeklenirkenMosYanitVerir)
+TEST_F(PrompterTest, EngineBeklenirkenMosYanitVerir)
 {
-    TAnaEkran& e = Goster("[Engine]\r\nLocal=1\r\nLocalPort=" + QByteArray::number(Engine.Port()) + "\r\n");
+    TAnaEkran& e = Ac("[Engine]\r\nLocal=1\r\nLocalPort=" + QByteArray::number(Engine.Port()) + "\r\n");
     TMosYonetim* mos = e.MosYonetim();
     ASSERT_NE(mos, nullptr);
     mos->SunucuAktifAyarla(false);
