@@ -133,6 +133,8 @@ TEST_F(PrompterTest, GuncellemePencereninBelgesiniGonderir)
     TAnaEkran& e = Ac();
     e.MenuBelgeMarjin->setChecked(true);
     e.OnizleEngineIsaretci->setChecked(false);
+    e.MenuSayfaRenkZemin->SetSecili(1); // a white page, not the engine's own black
+    ASSERT_EQ(e.MenuSayfaRenkZemin->Renk(), 0xFFFFFFFFu);
     Baglan(e);
     const QString html = e.EditorHtml();
     const QString stil = e.EditorStilOlustur(true);
