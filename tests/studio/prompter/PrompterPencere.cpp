@@ -199,6 +199,9 @@ void PrompterAlanTest::TearDown()
     EXPECT_TRUE(Diyalog().Beklenmeyen.isEmpty()) << "a question the test did not script";
     Alan.reset();
     P.reset();
+    // The log folder goes with this test's folders.
+    Ayar.LogAktif = false;
+    Ayar.GunlukAyarla();
 }
 
 QString PrompterAlanTest::EditorHtml() const
