@@ -694,6 +694,7 @@ void TMosYonetim::BellekDenetle(TMosOturum* simdiki)
             if (!kurban || tutulan(o) > tutulan(kurban))
                 kurban = o;
         }
+        FTutulanBayt = toplam;
         if (toplam <= kToplamSinirBayt)
             return;
         if (!kurban)
