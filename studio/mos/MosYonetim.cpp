@@ -214,12 +214,13 @@ bool TMosYonetim::Dinle(bool aktif)
         FSunucuL->close();
         FSunucuU->close();
         FAktif = false;
+        FDinlenenL = 0;
+        FDinlenenU = 0;
         FDuraklatildi = false;
         FYedekIcinDuraklatildi = false;
         const QList<TMosOturum*> kalan = FOturumlar;
-        for (TMosOturum* o : kalan) {
+        for (TMosOturum* o : kalan)
             Birak(o);
-        }
         YedekBirak();
         return true;
     }
