@@ -214,12 +214,13 @@ bool TMosYonetim::Dinle(bool aktif)
         FSunucuL->close();
         FSunucuU->close();
         FAktif = false;
+        FDinlenenL = 0;
+        FDinlenenU = 0;
         FDuraklatildi = false;
         FYedekIcinDuraklatildi = false;
         const QList<TMosOturum*> kalan = FOturumlar;
-        for (TMosOturum* o : kalan) {
+        for (TMosOturum* o : kalan)
             Birak(o);
-        }
         YedekBirak();
         return true;
     }
@@ -694,6 +695,7 @@ void TMosYonetim::BellekDenetle(TMosOturum* simdiki)
             if (!kurban || tutulan(o) > tutulan(kurban))
                 kurban = o;
         }
+        FTutulanBayt = toplam;
         if (toplam <= kToplamSinirBayt)
             return;
         if (!kurban)
