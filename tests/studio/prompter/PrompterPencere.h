@@ -13,6 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 // Two stories, as the area's tests start with.
 inline const QString kPrompterBetik = QStringLiteral("<h1 id=\"storyone001\">One</h1><p>First story text.</p>"
