@@ -193,6 +193,11 @@ int main(int argc, char** argv)
     for (const char* ad : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
         ortam.insert(QLatin1String(ad),
                      kok.path() + QLatin1Char('/') + QString::fromLatin1(ad).section('_', 1, 1).toLower());
+    // A runtime folder of its own: a studio already running elsewhere would take the start over.
+    const QString calisma = kok.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(calisma);
+    QFile::setPermissions(calisma, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ortam.insert(QStringLiteral("XDG_RUNTIME_DIR"), calisma);
     ortam.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     ortam.insert(QStringLiteral("LUMASCRIP_UPDATE_SERVER"), QStringLiteral("http://127.0.0.1:9"));
     studio.setProcessEnvironment(ortam);
@@ -211,7 +216,8 @@ int main(int argc, char** argv)
         },
         300000);
     if (!hazir || studio.state() == QProcess::NotRunning) {
-        std::printf("the studio did not come up\n");
+        std::printf("the studio did not come up (%s, exit status %d)\n",
+                    studio.state() == QProcess::NotRunning ? "ended" : "still running", studio.exitCode());
         return 1;
     }
     std::printf("studio up with its rundowns in %.1f s\n", double(hazirlik.elapsed()) / 1000);
@@ -256,12 +262,19 @@ int main(int argc, char** argv)
     // The time since the last heartbeat counts as an interval too: a device that stopped would show none.
     if (!ncs->Kalpler.empty())
         aralik.push_back(bitis - ncs->Kalpler.back());
-    for (auto g = gonderim.begin(); g != gonderim.end(); ++g)
+    double enGec = -1, enGecAn = 0;
+    for (auto g = gonderim.begin(); g != gonderim.end(); ++g) {
         onay.push_back(ncs->Onaylar.value(g.key(), bitis) - g.value());
+        if (onay.back() > enGec) {
+            enGec = onay.back();
+            enGecAn = g.value() - bas;
+        }
+    }
     for (auto g = kalpGonderim.begin(); g != kalpGonderim.end(); ++g)
         kalpYanit.push_back(ncs->KalpYanitlari.value(g.key(), bitis) - g.value());
     Yazdir("interval between the device's heartbeats", aralik, kKalpHedefMs);
     Yazdir("roAck after roStorySend", onay, kOnayHedefMs);
+    std::printf("  %-44s %.1f s into the run\n", "the slowest roAck was sent", enGecAn / 1000);
     Yazdir("answer to the newsroom's heartbeat", kalpYanit, kOnayHedefMs);
     // A save writes only what changed: the files written during the run against the rundowns that got a body, once
     // the last change has had the save interval to reach the folder.

@@ -59,45 +59,58 @@ TMosYonetim::~TMosYonetim()
         for (const int sorgu : std::as_const(FSorgular))
             QHostInfo::abortHostLookup(sorgu);
         FSorgular.clear();
-        delete FIs; // its servers, sockets and timers with it, on their own thread
-        FIs = nullptr;
+        // Freed with its servers, sockets and timers as the thread ends, on that thread: not inside its own event.
+        FIs->deleteLater();
     });
     FIplik.quit();
     FIplik.wait();
+    FIs = nullptr;
     // Messages still waiting for the main thread are dropped unanswered; their connections are closed already.
     Devir().Iptal(FSahip);
+}
+
+// Nothing thrown crosses the worker's event loop.
+void TMosYonetim::Korumali(const std::function<void()>& is)
+{
+    KorumaliCalistir(QStringLiteral("MOS Exception: "), is);
 }
 
 void TMosYonetim::IscideBaslat()
 {
     FSunucuL = new QTcpServer(FIs);
     FSunucuU = new QTcpServer(FIs);
-    connect(FSunucuL, &QTcpServer::newConnection, FIs, [this] { YeniBaglanti(FSunucuL, TMosSunucuKatman::skLower); });
-    connect(FSunucuU, &QTcpServer::newConnection, FIs, [this] { YeniBaglanti(FSunucuU, TMosSunucuKatman::skUpper); });
+    connect(FSunucuL, &QTcpServer::newConnection, FIs,
+            [this] { Korumali([&] { YeniBaglanti(FSunucuL, TMosSunucuKatman::skLower); }); });
+    connect(FSunucuU, &QTcpServer::newConnection, FIs,
+            [this] { Korumali([&] { YeniBaglanti(FSunucuU, TMosSunucuKatman::skUpper); }); });
     for (QTcpServer* sunucu : {FSunucuL, FSunucuU})
         connect(sunucu, &QTcpServer::acceptError, FIs,
-                [this, sunucu](QAbstractSocket::SocketError hata) { KabulHatasi(sunucu, hata); });
+                [this, sunucu](QAbstractSocket::SocketError hata) { Korumali([&] { KabulHatasi(sunucu, hata); }); });
     FDinle = new QTimer(FIs);
     FDinle->setInterval(kDinlemeAralikMs);
     connect(FDinle, &QTimer::timeout, FIs, [this] {
-        for (TMosOturum* o : std::as_const(FOturumlar)) {
-            if (o->Onayli) {
-                HeartbeatDenetle(o);
-                break;
+        Korumali([&] {
+            for (TMosOturum* o : std::as_const(FOturumlar)) {
+                if (o->Onayli) {
+                    HeartbeatDenetle(o);
+                    break;
+                }
             }
-        }
+        });
     });
     FYedekSaat = new QTimer(FIs);
     FYedekSaat->setSingleShot(true);
     FYedekSaat->setInterval(1000);
     connect(FYedekSaat, &QTimer::timeout, FIs, [this] {
-        YedekAl();
-        if (FYedek.size() < size_t(kYedekTanitici)) {
-            FYedekSaat->start(); // still short of descriptors: no accepting yet
-            return;
-        }
-        FYedekIcinDuraklatildi = false;
-        KabulDenetle();
+        Korumali([&] {
+            YedekAl();
+            if (FYedek.size() < size_t(kYedekTanitici)) {
+                FYedekSaat->start(); // still short of descriptors: no accepting yet
+                return;
+            }
+            FYedekIcinDuraklatildi = false;
+            KabulDenetle();
+        });
     });
 }
 
@@ -109,8 +122,7 @@ void TMosYonetim::Iste(std::function<void()> is)
     }
     if (FIs)
         QMetaObject::invokeMethod(
-            FIs, [is = std::move(is)] { KorumaliCalistir(QStringLiteral("MOS Exception: "), is); },
-            Qt::QueuedConnection);
+            FIs, [this, is = std::move(is)] { Korumali(is); }, Qt::QueuedConnection);
 }
 
 // The worker never waits for the main thread, so the main thread may wait for it.
@@ -126,7 +138,7 @@ void TMosYonetim::IsteBekle(std::function<void()> is)
     QMetaObject::invokeMethod(
         FIs,
         [&] {
-            KorumaliCalistir(QStringLiteral("MOS Exception: "), is);
+            Korumali(is);
             bitti.set_value();
         },
         Qt::QueuedConnection);
@@ -202,12 +214,13 @@ bool TMosYonetim::Dinle(bool aktif)
         FSunucuL->close();
         FSunucuU->close();
         FAktif = false;
+        FDinlenenL = 0;
+        FDinlenenU = 0;
         FDuraklatildi = false;
         FYedekIcinDuraklatildi = false;
         const QList<TMosOturum*> kalan = FOturumlar;
-        for (TMosOturum* o : kalan) {
+        for (TMosOturum* o : kalan)
             Birak(o);
-        }
         YedekBirak();
         return true;
     }
@@ -351,8 +364,8 @@ void TMosYonetim::YeniBaglanti(QTcpServer* sunucu, TMosSunucuKatman katman)
         soket->setReadBufferSize(64 * 1024);
         FOturumlar.append(o);
         ++FOturumSayisi;
-        connect(soket, &QTcpSocket::readyRead, FIs, [this, o] { Oku(o); });
-        connect(soket, &QTcpSocket::disconnected, FIs, [this, o] { Birak(o); });
+        connect(soket, &QTcpSocket::readyRead, FIs, [this, o] { Korumali([&] { Oku(o); }); });
+        connect(soket, &QTcpSocket::disconnected, FIs, [this, o] { Korumali([&] { Birak(o); }); });
         YerAc(o);
         if (!FOturumlar.contains(o))
             continue;
@@ -530,7 +543,7 @@ void TMosYonetim::Birak(TMosOturum* o)
     }
     // A handler up the stack, or a message with the main thread, may still hold the record.
     FBiten.emplace_back(o);
-    QTimer::singleShot(0, FIs, [this] { BitenleriBirak(); });
+    QTimer::singleShot(0, FIs, [this] { Korumali([&] { BitenleriBirak(); }); });
     if (o->Onayli)
         DurumDegisti();
     if (FOturumlar.size() < FSinir)
@@ -682,6 +695,7 @@ void TMosYonetim::BellekDenetle(TMosOturum* simdiki)
             if (!kurban || tutulan(o) > tutulan(kurban))
                 kurban = o;
         }
+        FTutulanBayt = toplam;
         if (toplam <= kToplamSinirBayt)
             return;
         if (!kurban)

@@ -23,6 +23,7 @@ class QTcpSocket;
 class QTimer;
 
 // One newsroom connection on one of the two ports: its socket, its decoder and the text not yet cut into messages.
+// The device's thread alone touches it; the main thread holds it only as the handle OnMosMesaj passes on.
 struct TMosOturum {
     QPointer<QTcpSocket> Soket;
     TMosSunucuKatman Katman = TMosSunucuKatman::skLower;
@@ -99,8 +100,9 @@ public:
     quint16 DinlenenPortU() const { return FDinlenenU.load(); }
     int OturumSayisi() const { return FOturumSayisi.load(); }
     bool KabulDuraklatildi() const { return FDuraklatildi.load(); }
+    qint64 TutulanBayt() const { return FTutulanBayt.load(); } // what the connections held at the last count
 
-    // Any thread; OnMosMesaj may send on the message's connection with these while it runs.
+    // The main thread or the worker; OnMosMesaj may send on the message's connection with these while it runs.
     void MosMesaj_RoReqAll_TumOturumlar();
     void MosMesaj_RoReq(TMosOturum* baglam, const TMosXml& xml, const QString& roID);
     void MosMesaj_ReqMachInfo(TMosOturum* baglam, const TMosXml& xml);
@@ -119,6 +121,7 @@ private:
 
     // The worker's side from here on: run on the "mos" thread only.
     void IscideBaslat();
+    void Korumali(const std::function<void()>& is);
     bool Dinle(bool aktif);
     void Iste(std::function<void()> is);      // runs is on the worker: at once there, else queued
     void IsteBekle(std::function<void()> is); // main: runs is on the worker and waits for it
@@ -172,6 +175,7 @@ private:
     std::atomic<quint16> FDinlenenU{0};
     std::atomic<int> FOturumSayisi{0};
     std::atomic<bool> FDuraklatildi{false};
+    std::atomic<qint64> FTutulanBayt{0};
 
     TAyarlar FAyarlar;
     QTcpServer* FSunucuL = nullptr;

@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -459,27 +458,39 @@ TEST_F(AyarEkranTest, HerAlanOkunurAdliDir)
     }
     // The fields the labels name are their buddies, so a label's mnemonic and a screen reader find them.
     for (QLabel* etiket : d.findChildren<QLabel*>()) {
-        if (etiket->objectName().endsWith(QLatin1String("Baslik")) && !qobject_cast<QGroupBox*>(etiket)) {
+        if (etiket->objectName().endsWith(QLatin1String("Baslik"))) {
             EXPECT_NE(etiket->buddy(), nullptr) << etiket->objectName().toStdString();
         }
     }
 
+    // The names follow a translation: the one beside its field and the one a row away.
+    DilDosyasi(QStringLiteral("TR.lang"), kTurkce);
+    d.KomutVazgec->click();
+    ASSERT_TRUE(DonguyleBekle([&] { return Ekran->AcikDiyalog() == nullptr; }));
+    TAyarEkran& tr = Ac(TAyarEkran::sfGenel);
+    tr.GenelDil->setCurrentIndex(int(tr.Diller.indexOf(QStringLiteral("TR"))));
+    tr.KomutUygula->click();
+    ASSERT_EQ(Ayar.AktifDil, QStringLiteral("TR"));
+    EXPECT_EQ(OkunanAd(tr.EngineLokalPort).toStdString(), "Kapı");
+    EXPECT_EQ(OkunanAd(tr.INewsPort).toStdString(), "Kapı");
+    EXPECT_EQ(OkunanAd(tr.MosMosID).toStdString(), "Teleprompter MOS ID"); // a key the language lacks
+
     // The rundown picker, opened with its button (it finds no server here).
     Diyalog.Cevaplar.append(TDiyalogCevap::Tamam);
-    d.Sayfalar->setCurrentIndex(TAyarEkran::sfFtp);
-    d.INewsAdres->setText(QStringLiteral("127.0.0.1"));
-    d.INewsPort->setValue(9);
-    d.INewsDizin->setText(QStringLiteral("/"));
-    d.findChild<QToolButton*>(QStringLiteral("INewsDizinBul"))->click();
-    ASSERT_NE(d.AcikSecici(), nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.AcikSecici()));
-    const std::map<QString, QString> secici = OkunanAdlar(*d.AcikSecici(), nullptr);
+    tr.Sayfalar->setCurrentIndex(TAyarEkran::sfFtp);
+    tr.INewsAdres->setText(QStringLiteral("127.0.0.1"));
+    tr.INewsPort->setValue(9);
+    tr.INewsDizin->setText(QStringLiteral("/"));
+    tr.findChild<QToolButton*>(QStringLiteral("INewsDizinBul"))->click();
+    ASSERT_NE(tr.AcikSecici(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tr.AcikSecici()));
+    const std::map<QString, QString> secici = OkunanAdlar(*tr.AcikSecici(), nullptr);
     for (const auto& [alan, ad] : secici)
         EXPECT_FALSE(ad.trimmed().isEmpty()) << alan.toStdString() << " has no name";
     ASSERT_TRUE(secici.count(QStringLiteral("Agac")));
     EXPECT_EQ(secici.at(QStringLiteral("Agac")).toStdString(), "Folders and rundowns on the server");
     EXPECT_EQ(secici.at(QStringLiteral("EkleBtn")).toStdString(), "Add");
-    d.AcikSecici()->close();
+    tr.AcikSecici()->close();
 }
 
 // The story edit dialog read the same way.
