@@ -87,7 +87,7 @@ protected:
 
     // What the area asked of the window.
     QStringList Gunluk;
-    QStringList Olaylar;  // "stil", "takip", "ciz", "ayar <page>"
+    QStringList Olaylar;  // "stil", "takip", "ciz", "ayar <page>", "engine" (a local engine started)
     QStringList Betikler; // the engine's scripts handed over for the editor
     QString EngineStil = QStringLiteral("p { color: #ffffff; }");
     quint32 Zemin = 0xFF102030;
