@@ -13,6 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 // Two stories, as the area's tests start with.
 inline const QString kPrompterBetik = QStringLiteral("<h1 id=\"storyone001\">One</h1><p>First story text.</p>"
@@ -79,7 +87,7 @@ protected:
 
     // What the area asked of the window.
     QStringList Gunluk;
-    QStringList Olaylar;  // "stil", "takip", "ciz", "ayar <page>"
+    QStringList Olaylar;  // "stil", "takip", "ciz", "ayar <page>", "engine" (a local engine started)
     QStringList Betikler; // the engine's scripts handed over for the editor
     QString EngineStil = QStringLiteral("p { color: #ffffff; }");
     quint32 Zemin = 0xFF102030;
