@@ -217,12 +217,12 @@ void TAnaEkran::FormCreate()
 
     OnizleBilgiPanel->hide();
     OnizleFlip->setChecked(Ayar.Onizle_Flip);
-    OnizleFlipClick();
+    FPrompter->OnizleFlipClick();
 
     EkranBaslikYaz();
 
     Gunluk(QStringLiteral("Studio Create: Server Connection"));
-    DurumBaglantiYaz(false);
+    FPrompter->DurumBaglantiYaz(false);
 
     const QString arguman = FBaglam.Argumanlar.value(0);
     if (!arguman.isEmpty() && QFileInfo(arguman).isFile()) {
@@ -708,22 +708,6 @@ void TAnaEkran::MosAkislariSil()
 void TAnaEkran::DurumYaz(const QString& metin)
 {
     DurumPanelYazi->setText(metin);
-}
-void TAnaEkran::OnizleFlipClick()
-{
-    FPrompter->OnizleFlipClick();
-}
-void TAnaEkran::MenuEditorEngineTakipClick()
-{
-    FPrompter->MenuEditorEngineTakipClick();
-}
-void TAnaEkran::DurumBaglantiYaz(bool bagli)
-{
-    FPrompter->DurumBaglantiYaz(bagli);
-}
-void TAnaEkran::PromptGuncelleClick(QObject* sender)
-{
-    FPrompter->PromptGuncelleClick(sender);
 }
 void TAnaEkran::PanelOrtaUstResize() {}
 void TAnaEkran::PanelOrtaAltResize() {}

@@ -142,15 +142,11 @@ public:
     void MosAkislariKaydet();
     void MosAkislariSil();
     void DurumYaz(const QString& metin);
-    void OnizleFlipClick();
-    void DurumBaglantiYaz(bool bagli);
-    void PromptGuncelleClick(QObject* sender);
     void PanelOrtaUstResize();
     void PanelOrtaAltResize();
     void EditorOlcekChange();
     void KontrolButonlariDuzenle();
     void SurumDenetleClick();
-    void MenuEditorEngineTakipClick();
     void EditorDosya_OnOneGetir();
     void EditorDosya_OnBaglamTemizle(bool yeni);
     void EditorDosya_OnYuklendi();

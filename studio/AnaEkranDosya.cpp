@@ -11,6 +11,7 @@
 #include <studio/RenkSecici.h>
 #include <studio/editor/EditorDosya.h>
 #include <studio/editor/EditorGorunum.h>
+#include <studio/prompter/PrompterYonetim.h>
 #include <studio/editor/EditorYonetim.h>
 #include <studio/rundown/AkisPanel.h>
 #include <studio/stories/HaberListe.h>
@@ -104,7 +105,7 @@ void TAnaEkran::EditorDosya_OnYuklendi()
 void TAnaEkran::EditorDosya_OnTakipBirak()
 {
     MenuEditorEngineTakip->setChecked(false);
-    MenuEditorEngineTakipClick();
+    FPrompter->MenuEditorEngineTakipClick();
 }
 
 // The last file when it still exists, else the last-script pair when both halves exist.

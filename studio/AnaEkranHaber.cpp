@@ -34,9 +34,9 @@ void TAnaEkran::HaberListeOlustur()
     b.Ara = StoryAra;
     b.Menu = findChild<QMenu*>(QStringLiteral("PopHaber"));
     b.CanliGuncelle = [this] { return FPrompter && FPrompter->OtoGuncel(); };
-    b.PromptGuncelle = [this] { PromptGuncelleClick(this); };
+    b.PromptGuncelle = [this] { FPrompter->PromptGuncelleClick(this); };
     b.EngineBagli = [this] { return FPrompter->Bagli(); };
-    b.TakipBirakildi = [this] { MenuEditorEngineTakipClick(); };
+    b.TakipBirakildi = [this] { FPrompter->MenuEditorEngineTakipClick(); };
     b.EngineHabereGit = [this] { PrompterHabereGitClick(); };
     b.AraGosterDegisti = [this] { StoryAraGosterClick(); };
     b.EditorStilDurum = [this] { FEditorYonetim->EditorStilDurumGuncelle(); };

@@ -820,7 +820,6 @@ void TAnaEkran::KontrolleriBagla()
 
     bagla(DurumYerlesim, &QToolButton::clicked, [this] { AyarYerlesimAc(); });
     bagla(StoryAraGoster, &QToolButton::toggled, [this] { StoryAraGosterClick(); });
-    bagla(OnizleFlip, &QToolButton::clicked, [this] { OnizleFlipClick(); });
     bagla(eylem("PopComboRemove"), &QAction::triggered, [this] { PopComboRemoveClick(); });
     bagla(AkisSayfalar, &QTabWidget::currentChanged, [this] { AkisSayfalarChange(); });
     connect(SpotYazi->lineEdit(), &QWidget::customContextMenuRequested, this, [this](const QPoint& yer) {

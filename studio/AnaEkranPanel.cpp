@@ -4,6 +4,7 @@
 
 #include <shared/core/Koruma.h>
 #include <shared/document/MetinEditorAdaptor.h>
+#include <studio/prompter/PrompterYonetim.h>
 #include <studio/rundown/AkisPanel.h>
 
 #include <QEvent>
@@ -124,6 +125,6 @@ void TAnaEkran::AkisPanelOlustur()
         EditorDosyaDegistiKontrol(std::move(sonuc));
     };
     b.MenuDosyaKaydetClick = [this](std::function<void(bool)> sonuc) { MenuDosyaKaydetClick(std::move(sonuc)); };
-    b.MenuEditorEngineTakipClick = [this] { MenuEditorEngineTakipClick(); };
+    b.MenuEditorEngineTakipClick = [this] { FPrompter->MenuEditorEngineTakipClick(); };
     FAkisPanel = std::make_unique<TAkisPanel>(std::move(b));
 }

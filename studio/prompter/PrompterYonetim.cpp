@@ -221,6 +221,7 @@ void TPrompterYonetim::KontrolleriBagla()
     baglaSecim(FBaglam.OnizleEngineIsaretci, [this] { OnizleEngineIsaretciClick(); });
     baglaSecim(FBaglam.OnizleBosEkran, [this] { OnizleBosEkranClick(); });
     bagla(FBaglam.OnizleKomutAktif, &QToolButton::clicked, [this] { OnizleKomutAktifClick(); });
+    bagla(FBaglam.OnizleFlip, &QToolButton::clicked, [this] { OnizleFlipClick(); });
     bagla(FBaglam.OnizleKlavye, &QToolButton::toggled, [this] { OnizleKlavyeClick(); });
     // A click gives it the keys (and its release on focus loss a meaning).
     if (FBaglam.OnizleKlavye)
