@@ -215,6 +215,22 @@ template <bool Ayna> void SatirYaz(QRgb* h, const QRgb* a, const QRgb* b, int n,
     SatirKaristir<Ayna>(h + i, Ayna ? a - i : a + i, Ayna ? b - i : b + i, n - i, w, z);
 }
 
+// A run of a few pixels, as SatirYaz writes it from columns a and a + 1, without its set-up for long rows: at the
+// smaller scales the runs are 4 to 10 pixels long.
+inline void KisaParcaYaz(QRgb* h, const QRgb* a, int n, int w, QRgb z)
+{
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i z16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(z)), _mm_setzero_si128());
+    const __m128i vw = _mm_set1_epi16(short(w));
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(h + i),
+                         DortKaristir(Yukle<false>(a, i), Yukle<false>(a + 1, i), vw, z16));
+#endif
+    for (; i < n; ++i)
+        h[i] = Karistir(a[i], a[i + 1], w, z);
+}
+
 const QRgb* BosSatir(int genislik)
 {
     static const std::vector<QRgb> sifir(16384, 0);
@@ -223,7 +239,7 @@ const QRgb* BosSatir(int genislik)
 
 // The output frame from pictures made at another scale, written straight into a frame-sized picture: each frame row
 // is the blend of its two picture rows, then each run of pixels the blend of two neighbouring columns with the
-// weight of the run's middle, over z. Every pixel is written.
+// weight of one of its pixels, over z. Every pixel is written.
 void SayfalariOlcekle(QImage& hedef, const std::vector<QImage>& sayfalar, const TSayfaOlcek& o, double blokX,
                       double blokY, QRgb z)
 {
@@ -258,10 +274,15 @@ void SayfalariOlcekle(QImage& hedef, const std::vector<QImage>& sayfalar, const 
         bool Bos;
     };
     std::vector<TParca> parcalar;
+    const int sol = std::clamp(int(std::ceil(blokX - 1e-9)), 0, w); // the block's first whole column
     // capa: the pixel of the run read at its own place. Frame pixel c has its centre at c + 0.5, picture column j
     // at j + 0.5.
     const auto ekle = [&](int c, int n, double capa) {
-        const double px = (c + capa + 0.5 - blokX) * s + o.Kaydir - 0.5 - capa;
+        double px = (c + capa + 0.5 - blokX) * s + o.Kaydir - 0.5 - capa;
+        // The block's first whole column lies inside the page, yet below scale 1 its centre falls up to
+        // (1 - s) / 2 px left of the picture's first column: it takes that column, not a blend with what is left.
+        if (c == sol && capa == 0 && px < 0 && px > -0.5)
+            px = 0;
         int i0 = int(std::floor(px));
         int f = int(std::lround((px - i0) * kAgirlikTam));
         if (f >= kAgirlikTam) {
@@ -287,7 +308,6 @@ void SayfalariOlcekle(QImage& hedef, const std::vector<QImage>& sayfalar, const 
         if (c < son)
             ekle(c, son - c, son - c - 1);
     };
-    const int sol = std::clamp(int(std::ceil(blokX - 1e-9)), 0, w);
     aralik(0, sol, false);
     aralik(sol, w, true);
     for (int r = 0; r < hedef.height(); ++r) {
@@ -309,8 +329,10 @@ void SayfalariOlcekle(QImage& hedef, const std::vector<QImage>& sayfalar, const 
         for (const TParca& k : parcalar) {
             if (k.Bos)
                 std::fill(h + k.Bas, h + k.Bas + k.Adet, z);
-            else
+            else if (k.Adet >= 16)
                 SatirYaz<false>(h + k.Bas, ara + k.Kaynak, ara + k.Kaynak + 1, k.Adet, k.Agirlik, z);
+            else
+                KisaParcaYaz(h + k.Bas, ara + k.Kaynak, k.Adet, k.Agirlik, z);
         }
     }
 }

@@ -197,7 +197,9 @@ void Ilerle(const QString& hedef, const QString& hazir, QStringList& gunluk)
         }
         // In the order of the list, so the files reach the folder as a save of the whole set would leave them.
         QStringList adlar = Girdiler(kfd);
-        adlar.removeAll(QLatin1String(kSilinenAd));
+        // Only state files: a folder in its place that this code did not make gives nothing else away.
+        adlar.erase(std::remove_if(adlar.begin(), adlar.end(), [](const QString& ad) { return !DurumAdi(ad); }),
+                    adlar.end());
         std::sort(adlar.begin(), adlar.end(), [](const QString& a, const QString& b) {
             const qint64 na = DurumSayi(a), nb = DurumSayi(b);
             return na != nb ? na < nb : a < b;
@@ -596,7 +598,14 @@ void TDurumKume::Kaydet(const QString& dizin, const std::vector<const TAkis*>& s
     TIs* isim = FIs.get();
     TIsci* isci = FIsci.get();
     const bool basladi = FIsci->Baslat([this, isim, isci] {
-        TSonuc sonuc = Uygula(*isim);
+        TSonuc sonuc;
+        try {
+            sonuc = Uygula(*isim);
+        } catch (const std::exception& e) {
+            // Whatever happens, the main thread hears the save has ended.
+            sonuc.Hata = QStringLiteral("The rundowns could not be saved; the ones saved before are kept (%1).")
+                             .arg(QString::fromLocal8Bit(e.what()));
+        }
         isci->Devri().Birak(isci->Sahip(), [this, sonuc = std::move(sonuc)] {
             if (!FIs)
                 return;

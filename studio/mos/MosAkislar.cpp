@@ -80,6 +80,13 @@ QString OgeIcMetin(const QString& metin, const QString& ad)
     return {};
 }
 
+// What a state file holds of a rundown besides its stories.
+QString DosyaBasi(const TAkis& a)
+{
+    return a.AkisBaslik + QChar(0) + a.AkisKod + QChar(0) + a.Kaynak + QChar(0) + a.Hedef + QChar(0) +
+           QString::number(int(a.Tur));
+}
+
 } // namespace
 
 TMosAkislar::TMosAkislar(QListWidget& liste, TMosYonetim* cihaz, const ISayac* sayac)
@@ -190,6 +197,8 @@ void TMosAkislar::OgeleriBosalt()
 TMosAkislar::TGorunum TMosAkislar::GorunumAl() const
 {
     TGorunum g;
+    if (!FListe.isVisible())
+        return g; // nobody looks at it: it stays at the top
     const QRect alan = FListe.viewport()->rect();
     for (QModelIndex i = FListe.indexAt(alan.topLeft()); i.isValid(); i = i.siblingAtRow(i.row() + 1)) {
         if (FListe.visualRect(i).top() > alan.bottom())
@@ -281,12 +290,27 @@ void TMosAkislar::MosYonetim_OnMosMesaj(TMosOturum* baglam, TMosYonetim* kaynak,
     // The rows the operator looks at stay in view whatever the newsroom adds or takes away above them, so a click
     // meant for one of them lands on it.
     const TGorunum gorunum = GorunumAl();
+    // A roListAll names every running order but sets only what the state file holds in its head: the rundowns it
+    // changed there are written again, not every one of tens of thousands.
+    const bool liste = xml.VeriTur == QLatin1String("roListAll");
+    QHash<const TAkis*, QString> bastakiler;
+    if (liste) {
+        bastakiler.reserve(FListe.count());
+        for (int i = 0; i < FListe.count(); ++i) {
+            if (const TAkis* a = Akis(i))
+                bastakiler.insert(a, DosyaBasi(*a));
+        }
+    }
     MesajUygula(baglam, kaynak, xml);
     GorunumKoru(gorunum);
     // The rundowns this message may have changed are written again; the others keep their files.
-    if (xml.VeriTur == QLatin1String("roListAll")) {
-        for (int i = 0; i < FListe.count(); ++i)
-            FDegisen.insert(Akis(i));
+    if (liste) {
+        for (int i = 0; i < FListe.count(); ++i) {
+            const TAkis* a = Akis(i);
+            const auto b = bastakiler.constFind(a);
+            if (a && (b == bastakiler.cend() || *b != DosyaBasi(*a)))
+                FDegisen.insert(a);
+        }
     } else if (const int sira = MosAkisBul(xml.VeriRoID); sira >= 0) {
         FDegisen.insert(Akis(sira));
     }
@@ -504,8 +528,7 @@ void TMosAkislar::MosAkislariKaydet(const QString& dizin)
 void TMosAkislar::MosAkislariYukle(const QString& dizin)
 {
     FKayitDizin = dizin;
-    for (std::unique_ptr<TAkis>& akis : FKume.Yukle(dizin))
-        OgeEkle(std::move(akis));
+    OgelerEkle(FKume.Yukle(dizin));
 }
 
 void TMosAkislar::Degisti()

@@ -181,7 +181,8 @@ void TMosYonetim::Yenile()
     }
     a.Kopya = Ayar.Mos_Logging;
     a.BastaYukle = Ayar.Mos_AkislariBastaYukle;
-    Iste([this, a] { FAyarlar = a; });
+    // Waited for: a peer that connects once this returns is judged by these settings, not by the old ones.
+    IsteBekle([this, a] { FAyarlar = a; });
 }
 
 bool TMosYonetim::SunucuAktifAyarla(bool aktif)

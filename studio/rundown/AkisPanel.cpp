@@ -156,11 +156,12 @@ bool TAkisPanel::OperatorunMetni() const
     return FBaglam.Editor->document()->isModified() || !FBaglam.Dosyalar().Dosya().isEmpty();
 }
 
-void TAkisPanel::KaynakMetniAyarla(const QString& html, bool yerKoru)
+void TAkisPanel::KaynakMetniAyarla(const QString& html, bool yerKoru,
+                                   const std::shared_ptr<const BelgeAktarim::THazir>& hazir)
 {
     if (yerKoru)
-        EditorYerKoruyarakAyarla(html);
-    else
+        EditorYerKoruyarakAyarla(html, hazir);
+    else if (!hazir || !EditorIcerik::EditorHazirAyarla(FBaglam.EditorAdaptor(), *hazir))
         FBaglam.EditorHtmlAyarla(html);
     // The text is the newsroom's: only the operator's edits count as unsaved work, and it is no file of theirs, so
     // a save never writes it over the file that was open.
@@ -168,14 +169,15 @@ void TAkisPanel::KaynakMetniAyarla(const QString& html, bool yerKoru)
     FBaglam.Dosyalar().DosyaBirak();
 }
 
-void TAkisPanel::EditorYerKoruyarakAyarla(const QString& html)
+void TAkisPanel::EditorYerKoruyarakAyarla(const QString& html, const std::shared_ptr<const BelgeAktarim::THazir>& hazir)
 {
     TEditorGorunum& editor = *FBaglam.Editor;
     IBelgeEditor& belge = FBaglam.EditorAdaptor();
     const int imlec = belge.Imlec().position();
     const double kaydirma = EditorIcerik::DikeyKaydirmaGetir(belge);
     editor.setUpdatesEnabled(false);
-    EditorIcerik::EditorHtmlAyarla(belge, html);
+    if (!hazir || !EditorIcerik::EditorHazirAyarla(belge, *hazir))
+        EditorIcerik::EditorHtmlAyarla(belge, html);
     // The scroll range must hold the new text before the old place is set again.
     belge.Belge()->documentLayout()->documentSize();
     if (imlec > 0) {
@@ -512,14 +514,25 @@ void TAkisPanel::INewsYukleBaslat(const QString& kuyruk)
     FYukBaslangic = {FEditorSecim, belge.revision(), FBaglam.Dosyalar().Dosya()};
     const TAyar::TINewsAdres adres = Ayar.INews;
     const bool yenile = std::exchange(FBaglantiYenile, false);
-    const bool basladi = FYukleIsci.Baslat([this, kuyruk, adres, yenile] {
-        const TYukSonuc sonuc = INewsRundownYukle(kuyruk, adres, yenile);
+    const TStilModel stil = FBaglam.EditorAdaptor().Stil();
+    const bool basladi = FYukleIsci.Baslat([this, kuyruk, adres, yenile, stil] {
+        TYukSonuc sonuc = INewsRundownYukle(kuyruk, adres, yenile);
+        // Parsed and cut into blocks here: a story of megabytes would hold the window for it.
+        if (sonuc.Tamam) {
+            try {
+                sonuc.Hazir =
+                    BelgeAktarim::Hazirla(QStringLiteral("<body>") + sonuc.Html + QStringLiteral("</body>"), stil);
+            } catch (const std::exception& e) {
+                TProYardimci::HataYaz(QStringLiteral("INews: ") +
+                                      GunlukMetin(QString::fromLocal8Bit(e.what()), kGunlukHataSinir));
+            }
+        }
         FYukleIsci.Devri().Calistir(FYukleIsci.Sahip(), [this, kuyruk, sonuc] {
             KorumaliCalistir(kHataOnEk, [&] { INewsYuklemeBitti(kuyruk, sonuc); });
         });
     });
     if (!basladi)
-        INewsYuklemeBitti(kuyruk, {false, QStringLiteral("The FTP load could not start."), {}});
+        INewsYuklemeBitti(kuyruk, {false, QStringLiteral("The FTP load could not start."), {}, {}});
 }
 
 TAkisPanel::TYukSonuc TAkisPanel::INewsRundownYukle(const QString& kuyruk, const TAyar::TINewsAdres& a, bool yenile)
@@ -584,7 +597,7 @@ void TAkisPanel::INewsYuklemeBitti(const QString& kuyruk, const TYukSonuc& sonuc
         FBaglam.OtoGuncelPanelGoster(false);
     FBaglam.HaberListeYonetim().HaberListeTemizle();
     const QString html = QStringLiteral("<body>") + sonuc.Html + QStringLiteral("</body>");
-    KaynakMetniAyarla(html, ayni);
+    KaynakMetniAyarla(html, ayni, sonuc.Hazir);
     FBaglam.HaberListeYonetim().EditorAkis().Tur = TAkisTur::atInews;
     FAkisAktifTur = TAkisTur::atInews;
     FAkisAktifBaslik = kuyruk;
@@ -677,8 +690,16 @@ void TAkisPanel::INewsYukleyiciBaslat()
     if ((FINewsYukleyici && FINewsYukleyici->Calisiyor()) || !FINewsYonetim)
         return;
     FINewsYukleyici = std::make_unique<TInewsYukleyici>(FINewsYonetim.get());
-    FINewsYukleyici->OnGuncellendi = [this](TInewsYukleyici*) {
-        KorumaliCalistir(kHataOnEk, [this] { INewsYukleyici_OnGuncellendi(); });
+    // The change is drafted on the polling thread, with the sheet the editor has now (a newer one imports on the
+    // main thread instead).
+    TInewsFtpYonetim* yonetim = FINewsYonetim.get();
+    const TStilModel stil = FBaglam.EditorAdaptor().Stil();
+    FINewsYukleyici->OnHazirla = [yonetim, stil](TInewsYukleyici*) {
+        return BelgeAktarim::Hazirla(QStringLiteral("<body>") + yonetim->AkisMetinGetir() + QStringLiteral("</body>"),
+                                     stil);
+    };
+    FINewsYukleyici->OnGuncellendi = [this](TInewsYukleyici* kaynak) {
+        KorumaliCalistir(kHataOnEk, [this, kaynak] { INewsYukleyici_OnGuncellendi(kaynak->SonHazir()); });
     };
     FINewsYukleyici->OnDurdu = [this](TInewsYukleyici* kaynak, const QString& metin) {
         if (kaynak == FINewsYukleyici.get())
@@ -696,7 +717,7 @@ void TAkisPanel::INewsYukleyiciBitir()
     FBitenYukleyiciler.push_back(std::move(FINewsYukleyici));
 }
 
-void TAkisPanel::INewsYukleyici_OnGuncellendi()
+void TAkisPanel::INewsYukleyici_OnGuncellendi(const std::shared_ptr<const BelgeAktarim::THazir>& hazir)
 {
     // A load started meanwhile brings the rundown itself (and holds the connection).
     if (FKapandi || FYukleniyor || FAkisAktifTur != TAkisTur::atInews || !FINewsYonetim)
@@ -709,17 +730,18 @@ void TAkisPanel::INewsYukleyici_OnGuncellendi()
         KaynakBekleyenAyarla(TKaynakBekleyen::Degisti, FAkisAktifBaslik);
         return;
     }
-    INewsGoster();
+    INewsGoster(hazir);
 }
 
-void TAkisPanel::INewsGoster()
+void TAkisPanel::INewsGoster(std::shared_ptr<const BelgeAktarim::THazir> hazir)
 {
     KaynakBekleyenAyarla(TKaynakBekleyen::Yok, QString());
     ImlecAyarla(kImlecKumSaati);
     const struct TImlecGeri {
         ~TImlecGeri() { ImlecAyarla(kImlecVarsayilan); }
     } imlecGeri;
-    KaynakMetniAyarla(QStringLiteral("<body>") + FINewsYonetim->AkisMetinGetir() + QStringLiteral("</body>"), true);
+    KaynakMetniAyarla(QStringLiteral("<body>") + FINewsYonetim->AkisMetinGetir() + QStringLiteral("</body>"), true,
+                      hazir);
 }
 
 void TAkisPanel::INewsYukleyici_OnDurdu(const QString& metin)

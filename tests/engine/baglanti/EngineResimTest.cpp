@@ -1,6 +1,7 @@
 // The spot box and the information panel on the running engine form, driven over the command link.
 #include <engine/command/EngineKomut.h>
 #include <engine/forms/LMEngine.h>
+#include <engine/output/CikisGeometri.h>
 #include <engine/picture/BilgiPanel.h>
 #include <engine/picture/SpotKatman.h>
 #include <engine/scroll/KayanBlok.h>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 namespace {
@@ -252,18 +254,27 @@ TEST_F(EngineResimTest, PencereOlcegindeCiktiKenariSayfaRengi)
         html += "<p>Line " + QByteArray::number(i) + "</p>";
     Komut("ICERIK YAZI " + html.toBase64() + "\r\nICERIK STIL " +
           EditorStil::EditorStilMetniOlustur(p).toUtf8().toBase64() + "\r\nICERIK UYGULA\r\nGIT BAS");
-    ASSERT_TRUE(DonguyleBekle([&] {
-        return !(form.KayanBlok().SayfaOlcek() == TSayfaOlcek{}) && !form.KayanBlok().Resimler().empty() &&
-               !form.KayanBlok().Resimler().front().isNull();
-    }));
 
-    const QImage r = Goruntu("");
-    ASSERT_EQ(r.size(), QSize(1920, 1080));
-    for (const int y : {5, 300, 700, 1070}) {
-        SCOPED_TRACE(y);
-        for (const int x : {0, 1, 2, 1917, 1918, 1919})
-            EXPECT_EQ(r.pixel(x, y) & 0xFFFFFFu, kSayfa & 0xFFFFFFu)
-                << "column " << x << ", page colour inside " << std::hex << r.pixel(960, y);
+    // The window a pixel short of the frame, full screen (the layout's margin), and the smallest window scale.
+    for (const QSize pencere : {QSize(1919, 1079), QSize(1920, 1080), QSize(1920, 1034)}) {
+        SCOPED_TRACE(testing::Message() << pencere.width() << "x" << pencere.height());
+        form.resize(pencere);
+        ASSERT_TRUE(DonguyleBekle([&] { return form.GrafikKatman()->size() == pencere; }));
+        const double s = OlcekCerceveHesapla(QSizeF(pencere), QSizeF(1920, 1080)).height() / 1080;
+        const int satir = int(std::lround(TKayanBlok::kSayfaYukseklik * s));
+        ASSERT_TRUE(DonguyleBekle([&] {
+            return form.KayanBlok().SayfaOlcek().Satir == satir && !form.KayanBlok().Resimler().empty() &&
+                   !form.KayanBlok().Resimler().front().isNull();
+        })) << "pictures at "
+            << satir << " rows a page";
+
+        const QImage r = Goruntu("");
+        ASSERT_EQ(r.size(), QSize(1920, 1080));
+        for (const int y : {5, 300, 700, 1070}) {
+            for (const int x : {0, 1, 2, 1917, 1918, 1919})
+                EXPECT_EQ(r.pixel(x, y) & 0xFFFFFFu, kSayfa & 0xFFFFFFu)
+                    << "column " << x << " row " << y << ", page colour inside " << std::hex << r.pixel(960, y);
+        }
     }
 }
 

@@ -200,18 +200,3 @@ TEST_F(AkisListeFareTest, GorunumHaberMerkeziDegisincesKalirCiftTiklamaAltindaki
               QStringLiteral("Delete selected rundown?\n\nNews %1").arg(hedefKod.mid(1)).toStdString());
     EXPECT_EQ(Liste().count(), 300 + 1 + 50000);
 }
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    // On the test display when there is one; test discovery at build time has none.
-    const QByteArray ekran = qgetenv("LUMASCRIP_TEST_DISPLAY");
-    if (!ekran.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        qputenv("DISPLAY", ekran);
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}
