@@ -1,9 +1,8 @@
-// The MOS device while the studio's main thread is held by long steps (as a large iNews story held it), or while
-// it keeps tens of thousands of rundowns whose every change is saved: the time a newsroom waits for the answer to
-// its heartbeat, the gaps between the device's own heartbeats, and the time to the roAck of a running-order message.
-// A peer on its own thread sends a heartbeat every 100 ms and a roStorySend every 500 ms.
+// The MOS device while the studio's main thread is held by long steps (as a large iNews story or a state-set save
+// held it): the time a newsroom waits for the answer to its heartbeat, the gaps between the device's own
+// heartbeats, and the time to the roAck of a running-order message sent during a hold. A peer on its own thread
+// sends a heartbeat every 100 ms and a roStorySend every 500 ms.
 //   bench_mos_heartbeat [hold ms] [rounds]
-//   bench_mos_heartbeat kept [rundowns] [seconds]
 #include <shared/settings/Ayar.h>
 #include <studio/mos/MosAkislar.h>
 #include <studio/mos/MosYonetim.h>
@@ -76,15 +75,9 @@ int main(int argc, char** argv)
     QTemporaryDir dizin;
     qputenv("XDG_DATA_HOME", dizin.path().toLocal8Bit());
     qputenv("XDG_CACHE_HOME", dizin.path().toLocal8Bit());
-    const bool tutulan = argc > 1 && QByteArray(argv[1]) == "kept";
-    const int tutmaMs = tutulan ? 0 : argc > 1 ? std::max(100, atoi(argv[1])) : 5000;
-    const int turlar = tutulan ? 1 : argc > 2 ? std::max(1, atoi(argv[2])) : 4;
-    const int akisAdet = tutulan && argc > 2 ? std::max(1, atoi(argv[2])) : 50000;
-    const int saniye = tutulan && argc > 3 ? std::max(1, atoi(argv[3])) : 30;
-    constexpr int kGovdeliAkis = 100; // the rundowns the peer sends story bodies to
+    const int tutmaMs = argc > 1 ? std::max(100, atoi(argv[1])) : 5000;
+    const int turlar = argc > 2 ? std::max(1, atoi(argv[2])) : 4;
 
-    Ayar.Init();
-    Ayar.Mos_EkMetinler = false;
     Ayar.Mos_AkislariBastaYukle = false;
     Ayar.Mos_Logging = false;
     Ayar.Mos_PortLower = 0;
@@ -96,28 +89,6 @@ int main(int argc, char** argv)
     cihaz.Gunluk = [](const QString&) {};
     TMosAkislar akislar(liste, &cihaz);
     cihaz.OnMosMesaj = [&](TMosOturum* o, TMosYonetim* y, const TMosXml& x) { akislar.MosYonetim_OnMosMesaj(o, y, x); };
-    QElapsedTimer kurulum;
-    kurulum.start();
-    if (tutulan) {
-        // Kept rundowns, saved as a set once; from then on every change is saved as it comes.
-        const auto uygula = [&](const QString& govde) {
-            TMosXml xml;
-            xml.XmlYukle(Mesaj(govde, QStringLiteral("0")));
-            akislar.MosYonetim_OnMosMesaj(nullptr, nullptr, xml);
-        };
-        QString liste = QStringLiteral("<roListAll>");
-        for (int i = kGovdeliAkis; i < akisAdet; ++i)
-            liste += QStringLiteral("<ro><roID>R%1</roID><roSlug>Order %1</roSlug></ro>").arg(i);
-        uygula(liste + QStringLiteral("</roListAll>"));
-        for (int i = 0; i < kGovdeliAkis; ++i)
-            uygula(QStringLiteral("<roCreate><roID>R%1</roID><roSlug>Order %1</roSlug><story><storyID>S1</storyID>"
-                                  "<storySlug>One</storySlug></story></roCreate>")
-                       .arg(i));
-        const QString durum = dizin.filePath(QStringLiteral("Editor/MosState/"));
-        akislar.MosAkislariKaydet(durum);
-        Ayar.Mos_AkislariTut = true; // the folder saved last takes every change from now on
-        std::printf("%d kept rundowns set up in %.1f s\n", akislar.Adet(), kurulum.elapsed() / 1000.0);
-    }
     if (!cihaz.SunucuAktifAyarla(true)) {
         std::fprintf(stderr, "the MOS ports cannot be opened\n");
         return 1;
@@ -139,10 +110,9 @@ int main(int argc, char** argv)
         QString havuz;
         std::map<QString, TSaat::time_point> gonderilen;
         TSaat::time_point sonCihaz{};
-        if (!tutulan)
-            s.write(Utf16Be(Mesaj(QStringLiteral("<roCreate><roID>R0</roID><roSlug>Bench</roSlug><story><storyID>S1"
-                                                 "</storyID><storySlug>One</storySlug></story></roCreate>"),
-                                  QStringLiteral("c"))));
+        s.write(Utf16Be(Mesaj(QStringLiteral("<roCreate><roID>RO1</roID><roSlug>Bench</roSlug><story><storyID>S1"
+                                             "</storyID><storySlug>One</storySlug></story></roCreate>"),
+                              QStringLiteral("c"))));
         hazir = true;
         auto sonraki = TSaat::now();
         for (int n = 1; !dur; ++n) {
@@ -152,9 +122,8 @@ int main(int argc, char** argv)
             if (n % 5 == 0) {
                 const QString st = QStringLiteral("s%1").arg(n);
                 gonderilen[st] = TSaat::now();
-                yaz += Mesaj(QStringLiteral("<roStorySend><roID>R%1</roID><storyID>S1</storyID><storySlug>One"
-                                            "</storySlug><storyBody><p>Body %2</p></storyBody></roStorySend>")
-                                 .arg(n / 5 % (tutulan ? kGovdeliAkis : 1))
+                yaz += Mesaj(QStringLiteral("<roStorySend><roID>RO1</roID><storyID>S1</storyID><storySlug>One"
+                                            "</storySlug><storyBody><p>Body %1</p></storyBody></roStorySend>")
                                  .arg(n),
                              st);
             }
@@ -188,17 +157,9 @@ int main(int argc, char** argv)
     while (!hazir)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
-    if (tutulan) {
-        std::printf("MOS device with %d kept rundowns, a story body every 500 ms for %d s\n", akislar.Adet(), saniye);
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < saniye * 1000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    } else {
-        std::printf("MOS device, the main thread held %d ms at a time, %d rounds (1 s of events between holds)\n",
-                    tutmaMs, turlar);
-    }
-    for (int tur = 0; tur < turlar && !tutulan; ++tur) {
+    std::printf("MOS device, the main thread held %d ms at a time, %d rounds (1 s of events between holds)\n", tutmaMs,
+                turlar);
+    for (int tur = 0; tur < turlar; ++tur) {
         // The long step: the main thread serves nothing.
         const auto son = TSaat::now() + std::chrono::milliseconds(tutmaMs);
         while (TSaat::now() < son)

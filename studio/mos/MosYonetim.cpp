@@ -396,11 +396,7 @@ void TMosYonetim::Onayla(TMosOturum* o)
     DurumDegisti();
     // The first pass of the read loop: a due heartbeat goes out at once.
     HeartbeatDenetle(o);
-    if (o->Katman == TMosSunucuKatman::skUpper && FAyarlar.BastaYukle && FOturumlar.contains(o) &&
-        !o->ReqAllGonderildi) {
-        o->ReqAllGonderildi = true;
-        RoReqAllHepsine();
-    }
+    IlkRoReqAll(o);
     if (FOturumlar.contains(o) && o->Soket && o->Soket->bytesAvailable() > 0)
         Oku(o);
 }
@@ -650,6 +646,7 @@ void TMosYonetim::Kes(TMosOturum* o)
         TMosXml xml;
         xml.XmlYukle(metin);
         xml.SunucuKatman = o->Katman;
+        const bool tanidikti = o->Tanidik;
         if (!o->Tanidik) {
             const QString& mos = FAyarlar.MosID;
             const QString& ncs = FAyarlar.NcsID;
@@ -658,6 +655,8 @@ void TMosYonetim::Kes(TMosOturum* o)
                                                           : bizim(xml.VeriMosID) || bizim(xml.VeriNcsID);
         }
         MesajIsle(o, std::move(xml));
+        if (!tanidikti && o->Tanidik && FOturumlar.contains(o))
+            IlkRoReqAll(o);
         if (!FOturumlar.contains(o))
             return;
     }
@@ -818,6 +817,11 @@ void TMosYonetim::RoAckGonder(TMosOturum* o, const QString& mosID, const QString
 
 // A peer learns the device's ids only once it has named them itself, so a stranger cannot pass for the newsroom by
 // echoing them.
+bool TMosYonetim::Soylenir(const TMosOturum* o) const
+{
+    return o->Tanidik || (FAyarlar.MosID.isEmpty() && FAyarlar.NcsID.isEmpty());
+}
+
 QString TMosYonetim::KendiMosID(const TMosOturum* o) const
 {
     return o->Tanidik ? FAyarlar.MosID : QString();
@@ -845,11 +849,22 @@ void TMosYonetim::MosMesaj_RoReqAll(TMosOturum* o)
     Gonder(o, KendiMosID(o), KendiNcsID(o), MesajSiraGetir(), {QStringLiteral("<roReqAll/>")});
 }
 
+// A new upper connection asks every upper connection for its running orders, once it may be told the device's ids:
+// a request without them would name no device.
+void TMosYonetim::IlkRoReqAll(TMosOturum* o)
+{
+    if (o->Katman != TMosSunucuKatman::skUpper || !FAyarlar.BastaYukle || o->ReqAllGonderildi || !Soylenir(o) ||
+        !FOturumlar.contains(o))
+        return;
+    o->ReqAllGonderildi = true;
+    RoReqAllHepsine();
+}
+
 void TMosYonetim::RoReqAllHepsine()
 {
     const QList<TMosOturum*> liste = FOturumlar;
     for (TMosOturum* o : liste) {
-        if (o->Katman == TMosSunucuKatman::skUpper && o->Onayli)
+        if (o->Katman == TMosSunucuKatman::skUpper && o->Onayli && Soylenir(o))
             MosMesaj_RoReqAll(o);
     }
 }

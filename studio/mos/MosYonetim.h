@@ -134,7 +134,9 @@ private:
                      const QString& roID);
     void MosMesaj_HeartBeat(TMosOturum* baglam);
     void MosMesaj_RoReqAll(TMosOturum* baglam);
+    void IlkRoReqAll(TMosOturum* baglam);
     void RoReqAllHepsine();
+    bool Soylenir(const TMosOturum* o) const; // the device's ids may go to it
     QString MesajSiraGetir();
     QString KendiMosID(const TMosOturum* o) const;
     QString KendiNcsID(const TMosOturum* o) const;

@@ -70,6 +70,11 @@ protected:
             << "no first heartbeat on a new connection" << Gunluk();
         return es;
     }
+    // The studio's own heartbeats may come between the answers: the roAcks are waited for by themselves.
+    bool OnayBekle(const TMosEs& es, qsizetype adet)
+    {
+        return DonguyleBekle([&] { return es.Kimlikler(QStringLiteral("roAck")).size() >= adet; }, kSinirMs);
+    }
     QString DurumYolu(const QString& ad) const { return VeriYolu(QStringLiteral("Editor/MosState/") + ad); }
 
     quint16 PortL = 0;
@@ -95,7 +100,7 @@ TEST_F(MosStudioTest, KapanistaKaydedilirAcilistaGeriGelir)
                 NcsMesaj(QStringLiteral("<roStoryMove><roID>RO1</roID><storyID>S3</storyID><storyID>S1</storyID>"
                                         "</roStoryMove>"),
                          QStringLiteral("3")));
-        ASSERT_TRUE(es->Bekle(4));
+        ASSERT_TRUE(OnayBekle(*es, 3)) << Gunluk();
         EXPECT_EQ(es->Kimlikler(QStringLiteral("roAck")), (QStringList{"1", "2", "3"}));
         Kapat(p);
     }
@@ -120,7 +125,7 @@ TEST_F(MosStudioTest, KapanistaKaydedilirAcilistaGeriGelir)
         es->Yaz(NcsMesaj(QStringLiteral("<roStorySend><roID>RO1</roID><storyID>S1</storyID><storySlug>One</storySlug>"
                                         "<storyBody><p>Second run</p></storyBody></roStorySend>"),
                          QStringLiteral("4")));
-        ASSERT_TRUE(es->Bekle(2));
+        ASSERT_TRUE(OnayBekle(*es, 1)) << Gunluk();
         Kapat(p);
     }
     const QString ikinci = QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("0.xml"))));
@@ -151,7 +156,7 @@ TEST_F(MosStudioTest, OldurulenStudyoAkislariGeriGetirir)
                                      .arg(i),
                                  QString::number(i + 1));
         es->Yaz(mesajlar);
-        ASSERT_TRUE(es->Bekle(5));
+        ASSERT_TRUE(OnayBekle(*es, 4)) << Gunluk();
         EXPECT_EQ(es->Kimlikler(QStringLiteral("roAck")), (QStringList{"1", "2", "3", "4"}));
         // The state file follows the newsroom within about a second.
         ASSERT_TRUE(DonguyleBekle(
@@ -170,7 +175,7 @@ TEST_F(MosStudioTest, OldurulenStudyoAkislariGeriGetirir)
         es->Yaz(NcsMesaj(QStringLiteral("<roStorySend><roID>RO1</roID><storyID>S1</storyID><storySlug>One</storySlug>"
                                         "<storyBody><p>After the restart</p></storyBody></roStorySend>"),
                          QStringLiteral("5")));
-        ASSERT_TRUE(es->Bekle(2));
+        ASSERT_TRUE(OnayBekle(*es, 1)) << Gunluk();
         Kapat(p);
     }
     const QString durum = QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("0.xml"))));

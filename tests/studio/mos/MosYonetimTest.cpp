@@ -230,8 +230,10 @@ TEST_F(MosYonetimTest, HeartbeatlerUcSaniyedeBirKimliklerBosluksuz)
     auto alt = Es(false);
     ASSERT_TRUE(alt->Bekle(1));
     auto ust = Es(true);
-    ASSERT_TRUE(ust->Bekle(1)); // its roReqAll; no heartbeat is due yet
-    EXPECT_EQ(ust->Turler(), QStringList{QStringLiteral("roReqAll")});
+    // Asked for its running orders once it has named the device; no heartbeat of the device's is due yet.
+    ust->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("p1")));
+    ASSERT_TRUE(ust->Bekle(2));
+    EXPECT_EQ(ust->Turler(), (QStringList{"heartbeat", "roReqAll"}));
     // The device's own heartbeats; its answers to ours carry our ids ("p...").
     const auto heartbeatler = [&] {
         qsizetype n = 0;
@@ -347,21 +349,26 @@ TEST_F(MosYonetimTest, IkiCihazHeartbeatSektirmez)
     EXPECT_EQ(heartbeat, 4) << (uA.Turler() + uB.Turler()).join(' ').toStdString();
 }
 
-// The device's MOS ID goes only to a peer that has named it; a stranger learns nothing it could echo.
+// The device's MOS ID goes only to a peer that has named it; a stranger learns nothing it could echo, and is asked
+// for its running orders only once it has named the device.
 TEST_F(MosYonetimTest, KimliginiAdlandirmayanaSoylemez)
 {
+    Ayar.Mos_AkislariBastaYukle = true;
     Baslat();
-    auto es = Es(false);
+    auto es = Es(true);
     ASSERT_TRUE(es->Bekle(1));
+    EXPECT_EQ(es->Turler(), QStringList{QStringLiteral("heartbeat")});
     EXPECT_EQ(MesajDeger(es->Mesajlar[0], QStringLiteral("mosID")), QString()) << es->Mesajlar[0].toStdString();
     EXPECT_EQ(MesajDeger(es->Mesajlar[0], QStringLiteral("ncsID")), QString());
     es->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("x")));
-    ASSERT_TRUE(es->Bekle(2));
-    Sayac.IlerleMs(TMosYonetim::kHeartbeatAralikMs + 1);
     ASSERT_TRUE(es->Bekle(3));
-    EXPECT_EQ(MesajDeger(es->Mesajlar[2], QStringLiteral("mosID")), QStringLiteral("studio.mos"))
-        << es->Mesajlar[2].toStdString();
-    EXPECT_EQ(MesajDeger(es->Mesajlar[2], QStringLiteral("ncsID")), QStringLiteral("ncs.test"));
+    EXPECT_EQ(es->Turler(), (QStringList{"heartbeat", "heartbeat", "roReqAll"}));
+    EXPECT_EQ(MesajDeger(es->Mesajlar[2], QStringLiteral("mosID")), QStringLiteral("studio.mos"));
+    Sayac.IlerleMs(TMosYonetim::kHeartbeatAralikMs + 1);
+    ASSERT_TRUE(es->Bekle(4));
+    EXPECT_EQ(MesajDeger(es->Mesajlar[3], QStringLiteral("mosID")), QStringLiteral("studio.mos"))
+        << es->Mesajlar[3].toStdString();
+    EXPECT_EQ(MesajDeger(es->Mesajlar[3], QStringLiteral("ncsID")), QStringLiteral("ncs.test"));
 }
 
 TEST_F(MosYonetimTest, YeniUstBaglantiHerkesiRoReqAllIleSorar)
@@ -370,14 +377,18 @@ TEST_F(MosYonetimTest, YeniUstBaglantiHerkesiRoReqAllIleSorar)
     Baslat();
     auto alt = Es(false);
     ASSERT_TRUE(alt->Bekle(1));
+    // Each is asked once it has named the device, and then asks the others again.
     auto u1 = Es(true);
-    ASSERT_TRUE(u1->Bekle(1));
-    auto u2 = Es(true);
-    ASSERT_TRUE(u2->Bekle(1));
+    u1->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("a1")));
     ASSERT_TRUE(u1->Bekle(2));
-    EXPECT_EQ(u1->Turler(), (QStringList{"roReqAll", "roReqAll"}));
-    EXPECT_EQ(u2->Turler(), QStringList{QStringLiteral("roReqAll")});
-    EXPECT_TRUE(u2->Mesajlar[0].contains(QStringLiteral("\r\n<roReqAll/>\r\n</mos>")));
+    auto u2 = Es(true);
+    u2->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("a2")));
+    ASSERT_TRUE(u2->Bekle(2));
+    ASSERT_TRUE(u1->Bekle(3));
+    EXPECT_EQ(u1->Turler(), (QStringList{"heartbeat", "roReqAll", "roReqAll"}));
+    EXPECT_EQ(u2->Turler(), (QStringList{"heartbeat", "roReqAll"}));
+    EXPECT_TRUE(u2->Mesajlar[1].contains(QStringLiteral("\r\n<roReqAll/>\r\n</mos>")));
+    EXPECT_EQ(MesajDeger(u2->Mesajlar[1], QStringLiteral("mosID")), QStringLiteral("studio.mos"));
     // The lower port is never asked.
     alt->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("x")));
     ASSERT_TRUE(alt->Bekle(2));
