@@ -552,9 +552,20 @@ void SayfaAyarla(QTextDocument* belge, const TStilModel& model, const TStil& gov
 // blocks' own mark; one such step opens and one closes every undoable reload.
 void GorunurlukUygula(QTextDocument* belge)
 {
-    for (QTextBlock b = belge->begin(); b.isValid(); b = b.next())
-        b.setVisible(!b.blockFormat().boolProperty(BelgeOzellik::Gizli));
-    belge->markContentsDirty(0, belge->characterCount());
+    // Only the blocks whose visibility changes are laid out again: a whole long script at once would hold the
+    // window for seconds.
+    int ilk = -1, son = -1;
+    for (QTextBlock b = belge->begin(); b.isValid(); b = b.next()) {
+        const bool gorunur = !b.blockFormat().boolProperty(BelgeOzellik::Gizli);
+        if (b.isVisible() == gorunur)
+            continue;
+        b.setVisible(gorunur);
+        if (ilk < 0)
+            ilk = b.position();
+        son = b.position() + b.length();
+    }
+    if (ilk >= 0)
+        belge->markContentsDirty(ilk, son - ilk);
 }
 
 class TGorunurlukAdim final : public QAbstractUndoItem {

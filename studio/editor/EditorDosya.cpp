@@ -297,6 +297,8 @@ bool TEditorDosya::EditorDosyaAc(const QString& dosya)
     } imlecGeri;
     // Read and convert before anything is cleared: a file that fails leaves the script in the editor.
     bool betik = false, buyuk = false;
+    const QString uzanti = AsciiKucuk(QFileInfo(dosya).suffix());
+    const bool duzMetin = uzanti == u"txt" || uzanti == u"pdf";
     QString html;
     try {
         html = IceAktar(dosya, betik, buyuk);
@@ -310,9 +312,13 @@ bool TEditorDosya::EditorDosyaAc(const QString& dosya)
     }
 
     DoBaglamTemizle(false);
-    EditorIcerik::EditorHtmlAyarla(*FBaglam.Belge, html);
+    FBaglam.Editor->YerlesimsizYukle([&] {
+        EditorIcerik::EditorHtmlAyarla(*FBaglam.Belge, html);
+        // Plain text brings no inline styles, and reading a long one back whole to look for them takes seconds.
+        if (!duzMetin)
+            HaberIslem::SatirIciStilTemizle(*FBaglam.Belge);
+    });
     FDosya = betik ? dosya : QString();
-    HaberIslem::SatirIciStilTemizle(*FBaglam.Belge);
     FBaglam.Editor->document()->setModified(!betik);
     DoYuklendi();
     DoDosyaDegisti();

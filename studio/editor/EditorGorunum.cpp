@@ -2,6 +2,7 @@
 
 #include <shared/core/Koruma.h>
 #include <shared/document/BelgeGeometri.h>
+#include <shared/document/BelgeNesneCizici.h>
 #include <shared/document/BelgeOzellik.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -41,7 +42,38 @@ template <typename TGovde> void OlcekliFare(QMouseEvent* e, double olcek, TGovde
     e->setAccepted(m.isAccepted());
 }
 
+// Stands in while the content is replaced: lays nothing out and knows no place.
+class TBosYerlesim final : public QAbstractTextDocumentLayout {
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+    void draw(QPainter*, const PaintContext&) override {}
+    int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
+
+protected:
+    void documentChanged(int, int, int) override {}
+};
+
 } // namespace
+
+void TEditorGorunum::YerlesimsizYukle(const std::function<void()>& yukle)
+{
+    QTextDocument* belge = document();
+    belge->setDocumentLayout(new TBosYerlesim(belge));
+    struct TGeri {
+        QTextDocument* Belge;
+        ~TGeri()
+        {
+            // Without a layout the document makes its own at the next ask, which the text control makes at once.
+            Belge->setDocumentLayout(nullptr);
+            TBelgeNesneCizici::Kaydet(Belge);
+        }
+    } geri{belge};
+    yukle();
+}
 
 TEditorGorunum::TEditorGorunum(QWidget* ust) : QTextEdit(ust)
 {

@@ -27,6 +27,11 @@ public:
     QRectF GorunumDikdortgen(const QRectF& belge) const;
     QRectF ImlecGorunumDikdortgen() const; // the caret on the viewport
 
+    // Replaces the content through yukle with no layout meanwhile, then lays the new content out a piece at a time
+    // as the event loop runs. The text control repaints where its caret was, and after a load that is the end of
+    // the new text: with the layout there it would lay the whole script out at once.
+    void YerlesimsizYukle(const std::function<void()>& yukle);
+
     // Paste and copy through the script layer; without a handler the QTextEdit's own are used.
     std::function<bool(const QMimeData* kaynak)> OnYapistir; // true: inserted
     std::function<QMimeData*()> OnKopyala;                   // the selection as clipboard data

@@ -80,6 +80,22 @@ TEST_F(EditorGorunumTest, UzunBetikParcaParcaYerlesir)
         << " of " << yukseklik;
 }
 
+// Opening a long document hands its layout to the event loop: the open and the first paint come back before the
+// script is laid out to its end, and the rest follows a piece at a time.
+TEST_F(EditorGorunumTest, UzunBelgeAcilincaParcaParcaYerlesir)
+{
+    QByteArray metin;
+    for (int i = 1; i <= 5000; ++i)
+        metin += "Line " + QByteArray::number(i) + " of the long report\n" + (i % 5 == 0 ? "\n" : "");
+    const QString yol = DosyaYaz(Ortam.Yol(QStringLiteral("uzun.txt")), metin);
+    ASSERT_TRUE(Dosya->EditorDosyaAc(yol));
+    const auto sonaKadar = [&] { return Editor->document()->lastBlock().layout()->lineCount() > 0; };
+    EXPECT_FALSE(sonaKadar()) << "the open laid the whole script out";
+    Editor->viewport()->repaint();
+    EXPECT_FALSE(sonaKadar()) << "the first paint laid the whole script out";
+    EXPECT_TRUE(DonguyleBekle(sonaKadar));
+}
+
 TEST_F(EditorGorunumTest, YarimOlcekTamOlcegiIkiKatGenisGibiKirar)
 {
     GorunumGenislik(Pencere, *Editor, 1800);
