@@ -1,6 +1,8 @@
 // The studio's main window opening large plain-text documents: PDFs of 50, 500 and 5 000 pages and a text file of
 // 22 000 lines. For each it prints the conversion alone, the whole open (read, convert, import, sheet, story list)
 // and the longest the event loop was then held while the editor lays the document out, and the paragraphs made.
+// Last, the built studio is started with the 5 000-page PDF to open and sent SIGTERM at moments of that open: how
+// long it takes to end, its exit code and whether the last script was written.
 #include <platform/dialogs/DiyalogSahte.h>
 #include <shared/imports/Studio.h>
 #include <shared/settings/Ayar.h>
@@ -13,13 +15,16 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <QEventLoop>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -58,20 +63,65 @@ void MetinYaz(const QString& yol, int satirlar)
         f.write(metin);
 }
 
-// The longest single turn of the event loop until the editor's layout reached the last block.
-double EnUzunTur(TEditorGorunum* editor, double& toplamMs)
+// Opens yol as File > Open does and runs the event loop until the document is in the editor and laid out to its
+// end; tutmaMs gets the longest the main thread was held meanwhile (the gaps of a 10 ms timer, less its period).
+double Ac(TAnaEkran& ekran, const QString& yol, double& tutmaMs)
 {
-    QElapsedTimer toplam, tur;
+    QElapsedTimer toplam, son;
     toplam.start();
-    double enUzun = 0;
-    const QTextBlock son = editor->document()->lastBlock();
-    while (son.layout()->lineCount() == 0 && toplam.elapsed() < 600000) {
-        tur.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        enUzun = std::max(enUzun, tur.nsecsElapsed() / 1e6);
+    son.start();
+    tutmaMs = 0;
+    QTimer tik;
+    tik.setInterval(10);
+    QEventLoop dongu;
+    QObject::connect(&tik, &QTimer::timeout, &dongu, [&] {
+        tutmaMs = std::max(tutmaMs, son.nsecsElapsed() / 1e6 - 10);
+        son.start();
+        if (!ekran.Dosyalar().Aciliyor() && ekran.Editor->document()->lastBlock().layout()->lineCount() > 0 &&
+            ekran.Editor->document()->toPlainText().contains(QLatin1String("line 1:")))
+            dongu.quit();
+    });
+    tik.start();
+    ekran.Dosyalar().EditorDosyaAcBaslat(yol);
+    tutmaMs = std::max(tutmaMs, son.nsecsElapsed() / 1e6);
+    son.start();
+    dongu.exec();
+    return toplam.nsecsElapsed() / 1e6;
+}
+
+// The built studio, fresh folders, opening yol; SIGTERM after gecikmeMs. Returns how long it took to end, -1 when
+// it did not end within a minute.
+double SinyalOlc(const QString& yol, int gecikmeMs, int& cikis, bool& sonBelge)
+{
+    QTemporaryDir kok;
+    QProcessEnvironment ortam = QProcessEnvironment::systemEnvironment();
+    ortam.insert(QStringLiteral("HOME"), kok.path());
+    for (const char* ad : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString dizin = kok.path() + QLatin1Char('/') + QString::fromLatin1(ad).section('_', 1, 1).toLower();
+        QDir().mkpath(dizin);
+        QFile::setPermissions(dizin, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ortam.insert(QLatin1String(ad), dizin);
     }
-    toplamMs = toplam.nsecsElapsed() / 1e6;
-    return enUzun;
+    ortam.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ortam.insert(QStringLiteral("LUMASCRIP_UPDATE_SERVER"), QStringLiteral("http://127.0.0.1:9"));
+    QProcess studio;
+    studio.setProcessEnvironment(ortam);
+    studio.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    studio.start(QStringLiteral(STUDIO_YOL), {yol});
+    if (!studio.waitForStarted())
+        return -1;
+    QTest::qWait(gecikmeMs); // the moment itself is what is measured: the open runs meanwhile
+    QElapsedTimer t;
+    t.start();
+    ::kill(pid_t(studio.processId()), SIGTERM);
+    if (!studio.waitForFinished(60000)) {
+        studio.kill();
+        studio.waitForFinished();
+        return -1;
+    }
+    cikis = studio.exitCode();
+    sonBelge = QFileInfo::exists(kok.path() + QStringLiteral("/data/Lumascrip Studio/Editor/LastText.dat"));
+    return t.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -119,19 +169,27 @@ int main(int argc, char** argv)
             TStudio::DosyaPdfMetinGetir(yol);
             donusturme = t.nsecsElapsed() / 1e6;
         }
-        t.start();
-        if (!ekran.EditorDosyaAc(yol))
-            return 1;
-        const double acma = t.nsecsElapsed() / 1e6;
-        double yerlesim = 0;
-        const double tur = EnUzunTur(ekran.Editor, yerlesim);
-        std::printf("%-18s %8lld bytes: conversion %6.0f ms, open %6.0f ms, then laid out in %6.0f ms with the "
-                    "event loop held at most %4.0f ms; %d paragraphs, %.0f px\n",
-                    o.ad, qlonglong(QFileInfo(yol).size()), donusturme, acma, yerlesim, tur,
-                    ekran.Editor->document()->blockCount(),
-                    ekran.Editor->document()->documentLayout()->documentSize().height());
+        double tutma = 0;
+        const double acma = Ac(ekran, yol, tutma);
+        std::printf("%-18s %8lld bytes: conversion %6.0f ms; opened and laid out to its end in %6.0f ms, the main "
+                    "thread held at most %4.0f ms; %d paragraphs\n",
+                    o.ad, qlonglong(QFileInfo(yol).size()), donusturme, acma, tutma,
+                    ekran.Editor->document()->blockCount());
         std::fflush(stdout);
     }
     ekran.SorusuzKapat();
+
+    if (argc > 1 && QByteArray(argv[1]).toInt() != 5000)
+        return 0;
+    const QString buyuk = dizin.filePath(QStringLiteral("b5000.pdf"));
+    for (int gecikme : {500, 1500, 3000, 6000, 10000}) {
+        int cikis = -1;
+        bool sonBelge = false;
+        const double ms = SinyalOlc(buyuk, gecikme, cikis, sonBelge);
+        std::printf("SIGTERM %5d ms after the start with the 5000-page PDF to open: ended in %6.0f ms, exit code %d, "
+                    "last script %s\n",
+                    gecikme, ms, cikis, sonBelge ? "written" : "not written");
+        std::fflush(stdout);
+    }
     return 0;
 }

@@ -29,6 +29,8 @@ constexpr int kAdimPx = 20;
 // Qt lays a document without a page height out in pages of 8 388 607 px (its fixed-point limit over 256), and a
 // script taller than that stalls the layout; one page just under the fixed-point limit holds every script.
 constexpr double kSayfaYukseklikPx = 33'000'000;
+// Up to this many characters a layout takes a few tens of milliseconds.
+constexpr int kUzunKarakter = 100'000;
 
 template <typename TGovde> void OlcekliFare(QMouseEvent* e, double olcek, TGovde&& govde)
 {
@@ -163,8 +165,7 @@ void TEditorGorunum::YerlesimAyarla()
     FAyarlaniyor = true;
     FGenislik = std::max(1, int(std::lround(viewport()->width() / FOlcek)));
     SayfaAyarla();
-    // The height laid out so far: asking for the whole would lay the whole script out before the window goes on.
-    KaydirmaAraligiAyarla(FYukseklik);
+    KaydirmaAraligiAyarla(BilinenYukseklik());
     FAyarlaniyor = false;
 }
 
@@ -187,6 +188,18 @@ void TEditorGorunum::KaydirmaAraligiAyarla(double yukseklik)
     dikey->setSingleStep(std::max(1, int(std::lround(kAdimPx / FOlcek))));
     dikey->setRange(0, std::max(0, int(std::ceil(yukseklik - gorunur))));
     horizontalScrollBar()->setRange(0, 0);
+}
+
+bool TEditorGorunum::Uzun() const
+{
+    return document()->characterCount() > kUzunKarakter;
+}
+
+double TEditorGorunum::BilinenYukseklik() const
+{
+    // A script of common length is laid out whole at once, so the range is right at once; a long one only as far
+    // as the layout has come: asking for the whole would lay it all out before the window goes on.
+    return Uzun() ? FYukseklik : -1;
 }
 
 void TEditorGorunum::DegisimUst(int konum)
@@ -232,7 +245,7 @@ void TEditorGorunum::GorunurYap(const QRectF& belgeAlan)
     const double gorunur = viewport()->height() / FOlcek;
     QScrollBar* dikey = verticalScrollBar();
     if (dikey->maximum() < belgeAlan.bottom() - gorunur)
-        KaydirmaAraligiAyarla(std::max(FYukseklik, belgeAlan.bottom()));
+        KaydirmaAraligiAyarla(Uzun() ? std::max(FYukseklik, belgeAlan.bottom()) : -1);
     const double v = dikey->value();
     if (belgeAlan.top() < v)
         dikey->setValue(int(std::floor(belgeAlan.top())));
@@ -330,7 +343,7 @@ void TEditorGorunum::changeEvent(QEvent* e)
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
         e->type() == QEvent::LayoutDirectionChange) {
         SayfaAyarla();
-        KaydirmaAraligiAyarla(FYukseklik);
+        KaydirmaAraligiAyarla(BilinenYukseklik());
     }
 }
 

@@ -67,6 +67,8 @@ private:
     void SayfaAyarla();
     void DegisimUst(int konum);
     void KaydirmaAraligiAyarla(double yukseklik = -1); // -1: the laid-out height, asked for
+    bool Uzun() const;                                 // laid out a piece at a time
+    double BilinenYukseklik() const;                   // for KaydirmaAraligiAyarla
     void ImlecYanipSon();
     void ImlecGoster();
     template <typename TOlay> void Olcekle(TOlay* e, void (QTextEdit::*isle)(TOlay*));
