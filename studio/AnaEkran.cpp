@@ -1,7 +1,6 @@
 #include "AnaEkran.h"
 
 #include <platform/localsocket/YerelSoketSunucu.h>
-#include <shared/controllers/Kumanda.h>
 #include <shared/controllers/KumandaYonetim.h>
 #include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
@@ -17,6 +16,7 @@
 #include <shared/log/ProYardimci.h>
 #include <shared/prompter/ProYardimciPrompter.h>
 #include <shared/settings/Ayar.h>
+#include <studio/controllers/StudioKumanda.h>
 #include <studio/RenkSecici.h>
 #include <studio/forms/AyarYerlesim.h>
 #include <studio/forms/HakkindaEkran.h>
@@ -235,20 +235,14 @@ void TAnaEkran::FormCreate()
         HaberListeGuncelle(-1);
     }
 
-    GlobalTuslarAyarla();
-    FGlobalTuslar->OnGlobalTus = [this](TGlobalTuslar* kaynak, int tus, bool alt, bool basili, bool& kullanildi) {
-        GlobalTuslar_OnGlobalTus(kaynak, tus, alt, basili, kullanildi);
-    };
+    KumandaOlustur();
 
     YerlesimUygula();
 
     Gunluk(QStringLiteral("Editor Create: Controller Devices"));
     if (!Ayar.Engine_Lokal && Ayar.Engine_UzakKumanda) {
         FKumandaYonetim = std::make_unique<TKumandaYonetim>();
-        FKumandaYonetim->OnKumandaOkundu = [this](TKumanda* kaynak) { KumandaYonetim_OnKumandaOkundu(kaynak); };
-        FKumandaYonetim->OnTusUzunBasildi = [this](TKumanda* kaynak, TKumandaTus tus) {
-            KumandaYonetim_OnTusUzunBasildi(kaynak, tus);
-        };
+        FKumanda->Bagla(*FKumandaYonetim);
     }
 
     Editor->document()->setModified(false);
@@ -357,7 +351,7 @@ void TAnaEkran::FormDestroy()
     Gunluk(QStringLiteral("Studio Destroy.2"));
     FKumandaYonetim.reset();
     // The hot-key object outlives the window: it must not call into it any more.
-    FGlobalTuslar->OnGlobalTus = nullptr;
+    FKumanda.reset();
     Ayar.AkisSayfaSayisi = nullptr;
     Ayar.AkisSayfaAktif = nullptr;
     Ayar.AkisSayfaSec = nullptr;

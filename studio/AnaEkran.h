@@ -31,9 +31,8 @@ class TEditorYonetim;
 class QToolButton;
 class TGlobalTuslar;
 class TIstemciYonetim;
-class TKumanda;
 class TKumandaYonetim;
-enum TKumandaTus : quint8;
+class TStudioKumanda;
 class TMetinEditorAdaptor;
 class TAkis;
 class TAkisPanel;
@@ -119,9 +118,7 @@ public:
     // AnaEkranKumanda.cpp: what the settings dialog applies, controllers and hot keys.
     // Apply in the settings: each area takes its own part, in the dialog's order.
     void AyarlariUygula(const studio::TAyarUygulama& u);
-    void GlobalTuslarAyarla(); // the hook's keys and its switch, from the settings
-    void KumandaEylemUygula(quint8 Eylem, int Deger);
-    bool KumandaSahibi() const; // the studio drives a remote engine with the controllers of this computer
+    void KumandaOlustur();
 
     // Hooks: each hands over to the area that owns it.
     void Application_OnHint(const QString& ipucu);
@@ -158,15 +155,13 @@ public:
     void EditorDosya_OnBaglamTemizle(bool yeni);
     void EditorDosya_OnYuklendi();
     void EditorDosya_OnTakipBirak();
-    void GlobalTuslar_OnGlobalTus(TGlobalTuslar* kaynak, int tus, bool alt, bool basili, bool& kullanildi);
-    void KumandaYonetim_OnKumandaOkundu(TKumanda* kaynak);
-    void KumandaYonetim_OnTusUzunBasildi(TKumanda* kaynak, TKumandaTus tus);
 
     // Owned objects; null where the step has not made them.
     // Dialogs open modal to the window and return at once; the last one opened, for those who drive it (tests).
     QDialog* AcikDiyalog() const { return FAcikDiyalog; }
 
     TKumandaYonetim* KumandaYonetim() const { return FKumandaYonetim.get(); }
+    TStudioKumanda& Kumanda() const { return *FKumanda; }
     TMosYonetim* MosYonetim() const { return FMosYonetim.get(); }
     TMosAkislar* MosAkislar() const { return FMosAkislar.get(); }
     TYerelSoketSunucu* Soket() const { return FSoket.get(); }
@@ -231,6 +226,7 @@ private:
     TBaglam FBaglam;
     std::unique_ptr<TYerelSoketSunucu> FSoket;
     std::unique_ptr<TKumandaYonetim> FKumandaYonetim;
+    std::unique_ptr<TStudioKumanda> FKumanda;
     std::unique_ptr<TMosYonetim> FMosYonetim;
     std::unique_ptr<TMosAkislar> FMosAkislar;
     std::unique_ptr<TSurumDenetim> FSurumDenetim;
@@ -248,7 +244,6 @@ private:
     bool FIlkGosterim = true;
     bool FOlcekBekliyor = false; // the start-up zoom waits for the maximised size
     QString FGosterilenIpucu;    // the hint the status bar shows, while it shows one
-    bool FKumandaPot = false;    // the pot state of the controllers' last frame
     bool FSorusuz = false;
     bool FSoruAcik = false;
     bool FKapanisOnaylandi = false;

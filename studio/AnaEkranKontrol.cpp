@@ -273,9 +273,10 @@ QWidget* TAnaEkran::SolKolonOlustur()
     AkisSayfalar = Adla(new QTabWidget(PanelAkis), "AkisSayfalar");
     AkisSayfaMos = Adla(new QWidget, "AkisSayfaMos");
     AkisListeMos = Adla(new QListWidget(AkisSayfaMos), "AkisListeMos");
-    // A newsroom may list tens of thousands of running orders in one message: laid out a batch per event-loop
-    // turn, the list never holds the MOS connections and the engine controls for the whole of it.
-    AkisListeMos->setLayoutMode(QListView::Batched);
+    // A newsroom may list tens of thousands of running orders: rows of one height are laid out without measuring
+    // each, so every change lays the whole list out again in milliseconds and in one go (a layout spread over
+    // event-loop turns moves the view back and loses the clicks made meanwhile).
+    AkisListeMos->setUniformItemSizes(true);
     AkisListeMos->setDragDropMode(QAbstractItemView::InternalMove);
     AkisListeMos->setAccessibleName(QStringLiteral("MOS"));
     Sutun(AkisSayfaMos, 0)->addWidget(AkisListeMos);

@@ -1,13 +1,13 @@
-// What the settings dialog applies to the window, and the window's controllers and hot keys.
+// What the settings dialog applies to the window, and the controllers' area on the window's controls.
 #include "AnaEkran.h"
 
-#include <shared/controllers/Kumanda.h>
 #include <shared/link/KomutSozluk.h>
 #include <shared/core/Koruma.h>
 #include <shared/hotkeys/GlobalTuslar.h>
 #include <shared/lang/Dil.h>
 #include <shared/link/IstemciYonetim.h>
 #include <shared/settings/Ayar.h>
+#include <studio/controllers/StudioKumanda.h>
 #include <studio/editor/EditorGorunum.h>
 #include <studio/editor/EditorYonetim.h>
 #include <studio/forms/AyarEkran.h>
@@ -36,18 +36,6 @@ void TAnaEkran::AyarEkranAc(int sayfa)
     });
 }
 
-void TAnaEkran::GlobalTuslarAyarla()
-{
-    QList<int> tuslar;
-    for (quint8 tus : {Ayar.Kisayol_BaslatDurdur, Ayar.Kisayol_HizYukari, Ayar.Kisayol_HizAsagi, Ayar.Kisayol_BosEkran,
-                       Ayar.Kisayol_FtpGuncelle}) {
-        if (tus > 0 && !tuslar.contains(tus))
-            tuslar.append(tus);
-    }
-    FGlobalTuslar->TuslariAyarla(tuslar);
-    FGlobalTuslar->SetAktif(Ayar.Kisayol_Aktif);
-}
-
 void TAnaEkran::AyarlariUygula(const studio::TAyarUygulama& u)
 {
     FPrompter->OnizleAyarUygula();
@@ -62,125 +50,27 @@ void TAnaEkran::AyarlariUygula(const studio::TAyarUygulama& u)
     EngineHazirla();
     FPrompter->EngineAyarUygula(u.Kaynak);
     FPrompter->OnizleFlipAyarla();
-    GlobalTuslarAyarla();
+    FKumanda->GlobalTuslarAyarla();
     FEditorYonetim->AyarStilUygula();
 }
 
 // ---- Controllers and hot keys ----
 
-void TAnaEkran::KumandaEylemUygula(quint8 Eylem, int Deger)
+void TAnaEkran::KumandaOlustur()
 {
-    switch (Eylem) {
-    case 0:
-        FPrompter->IstemciKomutGonder(Komut::Prompter, Param::BaslaDur, QString());
-        break;
-    case 1:
-        FPrompter->HizYukariClick();
-        break;
-    case 2:
-        FPrompter->HizAsagiClick();
-        break;
-    case 3:
-        FPrompter->IstemciKomutGonder(Komut::Git, Param::TasiYukari, QString());
-        break;
-    case 4:
-        FPrompter->IstemciKomutGonder(Komut::Git, Param::TasiAsagi, QString());
-        break;
-    case 5:
-        FPrompter->PromptGit(Param::Onceki);
-        break;
-    case 6:
-        FPrompter->PromptGit(Param::Sonraki);
-        break;
-    case 7:
-        FPrompter->PromptGit(Param::Bas);
-        break;
-    case 8:
-        FPrompter->PromptGit(Param::Son);
-        break;
-    case 9:
-        if (HizBar->value() != Deger)
-            HizBar->setValue(Deger);
-        break;
-    default:
-        break;
-    }
-}
-
-void TAnaEkran::GlobalTuslar_OnGlobalTus(TGlobalTuslar* kaynak, int tus, bool alt, bool basili, bool& kullanildi)
-{
-    if (!Ayar.Kisayol_Aktif || tus <= 0 || !basili)
-        return;
-    // The right Ctrl key is left to the focused program.
-    if (!alt || !kaynak || !kaynak->SolCtrlBasili())
-        return;
-    std::function<void()> eylem;
-    if (tus == Ayar.Kisayol_BaslatDurdur)
-        eylem = [this] { KumandaEylemUygula(0, 0); };
-    else if (tus == Ayar.Kisayol_HizYukari)
-        eylem = [this] { KumandaEylemUygula(1, 0); };
-    else if (tus == Ayar.Kisayol_HizAsagi)
-        eylem = [this] { KumandaEylemUygula(2, 0); };
-    else if (tus == Ayar.Kisayol_BosEkran)
-        eylem = [this] { OnizleBosEkran->toggle(); }; // the toggle's own action sends it
-    else if (tus == Ayar.Kisayol_FtpGuncelle)
-        eylem = [this] { AkisListeInewsDblClick(); };
-    if (!eylem)
-        return;
-    kullanildi = true;
-    // The hook waits for the decision only; the action runs once the key event is over.
-    QTimer::singleShot(0, this,
-                       [eylem = std::move(eylem)] { KorumaliCalistir(QStringLiteral("Studio Exception: "), eylem); });
-}
-
-bool TAnaEkran::KumandaSahibi() const
-{
-    return !Ayar.Engine_Lokal && Ayar.Engine_UzakKumanda;
-}
-
-void TAnaEkran::KumandaYonetim_OnKumandaOkundu(TKumanda* kaynak)
-{
-    if (!KumandaSahibi() || !kaynak)
-        return;
-    TKumandaMesaj& m = kaynak->KumandaMesaj;
-    if (m.VeriTur == QLatin1String("Bilgi"))
-        return;
-    if (m.TusAsagi || m.TusSola || m.TusSaga) {
-        if (m.TusAsagi)
-            KumandaEylemUygula(0, 0);
-        if (m.TusSola)
-            KumandaEylemUygula(5, 0);
-        if (m.TusSaga)
-            KumandaEylemUygula(6, 0);
-        return;
-    }
-    if (m.CihazTur == ktRfAlici && m.Elcik.Tur == ktRfElcik) {
-        if (m.HizVeriMevcut)
-            KumandaEylemUygula(9, m.Hiz);
-        return;
-    }
-    if (m.CihazTur == ktJog || (m.CihazTur == ktRfAlici && m.Elcik.Tur == ktJog)) {
-        // The first frame after a change of mode counts as no step.
-        if (m.TusPot != FKumandaPot)
-            m.HizFark = 0;
-        if (m.TusPot)
-            KumandaEylemUygula(m.HizFark < 0 ? 3 : m.HizFark > 0 ? 4 : 0, 0);
-        else if (m.HizFark < 0)
-            KumandaEylemUygula(1, 0);
-        else if (m.HizFark > 0)
-            KumandaEylemUygula(2, 0);
-        FKumandaPot = m.TusPot;
-    }
-}
-
-void TAnaEkran::KumandaYonetim_OnTusUzunBasildi(TKumanda*, TKumandaTus tus)
-{
-    if (!KumandaSahibi())
-        return;
-    if (tus == tusSol)
-        KumandaEylemUygula(7, 0);
-    else if (tus == tusSag)
-        KumandaEylemUygula(8, 0);
+    TStudioKumanda::TBaglam b;
+    b.GlobalTuslar = FGlobalTuslar;
+    b.HizBar = HizBar;
+    b.BosEkran = OnizleBosEkran;
+    b.Gonder = [this](const QString& komut, const QString& param) {
+        return FPrompter->IstemciKomutGonder(komut, param, QString());
+    };
+    b.HizYukari = [this] { FPrompter->HizYukariClick(); };
+    b.HizAsagi = [this] { FPrompter->HizAsagiClick(); };
+    b.HaberGit = [this](const QString& nereye) { FPrompter->PromptGit(nereye); };
+    b.FtpGuncelle = [this] { AkisListeInewsDblClick(); };
+    FKumanda = std::make_unique<TStudioKumanda>(std::move(b));
+    FKumanda->GlobalTuslarAyarla();
 }
 
 // The five transport buttons: a row over the prompter area, else a column, each 72 x 72 on an 80 px pitch, the

@@ -1,10 +1,13 @@
 // Time to compose one 1920 x 1080 output frame from the page pictures, the pointer and the spot box.
 #include "BenchOrtam.h"
 
+#include <engine/output/KareBesteci.h>
 #include <engine/picture/SpotKatman.h>
 #include <shared/settings/Ayar.h>
 
 #include <QPainter>
+
+#include <cmath>
 
 using namespace Bench;
 
@@ -64,5 +67,41 @@ int main(int argc, char** argv)
                 sureler, QStringLiteral("ms"), QStringLiteral("median <= 4 ms"));
     }
     form.Kapat();
+
+    // The outputs' frame resampled from pictures made at the window's scale: two pages of text in view.
+    for (const double olcek : {0.95, 1075.5 / 1080}) {
+        TSayfaOlcek o;
+        o.Satir = int(std::lround(TKayanBlok::kSayfaYukseklik * olcek));
+        o.Kaydir = 0.37;
+        TKareDurum d;
+        d.Cerceve = QSize(1920, 1080);
+        d.BlokX = 100;
+        d.BlokY = -(TKayanBlok::kSayfaYukseklik - 540.0);
+        for (int n = 0; n < 2; ++n) {
+            QImage sayfa(o.Boyut(1820), QImage::Format_ARGB32_Premultiplied);
+            sayfa.fill(Qt::transparent);
+            QPainter p(&sayfa);
+            QFont f = p.font();
+            f.setPixelSize(48);
+            p.setFont(f);
+            p.setPen(Qt::white);
+            for (int y = 60; y < sayfa.height(); y += 60)
+                p.drawText(20, y, QStringLiteral("Line of the script %1 the engine scrolls on air").arg(y));
+            p.end();
+            d.Sayfalar.push_back(sayfa);
+        }
+        d.SayfaOlcek = o;
+        QImage kare(d.Cerceve, QImage::Format_ARGB32_Premultiplied);
+        std::vector<double> sureler;
+        for (int i = 0; i < kKare; ++i) {
+            const auto bas = TSaat::now();
+            QPainter p(&kare);
+            KareCiz(p, d, true);
+            p.end();
+            sureler.push_back(Ms(TSaat::now() - bas));
+        }
+        OzetYaz(QStringLiteral("output frame 1920x1080 from pictures at the window's scale %1").arg(Sayi(olcek, 3)),
+                sureler, QStringLiteral("ms"));
+    }
     return 0;
 }

@@ -188,6 +188,75 @@ void ResimOlcumu()
     form.Kapat();
 }
 
+// What an import of a long text file may send: one paragraph with a line break for every line, or a paragraph for
+// every line.
+QString SatirliBetik(int satir, bool tekParagraf)
+{
+    QString html = QStringLiteral("<h1 id=\"STORY0001\">Text</h1>");
+    html.reserve(satir * 60);
+    if (tekParagraf)
+        html += QStringLiteral("<p>");
+    for (int i = 0; i < satir; ++i) {
+        const QString metin = QStringLiteral("Line %1 of the text file, as the import made it.").arg(i);
+        if (tekParagraf)
+            html += (i ? QStringLiteral("<br>") : QString()) + metin;
+        else
+            html += QStringLiteral("<p>") + metin + QStringLiteral("</p>");
+    }
+    if (tekParagraf)
+        html += QStringLiteral("</p>");
+    return html;
+}
+
+// Scripts of tens of thousands of lines, on air: the time until the engine answers behind ICERIK UYGULA, and the
+// largest gaps between painted frames while it loads, while it scrolls and after a jump to its end.
+void SatirliBetikler()
+{
+    struct TBetik {
+        const char* ad;
+        int satir;
+        bool tekParagraf;
+    };
+    const TBetik betikler[] = {{"one paragraph of 30 000 lines (a <br> each)", 30000, true},
+                               {"22 000 paragraphs", 22000, false}};
+    for (const TBetik& b : betikler) {
+        TForm form(false);
+        form.SenaryoYukle(SenaryoUret(600));
+        if (!form->Komut() || !form->Komut()->Baslat(0)) {
+            Yaz(QStringLiteral("the form's command server could not listen"));
+            return;
+        }
+        TPeer peer(form->Komut()->Sunucu().Port());
+        const QByteArray satir = IcerikSatir(QStringLiteral("YAZI"), SatirliBetik(b.satir, b.tekParagraf)).toUtf8();
+        peer.Yaz("PROMPTER HIZ " + QByteArray::number(kHiz) + "\r\n");
+        Dongu(1000);
+        form->BoyamalariAl();
+        const auto bas = TSaat::now();
+        peer.Gonder(satir + "\r\nICERIK UYGULA\r\nDURUM\r\n", "BILGI");
+        const bool geldi = peer.Bekle(120000);
+        const auto yanit = peer.Zaman();
+        Dongu(500);
+        const double yukleme = EnBuyukAralikMs(form->BoyamalariAl(), bas, TSaat::now());
+        const auto kayma = TSaat::now();
+        Dongu(3000);
+        const double kayarken = EnBuyukAralikMs(form->BoyamalariAl(), kayma, TSaat::now());
+        peer.Yaz("GIT SON\r\nPROMPTER HIZ -" + QByteArray::number(kHiz) + "\r\n");
+        const auto son = TSaat::now();
+        Dongu(3000);
+        const double sonda = EnBuyukAralikMs(form->BoyamalariAl(), son, TSaat::now());
+        Yaz(QStringLiteral("ICERIK UYGULA of %1 (%2 KB) at speed %3: answered behind it after %4 ms%5; largest gap "
+                           "between painted frames %6 ms while it loads, %7 ms while it scrolls, %8 ms after a jump "
+                           "to its end (goal <= 50); %9 px tall")
+                .arg(QString::fromLatin1(b.ad))
+                .arg(QByteArray::fromBase64(satir.mid(12)).size() / 1024)
+                .arg(kHiz)
+                .arg(Sayi(Ms(yanit - bas), 0), geldi ? QString() : QStringLiteral(" (no reply)"), Sayi(yukleme, 1),
+                     Sayi(kayarken, 1), Sayi(sonda, 1))
+                .arg(form->KayanBlok().Yukseklik(), 0, 'f', 0));
+        form.Kapat();
+    }
+}
+
 // ---- the real program ----
 
 double ProsesBellekMb(qint64 pid, const char* ad)
@@ -641,9 +710,10 @@ int main(int argc, char** argv)
 {
     qputenv("LUMASCRIP_PAINT_RECORD", "1");
     // "close": only the close under load (for a sanitizer build of the engine, say); "sigterm": only the close on
-    // air with a studio connected.
+    // air with a studio connected; "lines": only the scripts of tens of thousands of lines.
     const bool yalnizKapanis = argc > 1 && QByteArray(argv[1]) == "close";
     const bool yalnizYayinda = argc > 1 && QByteArray(argv[1]) == "sigterm";
+    const bool yalnizSatirlar = argc > 1 && QByteArray(argv[1]) == "lines";
     TOrtam ortam(argc, argv);
     Ayar.PromptHizMakArtir = false;
     Ayar.PromptDongu = false;
@@ -655,7 +725,12 @@ int main(int argc, char** argv)
         YayindaKapanis();
         return 0;
     }
+    if (yalnizSatirlar) {
+        SatirliBetikler();
+        return 0;
+    }
     ResimOlcumu();
+    SatirliBetikler();
     UzunSatirlar();
     OkumayanAkranlar();
     YukAltindaKapanis();

@@ -2,7 +2,9 @@
 // pointer, spot on, a 40-page script. For each run it measures the frames actually painted (the position each one
 // drew against the ideal line at its paint time, and the interval between them), the status-reply latency of a
 // client asking DURUM BILGI 20 times a second, the engine's CPU and, with outputs, the network-stream receiver's
-// rate. Then it runs itself offscreen at 960 x 540 and prints both columns beside the goals.
+// rate. Then it runs itself offscreen at 960 x 540 and prints both columns beside the goals. Every CPU figure is
+// also given as a ratio to the reference scroller of the same run: a share of a core holds only on the machine
+// that measured it, the ratio carries.
 // LUMASCRIP_BENCH_SECONDS shortens each run (30 s by default), LUMASCRIP_BENCH_OFFSCREEN=0 leaves the offscreen
 // column out. Every figure is printed; nothing ends the run early.
 #include "BenchOrtam.h"
@@ -67,18 +69,30 @@ struct TRakam {
     QString Birim;
     QString Hedef;             // empty: no goal
     std::optional<bool> Tuttu; // none: no goal, or one that holds only at a low load
+    bool Islemci = false;      // a share of a core, also given as a ratio to the reference
 };
 std::vector<TRakam> Rakamlar;
+double ReferansCpu = -1; // % of a core; -1 until the reference has run
+const QString kReferansAnahtar = QStringLiteral("ref.cpu");
+
+// The share as a ratio to the reference's; empty while there is none.
+QString ReferansOran(double pay, double referans)
+{
+    return referans > 0 ? Sayi(pay / referans) + QStringLiteral(" x") : QString();
+}
 
 void Rakam(const QString& anahtar, const QString& ad, double deger, const QString& birim, const QString& hedef = {},
            std::optional<bool> tuttu = std::nullopt)
 {
-    Rakamlar.push_back({anahtar, ad, deger, birim, hedef, tuttu});
+    const bool islemci = birim.startsWith(QLatin1String("% of a core"));
+    Rakamlar.push_back({anahtar, ad, deger, birim, hedef, tuttu, islemci});
     if (EkranDisi) {
         Yaz(QStringLiteral("FIGURE\t%1\t%2").arg(anahtar, Sayi(deger, 3)));
         return;
     }
     QString satir = QStringLiteral("  %1: %2 %3").arg(ad, Sayi(deger), birim);
+    if (islemci && anahtar != kReferansAnahtar && ReferansCpu > 0)
+        satir += QStringLiteral(" = %1 the reference").arg(ReferansOran(deger, ReferansCpu));
     if (!hedef.isEmpty())
         satir += QStringLiteral("  [goal: %1]%2")
                      .arg(hedef, tuttu.has_value() && !*tuttu ? QStringLiteral("  MISSED") : QString());
@@ -503,6 +517,19 @@ TKosuSonuc Kos(TMotor& m, const TKosu& k, TDurumIstemci& durum, TAlici* alici, d
           cpuHedef, cpuTuttu);
     Rakam(a + QStringLiteral(".maincpu"), k.Ad + QStringLiteral(", main thread CPU"), sonuc.AnaCpu,
           QStringLiteral("% of a core"));
+    if (k.Ndi) {
+        // The stream's own threads, counted above: the engine's frame worker and sender, and the loopback runtime's
+        // connection, which stands where a network-video runtime would send.
+        double akis = 0;
+        for (const char* ad : {"ndi-kare", "ndi-gonder", "ndi-lb-bag"}) {
+            const auto son = iplikler.find(QByteArray(ad));
+            const auto bas = ipliklerBas.find(QByteArray(ad));
+            if (son != iplikler.end())
+                akis += son->second - (bas == ipliklerBas.end() ? 0.0 : bas->second);
+        }
+        Rakam(a + QStringLiteral(".streamcpu"), k.Ad + QStringLiteral(", of it the stream's threads"),
+              100.0 * akis / duvar, QStringLiteral("% of a core (ndi-kare, ndi-gonder, ndi-lb-bag)"));
+    }
     if (!EkranDisi) {
         IplikOzetYaz(ipliklerBas, iplikler, duvar);
         if (XvfbPid > 0)
@@ -558,7 +585,8 @@ TReferansSonuc ReferansOlc(TLMEngine& form, const char* program, double pikselSn
         return r;
     }
     Not(QStringLiteral("reference: machine load %1 at the start, %2 at the end").arg(Sayi(yukBas), Sayi(Yuk())));
-    Rakam(QStringLiteral("ref.cpu"), QStringLiteral("reference scroller at speed 15, its CPU"), r.Cpu,
+    ReferansCpu = r.Cpu;
+    Rakam(kReferansAnahtar, QStringLiteral("reference scroller at speed 15, its CPU"), r.Cpu,
           QStringLiteral("% of a core (%1 paints per s, median paint %2 ms)").arg(Sayi(r.KareSn, 1), Sayi(r.BoyamaMs)));
     return r;
 }
@@ -765,20 +793,29 @@ int main(int argc, char** argv)
                                                ? std::map<QString, double>{}
                                                : EkranDisiKos(argv[0]);
     Yaz(QStringLiteral("\nbench_fullscreen summary (machine load %1 now):").arg(Sayi(Yuk())));
-    Yaz(QStringLiteral("%1 | %2 | %3 | %4 |")
+    // A CPU figure's ratio is to the reference of its own column: the offscreen run measures one of its own.
+    const auto disiReferans = disi.find(kReferansAnahtar);
+    const double disiReferansCpu = disiReferans == disi.end() ? -1 : disiReferans->second;
+    Yaz(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 |")
             .arg(QStringLiteral("figure"), -70)
             .arg(QStringLiteral("full screen"), 12)
+            .arg(QStringLiteral("x ref"), 7)
             .arg(QStringLiteral("offscreen"), 10)
+            .arg(QStringLiteral("x ref"), 7)
             .arg(QStringLiteral("goal"), -20));
     int kacan = 0;
     for (const TRakam& r : Rakamlar) {
         const auto d = disi.find(r.Anahtar);
         const bool kacti = r.Tuttu.has_value() && !*r.Tuttu;
         kacan += kacti;
-        Yaz(QStringLiteral("%1 | %2 | %3 | %4 | %5")
+        const QString oran = r.Islemci ? ReferansOran(r.Deger, ReferansCpu) : QString();
+        const QString disiOran = r.Islemci && d != disi.end() ? ReferansOran(d->second, disiReferansCpu) : QString();
+        Yaz(QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6 | %7")
                 .arg(r.Ad, -70)
                 .arg(Sayi(r.Deger), 12)
+                .arg(oran.isEmpty() ? QStringLiteral("-") : oran, 7)
                 .arg(d == disi.end() ? QStringLiteral("-") : Sayi(d->second), 10)
+                .arg(disiOran.isEmpty() ? QStringLiteral("-") : disiOran, 7)
                 .arg(r.Hedef.isEmpty() ? QStringLiteral("-") : r.Hedef, -20)
                 .arg(kacti ? QStringLiteral("MISSED") : (r.Tuttu.has_value() ? QStringLiteral("met") : QString())));
     }

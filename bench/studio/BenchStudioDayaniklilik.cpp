@@ -1,6 +1,7 @@
 // The studio under hostile input: for the largest MOS message the receive pool takes (nested "<mos>", unclosed
 // elements, end tags alone, and running-order messages of as many running orders, stories or ids as fit) the longest
-// time the studio's main thread was held, measured as the worst answer time of a heartbeat probe on another connection,
+// time the studio's main thread was held, measured as the worst roAck time of a running-order probe on another
+// connection (heartbeats are answered off the main thread),
 // and how long SIGTERM takes to end the studio during it; the studio's resident memory with 1000 idle MOS connections;
 // and with an engine that answers every status poll with a 40 MB report of 1 000 000 KUMANDA elements.
 //   bench_studio_hostile [rounds]
@@ -74,7 +75,7 @@ QString Mesaj(const QString& govde, const QString& id)
            QStringLiteral("</messageID>") + govde + QStringLiteral("</mos>\r\n");
 }
 
-// A MOS peer: writes, and notes when each messageID comes back in a heartbeat answer.
+// A MOS peer: writes, and notes each messageID that comes back in a heartbeat answer or a roAck.
 class TEs {
 public:
     explicit TEs(quint16 port)
@@ -89,7 +90,8 @@ public:
                 FMetin.remove(0, son + 6);
                 const qsizetype a = m.indexOf(QLatin1String("<messageID>")),
                                 b = m.indexOf(QLatin1String("</messageID>"));
-                if (a >= 0 && b > a && m.contains(QLatin1String("<heartbeat>")))
+                if (a >= 0 && b > a &&
+                    (m.contains(QLatin1String("<heartbeat>")) || m.contains(QLatin1String("<roAck>"))))
                     Yanitlar.append(m.mid(a + 11, b - a - 11));
             }
         });
@@ -233,8 +235,14 @@ quint16 BosPort()
     return s.serverPort();
 }
 
-// Sends the form on one connection while a probe asks for a heartbeat answer every 10 ms on another; the worst probe
-// answer time is how long the main thread was held.
+// A running-order message that changes nothing: its roAck comes once the main thread has come to it.
+QString Sonda(const QString& id)
+{
+    return Mesaj(QStringLiteral("<roReadyToAir><roID>bench-probe</roID><roAir>READY</roAir></roReadyToAir>"), id);
+}
+
+// Sends the form on one connection while a probe asks for a roAck every 10 ms on another; the worst probe answer
+// time is how long the main thread was held.
 void BicimOlc(TStudio& studio, quint16 alt, quint16 ust, const TBicim& b, double& enUzunMs, double& yanitMs)
 {
     TEs sonda(alt);
@@ -242,7 +250,7 @@ void BicimOlc(TStudio& studio, quint16 alt, quint16 ust, const TBicim& b, double
     if (!sonda.Bagli() || !es.Bagli())
         return;
     if (b.hazirlik) {
-        es.Yaz(b.hazirlik() + Mesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("hazir")));
+        es.Yaz(b.hazirlik() + Sonda(QStringLiteral("hazir")));
         Bekle([&] { return es.Yanitlar.contains(QStringLiteral("hazir")); }, 600000);
     }
     const QString metin = b.metin();
@@ -257,7 +265,7 @@ void BicimOlc(TStudio& studio, quint16 alt, quint16 ust, const TBicim& b, double
         for (qsizetype i = sonda.Yanitlar.size(); i < qsizetype(gonderim.size()); ++i)
             enUzunMs = std::max(enUzunMs, (saat.nsecsElapsed() - gonderim[i]) / 1e6);
         gonderim.push_back(saat.nsecsElapsed());
-        sonda.Yaz(Mesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("p%1").arg(gonderim.size())));
+        sonda.Yaz(Sonda(QStringLiteral("p%1").arg(gonderim.size())));
     });
     sor.start();
     Bekle([&] { return sonda.Yanitlar.size() >= 5; }, 10000);

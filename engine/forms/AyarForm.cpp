@@ -8,6 +8,7 @@
 #include <platform/dialogs/IDiyalog.h>
 #include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
+#include <shared/forms/ErisimAd.h>
 #include <shared/forms/FormYardimci.h>
 #include <shared/forms/KorumaliBagla.h>
 #include <shared/forms/ListeYardimci.h>
@@ -50,6 +51,9 @@ const QString kDosya = QStringLiteral("Text File");
 const QString kFabSayfaOrnek = QStringLiteral("livesubtitling/esub-xf/displaysubtitle?sid=[COMPUTER_NAME]");
 const quint32 kPalet[] = {0xFF778899, 0xFFFFFFFF, 0xFFFF0000, 0xFFFFD700, 0xFF00C000,
                           0xFF00BFFF, 0xFF0000FF, 0xFFFF00FF, 0xFFFFA500, 0xFF000000};
+// What a screen reader says for each colour of the palette, which shows no text.
+const char* const kPaletAd[] = {"Light Slate Gray", "White", "Red",     "Gold",   "Green",
+                                "Deep Sky Blue",    "Blue",  "Magenta", "Orange", "Black"};
 constexpr int kOnizlemeOkYukseklik = 24; // preview arrow, drawn at a fifth of the engine's arrow
 
 QString D(const char* anahtar, const QString& metin)
@@ -60,6 +64,14 @@ QString D(const char* anahtar, const QString& metin)
 QColor Renk(quint32 argb)
 {
     return QColor::fromRgba(argb);
+}
+
+// A label that names its field for assistive technology and gives it the focus on its mnemonic.
+QLabel* Etiket(const QString& metin, QWidget* alan)
+{
+    auto* e = new QLabel(metin);
+    e->setBuddy(alan);
+    return e;
 }
 
 QSlider* Kaydirac(int min, int max)
@@ -269,8 +281,8 @@ void TAyarEkran::FormCreate()
         auto* okSayfa = new QWidget;
         auto* okF = new QHBoxLayout(okSayfa);
         auto* konumK = new QVBoxLayout;
-        konumK->addWidget(new QLabel(D("Main_Position", QStringLiteral("Position"))));
         PointerOkKonum = Kaydirac(0, 100);
+        konumK->addWidget(Etiket(D("Main_Position", QStringLiteral("Position")), PointerOkKonum));
         konumK->addWidget(PointerOkKonum);
         okF->addLayout(konumK);
         auto* yerK = new QVBoxLayout;
@@ -296,6 +308,8 @@ void TAyarEkran::FormCreate()
         for (quint32 renk : kPalet) {
             auto* b = new QToolButton;
             b->setFixedSize(22, 22);
+            b->setAccessibleName(D("Main_Color", QStringLiteral("Color:")) + QLatin1Char(' ') +
+                                 QString::fromLatin1(kPaletAd[i]));
             b->setStyleSheet(QStringLiteral("background-color: %1").arg(Renk(renk).name()));
             Bagla(b, &QToolButton::clicked, [this, renk] { PointerOkRenkItemClick(renk); });
             palet->addWidget(b, i / 5, i % 5);
@@ -318,7 +332,7 @@ void TAyarEkran::FormCreate()
             {PointerBarAlfa, D("Main_Opacity", QStringLiteral("Opacity"))}};
         for (const auto& [kaydirac, baslik] : barlar) {
             auto* k = new QVBoxLayout;
-            k->addWidget(new QLabel(baslik));
+            k->addWidget(Etiket(baslik, kaydirac));
             k->addWidget(kaydirac);
             barF->addLayout(k);
             Bagla(kaydirac, &QSlider::valueChanged, &TAyarEkran::PointerBarKonumChange);
@@ -361,6 +375,7 @@ void TAyarEkran::FormCreate()
             new QLabel(D("EngSettings_PromptHoldEnd", QStringLiteral("Hold Prev/Next Duration to Ends")));
         PromptKontrolBasSonGit = new QComboBox;
         PromptKontrolBasSonGit->setObjectName(QStringLiteral("PromptKontrolBasSonGit"));
+        PromptKontrolBasSonGitBaslik->setBuddy(PromptKontrolBasSonGit);
         f->addRow(PromptKontrolBasSonGitBaslik, PromptKontrolBasSonGit);
         f->setRowVisible(PromptKontrolBasSonGit, false); // no setting behind it: never shown
         Sayfalar->addTab(s, D("EngSettings_SettingControl", QStringLiteral(" Controllers ")));
@@ -413,7 +428,7 @@ void TAyarEkran::FormCreate()
         aktifSatir->addWidget(NdiAktif);
         aktifSatir->addWidget(bilgi);
         aktifSatir->addStretch();
-        ust->addRow(D("Main_Active", QStringLiteral("Active")), aktifSatir);
+        ust->addRow(Etiket(D("Main_Active", QStringLiteral("Active")), NdiAktif), aktifSatir);
         v->addLayout(ust);
         NdiAyarPanel = new QWidget;
         auto* f = new QFormLayout(NdiAyarPanel);
@@ -448,7 +463,7 @@ void TAyarEkran::FormCreate()
         FNdiOnizleme = new TAbcOnizleme;
         f->addRow(D("EngSettings_StreamName", QStringLiteral("Stream Name")), NdiYayinAdi);
         f->addRow(D("Main_Preset", QStringLiteral("Preset")), presetSatir);
-        f->addRow(D("Main_Resolution", QStringLiteral("Resolution")), cozSatir);
+        f->addRow(Etiket(D("Main_Resolution", QStringLiteral("Resolution")), NdiCozunurluk), cozSatir);
         f->addRow(D("Main_FrameRate", QStringLiteral("Frame Rate")), NdiFps);
         f->addRow(D("Main_Interlaced", QStringLiteral("Interlaced")), NdiInterlace);
         f->addRow(D("EngSettings_FlipStream", QStringLiteral("Flip Stream")), NdiFlip);
@@ -497,7 +512,7 @@ void TAyarEkran::FormCreate()
         parolaSatir->setContentsMargins(0, 0, 0, 0);
         auto* parola = new QLineEdit;
         parola->setEchoMode(QLineEdit::Password);
-        parolaSatir->addWidget(new QLabel(QStringLiteral("Password:")));
+        parolaSatir->addWidget(Etiket(QStringLiteral("Password:"), parola));
         parolaSatir->addWidget(parola);
         NetParolaLay->hide(); // the engine asks no password: never shown
         g->addWidget(NetParolaLay);
@@ -515,20 +530,25 @@ void TAyarEkran::FormCreate()
         NetAdresGir->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), NetAdresGir));
         NetAdresGir->setPlaceholderText(QStringLiteral("Enter a client IP address"));
+        // The choice above the field says what the list is for; these say it to a screen reader.
+        NetAdresGir->setAccessibleName(D("EngSettings_ClientIP", QStringLiteral("Client IP Address")));
         NetAdresEkle = new QToolButton;
         NetAdresEkle->setText(QStringLiteral("+"));
+        NetAdresEkle->setAccessibleName(D("EngSettings_AddIP", QStringLiteral("Add IP Address")));
         NetAdresSil = new QToolButton;
         NetAdresSil->setText(QStringLiteral("-"));
+        NetAdresSil->setAccessibleName(D("EngSettings_RemoveIP", QStringLiteral("Remove IP Address")));
         girSatir->addWidget(NetAdresGir);
         girSatir->addWidget(NetAdresEkle);
         girSatir->addWidget(NetAdresSil);
         ag->addLayout(girSatir);
         NetAdresListe = new QListWidget;
+        NetAdresListe->setAccessibleName(D("EngSettings_AllowedIPs", QStringLiteral("Allowed IP Addresses")));
         ag->addWidget(NetAdresListe);
         g->addWidget(NetAdresGrup);
         v->addWidget(NetGrup);
-        v->addWidget(new QLabel(D("EngSettings_ActiveClients", QStringLiteral("Active Clients:"))));
         NetAktifListe = new QListWidget;
+        v->addWidget(Etiket(D("EngSettings_ActiveClients", QStringLiteral("Active Clients:")), NetAktifListe));
         v->addWidget(NetAktifListe);
         Sayfalar->addTab(s, D("Main_Network", QStringLiteral(" Network ")));
         Bagla(NetAktif, &QCheckBox::toggled, &TAyarEkran::NetAktifChange);
@@ -620,6 +640,8 @@ void TAyarEkran::DilUygula_EngineAyarlar()
 {
     // The controls took their translated texts as they were made; the caption is the one left.
     setWindowTitle(D("Main_Settings", QStringLiteral("Settings")));
+    // Fields named by a label that is not beside them, or by their hint alone.
+    ErisimAdlariVer(this);
 }
 
 void TAyarEkran::showEvent(QShowEvent* e)

@@ -33,53 +33,54 @@ void TEngineKumanda::MesajIsle(const TKumandaMesaj& m, bool ters)
     // The studio steers a remote engine with these controllers itself.
     if (TKumanda::KumandalarStudyoda())
         return;
-    if (m.VeriTur == QLatin1String("Bilgi"))
+    if (TKumandaCozucu::BilgiCercevesi(m))
         return;
-
     FHedef.EkranBosCik();
-
-    if (m.TusAsagi)
-        FEylem.HareketBaslaDur();
-    if (m.TusSola)
-        FEylem.HaberOnceki();
-    if (m.TusSaga)
-        FEylem.HaberSonraki();
-    if (m.TusAsagi || m.TusSola || m.TusSaga)
-        return;
-
-    if (m.CihazTur == ktRfAlici && m.Elcik.Tur == ktRfElcik) {
-        if (m.HizVeriMevcut && m.Hiz != FHedef.PrompterHiz())
-            FHedef.SetPrompterHiz(m.Hiz);
-        return;
-    }
-
-    if (m.CihazTur == ktJog || (m.CihazTur == ktRfAlici && m.Elcik.Tur == ktJog)) {
-        qint32 fark = m.HizFark;
-        // Pressing or releasing the pot button does not also turn.
-        if (m.TusPot != FSonPotDurum)
-            fark = 0;
-        if (m.TusPot) {
-            if (fark == 0)
-                FEylem.HareketBaslaDur();
-            else if (fark < 0)
-                FEylem.SayfaYukariTasi(ters);
-            else
-                FEylem.SayfaAsagiTasi(ters);
-        } else if (fark < 0) {
-            FEylem.HareketYukari(ters);
-        } else if (fark > 0) {
-            FEylem.HareketAsagi(ters);
-        }
-        FSonPotDurum = m.TusPot;
-    }
+    for (const TKumandaIstek& istek : FCozucu.Coz(m))
+        Uygula(istek, ters);
 }
 
 void TEngineKumanda::UzunBasmaIsle(TKumandaTus tus)
 {
     if (TKumanda::KumandalarStudyoda())
         return;
-    if (tus == tusSol)
+    if (const auto eylem = TKumandaCozucu::UzunBasma(tus))
+        Uygula({*eylem}, Ayar.KontrolTersJOG);
+}
+
+void TEngineKumanda::Uygula(const TKumandaIstek& istek, bool ters)
+{
+    switch (istek.Eylem) {
+    case TKumandaEylem::BaslaDur:
+        FEylem.HareketBaslaDur();
+        break;
+    case TKumandaEylem::HizYukari:
+        FEylem.HareketYukari(ters);
+        break;
+    case TKumandaEylem::HizAsagi:
+        FEylem.HareketAsagi(ters);
+        break;
+    case TKumandaEylem::SayfaYukari:
+        FEylem.SayfaYukariTasi(ters);
+        break;
+    case TKumandaEylem::SayfaAsagi:
+        FEylem.SayfaAsagiTasi(ters);
+        break;
+    case TKumandaEylem::HaberOnceki:
+        FEylem.HaberOnceki();
+        break;
+    case TKumandaEylem::HaberSonraki:
+        FEylem.HaberSonraki();
+        break;
+    case TKumandaEylem::BelgeBas:
         FEylem.BelgeBas();
-    else if (tus == tusSag)
+        break;
+    case TKumandaEylem::BelgeSon:
         FEylem.BelgeSon();
+        break;
+    case TKumandaEylem::HizAyarla:
+        if (istek.Deger != FHedef.PrompterHiz())
+            FHedef.SetPrompterHiz(istek.Deger);
+        break;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <shared/controllers/Kumanda.h>
+#include <shared/controllers/KumandaCozucu.h>
 
 class IEylemHedef;
 class TEylem;
@@ -21,10 +22,12 @@ public:
     void MesajIsle(const TKumandaMesaj& m, bool ters);
     void UzunBasmaIsle(TKumandaTus tus);
 
-    bool SonPotDurum() const { return FSonPotDurum; }
+    bool SonPotDurum() const { return FCozucu.SonPot(); }
 
 private:
+    void Uygula(const TKumandaIstek& istek, bool ters);
+
     TEylem& FEylem;
     IEylemHedef& FHedef;
-    bool FSonPotDurum = false; // TusPot of the previous jog frame
+    TKumandaCozucu FCozucu;
 };

@@ -215,6 +215,22 @@ template <bool Ayna> void SatirYaz(QRgb* h, const QRgb* a, const QRgb* b, int n,
     SatirKaristir<Ayna>(h + i, Ayna ? a - i : a + i, Ayna ? b - i : b + i, n - i, w, z);
 }
 
+// A run of a few pixels, as SatirYaz writes it from columns a and a + 1, without its set-up for long rows: at the
+// smaller scales the runs are 4 to 10 pixels long.
+inline void KisaParcaYaz(QRgb* h, const QRgb* a, int n, int w, QRgb z)
+{
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i z16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(z)), _mm_setzero_si128());
+    const __m128i vw = _mm_set1_epi16(short(w));
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(h + i),
+                         DortKaristir(Yukle<false>(a, i), Yukle<false>(a + 1, i), vw, z16));
+#endif
+    for (; i < n; ++i)
+        h[i] = Karistir(a[i], a[i + 1], w, z);
+}
+
 const QRgb* BosSatir(int genislik)
 {
     static const std::vector<QRgb> sifir(16384, 0);
@@ -222,9 +238,8 @@ const QRgb* BosSatir(int genislik)
 }
 
 // The output frame from pictures made at another scale, written straight into a frame-sized picture: each frame row
-// is the blend of its two picture rows, then each run of kParca pixels the blend of two neighbouring columns with
-// the run's one weight (the scale is near 1, so a run drifts less than a tenth of a pixel), over z. Every pixel is
-// written.
+// is the blend of its two picture rows, then each run of pixels the blend of two neighbouring columns with the
+// weight of the run's middle, over z. Every pixel is written.
 void SayfalariOlcekle(QImage& hedef, const std::vector<QImage>& sayfalar, const TSayfaOlcek& o, double blokX,
                       double blokY, QRgb z)
 {
@@ -247,15 +262,27 @@ void SayfalariOlcekle(QImage& hedef, const std::vector<QImage>& sayfalar, const 
         return y < sayfalar[n].height() ? reinterpret_cast<const QRgb*>(sayfalar[n].constScanLine(y)) : nullptr;
     };
     const int w = hedef.width();
+    // A run's pixels step 1 px through the pictures where they should step s, so a run is read exactly at one of its
+    // pixels only: runs short enough that none reads more than a tenth of a pixel from its place, and on both sides
+    // of the block's left edge and at the frame's right edge half runs read exactly at that edge, so the page's
+    // colour reaches its edge and stops there.
+    const int parca = std::clamp(int(0.2 / std::max(std::abs(1.0 - s), 1e-6)), 4, kParca);
+    const int kenar = parca / 2;
     // Where each run reads and with which weight: the same for every row.
     struct TParca {
         int Bas, Adet, Kaynak, Agirlik;
         bool Bos;
     };
     std::vector<TParca> parcalar;
-    for (int c = 0; c < w; c += kParca) {
-        const int n = std::min(kParca, w - c);
-        const double px = (c + n / 2.0 - blokX) * s + o.Kaydir - 0.5 - n / 2.0;
+    // capa: the pixel of the run read at its own place. Frame pixel c has its centre at c + 0.5, picture column j
+    // at j + 0.5.
+    const int sol = std::clamp(int(std::ceil(blokX - 1e-9)), 0, w);
+    const auto ekle = [&](int c, int n, double capa) {
+        double px = (c + capa + 0.5 - blokX) * s + o.Kaydir - 0.5 - capa;
+        // The block's first whole column lies inside the page, yet below scale 1 its centre falls up to
+        // (1 - s) / 2 px left of the picture's first column: it takes that column, not a blend with what is left.
+        if (c == sol && capa == 0 && px < 0 && px > -0.5)
+            px = 0;
         int i0 = int(std::floor(px));
         int f = int(std::lround((px - i0) * kAgirlikTam));
         if (f >= kAgirlikTam) {
@@ -264,7 +291,25 @@ void SayfalariOlcekle(QImage& hedef, const std::vector<QImage>& sayfalar, const 
         }
         // Runs beside the pictures read only the zero columns around the row, or nothing at all.
         parcalar.push_back({c, n, i0, f, i0 + n < 0 || i0 >= genislik});
-    }
+    };
+    // Runs over [c, son): a half run read at its first pixel when bastan, then whole ones read at their middle, and a
+    // half run read at its last pixel.
+    const auto aralik = [&](int c, int son, bool bastan) {
+        if (bastan && c < son) {
+            const int n = std::min(kenar, son - c);
+            ekle(c, n, 0);
+            c += n;
+        }
+        while (son - c > kenar) {
+            const int n = std::min(parca, son - c - kenar);
+            ekle(c, n, (n - 1) / 2.0);
+            c += n;
+        }
+        if (c < son)
+            ekle(c, son - c, son - c - 1);
+    };
+    aralik(0, sol, false);
+    aralik(sol, w, true);
     for (int r = 0; r < hedef.height(); ++r) {
         QRgb* h = reinterpret_cast<QRgb*>(hedef.scanLine(r));
         const double q = (r + 0.5 - blokY) * s - 0.5;
@@ -284,8 +329,10 @@ void SayfalariOlcekle(QImage& hedef, const std::vector<QImage>& sayfalar, const 
         for (const TParca& k : parcalar) {
             if (k.Bos)
                 std::fill(h + k.Bas, h + k.Bas + k.Adet, z);
-            else
+            else if (k.Adet >= 16)
                 SatirYaz<false>(h + k.Bas, ara + k.Kaynak, ara + k.Kaynak + 1, k.Adet, k.Agirlik, z);
+            else
+                KisaParcaYaz(h + k.Bas, ara + k.Kaynak, k.Adet, k.Agirlik, z);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 
 void SayfaResmiCiz(QImage& resim, QTextDocument* belge, int sayfa, int sayfaYukseklik, int genislik,
@@ -31,7 +32,16 @@ void SayfaResmiCiz(QImage& resim, QTextDocument* belge, int sayfa, int sayfaYuks
             ressam.scale(olcek.Olcek(), double(olcek.Satir) / sayfaYukseklik);
         }
         ressam.translate(0, -ust);
-        BelgeGeometri::Ciz(ressam, belge, QRectF(0, ust, genislik, yukseklik));
+        QRectF alan(0, ust, genislik, yukseklik);
+        if (!olcek.Birebir()) {
+            // The page's colour fills the picture columns its edges cross: painted without smoothing, a column
+            // crossed short of its middle would stay empty, and the outputs, resampled from these columns, show
+            // it as a dark column at the page's edge.
+            const double s = olcek.Olcek();
+            alan.setLeft(-olcek.Kaydir / s);
+            alan.setRight((std::ceil(olcek.Kaydir + genislik * s - 1e-9) - olcek.Kaydir) / s);
+        }
+        BelgeGeometri::Ciz(ressam, belge, alan);
     }
     ressam.end();
 }

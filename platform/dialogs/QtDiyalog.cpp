@@ -4,7 +4,11 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QPushButton>
 
 #include <exception>
@@ -88,6 +92,16 @@ QMessageBox* Kutu(QWidget* sahip, TDiyalogTur tur, const QString& baslik, const 
     auto* kutu = new QMessageBox(Simge(tur), baslik, metin, dugmeler, sahip);
     // Texts carry file names and newsroom titles; none of them is markup.
     kutu->setTextFormat(Qt::PlainText);
+    // The box takes the width of its text alone, so a short text leaves the window manager too little of the title
+    // bar for the title ("Lu… dio"): room for the title in a bold face and for the bar's buttons.
+    if (auto* izgara = qobject_cast<QGridLayout*>(kutu->layout())) {
+        QFont kalin = kutu->font();
+        kalin.setBold(true);
+        const int bar = kutu->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, kutu);
+        const int genislik = QFontMetrics(kalin).horizontalAdvance(baslik) + 4 * bar;
+        izgara->addItem(new QSpacerItem(genislik, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), izgara->rowCount(), 0,
+                        1, izgara->columnCount());
+    }
     return kutu;
 }
 

@@ -19,6 +19,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -106,9 +108,9 @@ struct TBlokTaslak {
 // Walks the tree and cuts it into blocks of inline runs.
 class TIceAktarici {
 public:
-    TIceAktarici(QTextDocument* belge, const TStilModel& model, const TStil& govde,
-                 const std::atomic<bool>* dur = nullptr)
-        : FBelge(belge), FModel(model), FGovde(govde), FDur(dur)
+    // sonUid: the last element uid handed out; the new elements count on from it.
+    TIceAktarici(int& sonUid, const TStilModel& model, const TStil& govde, const std::atomic<bool>* dur = nullptr)
+        : FSonUid(sonUid), FModel(model), FGovde(govde), FDur(dur)
     {
     }
 
@@ -338,7 +340,7 @@ private:
         }
         if (blok) {
             BlokKapat();
-            FSarmal.push_back({BelgeBicim::YeniUid(FBelge), etiket, oz});
+            FSarmal.push_back({++FSonUid, etiket, oz});
             FSarmalStil.push_back(stil);
             Cocuklar(d);
             BlokKapat();
@@ -352,7 +354,7 @@ private:
         }
         // An inline element, also one that holds blocks: the line it is on goes on around them.
         AnonimGerekli();
-        FSatirIci.push_back({BelgeBicim::YeniUid(FBelge), etiket, oz});
+        FSatirIci.push_back({++FSonUid, etiket, oz});
         FSatirIciStil.push_back(stil);
         const int once = FIcerik;
         Cocuklar(d);
@@ -404,7 +406,7 @@ private:
         Ekle(QString(kNesne), f);
     }
 
-    QTextDocument* FBelge;
+    int& FSonUid;
     const TStilModel& FModel;
     const TStil& FGovde;
     const std::atomic<bool>* FDur;
@@ -552,20 +554,20 @@ void SayfaAyarla(QTextDocument* belge, const TStilModel& model, const TStil& gov
 // blocks' own mark; one such step opens and one closes every undoable reload.
 void GorunurlukUygula(QTextDocument* belge)
 {
-    // Only the blocks whose visibility changes are laid out again: a whole long script at once would hold the
-    // window for seconds.
-    int ilk = -1, son = -1;
+    // Only the blocks whose visibility changes are laid out again: the change that set their formats laid out the
+    // rest, and a second pass over a whole large script costs the main thread as much as the first.
+    int bas = -1, son = -1;
     for (QTextBlock b = belge->begin(); b.isValid(); b = b.next()) {
         const bool gorunur = !b.blockFormat().boolProperty(BelgeOzellik::Gizli);
         if (b.isVisible() == gorunur)
             continue;
         b.setVisible(gorunur);
-        if (ilk < 0)
-            ilk = b.position();
+        if (bas < 0)
+            bas = b.position();
         son = b.position() + b.length();
     }
-    if (ilk >= 0)
-        belge->markContentsDirty(ilk, son - ilk);
+    if (bas >= 0)
+        belge->markContentsDirty(bas, son - bas);
 }
 
 class TGorunurlukAdim final : public QAbstractUndoItem {
@@ -578,31 +580,41 @@ private:
     QTextDocument* FBelge; // the document owns this step
 };
 
-void Doldur(QTextDocument* belge, const xmlNode* govdeDugum, const TStilModel& model, bool geriAlinir,
-            const std::atomic<bool>* dur)
-{
-    const QStringList htmlOz = belge->property(BelgeOzellik::kHtmlOz).toStringList();
-    const QStringList govdeOz = belge->property(BelgeOzellik::kGovdeOz).toStringList();
-    const TStil govde = model.GovdeHesapla(htmlOz, govdeOz);
-    // A load that cannot be undone replaces all the document held, its formats and element uids too (as setHtml
-    // does): every inline element's uid is part of its format, so a document loaded again and again all day would
-    // otherwise keep the formats of every load. The old uids count on only while the old content can come back.
-    const QVariant sonUid = belge->property(BelgeOzellik::kSonUid);
-    if (!geriAlinir)
-        belge->setProperty(BelgeOzellik::kSonUid, QVariant());
-    TIceAktarici ice(belge, model, govde, dur);
-    double ust = 0, alt = 0;
-    std::vector<TBlokBicim> bicim;
-    try {
-        if (govdeDugum)
-            ice.Cocuklar(govdeDugum);
-        ice.Bitir();
-        bicim = BlokBicimleri(ice.Bloklar, model, govde, &ust, &alt, dur);
-    } catch (...) {
-        belge->setProperty(BelgeOzellik::kSonUid, sonUid); // the document keeps its old content
-        throw;
-    }
+} // namespace
 
+// What an import makes before it touches the document; any thread.
+struct BelgeAktarim::THazir {
+    QString Sayfa; // the style sheet it was drafted with
+    QStringList HtmlOz;
+    QStringList GovdeOz;
+    std::optional<QString> Bas; // the page's head; none when the tree was a body alone
+    TStil Govde;
+    std::vector<TBlokTaslak> Bloklar;
+    std::vector<TBlokBicim> Bicim;
+    double Ust = 0;
+    double Alt = 0;
+    int SonUid = 0;
+};
+
+namespace {
+
+// The body's style, the blocks and their formats; the document is not touched.
+void Taslakla(BelgeAktarim::THazir& h, const xmlNode* govdeDugum, const TStilModel& model, const std::atomic<bool>* dur)
+{
+    h.Sayfa = model.Sayfa();
+    h.Govde = model.GovdeHesapla(h.HtmlOz, h.GovdeOz);
+    TIceAktarici ice(h.SonUid, model, h.Govde, dur);
+    if (govdeDugum)
+        ice.Cocuklar(govdeDugum);
+    ice.Bitir();
+    h.Bicim = BlokBicimleri(ice.Bloklar, model, h.Govde, &h.Ust, &h.Alt, dur);
+    h.Bloklar = std::move(ice.Bloklar);
+}
+
+void TaslakYaz(QTextDocument* belge, const BelgeAktarim::THazir& h, const TStilModel& model, bool geriAlinir,
+               const std::atomic<bool>* dur)
+{
+    belge->setProperty(BelgeOzellik::kSonUid, h.SonUid);
     TBelgeNesneCizici::Kaydet(belge);
     const bool geriAcik = belge->isUndoRedoEnabled();
     if (!geriAlinir) {
@@ -615,24 +627,26 @@ void Doldur(QTextDocument* belge, const xmlNode* govdeDugum, const TStilModel& m
         belge->appendUndoItem(new TGorunurlukAdim(belge));
     c.select(QTextCursor::Document);
     c.removeSelectedText();
-    for (size_t i = 0; i < ice.Bloklar.size(); ++i) {
+    // The page's font and options before the text: set on the full document, each would lay it all out once more
+    // (a whole long paragraph at once).
+    SayfaAyarla(belge, model, h.Govde, h.Ust, h.Alt);
+    for (size_t i = 0; i < h.Bloklar.size(); ++i) {
         // Stopped: the edit block is still closed, so the half-built document can be freed.
         if (i % kDurmaAdim == 0 && Durdu(dur))
             break;
         if (i == 0) {
-            c.setBlockFormat(bicim[i].Blok);
-            c.setBlockCharFormat(bicim[i].Karakter);
-            c.setCharFormat(bicim[i].Karakter);
+            c.setBlockFormat(h.Bicim[i].Blok);
+            c.setBlockCharFormat(h.Bicim[i].Karakter);
+            c.setCharFormat(h.Bicim[i].Karakter);
         } else {
-            c.insertBlock(bicim[i].Blok, bicim[i].Karakter);
+            c.insertBlock(h.Bicim[i].Blok, h.Bicim[i].Karakter);
         }
-        ParcalariYaz(c, ice.Bloklar[i].Parcalar);
+        ParcalariYaz(c, h.Bloklar[i].Parcalar);
     }
-    if (ice.Bloklar.empty()) {
+    if (h.Bloklar.empty()) {
         c.setBlockFormat(QTextBlockFormat());
-        c.setBlockCharFormat(CharBicim(govde));
+        c.setBlockCharFormat(CharBicim(h.Govde));
     }
-    SayfaAyarla(belge, model, govde, ust, alt);
     if (geriAlinir && geriAcik)
         belge->appendUndoItem(new TGorunurlukAdim(belge));
     c.endEditBlock();
@@ -640,6 +654,20 @@ void Doldur(QTextDocument* belge, const xmlNode* govdeDugum, const TStilModel& m
         belge->setUndoRedoEnabled(geriAcik);
     DurduysaBitir(dur);
     GorunurlukUygula(belge);
+}
+
+void Doldur(QTextDocument* belge, const xmlNode* govdeDugum, const TStilModel& model, bool geriAlinir,
+            const std::atomic<bool>* dur)
+{
+    BelgeAktarim::THazir h;
+    h.HtmlOz = belge->property(BelgeOzellik::kHtmlOz).toStringList();
+    h.GovdeOz = belge->property(BelgeOzellik::kGovdeOz).toStringList();
+    // A load that cannot be undone replaces all the document held, its formats and element uids too (as setHtml
+    // does): every inline element's uid is part of its format, so a document loaded again and again all day would
+    // otherwise keep the formats of every load. The old uids count on only while the old content can come back.
+    h.SonUid = geriAlinir ? belge->property(BelgeOzellik::kSonUid).toInt() : 0;
+    Taslakla(h, govdeDugum, model, dur);
+    TaslakYaz(belge, h, model, geriAlinir, dur);
 }
 
 // ---- export
@@ -1076,23 +1104,66 @@ void BelgeAktarim::BaytYukle(QTextDocument* belge, const QByteArray& bayt, const
     DomYukle(belge, d.get(), model, false);
 }
 
-void BelgeAktarim::DomYukle(QTextDocument* belge, xmlDoc* dom, const TStilModel& model, bool geriAlinir,
-                            const std::atomic<bool>* dur)
+namespace {
+
+// The body element of the tree, and the page's own attributes and head when the tree is more than a body.
+xmlNode* SayfaOku(xmlDoc* dom, BelgeAktarim::THazir& h)
 {
     xmlNode* kok = dom ? xmlDocGetRootElement(dom) : nullptr;
     xmlNode* govde = nullptr;
     if (kok && HtmlDom::Ad(kok) == u"body") {
         govde = kok;
     } else if (kok) {
-        belge->setProperty(BelgeOzellik::kHtmlOz, HtmlDom::Oznitelikler(kok));
+        h.HtmlOz = HtmlDom::Oznitelikler(kok);
         xmlNode* bas = HtmlDom::IlkCocukEleman(kok, "head");
-        belge->setProperty(BelgeOzellik::kBas, bas && bas->children ? HtmlDom::DugumMetni(bas, TKip::Html) : QString());
+        h.Bas = bas && bas->children ? HtmlDom::DugumMetni(bas, TKip::Html) : QString();
         govde = HtmlDom::IlkCocukEleman(kok, "body");
         if (!govde && HtmlDom::Ad(kok) != u"html")
             govde = kok->parent ? kok->parent : kok;
     }
-    belge->setProperty(BelgeOzellik::kGovdeOz, govde ? HtmlDom::Oznitelikler(govde) : QStringList());
+    h.GovdeOz = govde ? HtmlDom::Oznitelikler(govde) : QStringList();
+    return govde;
+}
+
+void SayfaYaz(QTextDocument* belge, const BelgeAktarim::THazir& h)
+{
+    if (h.Bas) {
+        belge->setProperty(BelgeOzellik::kHtmlOz, h.HtmlOz);
+        belge->setProperty(BelgeOzellik::kBas, *h.Bas);
+    }
+    belge->setProperty(BelgeOzellik::kGovdeOz, h.GovdeOz);
+}
+
+} // namespace
+
+void BelgeAktarim::DomYukle(QTextDocument* belge, xmlDoc* dom, const TStilModel& model, bool geriAlinir,
+                            const std::atomic<bool>* dur)
+{
+    THazir sayfa;
+    xmlNode* govde = SayfaOku(dom, sayfa);
+    SayfaYaz(belge, sayfa);
     Doldur(belge, govde, model, geriAlinir, dur);
+}
+
+std::shared_ptr<const BelgeAktarim::THazir> BelgeAktarim::Hazirla(const QString& html, const TStilModel& model,
+                                                                  const std::atomic<bool>* dur)
+{
+    const HtmlDom::TDoc d = HtmlDom::HtmlOku(html);
+    auto h = std::make_shared<THazir>();
+    xmlNode* govde = SayfaOku(d.get(), *h);
+    Taslakla(*h, govde, model, dur);
+    return h;
+}
+
+bool BelgeAktarim::HazirYukle(QTextDocument* belge, const THazir& hazir, const TStilModel& model)
+{
+    // A body alone takes the page's attributes the document already has, which the draft did not know.
+    const bool sayfaUyar = hazir.Bas || belge->property(BelgeOzellik::kHtmlOz).toStringList() == hazir.HtmlOz;
+    if (hazir.Sayfa != model.Sayfa() || !sayfaUyar)
+        return false;
+    SayfaYaz(belge, hazir);
+    TaslakYaz(belge, hazir, model, false, nullptr);
+    return true;
 }
 
 QString BelgeAktarim::HtmlGetir(const QTextDocument* belge, const TStilModel& model)
@@ -1234,10 +1305,12 @@ void BelgeAktarim::HtmlEkle(QTextCursor& imlec, const QString& html, const TStil
     xmlNode* govdeDugum = kok ? HtmlDom::IlkCocukEleman(kok, "body") : nullptr;
     const TStil govde = model.GovdeHesapla(belge->property(BelgeOzellik::kHtmlOz).toStringList(),
                                            belge->property(BelgeOzellik::kGovdeOz).toStringList());
-    TIceAktarici ice(belge, model, govde);
+    int sonUid = belge->property(BelgeOzellik::kSonUid).toInt();
+    TIceAktarici ice(sonUid, model, govde);
     if (govdeDugum)
         ice.Cocuklar(govdeDugum);
     ice.Bitir();
+    belge->setProperty(BelgeOzellik::kSonUid, sonUid);
     double ust = 0, alt = 0;
     const std::vector<TBlokBicim> bicim = BlokBicimleri(ice.Bloklar, model, govde, &ust, &alt);
 

@@ -7,6 +7,7 @@
 #include <libxml/tree.h>
 
 #include <atomic>
+#include <memory>
 
 class QTextCursor;
 class QTextDocument;
@@ -27,6 +28,15 @@ void BaytYukle(QTextDocument* belge, const QByteArray& bayt, const TStilModel& m
 // A tree whose root is html (the page: head and html attributes replaced too) or body (content only).
 void DomYukle(QTextDocument* belge, xmlDoc* dom, const TStilModel& model, bool geriAlinir,
               const std::atomic<bool>* dur = nullptr);
+
+// The part of Yukle that needs no document (parsing, cutting into blocks, their formats), made on any thread, so a
+// large script costs the main thread only the writing and its layout.
+struct THazir;
+std::shared_ptr<const THazir> Hazirla(const QString& html, const TStilModel& model,
+                                      const std::atomic<bool>* dur = nullptr);
+// Replaces the content with it, the undo history started afresh, as Yukle does. False, and the document is
+// untouched, when it was made for another style sheet than model's or the document's page differs from its own.
+bool HazirYukle(QTextDocument* belge, const THazir& hazir, const TStilModel& model);
 
 // The page: html, head as it came, body.
 QString HtmlGetir(const QTextDocument* belge, const TStilModel& model);

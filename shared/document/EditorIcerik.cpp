@@ -93,6 +93,16 @@ void EditorHtmlAyarla(IBelgeEditor& editor, const QString& html)
     editor.Belge()->setProperty(BelgeOzellik::kNesil, BelgeNesil(editor.Belge()) + 1);
 }
 
+bool EditorHazirAyarla(IBelgeEditor& editor, const BelgeAktarim::THazir& hazir)
+{
+    if (!BelgeAktarim::HazirYukle(editor.Belge(), hazir, editor.Stil()))
+        return false;
+    editor.Belge()->setModified(false);
+    editor.ImlecAyarla(QTextCursor(editor.Belge()));
+    editor.Belge()->setProperty(BelgeOzellik::kNesil, BelgeNesil(editor.Belge()) + 1);
+    return true;
+}
+
 void EditorHtmlBaytAyarla(IBelgeEditor& editor, const QByteArray& bayt)
 {
     BelgeAktarim::BaytYukle(editor.Belge(), bayt, editor.Stil());

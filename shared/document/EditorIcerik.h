@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BelgeAktarim.h"
 #include "BelgeDugum.h"
 #include "BelgeEditor.h"
 
@@ -17,8 +18,10 @@ namespace EditorIcerik {
 
 void EditorHtmlAyarla(IBelgeEditor& editor, const QString& html);        // replaces the content; a fresh undo history
 void EditorHtmlBaytAyarla(IBelgeEditor& editor, const QByteArray& bayt); // a file's bytes: BOM, then <meta charset>
-QString EditorHtmlGetir(IBelgeEditor& editor);                           // the page as HTML
-int BelgeNesil(const QTextDocument* belge); // how often the content was replaced (BelgeOzellik::kNesil)
+// The same with a draft made on a worker (BelgeAktarim::Hazirla); false, and nothing replaced, when it does not fit.
+bool EditorHazirAyarla(IBelgeEditor& editor, const BelgeAktarim::THazir& hazir);
+QString EditorHtmlGetir(IBelgeEditor& editor); // the page as HTML
+int BelgeNesil(const QTextDocument* belge);    // how often the content was replaced (BelgeOzellik::kNesil)
 // Heading ids met, in ASCII lower case (ids compare without regard to ASCII case); a fresh id that is not among them.
 using TIdKume = QSet<QString>;
 QString YeniId(const TIdKume& gorulen);

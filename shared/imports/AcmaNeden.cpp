@@ -10,6 +10,14 @@ QString Korumali()
                      QStringLiteral("The file is protected by a password. Save an unprotected copy and open that."));
 }
 
+QString KorumaliVeyaEski(const QString& uzanti)
+{
+    return TDil::Dil(QStringLiteral("StdMain_FileProtectedOrOld"),
+                     QStringLiteral("The file is protected by a password or saved in the older binary format. Save "
+                                    "an unprotected %1 copy and open that."))
+        .arg(uzanti);
+}
+
 QString Bozuk(const QString& uzanti)
 {
     return TDil::Dil(QStringLiteral("StdMain_FileDamaged"),

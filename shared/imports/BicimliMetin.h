@@ -34,10 +34,11 @@ struct TBicimliParagraf {
 };
 
 // Caps on what one conversion may give the script, whatever the file's size: a small package that expands to
-// millions of short paragraphs is refused before it fills memory and holds the editor for minutes.
+// millions of short paragraphs is refused before it fills memory and holds the editor for minutes. The text cap
+// leaves room for the markup under the engine's 8 Mi characters of script, so what opens also goes on air.
 struct TCiktiSinir {
     qint64 ParagrafEnFazla = 50000;
-    qint64 KarakterEnFazla = 10000000;
+    qint64 KarakterEnFazla = 4000000;
 };
 
 // Counts what a conversion produces against the caps. Throws THata, with the cap in the operator's words, when

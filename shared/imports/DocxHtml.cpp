@@ -20,6 +20,8 @@ namespace {
 // Below the body, tables, cells and content controls nest; deeper than this is no document a script comes from.
 constexpr int kEnDerinBlok = 64;
 constexpr int kDuzeySayisi = 9; // list levels 0..8
+// Styles and lists a document defines; real ones have a few hundred, and what a part holds beyond is left out.
+constexpr int kEnFazlaTanim = 20000;
 
 // Transitional and strict documents name the same elements in different namespaces.
 bool WAdi(const xmlNode* d, const char* yerelAd)
@@ -273,7 +275,7 @@ private:
     void StilOku(xmlNode* s)
     {
         const QString kimlik = XmlOzellikYerel(s, "styleId");
-        if (kimlik.isEmpty())
+        if (kimlik.isEmpty() || FStiller.size() >= kEnFazlaTanim)
             return;
         TStil stil;
         stil.Taban = WDeger(WCocuk(s, "basedOn"));
@@ -296,6 +298,8 @@ private:
 
     void SoyutListeOku(xmlNode* n)
     {
+        if (FListeler.size() >= kEnFazlaTanim)
+            return;
         TListe liste;
         for (xmlNode* c = n->children; c; c = c->next) {
             if (!WAdi(c, "lvl"))
@@ -319,6 +323,8 @@ private:
 
     void ListeOrnekOku(xmlNode* n)
     {
+        if (FListeOrnekleri.size() >= kEnFazlaTanim)
+            return;
         TListeOrnek ornek;
         ornek.Soyut = WSayi(WCocuk(n, "abstractNumId"), -1);
         for (xmlNode* c = n->children; c; c = c->next) {
@@ -346,6 +352,8 @@ private:
             dipnot.Paragraflar.append(std::move(paragraf));
         });
         FDipnot = nullptr;
+        if (dipnot.Paragraflar.isEmpty())
+            FSayac.Paragraf(); // an empty one still takes room until the end
         while (!dipnot.Paragraflar.isEmpty() && dipnot.Paragraflar.last().Bos())
             dipnot.Paragraflar.removeLast();
         FDipnotlar.insert(XmlOzellikYerel(f, "id"), std::move(dipnot));

@@ -46,43 +46,69 @@ int SlaytNoGetir(const QString& ad)
 
 } // namespace
 
-void SlaytYukle(TPptxBelge& belge, int sayfa, const QString& xml)
+void SlaytYukle(TPptxBelge& belge, int sayfa, const QString& xml, TCiktiSayac* sayac)
 {
     sayfa = qBound(0, sayfa, TPptxBelge::EnBuyukSlaytNo);
-    TXmlSonuc sonuc = TXmlSonuc::Tamam;
-    TXmlBelge dom = XmlBelgeYukle(xml.toUtf8(), &sonuc);
-    if (!dom) {
+    TPptxBelge::TSlayt slayt;
+    slayt.Sayfa = sayfa;
+    // Shapes straight under the tree (a group's are left out), read a paragraph at a time.
+    const auto karar = [&](const xmlNode* e, int derinlik) {
+        switch (derinlik) {
+        case 0:
+            return XmlAdEsit(e, kNsP, "sld") ? TXmlAdim::Gir : TXmlAdim::Atla;
+        case 1:
+            return XmlAdEsit(e, kNsP, "cSld") ? TXmlAdim::Gir : TXmlAdim::Atla;
+        case 2:
+            return XmlAdEsit(e, kNsP, "spTree") ? TXmlAdim::Gir : TXmlAdim::Atla;
+        case 3:
+            if (!XmlAdEsit(e, kNsP, "sp"))
+                return TXmlAdim::Atla;
+            slayt.SlaytBolumler.append(TPptxBelge::TSlaytBolum());
+            return TXmlAdim::Gir;
+        case 4:
+            if (XmlAdEsit(e, kNsP, "nvSpPr"))
+                return TXmlAdim::Al;
+            return XmlAdEsit(e, kNsP, "txBody") ? TXmlAdim::Gir : TXmlAdim::Atla;
+        case 5:
+            return XmlAdEsit(e, kNsA, "p") ? TXmlAdim::Al : TXmlAdim::Atla;
+        default:
+            return TXmlAdim::Atla;
+        }
+    };
+    const auto al = [&](xmlNode* e) {
+        TXPath xpath(e->doc, {{"p", kNsP}, {"r", kNsR}, {"a", kNsA}});
+        TPptxBelge::TSlaytBolum& bolum = slayt.SlaytBolumler.last();
+        if (XmlAdEsit(e, kNsP, "nvSpPr")) {
+            bolum.PrBaslikTuru = XmlOzellikMetin(xpath.Dugum(e, "./p:nvPr/p:ph"), "type");
+            return;
+        }
+        if (sayac)
+            sayac->Paragraf();
+        TPptxBelge::TParagraf paragraf;
+        paragraf.PrBuFont = XmlOzellikMetin(xpath.Dugum(e, "./a:pPr/a:buFont"), "typeface");
+        paragraf.PrBuChar = XmlOzellikMetin(xpath.Dugum(e, "./a:pPr/a:buChar"), "char");
+        for (xmlNode* cocuk = e->children; cocuk; cocuk = cocuk->next) {
+            if (XmlAdEsit(cocuk, kNsA, "br")) {
+                TPptxBelge::TMetinParca br;
+                br.Yazi = kCrLf;
+                br.YaziBR = true;
+                paragraf.MetinParcalar.append(br);
+            } else if (XmlAdEsit(cocuk, kNsA, "r")) {
+                paragraf.MetinParcalar.append(RunOku(xpath, cocuk));
+                if (sayac)
+                    sayac->Karakter(paragraf.MetinParcalar.last().Yazi.size());
+            }
+        }
+        bolum.Paragraflar.append(paragraf);
+    };
+    const TXmlSonuc sonuc = XmlAkisOku(xml.toUtf8(), karar, al);
+    if (sonuc != TXmlSonuc::Tamam) {
         KorumaHataYaz(sonuc == TXmlSonuc::CokDerin
                           ? QStringLiteral("Pptx: slide %1 nests deeper than %2 levels and was skipped.")
                                 .arg(sayfa)
                                 .arg(XmlEnDerin)
                           : QStringLiteral("Pptx: slide %1 is not well-formed XML and was skipped.").arg(sayfa));
         return;
-    }
-    TXPath xpath(dom.get(), {{"p", kNsP}, {"r", kNsR}, {"a", kNsA}});
-
-    TPptxBelge::TSlayt slayt;
-    slayt.Sayfa = sayfa;
-    for (xmlNode* sekil : xpath.Dugumler(xmlDocGetRootElement(dom.get()), "/p:sld/p:cSld/p:spTree/p:sp")) {
-        TPptxBelge::TSlaytBolum bolum;
-        bolum.PrBaslikTuru = XmlOzellikMetin(xpath.Dugum(sekil, "./p:nvSpPr/p:nvPr/p:ph"), "type");
-        for (xmlNode* p : xpath.Dugumler(sekil, "./p:txBody/a:p")) {
-            TPptxBelge::TParagraf paragraf;
-            paragraf.PrBuFont = XmlOzellikMetin(xpath.Dugum(p, "./a:pPr/a:buFont"), "typeface");
-            paragraf.PrBuChar = XmlOzellikMetin(xpath.Dugum(p, "./a:pPr/a:buChar"), "char");
-            for (xmlNode* cocuk = p->children; cocuk; cocuk = cocuk->next) {
-                if (XmlAdEsit(cocuk, kNsA, "br")) {
-                    TPptxBelge::TMetinParca br;
-                    br.Yazi = kCrLf;
-                    br.YaziBR = true;
-                    paragraf.MetinParcalar.append(br);
-                } else if (XmlAdEsit(cocuk, kNsA, "r")) {
-                    paragraf.MetinParcalar.append(RunOku(xpath, cocuk));
-                }
-            }
-            bolum.Paragraflar.append(paragraf);
-        }
-        slayt.SlaytBolumler.append(bolum);
     }
     if (belge.Slaytlar.size() < sayfa + 1)
         belge.Slaytlar.resize(sayfa + 1);
@@ -94,6 +120,7 @@ bool TPptxBelge::DosyaYukle(const QString& pptxDosya)
     Slaytlar.clear();
     Neden.clear();
     TZipArsiv arsiv(Sinir);
+    TCiktiSayac sayac(Cikti, QStringLiteral("Pptx"));
     if (!arsiv.Ac(pptxDosya)) {
         Neden = arsiv.Neden();
         return false;
@@ -104,7 +131,7 @@ bool TPptxBelge::DosyaYukle(const QString& pptxDosya)
             if (!ad.startsWith(kSlaytOnEk) || !ad.endsWith(kSlaytSonEk) ||
                 ad.size() < kSlaytOnEk.size() + kSlaytSonEk.size())
                 continue;
-            SlaytYukle(*this, SlaytNoGetir(ad), QString::fromUtf8(arsiv.GirdiOku(i)));
+            SlaytYukle(*this, SlaytNoGetir(ad), QString::fromUtf8(arsiv.GirdiOku(i)), &sayac);
         }
     } catch (const THata& hata) {
         // A package over the caps or with a damaged slide entry is refused whole.

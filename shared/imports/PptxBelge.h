@@ -1,6 +1,7 @@
 #pragma once
 
 #include <shared/imports/ArsivSinir.h>
+#include <shared/imports/BicimliMetin.h>
 
 #include <QList>
 #include <QString>
@@ -42,13 +43,16 @@ struct TPptxBelge {
 
     QList<TSlayt> Slaytlar; // index N holds slide N
     TArsivSinir Sinir;
+    TCiktiSinir Cikti;
     QString Neden; // why the last DosyaYukle refused, in the operator's words
 
-    // False for a missing file, a file that is no ZIP archive, or a package over the caps (nothing kept).
+    // False for a missing file, a file that is no ZIP archive, or a package over the caps, those of its slides' text
+    // included (nothing kept; Neden says why).
     // Throws THata when the XML service itself fails.
     bool DosyaYukle(const QString& pptxDosya);
     QString MetinGetir() const;
 };
 
-// Parses one slide part and stores it at index sayfa; a part that is not well-formed is skipped.
-void SlaytYukle(TPptxBelge& belge, int sayfa, const QString& xml);
+// Parses one slide part and stores it at index sayfa; a part that is not well-formed is skipped. With a counter,
+// throws THata when the slides give more than its caps.
+void SlaytYukle(TPptxBelge& belge, int sayfa, const QString& xml, TCiktiSayac* sayac = nullptr);

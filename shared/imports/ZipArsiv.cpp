@@ -28,6 +28,9 @@ bool TZipArsiv::Ac(const QString& dosya)
     int hata = 0;
     FArsiv = zip_open(QFile::encodeName(dosya).constData(), ZIP_RDONLY, &hata);
     FOkunanBayt = 0;
+    // Office programs write a password-protected package, like the older formats, as a compound file.
+    if (QFile f(dosya); !FArsiv && f.open(QIODevice::ReadOnly) && f.read(8) == "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")
+        FNeden = AcmaNeden::KorumaliVeyaEski(FUzanti);
     if (FArsiv && zip_get_num_entries(FArsiv, 0) > FSinir.GirdiEnFazlaAdet) {
         Kapat();
         FNeden = AcmaNeden::CokBuyukParca(FSinir.GirdiEnFazlaAdet);

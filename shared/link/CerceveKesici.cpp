@@ -73,6 +73,7 @@ bool TCerceveKesici::Kes(TIstemciCerceve& cerceve)
         const bool tamam = ParcaCoz(parca, cerceve);
         FBas = son + kSonEtiket.size();
         FAramaBas = FBas;
+        BekleyeniUnut();
         if (tamam)
             return true;
     }
@@ -80,14 +81,26 @@ bool TCerceveKesici::Kes(TIstemciCerceve& cerceve)
 
 QString TCerceveKesici::BekleyenKomut() const
 {
-    const QByteArrayView havuz = QByteArrayView(FHavuz).sliced(FBas);
-    const qsizetype bas = havuz.indexOf(kBasEtiket);
-    if (bas < 0)
-        return {};
-    const qsizetype kapa = havuz.indexOf('>', bas);
-    if (kapa < 0)
-        return {};
-    return OzellikOku(QString::fromUtf8(havuz.sliced(bas, kapa - bas)), QLatin1StringView(" komut=\""));
+    const QByteArrayView havuz(FHavuz);
+    if (FBasEtiket < 0) {
+        FBasEtiket = havuz.indexOf(kBasEtiket, FBasEtiketArama);
+        if (FBasEtiket < 0) {
+            // The tail may hold the first bytes of a start tag.
+            FBasEtiketArama = std::max(FBasEtiketArama, FHavuz.size() - (kBasEtiket.size() - 1));
+            return {};
+        }
+        FKapaArama = FBasEtiket + kBasEtiket.size();
+    }
+    if (FKapa < 0) {
+        FKapa = havuz.indexOf('>', FKapaArama);
+        if (FKapa < 0) {
+            FKapaArama = FHavuz.size();
+            return {};
+        }
+        FBekleyenKomut =
+            OzellikOku(QString::fromUtf8(havuz.sliced(FBasEtiket, FKapa - FBasEtiket)), QLatin1StringView(" komut=\""));
+    }
+    return FBekleyenKomut;
 }
 
 void TCerceveKesici::Bosalt()
@@ -95,6 +108,16 @@ void TCerceveKesici::Bosalt()
     FHavuz.clear();
     FBas = 0;
     FAramaBas = 0;
+    BekleyeniUnut();
+}
+
+void TCerceveKesici::BekleyeniUnut()
+{
+    FBasEtiket = -1;
+    FBasEtiketArama = FBas;
+    FKapa = -1;
+    FKapaArama = FBas;
+    FBekleyenKomut.clear();
 }
 
 void TCerceveKesici::Sikistir()
@@ -103,6 +126,12 @@ void TCerceveKesici::Sikistir()
         return;
     FHavuz.remove(0, FBas);
     FAramaBas -= FBas;
+    for (qsizetype* yer : {&FBasEtiket, &FKapa}) {
+        if (*yer >= 0)
+            *yer -= FBas;
+    }
+    FBasEtiketArama -= FBas;
+    FKapaArama -= FBas;
     FBas = 0;
 }
 

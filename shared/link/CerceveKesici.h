@@ -30,8 +30,16 @@ public:
 
 private:
     void Sikistir();
+    void BekleyeniUnut(); // the uncut bytes now start a new frame
 
     QByteArray FHavuz;
     qsizetype FBas = 0;      // start of the uncut bytes in FHavuz
     qsizetype FAramaBas = 0; // where the next search for the end tag starts: nothing before it can hold one
+    // The start tag of the frame still arriving, as far as it has been looked for: a peer that sends bytes without
+    // a frame must not have the whole pool searched again at each read.
+    mutable qsizetype FBasEtiket = -1;     // where its "<lumascrip" is; -1: none before FBasEtiketArama
+    mutable qsizetype FBasEtiketArama = 0; // where the next search for it starts
+    mutable qsizetype FKapa = -1;          // the '>' that ends it; -1: none before FKapaArama
+    mutable qsizetype FKapaArama = 0;
+    mutable QString FBekleyenKomut; // read from the start tag once it is whole
 };

@@ -52,6 +52,7 @@ TAyarAkisSec::TAyarAkisSec(TAyarEkran& ayar, IDiyalog& diyalog) : QDialog(&ayar)
     Agac = new QTreeWidget(this);
     Agac->setObjectName(QStringLiteral("Agac"));
     Agac->setHeaderHidden(true);
+    Agac->setAccessibleName(QStringLiteral("Folders and rundowns on the server")); // no label names it
     // Opening is ours: the first double-click fetches, later ones fold and unfold.
     Agac->setExpandsOnDoubleClick(false);
     AgacKokOge = new QTreeWidgetItem(Agac);

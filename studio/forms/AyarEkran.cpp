@@ -7,6 +7,7 @@
 #include <platform/dialogs/IDiyalog.h>
 #include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
+#include <shared/forms/ErisimAd.h>
 #include <shared/forms/FormYardimci.h>
 #include <shared/forms/ListeYardimci.h>
 #include <shared/hotkeys/GlobalTuslar.h>
@@ -121,7 +122,11 @@ QComboBox* Liste(const char* ad, const QStringList& ogeler, QWidget* ust)
 // A label that toggles the text-less check box beside it, as the box's own caption would.
 class TKutuEtiket final : public QObject {
 public:
-    TKutuEtiket(QLabel* etiket, QCheckBox* kutu) : QObject(etiket), FKutu(kutu) { etiket->installEventFilter(this); }
+    TKutuEtiket(QLabel* etiket, QCheckBox* kutu) : QObject(etiket), FKutu(kutu)
+    {
+        etiket->installEventFilter(this);
+        etiket->setBuddy(kutu); // the box is read by it
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* olay) override
@@ -141,7 +146,6 @@ QCheckBox* EtiketliKutu(QFormLayout* form, const char* etiketAd, const char* kut
     QLabel* etiket = Etiket(etiketAd, metin, ust);
     auto* kutu = Kutu(kutuAd, QString(), ust);
     new TKutuEtiket(etiket, kutu);
-    etiket->setBuddy(kutu);
     form->addRow(etiket, kutu);
     return kutu;
 }
@@ -152,6 +156,24 @@ QFormLayout* Form(QWidget* w)
     f->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     f->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     return f;
+}
+
+// A form row whose label is the buddy of its field (the first of a row of several), so the label's mnemonic and
+// assistive technology find the field by it.
+QLabel* Satir(QFormLayout* form, const char* etiketAd, const QString& metin, QWidget* alan, QWidget* ust)
+{
+    QLabel* etiket = Etiket(etiketAd, metin, ust);
+    etiket->setBuddy(alan);
+    form->addRow(etiket, alan);
+    return etiket;
+}
+QLabel* Satir(QFormLayout* form, const char* etiketAd, const QString& metin, QLayout* satir, QWidget* alan,
+              QWidget* ust)
+{
+    QLabel* etiket = Etiket(etiketAd, metin, ust);
+    etiket->setBuddy(alan);
+    form->addRow(etiket, satir);
+    return etiket;
 }
 
 QStringList TusAdlari()
@@ -276,7 +298,7 @@ QWidget* TAyarEkran::GenelSayfa()
     QFormLayout* f = Form(sayfa);
     GenelDil = Liste("GenelDil", {}, sayfa);
     GenelDil->setMinimumWidth(220);
-    f->addRow(Etiket("GenelDilBaslik", QStringLiteral("Language"), sayfa), GenelDil);
+    Satir(f, "GenelDilBaslik", QStringLiteral("Language"), GenelDil, sayfa);
     GenelLog = EtiketliKutu(f, "GenelLogBaslik", "GenelLog", QStringLiteral("Logging"), sayfa);
     const auto baglanti = [&](const char* ad, const QString& metin) {
         QLabel* l = Etiket(ad, metin, sayfa);
@@ -316,9 +338,9 @@ QWidget* TAyarEkran::EditorSayfa()
     auto* fontSatir = new QHBoxLayout;
     fontSatir->addWidget(EditorDefaultFont);
     fontSatir->addWidget(EditorDefaultFontBold);
-    f->addRow(Etiket("EditorDefaultFontBaslik", QStringLiteral("Default Font Name"), stil), fontSatir);
+    Satir(f, "EditorDefaultFontBaslik", QStringLiteral("Default Font Name"), fontSatir, EditorDefaultFont, stil);
     EditorDefaultFontSize = Sayi("EditorDefaultFontSize", 10, 250, 5, stil);
-    f->addRow(Etiket("EditorDefaultFontSizeBaslik", QStringLiteral("Default Font Size"), stil), EditorDefaultFontSize);
+    Satir(f, "EditorDefaultFontSizeBaslik", QStringLiteral("Default Font Size"), EditorDefaultFontSize, stil);
 
     EditorHizala = Adla(new QWidget(stil), "EditorHizala");
     auto* hizalaSatir = new QHBoxLayout(EditorHizala);
@@ -343,7 +365,8 @@ QWidget* TAyarEkran::EditorSayfa()
         hizalaSatir->addWidget(d);
     }
     hizalaSatir->addStretch(1);
-    f->addRow(Etiket("EditorDefaultHizalaBaslik", QStringLiteral("Default Alignment"), stil), EditorHizala);
+    Satir(f, "EditorDefaultHizalaBaslik", QStringLiteral("Default Alignment"), EditorHizala->layout(),
+          EditorHizalaGrup->buttons().first(), stil);
 
     QLabel* kelimeEtiket = Etiket("EditorKelimeBolBaslik", QStringLiteral("Word Break"), stil);
     EditorKelimeBol = Kutu("EditorKelimeBol", QString(), stil);
@@ -357,14 +380,14 @@ QWidget* TAyarEkran::EditorSayfa()
     f->addRow(kelimeEtiket, kelimeSatir);
     // The list offers the settings default too, so a fresh setup shows its gap.
     EditorParaBosluk = Liste("EditorParaBosluk", {"0", "0.1", "0.2", "0.5", "0.8", "1.0", "1.2", "1.5"}, stil);
-    f->addRow(Etiket("EditorParaBoslukBaslik", QStringLiteral("Paragraph Gap"), stil), EditorParaBosluk);
+    Satir(f, "EditorParaBoslukBaslik", QStringLiteral("Paragraph Gap"), EditorParaBosluk, stil);
     EditorSayfalar->addTab(stil, QStringLiteral("Text Style"));
 
     auto* betik = Adla(new QWidget, "EditorSayfaScript");
     QFormLayout* g = Form(betik);
     EditorBaslikOran = Liste("EditorBaslikOran",
                              {"(Default)", "40%", "50%", "60%", "70%", "80%", "90%", "100%", "110%", "120%"}, betik);
-    g->addRow(Etiket("EditorBaslikOranBaslik", QStringLiteral("Header Scale"), betik), EditorBaslikOran);
+    Satir(g, "EditorBaslikOranBaslik", QStringLiteral("Header Scale"), EditorBaslikOran, betik);
     EditorBaslikRenk = Adla(new TRenkSecici(TRenkSecici::SayfaRenkleri(), betik), "EditorBaslikRenk");
     EditorBaslikRenk2 = Adla(new TRenkSecici(TRenkSecici::YaziRenkleri(), betik), "EditorBaslikRenk2");
     EditorBaslikRenkOto = Kutu("EditorBaslikRenkOto", QStringLiteral("Auto"), betik);
@@ -373,9 +396,9 @@ QWidget* TAyarEkran::EditorSayfa()
     renkSatir->addWidget(EditorBaslikRenk2);
     renkSatir->addWidget(EditorBaslikRenkOto);
     renkSatir->addStretch(1);
-    g->addRow(Etiket("EditorBaslikRenkBaslik", QStringLiteral("Header Color"), betik), renkSatir);
+    Satir(g, "EditorBaslikRenkBaslik", QStringLiteral("Header Color"), renkSatir, EditorBaslikRenk, betik);
     EditorDefaultMarjin = Sayi("EditorDefaultMarjin", 10, 250, 5, betik);
-    g->addRow(Etiket("EditorDefaultMarjinBaslik", QStringLiteral("Margin"), betik), EditorDefaultMarjin);
+    Satir(g, "EditorDefaultMarjinBaslik", QStringLiteral("Margin"), EditorDefaultMarjin, betik);
     EditorRtlOpsiyon =
         EtiketliKutu(g, "EditorRtlOpsiyonBaslik", "EditorRtlOpsiyon", QStringLiteral("Right-to-Left Option"), betik);
     EditorSonBelgeYukle = EtiketliKutu(g, "EditorSonBelgeYukleBaslik", "EditorSonBelgeYukle",
@@ -393,7 +416,7 @@ QWidget* TAyarEkran::OnizleSayfa()
     auto* sol = new QWidget(sayfa);
     QFormLayout* f = Form(sol);
     OnizleFps = Liste("OnizleFps", {"15", "25", "30", "50", "60"}, sol);
-    f->addRow(Etiket("OnizleFpsBaslik", QStringLiteral("FPS"), sol), OnizleFps);
+    Satir(f, "OnizleFpsBaslik", QStringLiteral("FPS"), OnizleFps, sol);
     QStringList olcekler;
     for (int i = 100; i <= 250; i += 25)
         olcekler << QString::number(i);
@@ -401,7 +424,7 @@ QWidget* TAyarEkran::OnizleSayfa()
     auto* olcekSatir = new QHBoxLayout;
     olcekSatir->addWidget(OnizleOlcek);
     olcekSatir->addWidget(Etiket("OnizleOlcekYuzde", QStringLiteral("%"), sol));
-    f->addRow(Etiket("OnizleOlcekBaslik", QStringLiteral("DPI Scale"), sol), olcekSatir);
+    Satir(f, "OnizleOlcekBaslik", QStringLiteral("DPI Scale"), olcekSatir, OnizleOlcek, sol);
     OnizleFlip = EtiketliKutu(f, "OnizleFlipBaslik", "OnizleFlip", QStringLiteral("Flip (Vertical)"), sol);
     OnizleMirror = EtiketliKutu(f, "OnizleMirrorBaslik", "OnizleMirror", QStringLiteral("Mirror (Horizontal)"), sol);
     dis->addWidget(sol);
@@ -423,7 +446,7 @@ QWidget* TAyarEkran::EngineSayfa()
     QFormLayout* f = Form(lokal);
     f->setContentsMargins(24, 0, 0, 0);
     EngineLokalPort = Sayi("EngineLokalPort", 0, 65535, 1, lokal, QStringLiteral("Default is 6710"));
-    f->addRow(Etiket("EngineLokalPortBaslik", QStringLiteral("Port"), lokal), EngineLokalPort);
+    Satir(f, "EngineLokalPortBaslik", QStringLiteral("Port"), EngineLokalPort, lokal);
 
     EngineUzakSec = Adla(new QRadioButton(QStringLiteral("Remote Engine"), sayfa), "EngineUzakSec");
     auto* uzak = new QWidget(sayfa);
@@ -431,9 +454,9 @@ QWidget* TAyarEkran::EngineSayfa()
     g->setContentsMargins(24, 0, 0, 0);
     EngineUzakAdres = Yazi("EngineUzakAdres", uzak);
     EngineUzakAdres->setMinimumWidth(220);
-    g->addRow(Etiket("EngineUzakAdresBaslik", QStringLiteral("Address"), uzak), EngineUzakAdres);
+    Satir(g, "EngineUzakAdresBaslik", QStringLiteral("Address"), EngineUzakAdres, uzak);
     EngineUzakPort = Sayi("EngineUzakPort", 0, 65535, 1, uzak, QStringLiteral("Default is 6710"));
-    g->addRow(Etiket("EngineUzakPortBaslik", QStringLiteral("Port"), uzak), EngineUzakPort);
+    Satir(g, "EngineUzakPortBaslik", QStringLiteral("Port"), EngineUzakPort, uzak);
     auto* kumandaSatir = new QHBoxLayout;
     EngineUzakKumanda = Kutu("EngineUzakKumanda", QString(), uzak);
     QLabel* kumandaEtiket = Etiket("EngineUzakKumandaBaslik",
@@ -480,19 +503,19 @@ QWidget* TAyarEkran::MosSayfa()
     MosMosID = Yazi("MosMosID", formAlan);
     MosMosID->setToolTip(QStringLiteral("Alias of this machine."));
     MosMosID->setMinimumWidth(260);
-    f->addRow(Etiket("MosMosIDBaslik", QStringLiteral("Teleprompter MOS ID"), formAlan), MosMosID);
+    Satir(f, "MosMosIDBaslik", QStringLiteral("Teleprompter MOS ID"), MosMosID, formAlan);
     MosPortLower = Sayi("MosPortLower", 32, 65535, 1, formAlan, QStringLiteral("Default is 10540"));
     MosPortUpper = Sayi("MosPortUpper", 32, 65535, 1, formAlan, QStringLiteral("Default is 10541"));
     auto* portSatir = new QHBoxLayout;
     portSatir->addWidget(MosPortLower);
     portSatir->addWidget(MosPortUpper);
-    f->addRow(Etiket("MosPortBaslik", QStringLiteral("Ports (Lower/Upper)"), formAlan), portSatir);
+    Satir(f, "MosPortBaslik", QStringLiteral("Ports (Lower/Upper)"), portSatir, MosPortLower, formAlan);
     MosNcsAdres = Yazi("MosNcsAdres", formAlan);
     MosNcsAdres->setMinimumWidth(260);
-    f->addRow(Etiket("MosNcsAdresBaslik", QStringLiteral("Remote NCS Address"), formAlan), MosNcsAdres);
+    Satir(f, "MosNcsAdresBaslik", QStringLiteral("Remote NCS Address"), MosNcsAdres, formAlan);
     MosNcsID = Yazi("MosNcsID", formAlan);
     MosNcsID->setMinimumWidth(260);
-    f->addRow(Etiket("MosNcsIDBaslik", QStringLiteral("Remote NCS ID"), formAlan), MosNcsID);
+    Satir(f, "MosNcsIDBaslik", QStringLiteral("Remote NCS ID"), MosNcsID, formAlan);
     MosLog = Kutu("MosLog", QStringLiteral("Logging"), formAlan);
     f->addRow(QString(), MosLog);
     bDis->addWidget(formAlan);
@@ -528,8 +551,10 @@ QWidget* TAyarEkran::MosSayfa()
     auto* parDugmeler = new QVBoxLayout;
     auto* ekle = Adla(new QToolButton(MosParGizlePanel), "MosParGizleEkle");
     ekle->setText(QStringLiteral("+"));
+    ekle->setToolTip(QStringLiteral("Add a bracket pair"));
     auto* sil = Adla(new QToolButton(MosParGizlePanel), "MosParGizleSil");
     sil->setText(QStringLiteral("-"));
+    sil->setToolTip(QStringLiteral("Delete the bracket pair"));
     parDugmeler->addWidget(ekle);
     parDugmeler->addWidget(sil);
     parDugmeler->addStretch(1);
@@ -571,8 +596,9 @@ QWidget* TAyarEkran::FtpSayfa()
     auto* sayfa = Adla(new QWidget, "Sayfa_Ftp");
     auto* izgara = new QGridLayout(sayfa);
     int satir = 0;
-    const auto ekle = [&](const char* etiketAd, const QString& metin, QWidget* alan) {
+    const auto ekle = [&](const char* etiketAd, const QString& metin, QWidget* alan, QWidget* arkadas = nullptr) {
         QLabel* e = Etiket(etiketAd, metin, sayfa);
+        e->setBuddy(arkadas ? arkadas : alan);
         izgara->addWidget(e, satir, 0, Qt::AlignRight);
         izgara->addWidget(alan, satir, 1, 1, 3);
         ++satir;
@@ -592,7 +618,7 @@ QWidget* TAyarEkran::FtpSayfa()
     p->addWidget(INewsFtpPassive);
     p->addWidget(INewsFtpBinary);
     p->addStretch(1);
-    ekle("INewsPortBaslik", QStringLiteral("Port"), portSatir);
+    ekle("INewsPortBaslik", QStringLiteral("Port"), portSatir, INewsPort);
     INewsKullanici = Yazi("INewsKullanici", sayfa);
     ekle("INewsKullaniciBaslik", QStringLiteral("Username"), INewsKullanici);
     INewsParola = Yazi("INewsParola", sayfa);
@@ -617,12 +643,12 @@ QWidget* TAyarEkran::FtpSayfa()
         return d;
     };
     dugme("INewsDizinBul", QStringLiteral("+"), QStringLiteral("Add rundowns from the server"));
-    dugme("INewsDizinSil", QStringLiteral("-"), QString());
-    dugme("INewsDizinYukari", QString(QChar(0x25B2)), QString());
-    dugme("INewsDizinAsagi", QString(QChar(0x25BC)), QString());
+    dugme("INewsDizinSil", QStringLiteral("-"), QStringLiteral("Remove the rundown"));
+    dugme("INewsDizinYukari", QString(QChar(0x25B2)), QStringLiteral("Move the rundown up"));
+    dugme("INewsDizinAsagi", QString(QChar(0x25BC)), QStringLiteral("Move the rundown down"));
     ld->addStretch(1);
     l->addLayout(ld);
-    QLabel* listeEtiket = ekle("INewsRundownListeBaslik", QStringLiteral("Rundown List:"), liste);
+    QLabel* listeEtiket = ekle("INewsRundownListeBaslik", QStringLiteral("Rundown List:"), liste, INewsRundownListe);
     izgara->setAlignment(listeEtiket, Qt::AlignRight | Qt::AlignTop);
     auto* bul = Adla(new QPushButton(QStringLiteral("Find All Rundowns"), sayfa), "INewsTumRundownBul");
     bul->setToolTip(QStringLiteral("Find all rundowns below the initial folder"));
@@ -841,8 +867,35 @@ void TAyarEkran::showEvent(QShowEvent* e)
 void TAyarEkran::FormShow()
 {
     TDil::DilUygula_StudioAyarlar(*this);
+    ErisimAdlari();
     INewsCCKural();
     MosDurumGuncelle();
+}
+
+void TAyarEkran::ErisimAdlari()
+{
+    // Fields that no label of their own names.
+    const struct {
+        QWidget* alan;
+        const char* ad;
+    } adsizlar[] = {{EditorBaslikRenk2, "Header Text Color"},
+                    {MosPortLower, "Lower port"},
+                    {MosPortUpper, "Upper port"},
+                    {MosParGizleGrid, "Bracket pairs to remove"},
+                    {MosYorumAyiracA, "Opening comment bracket"},
+                    {MosYorumAyiracB, "Closing comment bracket"},
+                    {MosYorumAyiracRenkA, "Opening comment bracket color"},
+                    {MosYorumAyiracRenkB, "Closing comment bracket color"}};
+    for (const auto& a : adsizlar)
+        a.alan->setAccessibleName(QLatin1String(a.ad));
+    // A button that shows a mark ("B", "+", an arrow) is read by its hint, which says what it does.
+    for (const char* ad : {"EditorDefaultFontBold", "EditorHizalaSol", "EditorHizalaOrta", "EditorHizalaSag",
+                           "EditorHizalaGenis", "MosParGizleEkle", "MosParGizleSil", "INewsDizinBul", "INewsDizinSil",
+                           "INewsDizinYukari", "INewsDizinAsagi"}) {
+        if (auto* d = findChild<QToolButton*>(QLatin1String(ad)))
+            d->setAccessibleName(d->toolTip());
+    }
+    ErisimAdlariVer(this);
 }
 
 void TAyarEkran::done(int sonuc)
@@ -1050,10 +1103,11 @@ void TAyarEkran::AyarlariAl()
     Ayar.Kisayol_FtpGuncelle = KisayolAl(*Kisayol_FtpGuncelle);
     Ayar.Kisayol_ImleceGit = KisayolAl(*Kisayol_ImleceGit);
 
-    // The ids take effect at once; the ports only when the servers start again.
+    // The ids and the newsroom addresses take effect at once; the ports only when the servers start again.
     if (TMosYonetim* mos = FBaglam.Mos) {
         mos->VeriMosID = Ayar.Mos_MosID;
         mos->VeriNcsID = Ayar.Mos_NcsID;
+        mos->Yenile();
     }
 }
 
@@ -1083,8 +1137,10 @@ bool TAyarEkran::KomutUygulaClick(QObject* sender)
         dilSecili = true;
     }
     FBaglam.Uygula(TAyarUygulama{this, dilSecili});
-    if (sender == KomutUygula)
+    if (sender == KomutUygula) {
         TDil::DilUygula_StudioAyarlar(*this);
+        ErisimAdlari();
+    }
     return true;
 }
 

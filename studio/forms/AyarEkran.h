@@ -220,6 +220,7 @@ private:
     QWidget* KisayolSayfa();
     void Bagla();
     void HizalaIsaretle();
+    void ErisimAdlari(); // again after every translation
 
     TAyarEkranBaglam FBaglam;
     IDiyalog& FDiyalog;

@@ -268,7 +268,7 @@ TINewsDosya TInewsFtpYonetim::DosyaIndir(const QString& DosyaKod)
 void TInewsFtpYonetim::DosyalariSil()
 {
     std::lock_guard kilit(FKilit);
-    FDosyalar.clear();
+    DosyalarAyarla({});
 }
 
 void TInewsFtpYonetim::FtpListele(const QString& Kok)
@@ -400,7 +400,7 @@ bool TInewsFtpYonetim::AkisYukle(const QString& AkisDizin)
         for (qsizetype i = 0; i < n; ++i) {
             if (FIptal) {
                 yeni.resize(i);
-                FDosyalar = yeni;
+                DosyalarAyarla(yeni);
                 DoDurum(kIptalMetni);
                 return true;
             }
@@ -413,7 +413,7 @@ bool TInewsFtpYonetim::AkisYukle(const QString& AkisDizin)
             } catch (const THata&) {
                 if (FIptal && !FKapaniyor) {
                     yeni.resize(i);
-                    FDosyalar = yeni;
+                    DosyalarAyarla(yeni);
                     BaglantiKoptu(); // the cut transfer took the connection with it
                     DoDurum(kIptalMetni);
                     return true;
@@ -430,7 +430,7 @@ bool TInewsFtpYonetim::AkisYukle(const QString& AkisDizin)
         EskiyeDon(eskiDizin);
         throw;
     }
-    FDosyalar = yeni;
+    DosyalarAyarla(yeni);
     DoDurum(AlinanMetni(yeni.size() - atlanan.size(), atlanan));
     return true;
 }
@@ -485,7 +485,7 @@ bool TInewsFtpYonetim::AkisGuncelle(bool bekle)
         QStringList atlanan;
         for (qsizetype i = 0; i < yeni.size(); ++i) {
             if (bekle && FIptal) {
-                FDosyalar = yeni.mid(0, i);
+                DosyalarAyarla(yeni.mid(0, i));
                 DoDurum(kIptalMetni);
                 return true;
             }
@@ -510,7 +510,7 @@ bool TInewsFtpYonetim::AkisGuncelle(bool bekle)
                 d = DosyaIndir(yeni[i].Kod);
             } catch (const THata&) {
                 if (bekle && FIptal && !FKapaniyor) {
-                    FDosyalar = yeni.mid(0, i);
+                    DosyalarAyarla(yeni.mid(0, i));
                     BaglantiKoptu();
                     DoDurum(kIptalMetni);
                     return true;
@@ -522,7 +522,7 @@ bool TInewsFtpYonetim::AkisGuncelle(bool bekle)
         if (yeni.size() < eski.size())
             degisti = true;
         if (degisti) {
-            FDosyalar = yeni;
+            DosyalarAyarla(yeni);
             DoDurum(AlinanMetni(indirilen - atlanan.size(), atlanan));
         }
     } catch (const std::exception& e) {
@@ -534,19 +534,32 @@ bool TInewsFtpYonetim::AkisGuncelle(bool bekle)
     return degisti;
 }
 
+void TInewsFtpYonetim::DosyalarAyarla(TINewsDosyaListe yeni)
+{
+    FDosyalar = std::move(yeni);
+    std::lock_guard kilit(FGosterilenKilit);
+    FGosterilen = FDosyalar;
+    FGosterilenDizin = FAktifDizin;
+}
+
 QString TInewsFtpYonetim::AkisMetinGetir() const
 {
-    std::lock_guard kilit(FKilit);
-    // Each heading takes the id its story keeps across refreshes, so the engine keeps its place.
+    // From the stories of the last finished load or pass, so the window never waits for one under way.
+    TINewsDosyaListe dosyalar;
     TAkis akis;
-    akis.AkisKod = FAktifDizin;
-    for (const TINewsDosya& d : FDosyalar)
+    {
+        std::lock_guard kilit(FGosterilenKilit);
+        dosyalar = FGosterilen;
+        akis.AkisKod = FGosterilenDizin;
+    }
+    // Each heading takes the id its story keeps across refreshes, so the engine keeps its place.
+    for (const TINewsDosya& d : dosyalar)
         akis.HaberEkle(d.Kod, d.Veri_Title);
     const QStringList idler = AkisBaslikKimlikleri(akis);
     static const QString kBos = QStringLiteral("<h1 id=\"\"");
     QString sonuc;
-    for (qsizetype i = 0; i < FDosyalar.size(); ++i) {
-        const QString& govde = FDosyalar[i].Veri_Body;
+    for (qsizetype i = 0; i < dosyalar.size(); ++i) {
+        const QString& govde = dosyalar[i].Veri_Body;
         if (govde.startsWith(kBos))
             sonuc += QStringLiteral("<h1 id=\"") + idler[i] + QLatin1Char('"') + govde.mid(kBos.size());
         else
@@ -562,9 +575,9 @@ QString TInewsFtpYonetim::VeriDuzelt(const QString& Metin) const
 
 int TInewsFtpYonetim::DosyaTanimSiraBul(const QString& Tanim) const
 {
-    std::lock_guard kilit(FKilit);
-    for (qsizetype i = 0; i < FDosyalar.size(); ++i) {
-        if (FDosyalar[i].Tanim == Tanim)
+    const TINewsDosyaListe dosyalar = Dosyalar();
+    for (qsizetype i = 0; i < dosyalar.size(); ++i) {
+        if (dosyalar[i].Tanim == Tanim)
             return int(i);
     }
     return -1;
@@ -572,8 +585,8 @@ int TInewsFtpYonetim::DosyaTanimSiraBul(const QString& Tanim) const
 
 TINewsDosyaListe TInewsFtpYonetim::Dosyalar() const
 {
-    std::lock_guard kilit(FKilit);
-    return FDosyalar;
+    std::lock_guard kilit(FGosterilenKilit);
+    return FGosterilen;
 }
 
 void TInewsFtpYonetim::DoDurum(const QString& Durum)

@@ -16,7 +16,7 @@ class IDiyalog;
 
 // The studio's client of an iNews server: opens a rundown queue, downloads its stories in running order and
 // refreshes them; also finds queue folders. Every FTP operation holds the one lock, so the main thread and
-// the polling thread never overlap on the connection.
+// the polling thread never overlap on the connection; what was loaded is read without that lock.
 class TInewsFtpYonetim {
 public:
     using TOnDurumEvent = std::function<void(TInewsFtpYonetim* Sender, const QString& Durum)>;
@@ -54,6 +54,7 @@ public:
     bool AkisGuncelle(bool bekle);
     // The text of the last error that Baglan, AktifDizinAc or AkisYukle reported themselves; a load clears it.
     QString SonHata() const;
+    // The script HTML and the stories of the last finished load or refresh: never waits for FTP work under way.
     QString AkisMetinGetir() const;
     QString VeriDuzelt(const QString& Metin) const;
     int DosyaTanimSiraBul(const QString& Tanim) const;
@@ -81,6 +82,7 @@ private:
     void EskiyeDon(const QString& eskiDizin);
     // The downloaded story into its entry; false (entry body empty, reason in atlanan) when it cannot be shown.
     bool HikayeAl(TINewsDosya& girdi, const TINewsDosya& indirilen, QStringList& atlanan, bool temizLogla);
+    void DosyalarAyarla(TINewsDosyaListe yeni); // under FKilit: the stories, and the copy the window reads
     QString AnaIplikteHata(const QString& metin);
     void Logla(const QString& govde);
 
@@ -92,6 +94,10 @@ private:
     TFtpBaglanti::TAyarlar FAyar;
     QString FAktifDizin;
     TINewsDosyaListe FDosyalar;
+    // FDosyalar as the last load or pass left it, with its folder, under a lock of its own that no FTP work holds.
+    mutable std::mutex FGosterilenKilit;
+    TINewsDosyaListe FGosterilen;
+    QString FGosterilenDizin;
     QStringList FFtpListe;
     QString FSonHata;
     std::atomic<bool> FIptal{false};

@@ -74,11 +74,22 @@ void TInewsYukleyici::Execute()
         }
         // The stop flag is tested again on the main thread: a stop asked meanwhile keeps the editor as it is.
         if (degisti && OnGuncellendi) {
+            FHazir.reset();
+            if (OnHazirla) {
+                try {
+                    FHazir = OnHazirla(this);
+                } catch (const std::exception& e) {
+                    // The main thread imports the text itself.
+                    TProYardimci::HataYaz(QStringLiteral("INews polling: ") +
+                                          GunlukMetin(QString::fromLocal8Bit(e.what()), 400));
+                }
+            }
             auto olay = OnGuncellendi;
             devir.Calistir(sahip, [this, olay] {
                 if (!FIsci.DurMu())
                     olay(this);
             });
+            FHazir.reset();
         }
     }
 }

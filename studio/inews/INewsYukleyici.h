@@ -1,11 +1,13 @@
 #pragma once
 
+#include <shared/document/BelgeAktarim.h>
 #include <shared/thread/Isci.h>
 
 #include <QString>
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 class TInewsFtpYonetim;
@@ -25,7 +27,11 @@ public:
     bool Calisiyor() const; // started and not ended
     TInewsFtpYonetim* Yonetici() const { return FYonetici; }
 
+    // This thread, after a pass that changed the rundown: the editor's draft of it, so the main thread only writes it.
+    std::function<std::shared_ptr<const BelgeAktarim::THazir>(TInewsYukleyici* Sender)> OnHazirla;
     std::function<void(TInewsYukleyici* Sender)> OnGuncellendi; // main thread; the thread waits for it
+    // During OnGuncellendi: what OnHazirla made for this change (null when unset or it failed).
+    std::shared_ptr<const BelgeAktarim::THazir> SonHazir() const { return FHazir; }
     // Main thread: a pass failed and the thread has ended; the text says why.
     std::function<void(TInewsYukleyici* Sender, const QString& Hata)> OnDurdu;
 
@@ -33,6 +39,7 @@ private:
     void Execute();
 
     TInewsFtpYonetim* const FYonetici;
+    std::shared_ptr<const BelgeAktarim::THazir> FHazir; // written here before the hand-over, read inside it
     std::mutex FUykuKilit;
     std::condition_variable FUyku;
     TIsci FIsci;

@@ -4,28 +4,16 @@
 
 #include <shared/core/Hata.h>
 #include <shared/core/Sayac.h>
-#include <shared/imports/XmlYardimci.h>
 #include <shared/log/GunlukMetin.h>
 #include <shared/log/ProYardimci.h>
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QListWidget>
+#include <QScrollBar>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -92,6 +80,13 @@ QString OgeIcMetin(const QString& metin, const QString& ad)
     return {};
 }
 
+// What a state file holds of a rundown besides its stories.
+QString DosyaBasi(const TAkis& a)
+{
+    return a.AkisBaslik + QChar(0) + a.AkisKod + QChar(0) + a.Kaynak + QChar(0) + a.Hedef + QChar(0) +
+           QString::number(int(a.Tur));
+}
+
 } // namespace
 
 TMosAkislar::TMosAkislar(QListWidget& liste, TMosYonetim* cihaz, const ISayac* sayac)
@@ -106,6 +101,9 @@ TMosAkislar::TMosAkislar(QListWidget& liste, TMosYonetim* cihaz, const ISayac* s
             TProYardimci::HataYaz(QStringLiteral("MOS: Render Exception: ") + QString::fromUtf8(e.what()));
         }
     });
+    FKume.Gunluk = [this](const QString& satir) { Yaz(satir); };
+    FKume.OnDurum = [this](const QString& metin) { Durum(metin); };
+    FKume.OnKaydedildi = [this](const QString& hata) { Kaydedildi(hata); };
     FKayitSaat.setSingleShot(true);
     QObject::connect(&FKayitSaat, &QTimer::timeout, &FListe, [this] {
         try {
@@ -120,10 +118,7 @@ TMosAkislar::~TMosAkislar()
 {
     FMosGuncelleSaat.stop();
     FAkisAktifKaynak = nullptr;
-    for (int i = FListe.count() - 1; i >= 0; --i) {
-        if (FListe.item(i)->data(kAkisRol).isValid())
-            delete FListe.takeItem(i);
-    }
+    OgeleriBosalt();
 }
 
 void TMosAkislar::Yaz(const QString& satir) const
@@ -174,6 +169,63 @@ QListWidgetItem* TMosAkislar::OgeEkle(std::unique_ptr<TAkis> akis)
     return oge;
 }
 
+void TMosAkislar::OgelerEkle(std::vector<std::unique_ptr<TAkis>> akislar)
+{
+    if (akislar.empty())
+        return;
+    // One insertion instead of one per item: every insertion makes the views and assistive technology go over
+    // what they hold of the list.
+    QStringList basliklar;
+    basliklar.reserve(qsizetype(akislar.size()));
+    for (const auto& a : akislar)
+        basliklar.append(a->AkisBaslik);
+    const int ilk = FListe.count();
+    FListe.addItems(basliklar);
+    for (std::size_t i = 0; i < akislar.size(); ++i)
+        FListe.item(ilk + int(i))->setData(kAkisRol, QVariant::fromValue<void*>(akislar[i].get()));
+    for (auto& a : akislar)
+        FAkislar.push_back(std::move(a));
+}
+
+void TMosAkislar::OgeleriBosalt()
+{
+    // The list holds the rundowns only: emptied in one step, not item by item, which with assistive technology
+    // on costs a pass over the list for every item.
+    FListe.clear();
+}
+
+TMosAkislar::TGorunum TMosAkislar::GorunumAl() const
+{
+    TGorunum g;
+    if (!FListe.isVisible())
+        return g; // nobody looks at it: it stays at the top
+    const QRect alan = FListe.viewport()->rect();
+    for (QModelIndex i = FListe.indexAt(alan.topLeft()); i.isValid(); i = i.siblingAtRow(i.row() + 1)) {
+        if (FListe.visualRect(i).top() > alan.bottom())
+            break;
+        g.Satirlar.append(QPersistentModelIndex(i));
+        g.Siralar.append(i.row());
+    }
+    return g;
+}
+
+void TMosAkislar::GorunumKoru(const TGorunum& g)
+{
+    for (qsizetype i = 0; i < g.Satirlar.size(); ++i) {
+        if (!g.Satirlar[i].isValid())
+            continue;
+        const int kayma = g.Satirlar[i].row() - g.Siralar[i];
+        if (kayma == 0)
+            return;
+        QScrollBar* cubuk = FListe.verticalScrollBar();
+        const QRect yer = FListe.visualRect(g.Satirlar[i]); // lays the list out now, so the range is the new one
+        cubuk->setValue(cubuk->value() + (FListe.verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                                              ? kayma
+                                              : kayma * (yer.height() + FListe.spacing())));
+        return;
+    }
+}
+
 void TMosAkislar::KaynakBirak()
 {
     FMosGuncelleSaat.stop();
@@ -190,7 +242,7 @@ void TMosAkislar::AkisSil(int sira)
     if (akis == FAkisAktifKaynak)
         KaynakBirak();
     delete FListe.takeItem(sira);
-    FKayitli.erase(akis);
+    FKume.Unut(akis);
     FDegisen.erase(akis);
     std::erase_if(FAkislar, [akis](const std::unique_ptr<TAkis>& a) { return a.get() == akis; });
     Degisti();
@@ -235,11 +287,30 @@ void TMosAkislar::MosGuncelleSaatTimer()
 
 void TMosAkislar::MosYonetim_OnMosMesaj(TMosOturum* baglam, TMosYonetim* kaynak, const TMosXml& xml)
 {
+    // The rows the operator looks at stay in view whatever the newsroom adds or takes away above them, so a click
+    // meant for one of them lands on it.
+    const TGorunum gorunum = GorunumAl();
+    // A roListAll names every running order but sets only what the state file holds in its head: the rundowns it
+    // changed there are written again, not every one of tens of thousands.
+    const bool liste = xml.VeriTur == QLatin1String("roListAll");
+    QHash<const TAkis*, QString> bastakiler;
+    if (liste) {
+        bastakiler.reserve(FListe.count());
+        for (int i = 0; i < FListe.count(); ++i) {
+            if (const TAkis* a = Akis(i))
+                bastakiler.insert(a, DosyaBasi(*a));
+        }
+    }
     MesajUygula(baglam, kaynak, xml);
+    GorunumKoru(gorunum);
     // The rundowns this message may have changed are written again; the others keep their files.
-    if (xml.VeriTur == QLatin1String("roListAll")) {
-        for (int i = 0; i < FListe.count(); ++i)
-            FDegisen.insert(Akis(i));
+    if (liste) {
+        for (int i = 0; i < FListe.count(); ++i) {
+            const TAkis* a = Akis(i);
+            const auto b = bastakiler.constFind(a);
+            if (a && (b == bastakiler.cend() || *b != DosyaBasi(*a)))
+                FDegisen.insert(a);
+        }
     } else if (const int sira = MosAkisBul(xml.VeriRoID); sira >= 0) {
         FDegisen.insert(Akis(sira));
     }
@@ -259,32 +330,32 @@ void TMosAkislar::MesajUygula(TMosOturum* baglam, TMosYonetim* kaynak, const TMo
             if (const TAkis* a = Akis(i))
                 siralar.insert(a->AkisKod, i);
         }
+        // New ones go into the list together at the end, in the order listed; an id listed twice is one rundown.
+        std::vector<std::unique_ptr<TAkis>> yeniler;
+        QHash<QString, TAkis*> yeniKod;
         for (const QString& parca : xml.TurAltOgelerDizi(QStringLiteral("ro"), false)) {
             const QString roID = MosIcMetin(parca, QStringLiteral("roID"));
             const QString baslik = Coz(MosIcMetin(parca, QStringLiteral("roSlug")));
             const int sira = siralar.value(roID, -1);
-            TAkis* akis = nullptr;
+            TAkis* akis = sira >= 0 ? Akis(sira) : yeniKod.value(roID);
             // A known rundown keeps its stories and their bodies: the roList that answers the roReq takes them
             // over for every story whose id stays, as a running order sent again does.
-            if (sira >= 0) {
-                akis = Akis(sira);
+            if (sira >= 0 && FListe.item(sira)->text() != baslik)
                 FListe.item(sira)->setText(baslik);
+            if (!akis) {
+                yeniler.push_back(std::make_unique<TAkis>());
+                akis = yeniler.back().get();
+                yeniKod.insert(roID, akis);
             }
-            auto yeni = sira >= 0 ? nullptr : std::make_unique<TAkis>();
-            if (yeni)
-                akis = yeni.get();
             akis->Tur = TAkisTur::atMos;
             akis->AkisKod = roID;
             akis->Kaynak = xml.VeriNcsID;
             akis->Hedef = xml.VeriMosID;
             akis->AkisBaslik = baslik;
-            if (yeni) {
-                OgeEkle(std::move(yeni));
-                siralar.insert(roID, FListe.count() - 1);
-            }
             if (kaynak)
                 kaynak->MosMesaj_RoReq(baglam, xml, roID);
         }
+        OgelerEkle(std::move(yeniler));
         return;
     }
 
@@ -292,14 +363,18 @@ void TMosAkislar::MesajUygula(TMosOturum* baglam, TMosYonetim* kaynak, const TMo
         std::unique_ptr<TAkis> yeni = MosAkisOlustur(xml);
         const int sira = MosAkisBul(xml.VeriRoID);
         TAkis* akis = yeni.get();
+        bool degisti = true;
         if (sira < 0) {
             OgeEkle(std::move(yeni));
         } else {
             akis = Akis(sira);
+            // An NCS that connects again sends every running order as it was: the editor has nothing new to show.
+            const QString once = akis == FAkisAktifKaynak ? AkisHtml(*akis, true) : QString();
             akis->AkistanBasliklariSenkronla(*yeni);
+            degisti = akis != FAkisAktifKaynak || AkisHtml(*akis, true) != once;
         }
         Durum(QStringLiteral("MOS* ") + akis->AkisBaslik);
-        if (akis == FAkisAktifKaynak) {
+        if (akis == FAkisAktifKaynak && degisti) {
             FMosGuncelleSaat.stop();
             FMosGuncelleSaat.start();
         }
@@ -424,349 +499,36 @@ void TMosAkislar::ElemanIslem(TAkis& akis, const TMosXml& xml)
     }
 }
 
-namespace {
-
-constexpr char kAyrikUzanti[] = ".unreadable";  // what a state file that cannot be read is renamed to end with
-constexpr qsizetype kTekTekEsitlemeSiniri = 64; // files of a save synced one by one; more: the file system once
-
-QByteArray Yerel(const QString& yol)
-{
-    return QFile::encodeName(yol);
-}
-
-QString HataMetni(int kod)
-{
-    return QString::fromLocal8Bit(std::strerror(kod));
-}
-
-bool DurumAdi(const QString& ad)
-{
-    return ad.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive);
-}
-
-bool Var(const QString& yol)
-{
-    struct stat bilgi {};
-    return ::lstat(Yerel(yol).constData(), &bilgi) == 0;
-}
-
-bool Tasi(const QString& kaynak, const QString& hedef)
-{
-    return ::rename(Yerel(kaynak).constData(), Yerel(hedef).constData()) == 0;
-}
-
-// Every name in a folder, links, devices and broken links included, none followed.
-QStringList Girdiler(const QString& dizin)
-{
-    QStringList adlar;
-    DIR* d = ::opendir(Yerel(dizin).constData());
-    if (!d)
-        return adlar;
-    while (const dirent* g = ::readdir(d)) {
-        const QString ad = QFile::decodeName(g->d_name);
-        if (ad != QLatin1String(".") && ad != QLatin1String(".."))
-            adlar.append(ad);
-    }
-    ::closedir(d);
-    return adlar;
-}
-
-// Removes a folder this code made, with what is in it, never following a link; one made read-only still goes.
-bool AgacSil(const QString& yol)
-{
-    const QByteArray y = Yerel(yol);
-    struct stat bilgi {};
-    if (::lstat(y.constData(), &bilgi) != 0)
-        return errno == ENOENT;
-    if (!S_ISDIR(bilgi.st_mode))
-        return ::unlink(y.constData()) == 0;
-    ::chmod(y.constData(), 0700);
-    bool tamam = true;
-    for (const QString& ad : Girdiler(yol))
-        tamam = AgacSil(yol + QLatin1Char('/') + ad) && tamam;
-    return ::rmdir(y.constData()) == 0 && tamam;
-}
-
-// A name not taken yet in the folder: ad, else ad.1, ad.2, ...
-QString BosAd(const QString& dizin, const QString& ad)
-{
-    QString aday = ad;
-    for (int i = 1; Var(dizin + QLatin1Char('/') + aday); ++i)
-        aday = ad + QLatin1Char('.') + QString::number(i);
-    return aday;
-}
-
-// Everything written into the new set without a sync of its own reaches the disk before the set is swapped in: one
-// sync of the file system that holds it.
-void KumeEsitle(const QString& dizin)
-{
-    const int fd = ::open(Yerel(dizin).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        throw THata(QStringLiteral("cannot open %1: %2").arg(dizin, HataMetni(errno)));
-    const int sonuc = ::syncfs(fd);
-    const int kod = errno;
-    ::close(fd);
-    if (sonuc != 0)
-        throw THata(QStringLiteral("cannot sync %1: %2").arg(dizin, HataMetni(kod)));
-}
-
-// The names a folder holds are on disk before the folder is swapped in or relied on.
-void DizinEsitle(const QString& dizin)
-{
-    const int fd = ::open(Yerel(dizin).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-QString YeniKume(const QString& hedef)
-{
-    return hedef + QStringLiteral(".new");
-}
-
-QString EskiKume(const QString& hedef)
-{
-    return hedef + QStringLiteral(".old");
-}
-
-// A save stopped between the two renames of a file system without an exchange: the set it had moved aside
-// comes back.
-void YarimKalanGeriAl(const QString& hedef)
-{
-    if (!Var(hedef) && Var(EskiKume(hedef)))
-        Tasi(EskiKume(hedef), hedef);
-}
-
-QByteArray Ozet(const QByteArray& veri)
-{
-    return QCryptographicHash::hash(veri, QCryptographicHash::Sha1);
-}
-
-QString DurumAd(int sira)
-{
-    return QString::number(sira) + QStringLiteral(".xml");
-}
-
-// The inode of a regular file at the path (not followed when it is a link); 0 when there is none.
-quint64 DuzDugum(const QString& yol, qint64 boyut)
-{
-    struct stat bilgi {};
-    if (::lstat(Yerel(yol).constData(), &bilgi) != 0 || !S_ISREG(bilgi.st_mode) || bilgi.st_size != boyut)
-        return 0;
-    return quint64(bilgi.st_ino);
-}
-
-} // namespace
-
 QString TMosAkislar::DurumDizini()
 {
     return Ayar.DizinCalisma + QStringLiteral("Editor/MosState/");
 }
 
-void TMosAkislar::MosAkislariKaydet(const QString& dizin)
+std::vector<const TAkis*> TMosAkislar::Sira() const
 {
-    Kaydet(dizin, false);
+    std::vector<const TAkis*> sira;
+    sira.reserve(size_t(FListe.count()));
+    for (int i = 0; i < FListe.count(); ++i) {
+        if (const TAkis* a = Akis(i))
+            sira.push_back(a);
+    }
+    return sira;
 }
 
-void TMosAkislar::Kaydet(const QString& dizin, bool degisenlereGuven)
+void TMosAkislar::MosAkislariKaydet(const QString& dizin)
 {
     FKayitSaat.stop();
-    const QString hedef = QDir::cleanPath(QDir(dizin).absolutePath());
-    YarimKalanGeriAl(hedef);
-    const bool hedefVar = Var(hedef);
-    // Each rundown's file: the one on disk when it did not change (linked into the new set), else its new bytes.
-    struct TParca {
-        const TAkis* Akis = nullptr;
-        QByteArray Veri;
-        TKayitli Kayit; // Ad: the file on disk to link when Ayni
-        bool Ayni = false;
-    };
-    QList<TParca> parcalar;
-    bool gereksiz =
-        hedefVar && FKayitliDizin == hedef && FKorunan.isEmpty() && !Var(YeniKume(hedef)) && !Var(EskiKume(hedef));
-    for (int i = 0; i < FListe.count(); ++i) {
-        const TAkis* akis = Akis(i);
-        if (!akis)
-            continue;
-        TParca p;
-        p.Akis = akis;
-        const auto k = FKayitli.find(akis);
-        const bool diskte = hedefVar && FKayitliDizin == hedef && k != FKayitli.end() && k->second.Dugum != 0 &&
-                            DuzDugum(hedef + QLatin1Char('/') + k->second.Ad, k->second.Boyut) == k->second.Dugum;
-        if (diskte && degisenlereGuven && !FDegisen.count(akis)) {
-            p.Kayit = k->second;
-            p.Ayni = true;
-        } else {
-            p.Veri = akis->DosyaVeri();
-            p.Kayit = {QString(), Ozet(p.Veri), p.Veri.size(), 0};
-            p.Ayni = diskte && k->second.Boyut == p.Kayit.Boyut && k->second.Ozet == p.Kayit.Ozet;
-            if (p.Ayni)
-                p.Kayit = k->second;
-        }
-        gereksiz = gereksiz && p.Ayni && p.Kayit.Ad == DurumAd(int(parcalar.size()));
-        parcalar.append(std::move(p));
-    }
-    if (gereksiz && FKayitliAdet == parcalar.size()) {
-        const QStringList adlar = Girdiler(hedef);
-        if (std::count_if(adlar.begin(), adlar.end(), DurumAdi) == parcalar.size()) {
-            FDegisen.clear();
-            FKirli = false;
-            FKayitDizin = dizin;
-            return;
-        }
-    }
-    const auto hata = [&](const QString& neden) {
-        return THata(
-            QStringLiteral("The rundowns could not be saved; the ones saved before are kept (%1).").arg(neden));
-    };
-    const QString yeni = YeniKume(hedef);
-    const QString ust = QFileInfo(hedef).absolutePath();
-    if (!QDir().mkpath(ust))
-        throw hata(QStringLiteral("cannot create the folder %1").arg(ust));
-    if (Var(yeni)) {
-        // What an earlier save had carried over and did not swap in goes back first.
-        for (const QString& ad : Girdiler(yeni)) {
-            if (hedefVar && !DurumAdi(ad))
-                Tasi(yeni + QLatin1Char('/') + ad, hedef + QLatin1Char('/') + BosAd(hedef, ad));
-        }
-        if (!AgacSil(yeni))
-            throw hata(QStringLiteral("cannot remove the unfinished %1").arg(yeni));
-    }
-    if (hedefVar && Var(EskiKume(hedef)) && !AgacSil(EskiKume(hedef)))
-        Yaz(QStringLiteral("MOS: %1 cannot be removed").arg(EskiKume(hedef)));
-    if (::mkdir(Yerel(yeni).constData(), 0700) != 0)
-        throw hata(QStringLiteral("cannot create %1: %2").arg(yeni, HataMetni(errno)));
-
-    QList<QPair<QString, QString>> tasinan; // carried over: the name in the old set, the name in the new one
-    QString eskiKume;
-    // A few files are synced one by one; a set of many (a roListAll of tens of thousands of rundowns) with one sync
-    // of the file system, which takes seconds where a sync per file held the studio for many.
-    const bool tekTek = std::count_if(parcalar.begin(), parcalar.end(), [](const TParca& p) { return !p.Ayni; }) <=
-                        kTekTekEsitlemeSiniri;
-    try {
-        for (int i = 0; i < parcalar.size(); ++i) {
-            TParca& p = parcalar[i];
-            const QString yol = yeni + QLatin1Char('/') + DurumAd(i);
-            if (p.Ayni && ::link(Yerel(hedef + QLatin1Char('/') + p.Kayit.Ad).constData(), Yerel(yol).constData()) == 0)
-                continue;
-            if (p.Veri.isEmpty())
-                p.Veri = p.Akis->DosyaVeri();
-            TProYardimci::DosyaYeniYaz(yol, p.Veri, tekTek);
-        }
-        if (hedefVar) {
-            for (const QString& ad : Girdiler(hedef)) {
-                const bool korunan = FKorunan.contains(ad);
-                if (DurumAdi(ad) && !korunan)
-                    continue;
-                const QString yeniAd = BosAd(yeni, korunan ? ad + QLatin1String(kAyrikUzanti) : ad);
-                if (!Tasi(hedef + QLatin1Char('/') + ad, yeni + QLatin1Char('/') + yeniAd))
-                    throw THata(QStringLiteral("cannot move %1 over: %2").arg(ad, HataMetni(errno)));
-                tasinan.append({ad, yeniAd});
-            }
-        }
-        if (!tekTek)
-            KumeEsitle(yeni);
-        DizinEsitle(yeni);
-        if (!hedefVar) {
-            if (!Tasi(yeni, hedef))
-                throw THata(QStringLiteral("cannot rename %1: %2").arg(yeni, HataMetni(errno)));
-        } else if (::renameat2(AT_FDCWD, Yerel(yeni).constData(), AT_FDCWD, Yerel(hedef).constData(),
-                               RENAME_EXCHANGE) == 0) {
-            eskiKume = yeni;
-        } else {
-            const int kod = errno;
-            if (kod != EINVAL && kod != ENOSYS && kod != EOPNOTSUPP)
-                throw THata(QStringLiteral("cannot swap in %1: %2").arg(yeni, HataMetni(kod)));
-            // No exchange on this file system: the old set steps aside for the moment the new one takes its name,
-            // and the next start or save brings it back when that moment was cut short.
-            eskiKume = EskiKume(hedef);
-            if (!Tasi(hedef, eskiKume))
-                throw THata(QStringLiteral("cannot rename %1: %2").arg(hedef, HataMetni(errno)));
-            if (!Tasi(yeni, hedef)) {
-                const int kod2 = errno;
-                Tasi(eskiKume, hedef);
-                throw THata(QStringLiteral("cannot rename %1: %2").arg(yeni, HataMetni(kod2)));
-            }
-        }
-    } catch (const THata& e) {
-        for (const auto& [ad, yeniAd] : tasinan)
-            Tasi(yeni + QLatin1Char('/') + yeniAd, hedef + QLatin1Char('/') + ad);
-        AgacSil(yeni);
-        throw hata(e.Mesaj());
-    }
-    DizinEsitle(ust);
-    if (!eskiKume.isEmpty() && !AgacSil(eskiKume))
-        Yaz(QStringLiteral("MOS: The state files saved before in %1 cannot be removed").arg(eskiKume));
-
-    FKayitli.clear();
-    for (int i = 0; i < parcalar.size(); ++i) {
-        TKayitli k = parcalar[i].Kayit;
-        k.Ad = DurumAd(i);
-        k.Dugum = DuzDugum(hedef + QLatin1Char('/') + k.Ad, k.Boyut);
-        FKayitli[parcalar[i].Akis] = k;
-    }
-    FKayitliAdet = int(parcalar.size());
+    FKume.KaydetBekle(dizin, Sira());
+    FKayitSaat.stop();
     FDegisen.clear();
-    FKayitliDizin = hedef;
-    FKorunan.clear();
     FKayitDizin = dizin;
     FKirli = false;
 }
 
 void TMosAkislar::MosAkislariYukle(const QString& dizin)
 {
-    const QString hedef = QDir::cleanPath(QDir(dizin).absolutePath());
     FKayitDizin = dizin;
-    YarimKalanGeriAl(hedef);
-    if (!Var(hedef))
-        return;
-    QStringList adlar = Girdiler(hedef);
-    adlar.erase(std::remove_if(adlar.begin(), adlar.end(), [](const QString& ad) { return !DurumAdi(ad); }),
-                adlar.end());
-    const auto sayi = [](const QString& ad, bool& tamam) { return DosyaAdUzantisiz(ad).toULongLong(&tamam); };
-    std::stable_sort(adlar.begin(), adlar.end(), [&](const QString& a, const QString& b) {
-        bool ta = false, tb = false;
-        const qulonglong na = sayi(a, ta), nb = sayi(b, tb);
-        if (ta != tb)
-            return ta; // numbered files first, in the order they were saved
-        return ta ? na < nb : a < b;
-    });
-    XmlGuvenliBaslat();
-    int adet = 0;
-    for (const QString& ad : adlar) {
-        const QString yol = hedef + QLatin1Char('/') + ad;
-        QByteArray veri;
-        QString neden;
-        if (!DurumDosyasiOku(yol, veri, neden)) {
-            // Never deleted: the next save would, so it is renamed out of the set's names, or carried aside then.
-            const QString ayrik = BosAd(hedef, ad + QLatin1String(kAyrikUzanti));
-            if (Tasi(yol, hedef + QLatin1Char('/') + ayrik)) {
-                Yaz(QStringLiteral("MOS: State file %1 cannot be read (%2); kept as %3").arg(yol, neden, ayrik));
-                Durum(QStringLiteral("MOS: A kept rundown cannot be read; its file is kept as %1").arg(ayrik));
-            } else {
-                const QString tasimaHatasi = HataMetni(errno);
-                FKorunan.append(ad);
-                Yaz(QStringLiteral("MOS: State file %1 cannot be read (%2) nor renamed (%3); left where it is")
-                        .arg(yol, neden, tasimaHatasi));
-                Durum(QStringLiteral("MOS: A kept rundown cannot be read; its file %1 is left where it is").arg(ad));
-            }
-            continue;
-        }
-        const QByteArray ozet = Ozet(veri);
-        const qint64 boyut = veri.size();
-        if (veri.startsWith("\xEF\xBB\xBF"))
-            veri.remove(0, 3);
-        if (!veri.isEmpty() && !XmlBelgeYukle(veri))
-            Yaz(QStringLiteral("MOS: State file %1 is not well-formed XML; what it holds is read").arg(yol));
-        auto akis = std::make_unique<TAkis>();
-        akis->MetinYukle(QString::fromUtf8(veri), yol);
-        FKayitli[akis.get()] = {ad, ozet, boyut, DuzDugum(yol, boyut)};
-        ++adet;
-        OgeEkle(std::move(akis));
-    }
-    FKayitliAdet = adet;
-    FKayitliDizin = hedef;
+    OgelerEkle(FKume.Yukle(dizin));
 }
 
 void TMosAkislar::Degisti()
@@ -774,7 +536,13 @@ void TMosAkislar::Degisti()
     if (FKayitDizin.isEmpty() || !Ayar.Mos_AkislariTut)
         return;
     FKirli = true;
-    if (FKayitSaat.isActive())
+    KayitIste();
+}
+
+void TMosAkislar::KayitIste()
+{
+    // A save under way takes what came meanwhile when it ends.
+    if (!FKirli || FKayitSaat.isActive() || FKume.Suruyor())
         return;
     const quint32 gecen = FSayac.Ms() - FSonKayitZaman;
     FKayitSaat.start(FKaydedildi && gecen < quint32(kKayitAralikMs) ? int(kKayitAralikMs - gecen) : 0);
@@ -782,39 +550,43 @@ void TMosAkislar::Degisti()
 
 void TMosAkislar::KayitSaatTimer()
 {
-    if (!FKirli || FKayitDizin.isEmpty() || !Ayar.Mos_AkislariTut)
+    if (!FKirli || FKayitDizin.isEmpty() || !Ayar.Mos_AkislariTut || FKume.Suruyor())
         return;
     FSonKayitZaman = FSayac.Ms();
     FKaydedildi = true;
-    try {
-        Kaydet(FKayitDizin, true);
+    FKirli = false;
+    const std::set<const TAkis*> degisen = std::move(FDegisen);
+    FDegisen.clear();
+    FKume.Kaydet(FKayitDizin, Sira(), degisen);
+}
+
+void TMosAkislar::Kaydedildi(const QString& hata)
+{
+    if (hata.isEmpty()) {
         if (!FSonKayitHata.isEmpty()) {
             FSonKayitHata.clear();
             Yaz(QStringLiteral("MOS: The rundowns are saved again"));
             Durum(QStringLiteral("MOS: The rundowns are saved again."));
         }
-    } catch (const THata& e) {
+    } else {
         // Said once in the log while the reason stays the same; the status bar says it at every change.
-        if (e.Mesaj() != FSonKayitHata)
-            Yaz(QStringLiteral("MOS: ") + e.Mesaj());
-        FSonKayitHata = e.Mesaj();
-        Durum(QStringLiteral("MOS: ") + e.Mesaj());
+        if (hata != FSonKayitHata)
+            Yaz(QStringLiteral("MOS: ") + hata);
+        FSonKayitHata = hata;
+        Durum(QStringLiteral("MOS: ") + hata);
     }
+    KayitIste();
 }
 
 void TMosAkislar::MosAkislariSil()
 {
     FMosGuncelleSaat.stop();
     FKayitSaat.stop();
+    FKume.Sifirla();
     FKirli = false;
     FKayitDizin.clear();
-    FKayitli.clear();
     FDegisen.clear();
     FAkisAktifKaynak = nullptr;
-    for (int i = FListe.count() - 1; i >= 0; --i) {
-        if (FListe.item(i)->data(kAkisRol).isValid())
-            delete FListe.takeItem(i);
-    }
-    FListe.clear();
+    OgeleriBosalt();
     FAkislar.clear();
 }

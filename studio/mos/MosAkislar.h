@@ -1,8 +1,11 @@
 #pragma once
 
 #include <studio/akis/Akis.h>
+#include <studio/akis/DurumKume.h>
 #include <studio/mos/MosXml.h>
 
+#include <QList>
+#include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -10,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 class ISayac;
@@ -56,14 +58,13 @@ public:
     void MosGuncelleTetikle();
     void MosGuncelleSaatTimer();
 
-    // The state folder: one numbered file per rundown, in list order. A save writes the whole new set in a folder
-    // beside it and swaps the two in one step, so the folder always holds one whole set: on any failure the set
-    // saved before stays and THata says why. Files that are not state files go over into the new set.
+    // The state folder (TDurumKume): an asked save waits for its file work and throws THata when it fails, the set
+    // saved before kept.
     static QString DurumDizini(); // the working folder + "Editor/MosState/"
     void MosAkislariKaydet(const QString& dizin = DurumDizini());
-    // Reads what each state file holds (values it cannot find are empty); a file that cannot be read at all is
-    // renamed aside with a log line, never deleted. From then on, while the setting keeps rundowns, every change is
-    // saved to that folder too, at most once per kKayitAralikMs; a failed save is said on the status bar.
+    // Loads the kept rundowns; from then on, while the setting keeps rundowns, every change is saved to that folder
+    // too, at most once per kKayitAralikMs, its file work off the main thread; a failed save is said on the status
+    // bar.
     void MosAkislariYukle(const QString& dizin = DurumDizini());
     void MosAkislariSil();
     const QTimer& KayitSaat() const { return FKayitSaat; }
@@ -71,6 +72,15 @@ public:
 private:
     std::unique_ptr<TAkis> MosAkisOlustur(const TMosXml& xml) const;
     QListWidgetItem* OgeEkle(std::unique_ptr<TAkis> akis);
+    void OgelerEkle(std::vector<std::unique_ptr<TAkis>> akislar); // one insertion for them all
+    void OgeleriBosalt();
+    // The rows in view, top first, and the scroll that puts the first of them still listed back where it was.
+    struct TGorunum {
+        QList<QPersistentModelIndex> Satirlar;
+        QList<int> Siralar;
+    };
+    TGorunum GorunumAl() const;
+    void GorunumKoru(const TGorunum& g);
     void Yaz(const QString& satir) const;
     void Durum(const QString& metin) const;
     void Goster(TAkis* akis);
@@ -79,9 +89,9 @@ private:
     void ElemanIslem(TAkis& akis, const TMosXml& xml);
     void Degisti();
     void KayitSaatTimer();
-    // degisenlereGuven: a rundown no message touched since the last save keeps its file unread (the changes as they
-    // come); otherwise every rundown is written out and compared (an asked save).
-    void Kaydet(const QString& dizin, bool degisenlereGuven);
+    void KayitIste();
+    void Kaydedildi(const QString& hata);
+    std::vector<const TAkis*> Sira() const; // the rundowns in list order
 
     QListWidget& FListe;
     TMosYonetim* FCihaz;
@@ -91,20 +101,9 @@ private:
     QTimer FMosGuncelleSaat;
     quint32 FSonMosAktarimZaman = 0;
 
-    // What the state folder holds now, so that a save writes only the rundowns that changed (the others are linked
-    // from the set before) and a save that would change nothing is left out.
-    struct TKayitli {
-        QString Ad;      // file name in the set
-        QByteArray Ozet; // digest of its bytes
-        qint64 Boyut = 0;
-        quint64 Dugum = 0; // its inode: a file put there by anything else is not taken for it
-    };
-    std::unordered_map<const TAkis*, TKayitli> FKayitli;
+    TDurumKume FKume;
     std::set<const TAkis*> FDegisen; // touched by a message since the last save
-    int FKayitliAdet = -1;           // state files in the set; -1: not known
-    QString FKayitliDizin;           // the folder those describe
-    QStringList FKorunan; // unreadable state files that could not be renamed aside: moved aside at the next save
-    QString FKayitDizin;  // where changes are saved as they come; empty: only when asked
+    QString FKayitDizin;             // where changes are saved as they come; empty: only when asked
     QTimer FKayitSaat;
     bool FKirli = false;
     bool FKaydedildi = false; // FSonKayitZaman holds the time of a save

@@ -7,13 +7,16 @@
 #include <shared/log/ProYardimci.h>
 #include <shared/settings/Ayar.h>
 #include <shared/text/GenelYardimci.h>
+#include <shared/thread/Devir.h>
 
 #include <QDateTime>
 #include <QHostInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
+#include <future>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -23,6 +26,12 @@ namespace {
 
 const QString kSatir = QStringLiteral("\r\n");
 
+QString HataMetni(const std::exception& e)
+{
+    const auto* h = dynamic_cast<const THata*>(&e);
+    return h ? h->Mesaj() : QString::fromLocal8Bit(e.what());
+}
+
 } // namespace
 
 TMosYonetim::TMosYonetim(const ISayac* sayac, QObject* ust) : QObject(ust), FSayac(sayac ? *sayac : SistemSayac())
@@ -30,33 +39,13 @@ TMosYonetim::TMosYonetim(const ISayac* sayac, QObject* ust) : QObject(ust), FSay
     Yaz(QStringLiteral("MOS: Create"));
     PortL = quint16(Ayar.Mos_PortLower);
     PortU = quint16(Ayar.Mos_PortUpper);
-    FSunucuL = new QTcpServer(this);
-    FSunucuU = new QTcpServer(this);
-    connect(FSunucuL, &QTcpServer::newConnection, this, [this] { YeniBaglanti(FSunucuL, TMosSunucuKatman::skLower); });
-    connect(FSunucuU, &QTcpServer::newConnection, this, [this] { YeniBaglanti(FSunucuU, TMosSunucuKatman::skUpper); });
-    for (QTcpServer* sunucu : {FSunucuL, FSunucuU})
-        connect(sunucu, &QTcpServer::acceptError, this,
-                [this, sunucu](QAbstractSocket::SocketError hata) { KabulHatasi(sunucu, hata); });
-    FDinle.setInterval(kDinlemeAralikMs);
-    connect(&FDinle, &QTimer::timeout, this, [this] {
-        for (TMosOturum* o : std::as_const(FOturumlar)) {
-            if (o->Onayli) {
-                HeartbeatDenetle(o);
-                break;
-            }
-        }
-    });
-    FYedekSaat.setSingleShot(true);
-    FYedekSaat.setInterval(1000);
-    connect(&FYedekSaat, &QTimer::timeout, this, [this] {
-        YedekAl();
-        if (FYedek.size() < size_t(kYedekTanitici)) {
-            FYedekSaat.start(); // still short of descriptors: no accepting yet
-            return;
-        }
-        FYedekIcinDuraklatildi = false;
-        KabulDenetle();
-    });
+    FSahip = Devir().YeniSahip();
+    FMesajSahip = Devir().YeniSahip();
+    FIs = new QObject;
+    FIs->moveToThread(&FIplik);
+    FIplik.setObjectName(QStringLiteral("mos"));
+    FIplik.start();
+    IsteBekle([this] { IscideBaslat(); });
     Yaz(QStringLiteral("MOS: Create completed"));
 }
 
@@ -66,50 +55,169 @@ TMosYonetim::~TMosYonetim()
     OnDurumDegisti = nullptr;
     OnDurum = nullptr;
     SunucuAktifAyarla(false);
-    for (const int sorgu : std::as_const(FSorgular))
-        QHostInfo::abortHostLookup(sorgu);
+    IsteBekle([this] {
+        for (const int sorgu : std::as_const(FSorgular))
+            QHostInfo::abortHostLookup(sorgu);
+        FSorgular.clear();
+        // Freed with its servers, sockets and timers as the thread ends, on that thread: not inside its own event.
+        FIs->deleteLater();
+    });
+    FIplik.quit();
+    FIplik.wait();
+    FIs = nullptr;
+    // Messages still waiting for the main thread are dropped unanswered; their connections are closed already.
+    Devir().Iptal(FSahip);
+}
+
+// Nothing thrown crosses the worker's event loop.
+void TMosYonetim::Korumali(const std::function<void()>& is)
+{
+    KorumaliCalistir(QStringLiteral("MOS Exception: "), is);
+}
+
+void TMosYonetim::IscideBaslat()
+{
+    FSunucuL = new QTcpServer(FIs);
+    FSunucuU = new QTcpServer(FIs);
+    connect(FSunucuL, &QTcpServer::newConnection, FIs,
+            [this] { Korumali([&] { YeniBaglanti(FSunucuL, TMosSunucuKatman::skLower); }); });
+    connect(FSunucuU, &QTcpServer::newConnection, FIs,
+            [this] { Korumali([&] { YeniBaglanti(FSunucuU, TMosSunucuKatman::skUpper); }); });
+    for (QTcpServer* sunucu : {FSunucuL, FSunucuU})
+        connect(sunucu, &QTcpServer::acceptError, FIs,
+                [this, sunucu](QAbstractSocket::SocketError hata) { Korumali([&] { KabulHatasi(sunucu, hata); }); });
+    FDinle = new QTimer(FIs);
+    FDinle->setInterval(kDinlemeAralikMs);
+    connect(FDinle, &QTimer::timeout, FIs, [this] {
+        Korumali([&] {
+            for (TMosOturum* o : std::as_const(FOturumlar)) {
+                if (o->Onayli) {
+                    HeartbeatDenetle(o);
+                    break;
+                }
+            }
+        });
+    });
+    FYedekSaat = new QTimer(FIs);
+    FYedekSaat->setSingleShot(true);
+    FYedekSaat->setInterval(1000);
+    connect(FYedekSaat, &QTimer::timeout, FIs, [this] {
+        Korumali([&] {
+            YedekAl();
+            if (FYedek.size() < size_t(kYedekTanitici)) {
+                FYedekSaat->start(); // still short of descriptors: no accepting yet
+                return;
+            }
+            FYedekIcinDuraklatildi = false;
+            KabulDenetle();
+        });
+    });
+}
+
+void TMosYonetim::Iste(std::function<void()> is)
+{
+    if (Iscide()) {
+        is();
+        return;
+    }
+    if (FIs)
+        QMetaObject::invokeMethod(
+            FIs, [this, is = std::move(is)] { Korumali(is); }, Qt::QueuedConnection);
+}
+
+// The worker never waits for the main thread, so the main thread may wait for it.
+void TMosYonetim::IsteBekle(std::function<void()> is)
+{
+    if (Iscide() || !FIs) {
+        if (FIs)
+            is();
+        return;
+    }
+    std::promise<void> bitti;
+    std::future<void> sonuc = bitti.get_future();
+    QMetaObject::invokeMethod(
+        FIs,
+        [&] {
+            Korumali(is);
+            bitti.set_value();
+        },
+        Qt::QueuedConnection);
+    sonuc.wait();
+}
+
+void TMosYonetim::AnayaBirak(std::function<void()> is)
+{
+    if (Devir().AnaIplikte())
+        is();
+    else
+        Devir().Birak(FSahip, std::move(is));
 }
 
 void TMosYonetim::Yaz(const QString& satir)
 {
-    if (Gunluk) {
-        Gunluk(satir);
-        return;
-    }
-    try {
-        TProYardimci::GunlukYaz(satir);
-    } catch (const THata& e) {
-        TProYardimci::HataYaz(satir + QStringLiteral(" (log failed: ") + e.Mesaj() + QLatin1Char(')'));
-    }
+    AnayaBirak([this, satir] {
+        if (Gunluk) {
+            Gunluk(satir);
+            return;
+        }
+        try {
+            TProYardimci::GunlukYaz(satir);
+        } catch (const THata& e) {
+            TProYardimci::HataYaz(satir + QStringLiteral(" (log failed: ") + e.Mesaj() + QLatin1Char(')'));
+        }
+    });
 }
 
-bool TMosYonetim::SunucuAktif() const
+void TMosYonetim::Yenile()
 {
-    return FSunucuL->isListening();
-}
-
-quint16 TMosYonetim::DinlenenPortL() const
-{
-    return FSunucuL->serverPort();
-}
-quint16 TMosYonetim::DinlenenPortU() const
-{
-    return FSunucuU->serverPort();
+    TAyarlar a;
+    a.MosID = VeriMosID;
+    a.NcsID = VeriNcsID;
+    if (!Kirp(Ayar.Mos_NcsAdres).isEmpty())
+        a.Izinli.append(Kirp(Ayar.Mos_NcsAdres));
+    for (const TAyar::TMosAdres& m : Ayar.Mos_Liste) {
+        if (!Kirp(m.Adres).isEmpty())
+            a.Izinli.append(Kirp(m.Adres));
+    }
+    a.Kopya = Ayar.Mos_Logging;
+    a.BastaYukle = Ayar.Mos_AkislariBastaYukle;
+    Iste([this, a] { FAyarlar = a; });
 }
 
 bool TMosYonetim::SunucuAktifAyarla(bool aktif)
 {
+    if (aktif)
+        Yenile();
+    bool sonuc = false;
+    IsteBekle([&] { sonuc = Dinle(aktif); });
     if (!aktif) {
-        FDinle.stop();
-        FYedekSaat.stop();
+        // The messages of the ended connections still queued for the main thread are dropped. What the worker was
+        // told of those that ran comes before the step below, so the counts left belong to the dropped ones.
+        Devir().Iptal(FMesajSahip.exchange(Devir().YeniSahip()));
+        IsteBekle([this] {
+            for (const std::unique_ptr<TMosOturum>& o : FBiten) {
+                o->Devirde = 0;
+                o->DevirBayt = 0;
+            }
+            if (FKesmeDerinlik == 0)
+                BitenleriBirak();
+        });
+    }
+    return sonuc;
+}
+
+bool TMosYonetim::Dinle(bool aktif)
+{
+    if (!aktif) {
+        FDinle->stop();
+        FYedekSaat->stop();
         FSunucuL->close();
         FSunucuU->close();
+        FAktif = false;
         FDuraklatildi = false;
         FYedekIcinDuraklatildi = false;
         const QList<TMosOturum*> kalan = FOturumlar;
         for (TMosOturum* o : kalan) {
-            if (o->Soket)
-                o->Soket->abort(); // its end frees the record
             Birak(o);
         }
         YedekBirak();
@@ -133,14 +241,20 @@ bool TMosYonetim::SunucuAktifAyarla(bool aktif)
                 QStringLiteral("MOS: Port %1 cannot be opened: %2").arg(s.port).arg(s.sunucu->errorString()));
             FSunucuL->close();
             FSunucuU->close();
-            FDinle.stop();
+            FDinle->stop();
+            FAktif = false;
+            FDinlenenL = 0;
+            FDinlenenU = 0;
             DurumDegisti();
             return false;
         }
     }
+    FDinlenenL = FSunucuL->serverPort();
+    FDinlenenU = FSunucuU->serverPort();
+    FAktif = true;
     YedekAl();
     KabulDenetle();
-    FDinle.start();
+    FDinle->start();
     // Names in the address settings are looked up now, so the first newsroom connection need not wait.
     AdresKarar(QHostAddress(), false);
     DurumDegisti();
@@ -149,20 +263,14 @@ bool TMosYonetim::SunucuAktifAyarla(bool aktif)
 
 TMosYonetim::TAdresKarar TMosYonetim::AdresKarar(const QHostAddress& adres, bool cozumBitti)
 {
-    QStringList izinli;
-    if (!Kirp(Ayar.Mos_NcsAdres).isEmpty())
-        izinli.append(Kirp(Ayar.Mos_NcsAdres));
-    for (const TAyar::TMosAdres& a : Ayar.Mos_Liste) {
-        if (!Kirp(a.Adres).isEmpty())
-            izinli.append(Kirp(a.Adres));
-    }
+    const QStringList& izinli = FAyarlar.Izinli;
     if (izinli.isEmpty())
         return TAdresKarar::Kabul;
     const auto ayni = [&](const QHostAddress& a) {
         return a.isEqual(adres, QHostAddress::ConvertV4MappedToIPv4 | QHostAddress::ConvertLocalHost);
     };
     QStringList adlar;
-    for (const QString& i : std::as_const(izinli)) {
+    for (const QString& i : izinli) {
         const QHostAddress sayisal(i);
         if (sayisal.isNull())
             adlar.append(i);
@@ -175,6 +283,7 @@ TMosYonetim::TAdresKarar TMosYonetim::AdresKarar(const QHostAddress& adres, bool
     if (adlar != FAdlar) {
         // Other names than those asked last: what they gave no longer holds.
         FCozulen.clear();
+        FCozulemeyen.clear();
         cozumBitti = false;
     }
     if (!adres.isNull() && std::any_of(FCozulen.begin(), FCozulen.end(), ayni))
@@ -194,17 +303,20 @@ void TMosYonetim::AdlariCoz(const QStringList& adlar)
     FSorgular.clear();
     FAdlar = adlar;
     FYeniCozulen.clear();
+    FCozulemeyen.clear();
     // A name in the lookup cache is answered at once, inside lookupHost: answers are counted, not matched by id.
     const int tur = ++FCozumTur;
     FBekleyenSorgu = int(adlar.size());
     for (const QString& ad : adlar) {
-        FSorgular.append(QHostInfo::lookupHost(ad, this, [this, ad, tur](const QHostInfo& bilgi) {
+        FSorgular.append(QHostInfo::lookupHost(ad, FIs, [this, ad, tur](const QHostInfo& bilgi) {
             KorumaliCalistir(QStringLiteral("MOS Exception: "), [&] {
                 if (tur != FCozumTur)
                     return;
-                if (bilgi.error() != QHostInfo::NoError)
+                if (bilgi.error() != QHostInfo::NoError || bilgi.addresses().isEmpty()) {
                     Yaz(QStringLiteral("MOS: the newsroom address %1 cannot be resolved: %2")
                             .arg(GunlukMetin(ad), GunlukMetin(bilgi.errorString())));
+                    FCozulemeyen.append(ad);
+                }
                 FYeniCozulen.append(bilgi.addresses());
                 if (--FBekleyenSorgu == 0)
                     CozumBitti();
@@ -250,8 +362,9 @@ void TMosYonetim::YeniBaglanti(QTcpServer* sunucu, TMosSunucuKatman katman)
         // Nothing is taken from a peer whose address is not decided yet, beyond what the socket buffers.
         soket->setReadBufferSize(64 * 1024);
         FOturumlar.append(o);
-        connect(soket, &QTcpSocket::readyRead, this, [this, o] { Oku(o); });
-        connect(soket, &QTcpSocket::disconnected, this, [this, o] { Birak(o); });
+        ++FOturumSayisi;
+        connect(soket, &QTcpSocket::readyRead, FIs, [this, o] { Korumali([&] { Oku(o); }); });
+        connect(soket, &QTcpSocket::disconnected, FIs, [this, o] { Korumali([&] { Birak(o); }); });
         YerAc(o);
         if (!FOturumlar.contains(o))
             continue;
@@ -281,10 +394,10 @@ void TMosYonetim::Onayla(TMosOturum* o)
     DurumDegisti();
     // The first pass of the read loop: a due heartbeat goes out at once.
     HeartbeatDenetle(o);
-    if (o->Katman == TMosSunucuKatman::skUpper && Ayar.Mos_AkislariBastaYukle && FOturumlar.contains(o) &&
+    if (o->Katman == TMosSunucuKatman::skUpper && FAyarlar.BastaYukle && FOturumlar.contains(o) &&
         !o->ReqAllGonderildi) {
         o->ReqAllGonderildi = true;
-        MosMesaj_RoReqAll_TumOturumlar();
+        RoReqAllHepsine();
     }
     if (FOturumlar.contains(o) && o->Soket && o->Soket->bytesAvailable() > 0)
         Oku(o);
@@ -293,50 +406,60 @@ void TMosYonetim::Onayla(TMosOturum* o)
 void TMosYonetim::Reddet(TMosOturum* o)
 {
     Yaz(QStringLiteral("MOS[%1]: not a configured newsroom address, refused").arg(o->Tanim));
-    const QString& ip = o->Ip;
-    // Shown once per peer address, so a peer that keeps calling does not hide everything else there.
-    if (!FReddedilenler.contains(ip) && FReddedilenler.size() < 1024) {
-        FReddedilenler.append(ip);
-        if (OnDurum)
-            OnDurum(QStringLiteral("MOS: connection from %1 refused: not a newsroom address of the settings").arg(ip));
+    // A name of the settings that gave no address is the likely cause: the operator is told which.
+    const QString metin =
+        FCozulemeyen.isEmpty()
+            ? QStringLiteral("MOS: connection from %1 refused: not a newsroom address of the settings").arg(o->Ip)
+            : QStringLiteral("MOS: connection from %1 refused: the newsroom address %2 of the settings does not "
+                             "resolve")
+                  .arg(o->Ip, GunlukMetin(FCozulemeyen.join(QStringLiteral(", ")), 200));
+    // Shown once per text, so a peer that keeps calling does not hide everything else there.
+    if (!FReddedilenler.contains(metin) && FReddedilenler.size() < 1024) {
+        FReddedilenler.append(metin);
+        AnayaBirak([this, metin] {
+            if (OnDurum)
+                OnDurum(metin);
+        });
     }
-    if (o->Soket)
-        o->Soket->abort();
     Birak(o);
 }
 
-// Keeps the connections within the limit: the one known least as the newsroom and idle longest makes room. A
-// connection that has spoken for this device or its newsroom system is never closed for another.
+// The connection silent longest: of those that have not named the device if there is one, else of all. One message
+// naming the device is easily had, so it keeps no place for good: a full table of such peers still lets a newsroom
+// in, and only one that keeps talking keeps its place.
+TMosOturum* TMosYonetim::EnUzunSusan(const TMosOturum* haric) const
+{
+    TMosOturum* kurban = nullptr;
+    for (TMosOturum* o : std::as_const(FOturumlar)) {
+        if (o != haric &&
+            (!kurban || std::pair(o->Tanidik, o->Etkinlik) < std::pair(kurban->Tanidik, kurban->Etkinlik)))
+            kurban = o;
+    }
+    return kurban;
+}
+
+// Keeps the connections within the limit: the one silent longest makes room.
 void TMosYonetim::YerAc(TMosOturum* yeni)
 {
     while (FOturumlar.size() > FSinir) {
-        TMosOturum* kurban = nullptr;
-        for (TMosOturum* o : std::as_const(FOturumlar)) {
-            if (!o->Tanidik && (!kurban || o->Etkinlik < kurban->Etkinlik))
-                kurban = o;
-        }
+        TMosOturum* kurban = EnUzunSusan(yeni);
         if (!kurban)
             kurban = yeni;
         if (FSinirKapatilan++ == 0)
-            Yaz(QStringLiteral("MOS[%1]: %2 connections, the limit: the longest idle peer not known as the newsroom "
-                               "is closed (further ones are not logged while the limit holds)")
+            Yaz(QStringLiteral("MOS[%1]: %2 connections, the limit: the peer silent longest is closed (further ones "
+                               "are not logged while the limit holds)")
                     .arg(kurban->Tanim)
                     .arg(FSinir));
-        if (kurban->Soket)
-            kurban->Soket->abort();
         Birak(kurban);
         if (kurban == yeni)
             break;
     }
 }
 
-// Stops accepting while no connection could make room for a new one, so the listening socket is not served for
-// nothing; accepts again once there is room.
+// Stops accepting while the process is short of descriptors; accepts again once the reserve is back.
 void TMosYonetim::KabulDenetle()
 {
-    const bool dolu = FOturumlar.size() >= FSinir &&
-                      std::all_of(FOturumlar.begin(), FOturumlar.end(), [](const TMosOturum* o) { return o->Tanidik; });
-    const bool dur = dolu || FYedekIcinDuraklatildi;
+    const bool dur = FYedekIcinDuraklatildi;
     if (dur == FDuraklatildi)
         return;
     FDuraklatildi = dur;
@@ -349,17 +472,13 @@ void TMosYonetim::KabulDenetle()
             sunucu->resumeAccepting();
     }
     if (dur)
-        Yaz(dolu ? QStringLiteral("MOS: %1 newsroom connections, the limit: no new connection is accepted until one "
-                                  "ends")
-                       .arg(FSinir)
-                 : QStringLiteral("MOS: the studio is short of file descriptors: no new connection is accepted for a "
-                                  "while"));
+        Yaz(QStringLiteral("MOS: the studio is short of file descriptors: no new connection is accepted for a while"));
     else
         FSinirKapatilan = 0;
 }
 
 // The process has run out of descriptors: the reserve goes back to the rest of the studio (the close must still be
-// able to save), the longest idle stranger is closed, and accepting waits until the reserve can be taken again.
+// able to save), the connection silent longest is closed, and accepting waits until the reserve can be taken again.
 void TMosYonetim::KabulHatasi(QTcpServer* sunucu, QAbstractSocket::SocketError hata)
 {
     // After one failure for lack of descriptors the server reports the same again at the end of every later batch
@@ -382,20 +501,13 @@ void TMosYonetim::KabulHatasi(QTcpServer* sunucu, QAbstractSocket::SocketError h
     }
     Yaz(QStringLiteral("MOS: Port %1 cannot accept: %2").arg(sunucu->serverPort()).arg(sunucu->errorString()));
     YedekBirak();
-    TMosOturum* kurban = nullptr;
-    for (TMosOturum* o : std::as_const(FOturumlar)) {
-        if (!o->Tanidik && (!kurban || o->Etkinlik < kurban->Etkinlik))
-            kurban = o;
-    }
-    if (kurban) {
-        if (kurban->Soket)
-            kurban->Soket->abort();
+    if (TMosOturum* kurban = EnUzunSusan(nullptr)) {
         Birak(kurban);
     }
     FYedekIcinDuraklatildi = true;
     FDuraklatildi = false; // the failing server paused itself; both are paused here
     KabulDenetle();
-    FYedekSaat.start();
+    FYedekSaat->start();
 }
 
 void TMosYonetim::YedekAl()
@@ -421,13 +533,16 @@ void TMosYonetim::Birak(TMosOturum* o)
     if (i < 0)
         return;
     FOturumlar.removeAt(i);
+    --FOturumSayisi;
+    // Closed only once it is out of the count, so a peer that sees the end finds the device counted without it.
     if (o->Soket) {
-        o->Soket->disconnect(this);
+        o->Soket->disconnect(FIs);
+        o->Soket->abort();
         o->Soket->deleteLater();
     }
-    // A handler up the stack may still hold the record.
+    // A handler up the stack, or a message with the main thread, may still hold the record.
     FBiten.emplace_back(o);
-    QTimer::singleShot(0, this, [this] { BitenleriBirak(); });
+    QTimer::singleShot(0, FIs, [this] { Korumali([&] { BitenleriBirak(); }); });
     if (o->Onayli)
         DurumDegisti();
     if (FOturumlar.size() < FSinir)
@@ -439,21 +554,21 @@ void TMosYonetim::Birak(TMosOturum* o)
 void TMosYonetim::BitenleriBirak()
 {
     if (FKesmeDerinlik == 0)
-        FBiten.clear();
+        std::erase_if(FBiten, [](const std::unique_ptr<TMosOturum>& o) { return o->Devirde == 0; });
 }
 
 void TMosYonetim::Kapat(TMosOturum* o, const QString& neden)
 {
     Yaz(QStringLiteral("MOS[%1]: %2, disconnected").arg(o->Tanim, neden));
-    if (o->Soket)
-        o->Soket->abort();
     Birak(o);
 }
 
 void TMosYonetim::DurumDegisti()
 {
-    if (OnDurumDegisti)
-        OnDurumDegisti(this);
+    AnayaBirak([this] {
+        if (OnDurumDegisti)
+            OnDurumDegisti(this);
+    });
 }
 
 void TMosYonetim::HeartbeatDenetle(TMosOturum* o)
@@ -484,9 +599,7 @@ void TMosYonetim::Oku(TMosOturum* o)
         }
     } catch (const std::exception& e) {
         o->Kesiyor = false;
-        const QString neden =
-            dynamic_cast<const THata*>(&e) ? static_cast<const THata&>(e).Mesaj() : QString::fromLocal8Bit(e.what());
-        TProYardimci::HataYaz(QStringLiteral("MOS: Connection Exception: ") + GunlukMetin(neden, 400));
+        TProYardimci::HataYaz(QStringLiteral("MOS: Connection Exception: ") + GunlukMetin(HataMetni(e), 400));
         if (FOturumlar.contains(o))
             Kapat(o, QStringLiteral("exception"));
     }
@@ -536,13 +649,13 @@ void TMosYonetim::Kes(TMosOturum* o)
         xml.XmlYukle(metin);
         xml.SunucuKatman = o->Katman;
         if (!o->Tanidik) {
-            const auto bizim = [&](const QString& id) { return !id.isEmpty() && (id == VeriMosID || id == VeriNcsID); };
-            o->Tanidik = (VeriMosID.isEmpty() && VeriNcsID.isEmpty()) ? !xml.VeriTur.isEmpty()
-                                                                      : bizim(xml.VeriMosID) || bizim(xml.VeriNcsID);
-            if (o->Tanidik)
-                KabulDenetle();
+            const QString& mos = FAyarlar.MosID;
+            const QString& ncs = FAyarlar.NcsID;
+            const auto bizim = [&](const QString& id) { return !id.isEmpty() && (id == mos || id == ncs); };
+            o->Tanidik = (mos.isEmpty() && ncs.isEmpty()) ? !xml.VeriTur.isEmpty()
+                                                          : bizim(xml.VeriMosID) || bizim(xml.VeriNcsID);
         }
-        MesajIsle(o, xml);
+        MesajIsle(o, std::move(xml));
         if (!FOturumlar.contains(o))
             return;
     }
@@ -566,24 +679,24 @@ void TMosYonetim::Kes(TMosOturum* o)
         BellekDenetle(o);
 }
 
-// Keeps what all connections hold (text not yet cut, answers not yet read by the peer) within kToplamSinirBayt: the
-// connection not known as the newsroom that holds most is closed first, the one that went over last.
+// Keeps what all connections hold (text not yet cut, messages with the main thread, answers not yet read by the
+// peer) within kToplamSinirBayt: the connection that holds most is closed, whatever it has named.
 void TMosYonetim::BellekDenetle(TMosOturum* simdiki)
 {
     const auto tutulan = [](const TMosOturum* o) {
-        return qint64(o->Havuz.size()) * 2 + (o->Soket ? o->Soket->bytesToWrite() : 0);
+        return qint64(o->Havuz.size()) * 2 + o->DevirBayt + (o->Soket ? o->Soket->bytesToWrite() : 0);
     };
     for (;;) {
         qint64 toplam = 0;
         TMosOturum* kurban = nullptr;
         for (TMosOturum* o : std::as_const(FOturumlar)) {
             toplam += tutulan(o);
-            if (!o->Tanidik && (!kurban || tutulan(o) > tutulan(kurban)))
+            if (!kurban || tutulan(o) > tutulan(kurban))
                 kurban = o;
         }
         if (toplam <= kToplamSinirBayt)
             return;
-        if (!kurban || tutulan(kurban) == 0)
+        if (!kurban)
             kurban = simdiki;
         if (!FOturumlar.contains(kurban))
             return;
@@ -591,16 +704,11 @@ void TMosYonetim::BellekDenetle(TMosOturum* simdiki)
     }
 }
 
-void TMosYonetim::MesajIsle(TMosOturum* o, const TMosXml& xml)
+void TMosYonetim::MesajIsle(TMosOturum* o, TMosXml xml)
 {
     const QString& tur = xml.VeriTur;
     const bool heartbeat = tur == QLatin1String("heartbeat");
-    if (!tur.isEmpty() && !heartbeat && tur != QLatin1String("roAck") && tur != QLatin1String("mosAck") && OnMosMesaj) {
-        OnMosMesaj(o, this, xml);
-        if (!FOturumlar.contains(o))
-            return;
-    }
-    if (Ayar.Mos_Logging && !heartbeat && tur != QLatin1String("roAck")) {
+    if (FAyarlar.Kopya && !heartbeat && tur != QLatin1String("roAck")) {
         try {
             TProYardimci::LogMos(o->Ip, tur, xml.Xml);
         } catch (const THata& e) {
@@ -608,17 +716,16 @@ void TMosYonetim::MesajIsle(TMosOturum* o, const TMosXml& xml)
         }
     }
     if (heartbeat) {
-        // The answer to one of ours is not answered again, so two devices never ping-pong. Both sides count their
-        // ids from 1, so the newsroom's own heartbeats often carry one of ours: only one answer per heartbeat of
-        // ours, and only within the answer time, is taken as such.
-        const quint32 simdi = FSayac.Ms();
-        o->BekleyenHeartbeat.removeIf(
-            [&](const TMosHeartbeat& h) { return quint32(simdi - h.GonderimMs) > kHeartbeatYanitMs; });
-        const auto yanit = std::find_if(o->BekleyenHeartbeat.begin(), o->BekleyenHeartbeat.end(),
-                                        [&](const TMosHeartbeat& h) { return h.Kimlik == xml.VeriMsgID; });
-        if (yanit != o->BekleyenHeartbeat.end()) {
-            o->BekleyenHeartbeat.erase(yanit);
+        // Each id is answered once on a connection, so two devices never ping-pong. Both sides count their ids from
+        // 1, so a heartbeat with the id of one of ours may be the newsroom's own as well as the answer to ours: the
+        // first is answered, the one after it is not.
+        if (o->Yanitlanan.contains(xml.VeriMsgID))
             return;
+        o->Yanitlanan.insert(xml.VeriMsgID);
+        o->YanitlananSira.push_back(xml.VeriMsgID);
+        if (o->YanitlananSira.size() > size_t(kYanitlananSinir)) {
+            o->Yanitlanan.remove(o->YanitlananSira.front());
+            o->YanitlananSira.pop_front();
         }
         const QString zaman = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
         Gonder(o, xml.VeriMosID, xml.VeriNcsID, xml.VeriMsgID,
@@ -626,7 +733,50 @@ void TMosYonetim::MesajIsle(TMosOturum* o, const TMosXml& xml)
                 QStringLiteral("</heartbeat>")});
         return;
     }
-    MosMesaj_RoAck(o, xml);
+    if (tur.isEmpty() || tur == QLatin1String("roAck") || tur == QLatin1String("mosAck")) {
+        RoAckGonder(o, xml.VeriMosID, xml.VeriNcsID, xml.VeriMsgID, xml.VeriRoID);
+        return;
+    }
+    // The main thread applies it when it comes to it; the connection is read and heartbeats go on meanwhile, and
+    // what waits counts against the connections' memory bound.
+    const qint64 bayt = qint64(xml.Xml.size()) * 2;
+    ++o->Devirde;
+    o->DevirBayt += bayt;
+    const QString mosID = xml.VeriMosID, ncsID = xml.VeriNcsID, msgID = xml.VeriMsgID, roID = xml.VeriRoID;
+    Devir().Birak(FMesajSahip.load(), [this, o, bayt, mosID, ncsID, msgID, roID, xml = std::move(xml)] {
+        QString hata;
+        try {
+            if (OnMosMesaj)
+                OnMosMesaj(o, this, xml);
+        } catch (const std::exception& e) {
+            hata = HataMetni(e);
+            if (hata.isEmpty())
+                hata = QStringLiteral("unknown");
+        }
+        Iste([=, this] { Uygulandi(o, mosID, ncsID, msgID, roID, bayt, hata); });
+    });
+    BellekDenetle(o);
+}
+
+void TMosYonetim::Uygulandi(TMosOturum* o, const QString& mosID, const QString& ncsID, const QString& msgID,
+                            const QString& roID, qint64 bayt, const QString& hata)
+{
+    if (!hata.isEmpty())
+        TProYardimci::HataYaz(QStringLiteral("MOS: Connection Exception: ") + GunlukMetin(hata, 400));
+    // A handler that stopped the device itself finds its record released.
+    const bool bagli = FOturumlar.contains(o);
+    if (!bagli && std::none_of(FBiten.begin(), FBiten.end(), [o](const auto& b) { return b.get() == o; }))
+        return;
+    o->Devirde = std::max(0, o->Devirde - 1);
+    o->DevirBayt = std::max<qint64>(0, o->DevirBayt - bayt);
+    if (bagli) {
+        if (hata.isEmpty())
+            RoAckGonder(o, mosID, ncsID, msgID, roID);
+        else
+            Kapat(o, QStringLiteral("exception"));
+    }
+    if (FKesmeDerinlik == 0)
+        BitenleriBirak();
 }
 
 void TMosYonetim::Gonder(TMosOturum* o, const QString& mosID, const QString& ncsID, const QString& msgID,
@@ -655,11 +805,24 @@ void TMosYonetim::Gonder(TMosOturum* o, const QString& mosID, const QString& ncs
         BellekDenetle(o);
 }
 
-void TMosYonetim::MosMesaj_RoAck(TMosOturum* o, const TMosXml& xml)
+void TMosYonetim::RoAckGonder(TMosOturum* o, const QString& mosID, const QString& ncsID, const QString& msgID,
+                              const QString& roID)
 {
-    Gonder(o, xml.VeriMosID, xml.VeriNcsID, xml.VeriMsgID,
-           {QStringLiteral("<roAck>"), QStringLiteral("<roID>") + xml.VeriRoID + QStringLiteral("</roID>"),
+    Gonder(o, mosID, ncsID, msgID,
+           {QStringLiteral("<roAck>"), QStringLiteral("<roID>") + roID + QStringLiteral("</roID>"),
             QStringLiteral("<roStatus>OK</roStatus>"), QStringLiteral("</roAck>")});
+}
+
+// A peer learns the device's ids only once it has named them itself, so a stranger cannot pass for the newsroom by
+// echoing them.
+QString TMosYonetim::KendiMosID(const TMosOturum* o) const
+{
+    return o->Tanidik ? FAyarlar.MosID : QString();
+}
+
+QString TMosYonetim::KendiNcsID(const TMosOturum* o) const
+{
+    return o->Tanidik ? FAyarlar.NcsID : QString();
 }
 
 void TMosYonetim::MosMesaj_HeartBeat(TMosOturum* o)
@@ -667,11 +830,7 @@ void TMosYonetim::MosMesaj_HeartBeat(TMosOturum* o)
     if (!o || !FOturumlar.contains(o))
         return;
     const QString zaman = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    const QString kimlik = MesajSiraGetir();
-    o->BekleyenHeartbeat.append({kimlik, FSayac.Ms()});
-    while (o->BekleyenHeartbeat.size() > 8)
-        o->BekleyenHeartbeat.removeFirst();
-    Gonder(o, VeriMosID, VeriNcsID, kimlik,
+    Gonder(o, KendiMosID(o), KendiNcsID(o), MesajSiraGetir(),
            {QStringLiteral("<heartbeat>"), QStringLiteral("  <time>") + zaman + QStringLiteral("</time>"),
             QStringLiteral("</heartbeat>")});
 }
@@ -680,10 +839,10 @@ void TMosYonetim::MosMesaj_RoReqAll(TMosOturum* o)
 {
     if (!o || !FOturumlar.contains(o))
         return;
-    Gonder(o, VeriMosID, VeriNcsID, MesajSiraGetir(), {QStringLiteral("<roReqAll/>")});
+    Gonder(o, KendiMosID(o), KendiNcsID(o), MesajSiraGetir(), {QStringLiteral("<roReqAll/>")});
 }
 
-void TMosYonetim::MosMesaj_RoReqAll_TumOturumlar()
+void TMosYonetim::RoReqAllHepsine()
 {
     const QList<TMosOturum*> liste = FOturumlar;
     for (TMosOturum* o : liste) {
@@ -692,19 +851,30 @@ void TMosYonetim::MosMesaj_RoReqAll_TumOturumlar()
     }
 }
 
+void TMosYonetim::MosMesaj_RoReqAll_TumOturumlar()
+{
+    Iste([this] { RoReqAllHepsine(); });
+}
+
+// The record of a connection that ended stays while a message of it is with the main thread, so baglam is never
+// taken for another connection.
 void TMosYonetim::MosMesaj_RoReq(TMosOturum* o, const TMosXml& xml, const QString& roID)
 {
-    if (!o || !FOturumlar.contains(o))
-        return;
-    Gonder(o, xml.VeriMosID, xml.VeriNcsID, MesajSiraGetir(),
-           {QStringLiteral("<roReq><roID>") + roID + QStringLiteral("</roID></roReq>")});
+    Iste([this, o, mosID = xml.VeriMosID, ncsID = xml.VeriNcsID, roID] {
+        if (!o || !FOturumlar.contains(o))
+            return;
+        Gonder(o, mosID, ncsID, MesajSiraGetir(),
+               {QStringLiteral("<roReq><roID>") + roID + QStringLiteral("</roID></roReq>")});
+    });
 }
 
 void TMosYonetim::MosMesaj_ReqMachInfo(TMosOturum* o, const TMosXml& xml)
 {
-    if (!o || !FOturumlar.contains(o))
-        return;
-    Gonder(o, xml.VeriMosID, xml.VeriNcsID, MesajSiraGetir(), {QStringLiteral("<reqMachInfo/>")});
+    Iste([this, o, mosID = xml.VeriMosID, ncsID = xml.VeriNcsID] {
+        if (!o || !FOturumlar.contains(o))
+            return;
+        Gonder(o, mosID, ncsID, MesajSiraGetir(), {QStringLiteral("<reqMachInfo/>")});
+    });
 }
 
 QString TMosYonetim::MesajSiraGetir()

@@ -80,8 +80,9 @@ TAkisPanel::~TAkisPanel()
 
 void TAkisPanel::Bagla()
 {
-    connect(&FListeMos, &QListWidget::itemDoubleClicked, this,
-            [this] { Calistir(QStringLiteral("MOS"), [this] { AkisListeMosDblClick(); }); });
+    connect(&FListeMos, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* oge) {
+        Calistir(QStringLiteral("MOS"), [this, oge] { AkisListeMosDblClick(oge); });
+    });
     connect(&FListeInews, &QListWidget::itemDoubleClicked, this,
             [this] { Calistir(QStringLiteral("FTP"), [this] { AkisListeInewsDblClick(); }); });
     connect(FOgeSil, &QToolButton::clicked, this,
@@ -155,11 +156,12 @@ bool TAkisPanel::OperatorunMetni() const
     return FBaglam.Editor->document()->isModified() || !FBaglam.Dosyalar().Dosya().isEmpty();
 }
 
-void TAkisPanel::KaynakMetniAyarla(const QString& html, bool yerKoru)
+void TAkisPanel::KaynakMetniAyarla(const QString& html, bool yerKoru,
+                                   const std::shared_ptr<const BelgeAktarim::THazir>& hazir)
 {
     if (yerKoru)
-        EditorYerKoruyarakAyarla(html);
-    else
+        EditorYerKoruyarakAyarla(html, hazir);
+    else if (!hazir || !EditorIcerik::EditorHazirAyarla(FBaglam.EditorAdaptor(), *hazir))
         FBaglam.EditorHtmlAyarla(html);
     // The text is the newsroom's: only the operator's edits count as unsaved work, and it is no file of theirs, so
     // a save never writes it over the file that was open.
@@ -167,14 +169,15 @@ void TAkisPanel::KaynakMetniAyarla(const QString& html, bool yerKoru)
     FBaglam.Dosyalar().DosyaBirak();
 }
 
-void TAkisPanel::EditorYerKoruyarakAyarla(const QString& html)
+void TAkisPanel::EditorYerKoruyarakAyarla(const QString& html, const std::shared_ptr<const BelgeAktarim::THazir>& hazir)
 {
     TEditorGorunum& editor = *FBaglam.Editor;
     IBelgeEditor& belge = FBaglam.EditorAdaptor();
     const int imlec = belge.Imlec().position();
     const double kaydirma = EditorIcerik::DikeyKaydirmaGetir(belge);
     editor.setUpdatesEnabled(false);
-    EditorIcerik::EditorHtmlAyarla(belge, html);
+    if (!hazir || !EditorIcerik::EditorHazirAyarla(belge, *hazir))
+        EditorIcerik::EditorHtmlAyarla(belge, html);
     // The scroll range must hold the new text before the old place is set again.
     belge.Belge()->documentLayout()->documentSize();
     if (imlec > 0) {
@@ -221,6 +224,7 @@ TAkis* TAkisPanel::AkisAktifKaynak() const
 
 void TAkisPanel::EditorIcerikDegisti(TAkisTur tur)
 {
+    ++FEditorSecim;
     FAkisAktifTur = tur;
     FAkisAktifBaslik.clear();
     AkisListeVurgula(nullptr);
@@ -285,10 +289,10 @@ TAkis* TAkisPanel::MosAkisGetir(const QString& roID) const
     return sira >= 0 ? akislar->Akis(sira) : nullptr;
 }
 
-void TAkisPanel::AkisListeMosDblClick()
+void TAkisPanel::AkisListeMosDblClick(QListWidgetItem* oge)
 {
     TMosAkislar* akislar = FBaglam.MosAkislar();
-    const int sira = FListeMos.currentRow();
+    const int sira = oge ? FListeMos.row(oge) : FListeMos.currentRow();
     TAkis* akis = akislar && sira >= 0 ? akislar->Akis(sira) : nullptr;
     if (!akis)
         return;
@@ -303,6 +307,7 @@ void TAkisPanel::AkisListeMosDblClick()
 
 void TAkisPanel::MosAc(TAkis* akis)
 {
+    ++FEditorSecim;
     // Two sources never write into the editor at once.
     if (FGuncelleFtp->isChecked())
         FtpDugmeBirak();
@@ -364,12 +369,17 @@ void TAkisPanel::SurumAlClick()
     if (FKaynakBekleyen == TKaynakBekleyen::Yok)
         return;
     SorupYap(true, [this] {
+        ++FEditorSecim;
         // Looked at after the answer: the newsroom may have gone on meanwhile.
         if (FKaynakBekleyen == TKaynakBekleyen::Degisti) {
             if (TAkis* akis = AkisAktifKaynak())
                 AkisEditoreAktar(akis);
-            else if (FAkisAktifTur == TAkisTur::atInews && FINewsYonetim && !FYukleniyor)
+            else if (FAkisAktifTur == TAkisTur::atInews && FINewsYonetim && !FYukleniyor) {
                 INewsGoster();
+                // The bar of a load's result: without the auto update the editor follows nothing now.
+                if (!FGuncelleFtp->isChecked())
+                    FBaglam.OtoGuncelPanelGoster(false);
+            }
         } else if (FKaynakBekleyen == TKaynakBekleyen::Silindi) {
             MosEditorBosalt();
         }
@@ -420,7 +430,10 @@ void TAkisPanel::AkisListeOgeSilClick()
     TDiyalogSoru soru;
     soru.Tur = TDiyalogTur::Soru;
     soru.Dugmeler = TDiyalogDugme::EvetHayir;
-    soru.Metin = TDil::Dil(QStringLiteral("StdMain_DeleteSelectedRundown"), QStringLiteral("Delete selected rundown?"));
+    // Named, so the operator sees which one goes before saying yes.
+    soru.Metin =
+        TDil::Dil(QStringLiteral("StdMain_DeleteSelectedRundown"), QStringLiteral("Delete selected rundown?")) +
+        QStringLiteral("\n\n") + secili->text();
     QPointer<TAkisPanel> panel(this);
     TAkis* secilen = mos && FBaglam.MosAkislar() ? FBaglam.MosAkislar()->Akis(liste.row(secili)) : nullptr;
     if (mos && !secilen)
@@ -496,10 +509,24 @@ void TAkisPanel::INewsYukleBaslat(const QString& kuyruk)
     FGuncelleFtp->setEnabled(true);
     // Escape reaches the window's filter only while the load runs.
     qApp->installEventFilter(this);
+    // What the editor holds now: the queue replaces it at the end only if the operator has not changed it by then.
+    const QTextDocument& belge = *FBaglam.Editor->document();
+    FYukBaslangic = {FEditorSecim, belge.revision(), FBaglam.Dosyalar().Dosya()};
     const TAyar::TINewsAdres adres = Ayar.INews;
     const bool yenile = std::exchange(FBaglantiYenile, false);
-    const bool basladi = FYukleIsci.Baslat([this, kuyruk, adres, yenile] {
-        const TYukSonuc sonuc = INewsRundownYukle(kuyruk, adres, yenile);
+    const TStilModel stil = FBaglam.EditorAdaptor().Stil();
+    const bool basladi = FYukleIsci.Baslat([this, kuyruk, adres, yenile, stil] {
+        TYukSonuc sonuc = INewsRundownYukle(kuyruk, adres, yenile);
+        // Parsed and cut into blocks here: a story of megabytes would hold the window for it.
+        if (sonuc.Tamam) {
+            try {
+                sonuc.Hazir =
+                    BelgeAktarim::Hazirla(QStringLiteral("<body>") + sonuc.Html + QStringLiteral("</body>"), stil);
+            } catch (const std::exception& e) {
+                TProYardimci::HataYaz(QStringLiteral("INews: ") +
+                                      GunlukMetin(QString::fromLocal8Bit(e.what()), kGunlukHataSinir));
+            }
+        }
         FYukleIsci.Devri().Calistir(FYukleIsci.Sahip(), [this, kuyruk, sonuc] {
             KorumaliCalistir(kHataOnEk, [&] { INewsYuklemeBitti(kuyruk, sonuc); });
         });
@@ -559,6 +586,10 @@ void TAkisPanel::INewsYuklemeBitti(const QString& kuyruk, const TYukSonuc& sonuc
         return;
     }
     const bool ayni = FAkisAktifTur == TAkisTur::atInews && FAkisAktifBaslik == kuyruk;
+    if (EditorYuklemedeDegisti()) {
+        YuklenenBekler(kuyruk, ayni);
+        return;
+    }
     // An iNews rundown in the editor ends any MOS source; the banner stays while the auto update runs.
     if (FGuncelleFtp->isChecked())
         SetAkisAktifKaynak(nullptr);
@@ -566,13 +597,44 @@ void TAkisPanel::INewsYuklemeBitti(const QString& kuyruk, const TYukSonuc& sonuc
         FBaglam.OtoGuncelPanelGoster(false);
     FBaglam.HaberListeYonetim().HaberListeTemizle();
     const QString html = QStringLiteral("<body>") + sonuc.Html + QStringLiteral("</body>");
-    KaynakMetniAyarla(html, ayni);
+    KaynakMetniAyarla(html, ayni, sonuc.Hazir);
     FBaglam.HaberListeYonetim().EditorAkis().Tur = TAkisTur::atInews;
     FAkisAktifTur = TAkisTur::atInews;
     FAkisAktifBaslik = kuyruk;
     FBaglam.HaberListeYonetim().HaberListeGuncelleErtele();
     const QList<QListWidgetItem*> bulunan = FListeInews.findItems(kuyruk, Qt::MatchExactly);
     AkisListeVurgula(bulunan.isEmpty() ? nullptr : bulunan.first());
+}
+
+bool TAkisPanel::EditorYuklemedeDegisti() const
+{
+    const QTextDocument& belge = *FBaglam.Editor->document();
+    return FEditorSecim != FYukBaslangic.Secim || FBaglam.Dosyalar().Dosya() != FYukBaslangic.Dosya ||
+           (belge.isModified() && belge.revision() != FYukBaslangic.Revizyon);
+}
+
+void TAkisPanel::YuklenenBekler(const QString& kuyruk, bool ayni)
+{
+    Yaz(QStringLiteral("INews: %1 loaded while the editor changed; the editor keeps its text")
+            .arg(GunlukMetin(kuyruk, kGunlukHataSinir)));
+    if (ayni) {
+        // The queue on screen, edited meanwhile: its new version waits behind the bar, as the auto update's does.
+        FBaglam.OtoGuncelPanelGoster(true);
+        KaynakBekleyenAyarla(TKaynakBekleyen::Degisti, kuyruk);
+        return;
+    }
+    if (FAkisAktifTur == TAkisTur::atInews) {
+        // The text is of a queue the manager no longer has open: the editor follows no queue any more.
+        if (FGuncelleFtp->isChecked())
+            FtpDugmeBirak();
+        FAkisAktifTur = TAkisTur::atYok;
+        FAkisAktifBaslik.clear();
+        AkisListeVurgula(nullptr);
+    }
+    DurumYaz(TDil::Dil(QStringLiteral("StdMain_FtpLoadKept"),
+                       QStringLiteral("FTP: %1 was loaded, but the editor changed meanwhile and keeps its text; "
+                                      "double-click the queue to show it"))
+                 .replace(QLatin1String("%1"), kuyruk));
 }
 
 void TAkisPanel::INews_OnDurum(const QString& durum)
@@ -628,8 +690,16 @@ void TAkisPanel::INewsYukleyiciBaslat()
     if ((FINewsYukleyici && FINewsYukleyici->Calisiyor()) || !FINewsYonetim)
         return;
     FINewsYukleyici = std::make_unique<TInewsYukleyici>(FINewsYonetim.get());
-    FINewsYukleyici->OnGuncellendi = [this](TInewsYukleyici*) {
-        KorumaliCalistir(kHataOnEk, [this] { INewsYukleyici_OnGuncellendi(); });
+    // The change is drafted on the polling thread, with the sheet the editor has now (a newer one imports on the
+    // main thread instead).
+    TInewsFtpYonetim* yonetim = FINewsYonetim.get();
+    const TStilModel stil = FBaglam.EditorAdaptor().Stil();
+    FINewsYukleyici->OnHazirla = [yonetim, stil](TInewsYukleyici*) {
+        return BelgeAktarim::Hazirla(QStringLiteral("<body>") + yonetim->AkisMetinGetir() + QStringLiteral("</body>"),
+                                     stil);
+    };
+    FINewsYukleyici->OnGuncellendi = [this](TInewsYukleyici* kaynak) {
+        KorumaliCalistir(kHataOnEk, [this, kaynak] { INewsYukleyici_OnGuncellendi(kaynak->SonHazir()); });
     };
     FINewsYukleyici->OnDurdu = [this](TInewsYukleyici* kaynak, const QString& metin) {
         if (kaynak == FINewsYukleyici.get())
@@ -647,7 +717,7 @@ void TAkisPanel::INewsYukleyiciBitir()
     FBitenYukleyiciler.push_back(std::move(FINewsYukleyici));
 }
 
-void TAkisPanel::INewsYukleyici_OnGuncellendi()
+void TAkisPanel::INewsYukleyici_OnGuncellendi(const std::shared_ptr<const BelgeAktarim::THazir>& hazir)
 {
     // A load started meanwhile brings the rundown itself (and holds the connection).
     if (FKapandi || FYukleniyor || FAkisAktifTur != TAkisTur::atInews || !FINewsYonetim)
@@ -660,17 +730,18 @@ void TAkisPanel::INewsYukleyici_OnGuncellendi()
         KaynakBekleyenAyarla(TKaynakBekleyen::Degisti, FAkisAktifBaslik);
         return;
     }
-    INewsGoster();
+    INewsGoster(hazir);
 }
 
-void TAkisPanel::INewsGoster()
+void TAkisPanel::INewsGoster(std::shared_ptr<const BelgeAktarim::THazir> hazir)
 {
     KaynakBekleyenAyarla(TKaynakBekleyen::Yok, QString());
     ImlecAyarla(kImlecKumSaati);
     const struct TImlecGeri {
         ~TImlecGeri() { ImlecAyarla(kImlecVarsayilan); }
     } imlecGeri;
-    KaynakMetniAyarla(QStringLiteral("<body>") + FINewsYonetim->AkisMetinGetir() + QStringLiteral("</body>"), true);
+    KaynakMetniAyarla(QStringLiteral("<body>") + FINewsYonetim->AkisMetinGetir() + QStringLiteral("</body>"), true,
+                      hazir);
 }
 
 void TAkisPanel::INewsYukleyici_OnDurdu(const QString& metin)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <shared/document/BelgeAktarim.h>
 #include <shared/settings/Ayar.h>
 #include <shared/thread/Isci.h>
 #include <studio/editor/EditorDosya.h>
@@ -83,8 +84,8 @@ public:
     void AkisListeVurgula(QListWidgetItem* oge);
 
     void AkisSayfalarChange();
-    void AkisListeMosDblClick();
-    void AkisListeInewsDblClick(); // also the FTP-update hot key
+    void AkisListeMosDblClick(QListWidgetItem* oge = nullptr); // the item double-clicked, else the current one
+    void AkisListeInewsDblClick();                             // also the FTP-update hot key
     void AkisListeGuncelleFtpClick();
     void AkisListeGuncelleMosClick();
     void AkisListeOgeSilClick();
@@ -122,6 +123,7 @@ private:
         bool Tamam = false;
         QString Hata;
         QString Html;
+        std::shared_ptr<const BelgeAktarim::THazir> Hazir; // Html drafted for the editor on the worker
     };
     void Bagla();
     void Calistir(const QString& ad, const std::function<void()>& govde);
@@ -135,18 +137,26 @@ private:
     // Worker thread; yenile: drop the connection first.
     TYukSonuc INewsRundownYukle(const QString& kuyruk, const TAyar::TINewsAdres& adres, bool yenile);
     void INewsYuklemeBitti(const QString& kuyruk, const TYukSonuc& sonuc);
+    // The operator changed the editor, chose other content for it or saved it since the load started.
+    bool EditorYuklemedeDegisti() const;
+    // The loaded queue does not replace what the editor holds; the bar or the status bar says so.
+    void YuklenenBekler(const QString& kuyruk, bool ayni);
     void INewsYukleyiciBaslat();
     void INewsYukleyiciBitir();
-    void INewsYukleyici_OnGuncellendi();
-    void INewsGoster(); // the queue as the manager holds it, the caret and the scroll kept
+    void INewsYukleyici_OnGuncellendi(const std::shared_ptr<const BelgeAktarim::THazir>& hazir);
+    // The queue as the manager holds it, the caret and the scroll kept; hazir: its draft, when one was made.
+    void INewsGoster(std::shared_ptr<const BelgeAktarim::THazir> hazir = {});
     void INewsYukleyici_OnDurdu(const QString& metin);
     void FtpDugmeBirak(); // releases the auto-update button as its click does
     void INews_OnDurum(const QString& durum);
     // What the editor holds is the operator's: edited, or saved to a file of theirs.
     bool OperatorunMetni() const;
     // Puts the newsroom's text (or an empty page) into the editor; the file name goes with what was there.
-    void KaynakMetniAyarla(const QString& html, bool yerKoru);
-    void EditorYerKoruyarakAyarla(const QString& html); // the caret and the scroll stay where they were
+    // hazir: html drafted on a worker, written when it still fits the editor's sheet.
+    void KaynakMetniAyarla(const QString& html, bool yerKoru,
+                           const std::shared_ptr<const BelgeAktarim::THazir>& hazir = {});
+    // The caret and the scroll stay where they were.
+    void EditorYerKoruyarakAyarla(const QString& html, const std::shared_ptr<const BelgeAktarim::THazir>& hazir = {});
     void DurumYaz(const QString& metin);
     void Yaz(const QString& satir);
 
@@ -165,6 +175,12 @@ private:
     bool FKapandi = false;
     bool FBaglantiYenile = false;
     TKaynakBekleyen FKaynakBekleyen = TKaynakBekleyen::Yok;
+    quint64 FEditorSecim = 0; // counts the operator's choices of what the editor shows
+    struct TYukBaslangic {
+        quint64 Secim = 0;
+        int Revizyon = 0;
+        QString Dosya;
+    } FYukBaslangic; // the editor as it was when the running load started
     std::unique_ptr<TInewsFtpYonetim> FINewsYonetim;
     std::unique_ptr<TInewsYukleyici> FINewsYukleyici;
     std::vector<std::unique_ptr<TInewsYukleyici>> FBitenYukleyiciler; // asked to stop, joined once ended

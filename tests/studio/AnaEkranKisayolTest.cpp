@@ -4,6 +4,7 @@
 #include <shared/hotkeys/GlobalTuslar.h>
 #include <shared/link/IstemciYonetim.h>
 #include <shared/settings/Ayar.h>
+#include <studio/controllers/StudioKumanda.h>
 #include <studio/prompter/PrompterYonetim.h>
 #include <tests/shared/hotkeys/XIstemci.h>
 #include <tests/support/SahteEngine.h>
@@ -128,7 +129,7 @@ TEST_F(KisayolTest, AyniTusIlkAyaraGiderUygulaTuslariYeniler)
 
     // A changed key reaches the hook with the next apply of the settings.
     Ayar.Kisayol_BosEkran = 121; // F10
-    e.GlobalTuslarAyarla();
+    e.Kumanda().GlobalTuslarAyarla();
     ASSERT_TRUE(DonguyleBekle([&] { return Kanca->TutulanTuslar().contains(121); }));
     EXPECT_EQ(Bas(XK_Control_L, XK_F10, 1), QStringList{"YAYIN EKRANBOS 1"});
 }

@@ -6,6 +6,7 @@
 #include <shared/controllers/KumandaYonetim.h>
 #include <shared/link/IstemciYonetim.h>
 #include <shared/settings/Ayar.h>
+#include <studio/controllers/StudioKumanda.h>
 #include <studio/prompter/PrompterYonetim.h>
 #include <tests/shared/controllers/PtyCifti.h>
 #include <tests/support/SahteEngine.h>
@@ -128,8 +129,8 @@ TEST_F(KumandaTest, UzakEngineIcinKumandaKomutGonderir)
 
     // A held key is a long press: to the start and to the end.
     Engine.Temizle();
-    e.KumandaYonetim_OnTusUzunBasildi(nullptr, tusSol);
-    e.KumandaYonetim_OnTusUzunBasildi(nullptr, tusSag);
+    e.Kumanda().TusUzunBasildi(tusSol);
+    e.Kumanda().TusUzunBasildi(tusSag);
     ASSERT_TRUE(DonguyleBekle([&] { return Komutlar().size() >= 4; }));
     EXPECT_EQ(Komutlar(), (QStringList{"PROMPTER DURDUR ", "GIT BAS ", "PROMPTER DURDUR ", "GIT SON "}));
 }
@@ -140,7 +141,7 @@ TEST_F(KumandaTest, YerelEngineIleKumandaAcilmaz)
     EXPECT_EQ(e.KumandaYonetim(), nullptr);
     OlaylariIsle(300);
     EXPECT_EQ(AcikTanimlayici(Pty.YanYol()), 1); // the test's own end only
-    EXPECT_FALSE(e.KumandaSahibi());
+    EXPECT_FALSE(TStudioKumanda::KumandaSahibi());
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // The spot box and the information panel on the running engine form, driven over the command link.
 #include <engine/command/EngineKomut.h>
 #include <engine/forms/LMEngine.h>
+#include <engine/output/CikisGeometri.h>
 #include <engine/picture/BilgiPanel.h>
 #include <engine/picture/SpotKatman.h>
+#include <engine/scroll/KayanBlok.h>
+#include <shared/document/EditorStil.h>
 #include <shared/settings/Ayar.h>
 #include <tests/engine/EngineTestOrtam.h>
 
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 namespace {
@@ -30,9 +34,9 @@ int FarkliPiksel(const QImage& a, const QImage& b, const QRect& alan)
 
 class EngineResimTest : public EngineTest {
 protected:
-    TLMEngine& Baslat()
+    TLMEngine& Baslat(bool gercekBelge = false)
     {
-        TLMEngine& form = FormOlustur(20000);
+        TLMEngine& form = gercekBelge ? GercekBelgeyleOlustur() : FormOlustur(20000);
         EXPECT_TRUE(form.Komut() && form.Komut()->Baslat(0));
         Peer.connectToHost(QHostAddress::LocalHost, form.Komut()->Sunucu().Port());
         EXPECT_TRUE(DonguyleBekle([this] { return Peer.state() == QAbstractSocket::ConnectedState; }));
@@ -71,6 +75,15 @@ protected:
     {
         Peer.write(satir + "\r\nDURUM\r\n");
         Frame("DURUM", "BILGI");
+    }
+    TLMEngine& GercekBelgeyleOlustur()
+    {
+        TLMEngine::TBaglam baglam;
+        baglam.Diyalog = &Diyalog;
+        baglam.Sayac = &Sayac;
+        baglam.Gunluk = [this](const QString& satir) { Gunluk.append(satir); };
+        Form = std::make_unique<TLMEngine>(std::move(baglam));
+        return *Form;
     }
 
     QTcpSocket Peer;
@@ -218,6 +231,51 @@ TEST_F(EngineResimTest, BilgiPaneliAltF12VeKapanis)
     Ayar.PromptInfoPanel = false; // closing stores the panel's own state
     FormKapat();
     EXPECT_TRUE(Ayar.PromptInfoPanel);
+}
+
+// Page pictures at the window's scale feed the outputs too: resampled to the frame, the page's colour reaches its
+// edge columns as it does in the window.
+TEST_F(EngineResimTest, PencereOlcegindeCiktiKenariSayfaRengi)
+{
+    Ayar.IsaretciGoster = false; // the script from the frame's left edge
+    TLMEngine& form = Baslat(true);
+    form.resize(1919, 1079);
+    form.show();
+    ASSERT_TRUE(DonguyleBekle([&] { return form.GrafikKatman()->size() == QSize(1919, 1079); }));
+    ASSERT_EQ(form.CerceveBoyut(), QSize(1920, 1080));
+
+    constexpr quint32 kSayfa = 0xFF1D1D1D;
+    TEditorStilParametre p;
+    p.SayfaZemin = kSayfa;
+    p.SayfaYazi = 0xFFFFFFFF;
+    p.Engine = true;
+    QByteArray html = "<h1 id=\"STORY0001\">Story</h1>";
+    for (int i = 0; i < 60; ++i)
+        html += "<p>Line " + QByteArray::number(i) + "</p>";
+    Komut("ICERIK YAZI " + html.toBase64() + "\r\nICERIK STIL " +
+          EditorStil::EditorStilMetniOlustur(p).toUtf8().toBase64() + "\r\nICERIK UYGULA\r\nGIT BAS");
+
+    // The window a pixel short of the frame, full screen (the layout's margin), and the smallest window scale.
+    for (const QSize pencere : {QSize(1919, 1079), QSize(1920, 1080), QSize(1920, 1034)}) {
+        SCOPED_TRACE(testing::Message() << pencere.width() << "x" << pencere.height());
+        form.resize(pencere);
+        ASSERT_TRUE(DonguyleBekle([&] { return form.GrafikKatman()->size() == pencere; }));
+        const double s = OlcekCerceveHesapla(QSizeF(pencere), QSizeF(1920, 1080)).height() / 1080;
+        const int satir = int(std::lround(TKayanBlok::kSayfaYukseklik * s));
+        ASSERT_TRUE(DonguyleBekle([&] {
+            return form.KayanBlok().SayfaOlcek().Satir == satir && !form.KayanBlok().Resimler().empty() &&
+                   !form.KayanBlok().Resimler().front().isNull();
+        })) << "pictures at "
+            << satir << " rows a page";
+
+        const QImage r = Goruntu("");
+        ASSERT_EQ(r.size(), QSize(1920, 1080));
+        for (const int y : {5, 300, 700, 1070}) {
+            for (const int x : {0, 1, 2, 1917, 1918, 1919})
+                EXPECT_EQ(r.pixel(x, y) & 0xFFFFFFu, kSayfa & 0xFFFFFFu)
+                    << "column " << x << " row " << y << ", page colour inside " << std::hex << r.pixel(960, y);
+        }
+    }
 }
 
 } // namespace

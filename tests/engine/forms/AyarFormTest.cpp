@@ -10,6 +10,8 @@
 #include <shared/settings/Ayar.h>
 #include <tests/engine/EngineTestOrtam.h>
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -21,8 +23,10 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -553,6 +557,119 @@ TEST(AyarFormListe, IcerenBul)
     EXPECT_EQ(liste.count(QString()), 3);
     EXPECT_EQ(TAyarEkran::ListedeIcerenBul(liste, QStringLiteral("960x540")), 5);
     EXPECT_EQ(TAyarEkran::ListedeIcerenBul(liste, QStringLiteral("1280X720")), -1);
+}
+
+} // namespace
+
+namespace {
+
+// What a screen reader says a field is: its name, or for a combo box (whose name on Linux is its value) the text of
+// the label it is the buddy of.
+QString NeOldugu(QWidget* w)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    if (!a)
+        return {};
+    if (!qobject_cast<QComboBox*>(w))
+        return a->text(QAccessible::Name);
+    const auto etiketler = a->relations(QAccessible::Label);
+    return etiketler.isEmpty() ? QString() : etiketler.first().first->text(QAccessible::Name);
+}
+
+struct TAlanAd {
+    const char* alan;
+    QWidget* (*bul)(TAyarEkran&);
+    const char* ad;
+};
+#define LM_ALAN(uye) #uye, [](TAyarEkran & f) -> QWidget* { return f.uye; }
+const TAlanAd kAlanAdlari[] = {
+    {LM_ALAN(PromptPerformansYuksek), "High Performance"},
+    {LM_ALAN(PromptBosEkran), "Blank Screen"},
+    {LM_ALAN(PromptFareGizle), "Auto Hide Mouse"},
+    {LM_ALAN(PromptLog), "Logging"},
+    {LM_ALAN(PromptLoop), "Loop"},
+    {LM_ALAN(PromptInfoPanel), "Info Panel"},
+    {LM_ALAN(PointerTipCmb), "Type"},
+    {LM_ALAN(PointerGoster), "Show"},
+    {LM_ALAN(PointerOkKonum), "Position"},
+    {LM_ALAN(PointerOkYerSol), "On Left"},
+    {LM_ALAN(PointerOkYerSag), "On Right"},
+    {LM_ALAN(PointerOkRenk[0]), "Color: Light Slate Gray"},
+    {LM_ALAN(PointerOkRenk[2]), "Color: Red"},
+    {LM_ALAN(PointerOkRenk[9]), "Color: Black"},
+    {LM_ALAN(PointerBarKonum), "Position"},
+    {LM_ALAN(PointerBarBoyut), "Gap"},
+    {LM_ALAN(PointerBarAlfa), "Opacity"},
+    {LM_ALAN(PointerSifirla), "Reset To Default"},
+    {LM_ALAN(KontrolTersTuslar), "Revert Up-Down Keys"},
+    {LM_ALAN(KontrolTersFare), "Revert Mouse Wheel"},
+    {LM_ALAN(KontrolTersJOG), "Revert JOG Scroller"},
+    {LM_ALAN(KontrolTersRF), "Revert RF Slider"},
+    {LM_ALAN(PromptHizFaktor), "Speed Factor"},
+    {LM_ALAN(PromptHizMakArtir), "Boost Max Speed"},
+    {LM_ALAN(PromptEkranSira), "Main Display"},
+    {LM_ALAN(PromptCozunurluk), "Display Resolution"},
+    {LM_ALAN(OutputEkranFlip), "Flip Display"},
+    {LM_ALAN(OutputEkranMirror), "Mirror Display"},
+    {LM_ALAN(OutputEkranGizle), "Hide Main During Output"},
+    {LM_ALAN(OutputDecklink), "Output Device"},
+    {LM_ALAN(OutputDecklinkMod), "Output Mode"},
+    {LM_ALAN(OutputCihazFlip), "Flip Output"},
+    {LM_ALAN(OutputCihazMirror), "Mirror Output"},
+    {LM_ALAN(NdiAktif), "Active"},
+    {LM_ALAN(NdiYayinAdi), "Stream Name"},
+    {LM_ALAN(NdiPreset[0]), "Full"},
+    {LM_ALAN(NdiCozunurluk), "Resolution"},
+    {LM_ALAN(NdiFps), "Frame Rate"},
+    {LM_ALAN(NdiInterlace), "Interlaced"},
+    {LM_ALAN(NdiFlip), "Flip Stream"},
+    {LM_ALAN(NdiMirror), "Mirror Stream"},
+    {LM_ALAN(NetAktif), "Allow remote control over network"},
+    {LM_ALAN(NetPort), "Engine Port:"},
+    {LM_ALAN(NetAdresTumu), "Allow all connections"},
+    {LM_ALAN(NetAdresKisitla), "Allow these IP addresses only:"},
+    {LM_ALAN(NetAdresGir), "Client IP Address"},
+    {LM_ALAN(NetAdresEkle), "Add IP Address"},
+    {LM_ALAN(NetAdresSil), "Remove IP Address"},
+    {LM_ALAN(NetAdresListe), "Allowed IP Addresses"},
+    {LM_ALAN(NetAktifListe), "Active Clients:"},
+    {LM_ALAN(CCAktif), "Active"},
+    {LM_ALAN(CCGenel_SatirAdet), "Lines"},
+    {LM_ALAN(CCGenel_SureSiyah), "Timeout To Black"},
+    {LM_ALAN(CCGenel_CikisListe), "Outputs"},
+    {LM_ALAN(CCFab_IP), "IP"},
+    {LM_ALAN(CCFab_Port), "Port"},
+    {LM_ALAN(CCFab_RestUrl), "URL"},
+    {LM_ALAN(CCFab_RestSayfa), "Resource"},
+    {LM_ALAN(CCDosya_Konum), "Location"},
+    {LM_ALAN(KomutTamam), "OK"},
+    {LM_ALAN(KomutVazgec), "Cancel"},
+    {LM_ALAN(KomutUygula), "Apply"},
+};
+#undef LM_ALAN
+
+TEST_F(AyarFormTest, HerAlanNeOldugunuSoyler)
+{
+    TAyarEkran& f = Ac();
+    for (const TAlanAd& d : kAlanAdlari) {
+        QWidget* w = d.bul(f);
+        ASSERT_NE(w, nullptr) << d.alan;
+        EXPECT_EQ(NeOldugu(w).toStdString(), d.ad) << d.alan;
+    }
+    // Nothing an operator can change or press is left without a name, on any page, shown or hidden.
+    for (QWidget* w : f.findChildren<QWidget*>()) {
+        const bool alan = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                          qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractSlider*>(w) ||
+                          (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget())) ||
+                          qobject_cast<QAbstractItemView*>(w);
+        // The parts of a tab bar, a spin box or a list are read with it.
+        if (!alan || qobject_cast<QScrollBar*>(w) || qobject_cast<QTabBar*>(w->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            continue;
+        EXPECT_FALSE(NeOldugu(w).trimmed().isEmpty())
+            << w->metaObject()->className() << " " << w->objectName().toStdString() << " on "
+            << (w->parentWidget() ? w->parentWidget()->metaObject()->className() : "");
+    }
 }
 
 } // namespace

@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QWidget>
 
@@ -89,6 +91,23 @@ TEST_P(QtDiyalogMesajTest, TamamlaKapanir)
 
 INSTANTIATE_TEST_SUITE_P(, QtDiyalogMesajTest, ::testing::ValuesIn(kSimgeler),
                          [](const auto& i) { return std::string(i.param.ad); });
+
+// A short text still leaves the title whole: the box is as wide as the title in a bold face and the title bar's
+// buttons beside it.
+TEST_F(QtDiyalogTest, KisaMetinliKutuBasligaYeter)
+{
+    for (const QString& baslik : {QStringLiteral("Lumascrip Studio"), QStringLiteral("Lumascrip Engine Settings")}) {
+        Diyalog.Mesaj(&Sahip, TDiyalogTur::Duz, baslik, QStringLiteral("Can not connected!"), {});
+        QMessageBox* kutu = AcikBul<QMessageBox>();
+        ASSERT_NE(kutu, nullptr);
+        QFont kalin = kutu->font();
+        kalin.setBold(true);
+        const int butonlar = 3 * kutu->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, kutu);
+        EXPECT_GE(kutu->width(), QFontMetrics(kalin).horizontalAdvance(baslik) + butonlar) << baslik.toStdString();
+        QTest::mouseClick(kutu->button(QMessageBox::Ok), Qt::LeftButton);
+        EXPECT_TRUE(Kapandi(kutu));
+    }
+}
 
 // Without an owner the box blocks no window, so the engine stays usable on air while a notice is shown.
 TEST_F(QtDiyalogTest, SahipsizMesajHicbirPencereyiKilitlemez)

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <thread>
 
 #include <libxml/tree.h>
 
@@ -103,6 +105,48 @@ TEST_P(GidisDonusTest, ElemanlarKalirIkinciGecisAyni)
 
 INSTANTIATE_TEST_SUITE_P(, GidisDonusTest, ::testing::ValuesIn(kOrnekler),
                          [](const auto& i) { return std::string(i.param.ad); });
+
+// Made on a worker and written on this thread, the script is the document Yukle makes.
+class HazirYukleTest : public ::testing::TestWithParam<TOrnek> {};
+
+TEST_P(HazirYukleTest, YukleIleAyniBelge)
+{
+    const QString kaynak = QString::fromUtf8(GetParam().html);
+    for (int tur : {0, 1}) {
+        TEditorStilParametre p;
+        const TStilModel model(tur == 0 ? QString() : EditorStil::EditorStilMetniOlustur(p));
+        QTextDocument yuklenen;
+        BelgeAktarim::Yukle(&yuklenen, kaynak, model);
+        std::shared_ptr<const BelgeAktarim::THazir> hazir;
+        std::thread([&] { hazir = BelgeAktarim::Hazirla(kaynak, model); }).join();
+        QTextDocument yazilan;
+        ASSERT_TRUE(BelgeAktarim::HazirYukle(&yazilan, *hazir, model));
+        EXPECT_EQ(BelgeAktarim::HtmlGetir(&yazilan, model), BelgeAktarim::HtmlGetir(&yuklenen, model))
+            << "sheet " << tur;
+        ASSERT_EQ(yazilan.blockCount(), yuklenen.blockCount());
+        for (QTextBlock a = yazilan.begin(), b = yuklenen.begin(); a.isValid(); a = a.next(), b = b.next()) {
+            EXPECT_EQ(a.isVisible(), b.isVisible()) << a.blockNumber();
+            EXPECT_EQ(a.blockFormat(), b.blockFormat()) << a.blockNumber();
+        }
+        EXPECT_EQ(yazilan.defaultFont(), yuklenen.defaultFont());
+        EXPECT_FALSE(yazilan.isUndoAvailable());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, HazirYukleTest, ::testing::ValuesIn(kOrnekler),
+                         [](const auto& i) { return std::string(i.param.ad); });
+
+TEST(HazirYukleBaskaSayfa, BelgeyeDokunmaz)
+{
+    TEditorStilParametre p;
+    const TStilModel editor(EditorStil::EditorStilMetniOlustur(p));
+    const auto hazir = BelgeAktarim::Hazirla(QStringLiteral("<p>yeni</p>"), TStilModel());
+    QTextDocument belge;
+    BelgeAktarim::Yukle(&belge, QStringLiteral("<p>eski</p>"), editor);
+    const QString once = BelgeAktarim::HtmlGetir(&belge, editor);
+    EXPECT_FALSE(BelgeAktarim::HazirYukle(&belge, *hazir, editor));
+    EXPECT_EQ(BelgeAktarim::HtmlGetir(&belge, editor), once);
+}
 
 } // namespace
 

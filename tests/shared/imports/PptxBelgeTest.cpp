@@ -209,11 +209,18 @@ struct TRetDurum {
     qint64 toplamSinir;
     qint64 adetSinir;
     int hazirlik; // 0 missing file, 1 not a ZIP, 2 two slides of ~3 KB
+    const char* neden;
+    qint64 paragrafSinir = TCiktiSinir().ParagrafEnFazla;
+    qint64 karakterSinir = TCiktiSinir().KarakterEnFazla;
 };
 const TRetDurum kRetDurumlar[] = {
-    {"DosyaYok", 64 << 20, 512 << 20, 100, 0},     {"ZipDegil", 64 << 20, 512 << 20, 100, 1},
-    {"GirdiSiniriAsar", 2048, 512 << 20, 100, 2},  {"ToplamSiniriAsar", 64 << 20, 5000, 100, 2},
-    {"GirdiAdediAsar", 64 << 20, 512 << 20, 1, 2},
+    {"DosyaYok", 64 << 20, 512 << 20, 100, 0, "damaged"},
+    {"ZipDegil", 64 << 20, 512 << 20, 100, 1, "damaged"},
+    {"GirdiSiniriAsar", 2048, 512 << 20, 100, 2, "too large"},
+    {"ToplamSiniriAsar", 64 << 20, 5000, 100, 2, "too large"},
+    {"GirdiAdediAsar", 64 << 20, 512 << 20, 1, 2, "more than 1 parts"},
+    {"ParagrafSiniriAsar", 64 << 20, 512 << 20, 100, 2, "more than 1 paragraphs", 1},
+    {"KarakterSiniriAsar", 64 << 20, 512 << 20, 100, 2, "more than 5000 characters", 100, 5000},
 };
 class PptxRetTest : public ::testing::TestWithParam<TRetDurum> {
 protected:
@@ -234,8 +241,11 @@ TEST_P(PptxRetTest, TemizBasarisizlik)
     belge.Sinir.GirdiEnFazlaBayt = GetParam().girdiSinir;
     belge.Sinir.ToplamEnFazlaBayt = GetParam().toplamSinir;
     belge.Sinir.GirdiEnFazlaAdet = GetParam().adetSinir;
+    belge.Cikti.ParagrafEnFazla = GetParam().paragrafSinir;
+    belge.Cikti.KarakterEnFazla = GetParam().karakterSinir;
     EXPECT_FALSE(belge.DosyaYukle(dosya));
     EXPECT_TRUE(belge.Slaytlar.isEmpty());
+    EXPECT_TRUE(belge.Neden.contains(QLatin1String(GetParam().neden))) << belge.Neden.toStdString();
 }
 INSTANTIATE_TEST_SUITE_P(, PptxRetTest, ::testing::ValuesIn(kRetDurumlar),
                          [](const auto& i) { return std::string(i.param.ad); });

@@ -453,13 +453,38 @@ struct TSinirDurum {
     const char* ad;
     int cerceveAdet; // complete frames of cerceveBayt payload each
     int cerceveBayt;
-    int acikBayt; // then this many payload bytes of a frame that never ends
-    bool kesilir;
+    std::vector<QByteArray> acik; // then the pieces of bytes that never end a frame, each its own read
+    const char* gunluk;           // the line that says why the link was dropped; null: it stays up
 };
+void PrintTo(const TSinirDurum& d, std::ostream* os)
+{
+    *os << d.ad;
+}
 
+const QByteArray kIcerikBas("<lumascrip komut=\"ICERIK\" param=\"YAZI\">");
+const QByteArray kCop = QByteArray("<b>no frame > here</b> <lumas\r\n").repeated(1024); // 31 KiB
+
+// The pool is capped at 64 KiB, a status report at 16 KiB.
 const TSinirDurum kSinirlar[] = {
-    {"BekleyenSiniriAsar", 0, 0, 200 * 1024, true},
-    {"TamCercevelerSayilmaz", 50, 8 * 1024, 0, false},
+    {"BekleyenSiniriAsar",
+     0,
+     0,
+     {kIcerikBas + QByteArray(200 * 1024, 'Q')},
+     "more than 65536 bytes received without a complete frame"},
+    {"TamCercevelerSayilmaz", 50, 8 * 1024, {}, nullptr},
+    {"CopSiniriAsar", 0, 0, {kCop, kCop, kCop}, "more than 65536 bytes received without a complete frame"},
+    {"IcerikRaporSiniriniAsmaz", 3, 8 * 1024, {kIcerikBas + QByteArray(32 * 1024, 'Q')}, nullptr},
+    {"RaporCercevedenSonraSiniriAsar",
+     3,
+     8 * 1024,
+     {"<lumascrip komut=\"DURUM\" param=\"BILGI\">" + QByteArray(32 * 1024, 'Q')},
+     "a status report of more than 16384 bytes"},
+    // The start tag and its end come in pieces after more than a report's worth of junk.
+    {"RaporEtiketiParcaParca",
+     0,
+     0,
+     {kCop + "<lumasc", "rip komut=\"DUR", "UM\" param=\"BI", "LGI\">" + QByteArray(8 * 1024, 'Q')},
+     "a status report of more than 16384 bytes"},
 };
 
 class AlmaSiniriTest : public IstemciTest, public ::testing::WithParamInterface<TSinirDurum> {
@@ -498,27 +523,30 @@ TEST_P(AlmaSiniriTest, Etki)
 {
     const TSinirDurum& d = GetParam();
     Istemci->HavuzSinirBayt = 64 * 1024;
+    Istemci->DurumSinirBayt = 16 * 1024;
     QTcpSocket* es = Baglan();
     ASSERT_NE(es, nullptr);
-    QByteArray veri;
+    QByteArray cerceveler;
     for (int i = 0; i < d.cerceveAdet; ++i)
-        veri += "<lumascrip komut=\"ICERIK\" param=\"YAZI\">" + QByteArray(d.cerceveBayt, 'Q') + "</lumascrip>\r\n";
-    if (d.acikBayt > 0)
-        veri += "<lumascrip komut=\"ICERIK\" param=\"YAZI\">" + QByteArray(d.acikBayt, 'Q');
-    es->write(veri);
-    es->flush();
+        cerceveler +=
+            "<lumascrip komut=\"ICERIK\" param=\"YAZI\">" + QByteArray(d.cerceveBayt, 'Q') + "</lumascrip>\r\n";
+    Yaz(es, cerceveler);
+    EXPECT_EQ(Gelen.size(), size_t(d.cerceveAdet));
+    for (const QByteArray& parca : d.acik)
+        Yaz(es, parca);
 
-    if (d.kesilir) {
+    if (d.gunluk) {
         ASSERT_TRUE(DonguyleBekle([&] { return Adet("kesildi") == 1; }));
         EXPECT_FALSE(Istemci->Bagli());
         EXPECT_EQ(Istemci->BekleyenBayt(), 0);
-        EXPECT_TRUE(LogMetni().contains(QLatin1String("more than 65536 bytes received without a complete frame")));
+        EXPECT_TRUE(LogMetni().contains(QLatin1String(d.gunluk))) << LogMetni().toStdString();
         EXPECT_TRUE(DonguyleBekle([&] { return es->state() == QAbstractSocket::UnconnectedState; }));
     } else {
-        ASSERT_TRUE(DonguyleBekle([&] { return Gelen.size() == size_t(d.cerceveAdet); }));
         EXPECT_EQ(Adet("kesildi"), 0);
         EXPECT_TRUE(Istemci->Bagli());
-        EXPECT_EQ(Gelen.back().Mesaj.size(), d.cerceveBayt);
+        if (d.cerceveAdet > 0) {
+            EXPECT_EQ(Gelen.back().Mesaj.size(), d.cerceveBayt);
+        }
     }
 }
 

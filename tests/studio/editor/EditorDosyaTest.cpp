@@ -391,6 +391,18 @@ const TNedenDurum kNedenler[] = {
          ASSERT_TRUE(f.resize(f.size() - 30));
      },
      "The file is damaged or cut short, or it is not a .pptx file."},
+    {"SifreliDocx", "sifreli.docx",
+     [](const QString& yol) { DosyaYaz(yol, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + QByteArray(504, '\0')); },
+     "The file is protected by a password or saved in the older binary format. Save an unprotected .docx copy and "
+     "open that."},
+    {"KesikPdf", "kesik.pdf",
+     [](const QString& yol) {
+         PdfYaz(yol, {QStringLiteral("Night report")});
+         QFile f(yol);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(f.resize(40));
+     },
+     "The file is damaged or cut short, or it is not a .pdf file."},
     {"KorumaliPdf", "gizli.pdf", [](const QString& yol) { DosyaYaz(yol, KorumaliPdf()); },
      "The file is protected by a password. Save an unprotected copy and open that."},
     {"DerinRtf", "derin.rtf",

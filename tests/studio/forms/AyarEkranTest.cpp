@@ -9,6 +9,7 @@
 #include <studio/AnaEkran.h>
 #include <studio/forms/AyarAkisSec.h>
 #include <studio/forms/AyarEkran.h>
+#include <studio/forms/HaberDuzenleEkran.h>
 #include <studio/mos/MosYonetim.h>
 #include <tests/studio/StudioTestOrtam.h>
 
@@ -18,14 +19,17 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTcpServer>
@@ -324,6 +328,186 @@ TEST_F(AyarEkranTest, InewsKuyrukListesiUygulamadanSonraAyni)
     EXPECT_EQ(liste(), beklenen);
     EXPECT_EQ(Ayar.INews.RundownListe, QStringLiteral("/.QUEUE;/B/.RUNDOWN;"));
     QTest::mouseClick(d.KomutVazgec, Qt::LeftButton);
+}
+
+// What a screen reader says a control is: a combo box by the label that names it (its own name is its value), any
+// other control by its name, else by its label.
+QString OkunanAd(QWidget* w)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    if (!a)
+        return {};
+    const auto etiketler = a->relations(QAccessible::Label);
+    const QString etiket = etiketler.isEmpty() ? QString() : etiketler.first().first->text(QAccessible::Name);
+    if (qobject_cast<QComboBox*>(w))
+        return etiket;
+    const QString ad = a->text(QAccessible::Name);
+    return ad.trimmed().isEmpty() ? etiket : ad;
+}
+
+bool AlanMi(const QWidget* w)
+{
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractItemView*>(w);
+}
+
+// Every control an operator works in the dialog, on every page and sub-page as each is shown, with what a screen
+// reader reads for it; the inner parts of a control (a spin box's edit, a tab bar's arrows) are left out.
+std::map<QString, QString> OkunanAdlar(QDialog& d, QTabWidget* sayfalar)
+{
+    std::map<QString, QString> adlar;
+    const auto topla = [&] {
+        for (QWidget* w : d.findChildren<QWidget*>()) {
+            if (!AlanMi(w) || !w->isVisible())
+                continue;
+            bool ic = false;
+            for (QWidget* u = w->parentWidget(); u && u != &d; u = u->parentWidget())
+                ic = ic || AlanMi(u) || qobject_cast<QTabBar*>(u);
+            if (!ic && !qobject_cast<QTabBar*>(w->parentWidget()))
+                adlar[w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName()] =
+                    OkunanAd(w);
+        }
+    };
+    for (int i = 0; i < (sayfalar ? sayfalar->count() : 1); ++i) {
+        if (sayfalar)
+            sayfalar->setCurrentIndex(i);
+        const QList<QTabWidget*> altlar =
+            sayfalar ? sayfalar->widget(i)->findChildren<QTabWidget*>() : QList<QTabWidget*>();
+        if (altlar.isEmpty())
+            topla();
+        for (QTabWidget* alt : altlar) {
+            for (int j = 0; j < alt->count(); ++j) {
+                alt->setCurrentIndex(j);
+                topla();
+            }
+        }
+    }
+    return adlar;
+}
+
+struct TErisimDurum {
+    const char* alan;
+    const char* ad;
+};
+// The fields whose name is not the text they show, and a few that are.
+const TErisimDurum kAyarAdlari[] = {
+    {"GenelDil", "Language"},
+    {"GenelLog", "Logging"},
+    {"EditorDefaultFont", "Default Font Name"},
+    {"EditorDefaultFontBold", "Default Bold Style"},
+    {"EditorDefaultFontSize", "Default Font Size"},
+    {"EditorHizalaSol", "Left"},
+    {"EditorHizalaGenis", "Justify"},
+    {"EditorKelimeBol", "Word Break"},
+    {"EditorParaBosluk", "Paragraph Gap"},
+    {"EditorBaslikOran", "Header Scale"},
+    {"EditorBaslikRenk", "Header Color"},
+    {"EditorBaslikRenk2", "Header Text Color"},
+    {"EditorBaslikRenkOto", "Auto"},
+    {"EditorDefaultMarjin", "Margin"},
+    {"EditorRtlOpsiyon", "Right-to-Left Option"},
+    {"OnizleFps", "FPS"},
+    {"OnizleOlcek", "DPI Scale"},
+    {"OnizleMirror", "Mirror (Horizontal)"},
+    {"EngineLokalPort", "Port"},
+    {"EngineUzakAdres", "Address"},
+    {"EngineUzakPort", "Port"},
+    {"EngineUzakKumanda",
+     "Activate control of local controllers and send commands to the remote engine. (Restart required)"},
+    {"MosMosID", "Teleprompter MOS ID"},
+    {"MosPortLower", "Lower port"},
+    {"MosPortUpper", "Upper port"},
+    {"MosNcsAdres", "Remote NCS Address"},
+    {"MosNcsID", "Remote NCS ID"},
+    {"MosParGizleGrid", "Bracket pairs to remove"},
+    {"MosParGizleEkle", "Add a bracket pair"},
+    {"MosParGizleSil", "Delete the bracket pair"},
+    {"MosYorumAyiracA", "Opening comment bracket"},
+    {"MosYorumAyiracB", "Closing comment bracket"},
+    {"MosYorumAyiracRenkA", "Opening comment bracket color"},
+    {"MosYorumAyiracRenkB", "Closing comment bracket color"},
+    {"INewsAdres", "Address"},
+    {"INewsPort", "Port"},
+    {"INewsKullanici", "Username"},
+    {"INewsParola", "Password"},
+    {"INewsDizin", "Initial Dir"},
+    {"INewsRundownListe", "Rundown List:"},
+    {"INewsDizinBul", "Add rundowns from the server"},
+    {"INewsDizinSil", "Remove the rundown"},
+    {"INewsDizinYukari", "Move the rundown up"},
+    {"INewsDizinAsagi", "Move the rundown down"},
+    {"INewsCCGizle", "CC Hide"},
+    {"INewsCCRenkli", "CC Alternate Color"},
+    {"KisayolAktif", "Enable Global Hotkeys"},
+    {"Kisayol_HizYukari", "Speed Up"},
+    {"Kisayol_ImleceGit", "Jump to Cursor"},
+};
+
+// Read as a screen reader reads it, every field of every page has a name, and it says what the field is.
+TEST_F(AyarEkranTest, HerAlanOkunurAdliDir)
+{
+    EkranOlustur();
+    TAyarEkran& d = Ac(TAyarEkran::sfGenel);
+    const std::map<QString, QString> adlar = OkunanAdlar(d, d.Sayfalar);
+    for (const auto& [alan, ad] : adlar)
+        EXPECT_FALSE(ad.trimmed().isEmpty()) << alan.toStdString() << " has no name";
+    for (const TErisimDurum& e : kAyarAdlari) {
+        const auto it = adlar.find(QLatin1String(e.alan));
+        ASSERT_NE(it, adlar.end()) << e.alan << " is not on any page";
+        EXPECT_EQ(it->second.toStdString(), e.ad) << e.alan;
+    }
+    // The fields the labels name are their buddies, so a label's mnemonic and a screen reader find them.
+    for (QLabel* etiket : d.findChildren<QLabel*>()) {
+        if (etiket->objectName().endsWith(QLatin1String("Baslik")) && !qobject_cast<QGroupBox*>(etiket)) {
+            EXPECT_NE(etiket->buddy(), nullptr) << etiket->objectName().toStdString();
+        }
+    }
+
+    // The names follow a translation: the one beside its field and the one a row away.
+    DilDosyasi(QStringLiteral("TR.lang"), kTurkce);
+    d.KomutVazgec->click();
+    ASSERT_TRUE(DonguyleBekle([&] { return Ekran->AcikDiyalog() == nullptr; }));
+    TAyarEkran& tr = Ac(TAyarEkran::sfGenel);
+    tr.GenelDil->setCurrentIndex(int(tr.Diller.indexOf(QStringLiteral("TR"))));
+    tr.KomutUygula->click();
+    ASSERT_EQ(Ayar.AktifDil, QStringLiteral("TR"));
+    EXPECT_EQ(OkunanAd(tr.EngineLokalPort).toStdString(), "Kapı");
+    EXPECT_EQ(OkunanAd(tr.INewsPort).toStdString(), "Kapı");
+    EXPECT_EQ(OkunanAd(tr.MosMosID).toStdString(), "Teleprompter MOS ID"); // a key the language lacks
+
+    // The rundown picker, opened with its button (it finds no server here).
+    Diyalog.Cevaplar.append(TDiyalogCevap::Tamam);
+    tr.Sayfalar->setCurrentIndex(TAyarEkran::sfFtp);
+    tr.INewsAdres->setText(QStringLiteral("127.0.0.1"));
+    tr.INewsPort->setValue(9);
+    tr.INewsDizin->setText(QStringLiteral("/"));
+    tr.findChild<QToolButton*>(QStringLiteral("INewsDizinBul"))->click();
+    ASSERT_NE(tr.AcikSecici(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tr.AcikSecici()));
+    const std::map<QString, QString> secici = OkunanAdlar(*tr.AcikSecici(), nullptr);
+    for (const auto& [alan, ad] : secici)
+        EXPECT_FALSE(ad.trimmed().isEmpty()) << alan.toStdString() << " has no name";
+    ASSERT_TRUE(secici.count(QStringLiteral("Agac")));
+    EXPECT_EQ(secici.at(QStringLiteral("Agac")).toStdString(), "Folders and rundowns on the server");
+    EXPECT_EQ(secici.at(QStringLiteral("EkleBtn")).toStdString(), "Add");
+    tr.AcikSecici()->close();
+}
+
+// The story edit dialog read the same way.
+TEST_F(AyarEkranTest, HaberDuzenleAlanlariOkunurAdlidir)
+{
+    QPointer<THaberDuzenleEkran> e =
+        HaberDuzenleEkranAc(nullptr, {QStringLiteral("Opening"), QStringLiteral("A1"), false}, {});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.data()));
+    const std::map<QString, QString> adlar = OkunanAdlar(*e, nullptr);
+    const std::map<QString, QString> beklenen = {{"HaberBaslik", "Header"},
+                                                 {"HaberSayfa", "Page"},
+                                                 {"HaberGizli", "Disabled"},
+                                                 {"KomutTamam", "OK"},
+                                                 {"KomutVazgec", "Cancel"}};
+    EXPECT_EQ(adlar, beklenen);
+    e->close();
 }
 
 TEST_F(AyarEkranTest, SayfaKurallari)

@@ -106,15 +106,15 @@ TEST_F(HakkindaEkranTest, LogoBesSaniyeSonraOnYediSaniyedeDoner)
     ASSERT_NE(baslat, nullptr);
     EXPECT_TRUE(baslat->isActive());
     EXPECT_TRUE(baslat->isSingleShot());
-    EXPECT_EQ(baslat->interval(), TLogoGorunum::kBaslamaMs);
+    EXPECT_EQ(baslat->interval(), 5000);
     QVariantAnimation* donus = e.ResimLogo->Donus();
     EXPECT_EQ(donus->state(), QAbstractAnimation::Stopped);
-    EXPECT_EQ(donus->duration(), TLogoGorunum::kTurMs);
+    EXPECT_EQ(donus->duration(), 17000);
     EXPECT_EQ(donus->loopCount(), -1);
     EXPECT_EQ(donus->startValue().toDouble(), 0.0);
     EXPECT_EQ(donus->endValue().toDouble(), 360.0);
     // A quarter of the turn shows the square edge-on.
-    donus->setCurrentTime(TLogoGorunum::kTurMs / 4);
+    donus->setCurrentTime(17000 / 4);
     EXPECT_DOUBLE_EQ(e.ResimLogo->Aci(), 90.0);
 }
 

@@ -397,6 +397,7 @@ TEST_F(AkisKumeTest, OldurulenKayitBirButunKumeBirakir)
     doldur(QStringLiteral("set A"));
     Akislar.MosAkislariKaydet(Dizin);
     const QString yeni = Dizin + QStringLiteral(".new");
+    const QString hazir = Dizin + QStringLiteral(".ready");
     for (int tur = 0; tur < 4; ++tur) {
         const pid_t cocuk = ::fork();
         ASSERT_GE(cocuk, 0);
@@ -411,8 +412,9 @@ TEST_F(AkisKumeTest, OldurulenKayitBirButunKumeBirakir)
                 }
             }
         }
-        // Killed while a new set is being written beside the old one, or while the old one goes.
-        const bool yaziyor = DonguyleBekle([&] { return QFileInfo::exists(yeni); }, 60000);
+        // Killed while a new set is being written beside the old one, or while the whole one is being moved in.
+        const QString an = tur % 2 ? hazir : yeni;
+        const bool yaziyor = DonguyleBekle([&] { return QFileInfo::exists(an); }, 60000);
         ::kill(cocuk, SIGKILL);
         int durum = 0;
         ::waitpid(cocuk, &durum, 0);
@@ -435,6 +437,7 @@ TEST_F(AkisKumeTest, OldurulenKayitBirButunKumeBirakir)
     // The next save clears what the killed one left.
     Akislar.MosAkislariKaydet(Dizin);
     EXPECT_FALSE(QFileInfo::exists(yeni));
+    EXPECT_FALSE(QFileInfo::exists(hazir));
     EXPECT_EQ(Icerik(Dizin).size(), kAkis);
 }
 

@@ -399,7 +399,9 @@ TEST_F(MosKayitTest, DegisiklikKendiliginden)
     Govde(QStringLiteral("A"), QStringLiteral("again"));
     ASSERT_TRUE(Bekle("again"));
     EXPECT_TRUE(Durum0().contains(QByteArray(100000, 'z')));
-    EXPECT_EQ(Durumlar.last(), QStringLiteral("MOS: The rundowns are saved again."));
+    // The file work ends on its own thread; the status bar hears of it after.
+    EXPECT_TRUE(DonguyleBekle([&] { return Durumlar.last() == QStringLiteral("MOS: The rundowns are saved again."); }))
+        << Durumlar.last().toStdString();
 
     // A rundown deleted is gone from the folder too.
     Gonder(QStringLiteral("<roDelete><roID>RO1</roID></roDelete>"));

@@ -23,10 +23,10 @@ TMosEs::TMosEs()
     });
 }
 
-bool TMosEs::Baglan(quint16 port)
+bool TMosEs::Baglan(quint16 port, int ms)
 {
     FSoket.connectToHost(QHostAddress::LocalHost, port);
-    return DonguyleBekle([this] { return FSoket.state() == QAbstractSocket::ConnectedState; });
+    return DonguyleBekle([this] { return FSoket.state() == QAbstractSocket::ConnectedState; }, ms);
 }
 
 void TMosEs::Yaz(const QString& metin)

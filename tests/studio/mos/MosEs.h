@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tests/support/Bekle.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
@@ -11,7 +13,7 @@
 class TMosEs {
 public:
     TMosEs();
-    bool Baglan(quint16 port);
+    bool Baglan(quint16 port, int ms = kUzunBeklemeMs);
     void Yaz(const QString& metin);
     void YazBayt(const QByteArray& bayt);
     // Waits until at least adet messages have arrived.

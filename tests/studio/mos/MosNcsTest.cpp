@@ -13,8 +13,21 @@
 
 #include <gtest/gtest.h>
 
-// The npm client library as the newsroom system against the device and the rundown handler.
-TEST(MosNcsTest, IstemciKutuphanesiAkisKurarVeDegistirir)
+namespace {
+
+// The library's first message id: its own default, and 1, as the device counts too.
+struct TIlkKimlik {
+    const char* ad;
+    const char* kimlik; // nullptr: the library's default
+};
+const TIlkKimlik kIlkKimlikler[] = {{"KendiSayaci", nullptr}, {"BirdenSayar", "1"}};
+class MosNcsTest : public ::testing::TestWithParam<TIlkKimlik> {};
+
+} // namespace
+
+// The npm client library as the newsroom system against the device and the rundown handler. Its link comes up with
+// the first heartbeat it sends, whatever id that carries.
+TEST_P(MosNcsTest, IstemciKutuphanesiAkisKurarVeDegistirir)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
         GTEST_SKIP() << "node is not installed";
@@ -41,15 +54,21 @@ TEST(MosNcsTest, IstemciKutuphanesiAkisKurarVeDegistirir)
     node.setProcessChannelMode(QProcess::SeparateChannels);
     QByteArray hata;
     QObject::connect(&node, &QProcess::readyReadStandardError, [&] { hata += node.readAllStandardError(); });
-    node.start(QStringLiteral("node"),
-               {QStringLiteral(LUMASCRIP_MOS_NCS_BETIK), QStringLiteral(LUMASCRIP_MOS_NPM_DIZIN),
-                QString::number(cihaz.DinlenenPortL()), QString::number(cihaz.DinlenenPortU())});
+    QStringList arguman{QStringLiteral(LUMASCRIP_MOS_NCS_BETIK), QStringLiteral(LUMASCRIP_MOS_NPM_DIZIN),
+                        QString::number(cihaz.DinlenenPortL()), QString::number(cihaz.DinlenenPortU())};
+    if (GetParam().kimlik)
+        arguman.append(QString::fromLatin1(GetParam().kimlik));
+    node.start(QStringLiteral("node"), arguman);
     ASSERT_TRUE(node.waitForStarted(kUzunBeklemeMs));
     ASSERT_TRUE(DonguyleBekle([&] { return node.state() == QProcess::NotRunning; }, 90000));
     hata += node.readAllStandardError();
     ASSERT_EQ(node.exitCode(), 0) << hata.right(6000).toStdString();
 
-    const QJsonArray acklar = QJsonDocument::fromJson(node.readAllStandardOutput()).array();
+    const QJsonObject sonuc = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
+    // One on each port; a heartbeat left unanswered is sent again after the library's time limit, before the link
+    // comes up.
+    EXPECT_EQ(sonuc[QLatin1String("heartbeat")].toInt(), 2) << hata.right(6000).toStdString();
+    const QJsonArray acklar = sonuc[QLatin1String("acklar")].toArray();
     QStringList adlar;
     for (const QJsonValue& a : acklar) {
         adlar.append(a[QLatin1String("ad")].toString());
@@ -83,3 +102,5 @@ TEST(MosNcsTest, IstemciKutuphanesiAkisKurarVeDegistirir)
     EXPECT_EQ(a->Haberler[1]->Sayfa, QStringLiteral("1"));
     Ayar.Mos_NcsAdres.clear();
 }
+INSTANTIATE_TEST_SUITE_P(, MosNcsTest, ::testing::ValuesIn(kIlkKimlikler),
+                         [](const auto& i) { return std::string(i.param.ad); });

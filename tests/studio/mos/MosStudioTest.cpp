@@ -18,6 +18,10 @@ namespace {
 // The built studio as a MOS device on ports of its own.
 class MosStudioTest : public StudioTest {
 protected:
+    // Every wait is for what the studio has done, this long at most: enough for a sanitizer build on a machine
+    // loaded by other test runs and builds.
+    static constexpr int kSinirMs = 120000;
+
     void SetUp() override
     {
         StudioTest::SetUp();
@@ -39,7 +43,12 @@ protected:
     }
     bool SatirVar(const QString& parca)
     {
-        return DonguyleBekle([&] { return !StudioGunlukSatirlari(Ortam).filter(parca).isEmpty(); }, 30000);
+        return DonguyleBekle([&] { return !StudioGunlukSatirlari(Ortam).filter(parca).isEmpty(); }, kSinirMs);
+    }
+    // The studio's log, for the message of a failed expectation.
+    std::string Gunluk() const
+    {
+        return "\nthe studio's log:\n" + StudioGunlukSatirlari(Ortam).join('\n').toStdString();
     }
     void Baslat(StudioProgram& p)
     {
@@ -48,21 +57,22 @@ protected:
         const auto gosterildi = [&] { return StudioGunlukSatirlari(Ortam).count(QStringLiteral("Studio Show")); };
         const qsizetype once = gosterildi();
         p.Baslat();
-        ASSERT_TRUE(DonguyleBekle([&] { return gosterildi() > once; }, 30000))
-            << StudioGunlukSatirlari(Ortam).join('\n').toStdString();
+        ASSERT_TRUE(DonguyleBekle([&] { return gosterildi() > once; }, kSinirMs))
+            << "the studio does not show its window" << Gunluk();
     }
     void Kapat(StudioProgram& p)
     {
         p.Sonlandir();
-        ASSERT_TRUE(p.Bitti());
-        EXPECT_EQ(p.Surec().exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.Surec().exitCode(), 0);
+        ASSERT_TRUE(p.Bitti(kSinirMs)) << "the studio does not end on SIGTERM" << Gunluk();
+        EXPECT_EQ(p.Surec().exitStatus(), QProcess::NormalExit) << Gunluk();
+        EXPECT_EQ(p.Surec().exitCode(), 0) << Gunluk();
     }
     std::unique_ptr<TMosEs> Es()
     {
         auto es = std::make_unique<TMosEs>();
-        EXPECT_TRUE(es->Baglan(PortU));
-        EXPECT_TRUE(es->Bekle(1)); // the first heartbeat
+        EXPECT_TRUE(es->Baglan(PortU, kSinirMs)) << "the upper MOS port takes no connection" << Gunluk();
+        EXPECT_TRUE(DonguyleBekle([&] { return !es->Mesajlar.isEmpty(); }, kSinirMs))
+            << "no first heartbeat on a new connection" << Gunluk();
         return es;
     }
     QString DurumYolu(const QString& ad) const { return VeriYolu(QStringLiteral("Editor/MosState/") + ad); }
@@ -150,7 +160,9 @@ TEST_F(MosStudioTest, OldurulenStudyoAkislariGeriGetirir)
         EXPECT_EQ(es->Kimlikler(QStringLiteral("roAck")), (QStringList{"1", "2", "3", "4"}));
         // The state file follows the newsroom within about a second.
         ASSERT_TRUE(DonguyleBekle(
-            [&] { return DosyaOku(DurumYolu(QStringLiteral("0.xml"))).contains("&lt;p&gt;Body 3&lt;/p&gt;"); }, 30000));
+            [&] { return DosyaOku(DurumYolu(QStringLiteral("0.xml"))).contains("&lt;p&gt;Body 3&lt;/p&gt;"); },
+            kSinirMs))
+            << "the state file does not follow the newsroom" << Gunluk();
         p.Oldur();
         ASSERT_TRUE(p.Bitti());
         EXPECT_EQ(p.Surec().exitStatus(), QProcess::CrashExit);
@@ -208,74 +220,89 @@ TEST_F(MosStudioTest, TaniticiSinirindaNcsYanitlanirKapanisKaydeder)
     ncs->Yaz(NcsMesaj(QStringLiteral("<roCreate><roID>RO1</roID><roSlug>Kept</roSlug>"
                                      "<story><storyID>S1</storyID><storySlug>One</storySlug></story></roCreate>"),
                       QStringLiteral("1")));
-    ASSERT_TRUE(DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("roAck")).contains("1"); }));
+    ASSERT_TRUE(DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("roAck")).contains("1"); }, kSinirMs))
+        << "the roCreate before the flood is not answered" << Gunluk();
 
-    // A peer that opens more connections than the studio has descriptors and says nothing on them.
+    // A peer that opens more connections than the studio has descriptors and says nothing on them. Connects the
+    // kernel turned away are retried at its own pace, so the flood is seen from the studio's side: it has met its
+    // limit.
     std::vector<std::unique_ptr<QTcpSocket>> bos;
     for (int i = 0; i < 1100; ++i) {
         bos.push_back(std::make_unique<QTcpSocket>());
         bos.back()->connectToHost(QHostAddress::LocalHost, i % 2 ? PortU : PortL);
     }
-    const auto bagli = [&] {
-        return std::count_if(bos.begin(), bos.end(),
-                             [](const auto& s) { return s->state() == QAbstractSocket::ConnectedState; });
-    };
-    ASSERT_TRUE(DonguyleBekle(
-        [&] {
-            return std::none_of(bos.begin(), bos.end(), [](const auto& s) {
-                return s->state() == QAbstractSocket::ConnectingState || s->state() == QAbstractSocket::HostLookupState;
-            });
-        },
-        120000));
-    EXPECT_GT(bagli(), 0);
+    ASSERT_TRUE(SatirVar(QStringLiteral("connections, the limit"))) << "the flood does not reach the limit" << Gunluk();
 
     // The newsroom's heartbeats are answered on the connection it had and on one it opens now.
     ncs->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("h1")));
-    EXPECT_TRUE(DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("heartbeat")).contains("h1"); }, 30000));
+    EXPECT_TRUE(DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("heartbeat")).contains("h1"); }, kSinirMs))
+        << "the newsroom's heartbeat on its connection from before the flood is not answered" << Gunluk();
     auto yeni = std::make_unique<TMosEs>();
-    if (yeni->Baglan(PortL)) {
+    if (yeni->Baglan(PortL, kSinirMs)) {
         yeni->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("h2")));
-        EXPECT_TRUE(DonguyleBekle([&] { return yeni->Kimlikler(QStringLiteral("heartbeat")).contains("h2"); }, 30000));
+        EXPECT_TRUE(
+            DonguyleBekle([&] { return yeni->Kimlikler(QStringLiteral("heartbeat")).contains("h2"); }, kSinirMs))
+            << "the newsroom's heartbeat on a connection made after the flood is not answered" << Gunluk();
     } else {
-        ADD_FAILURE() << "a newsroom connection made after the flood is not accepted";
+        ADD_FAILURE() << "a newsroom connection made after the flood is not accepted" << Gunluk();
     }
-    EXPECT_TRUE(ncs->Bagli());
+    EXPECT_TRUE(ncs->Bagli()) << "the newsroom's connection from before the flood was closed" << Gunluk();
+    bos.clear();
 
     Kapat(p);
     const QStringList satirlar = StudioGunlukSatirlari(Ortam);
-    EXPECT_TRUE(satirlar.contains(QStringLiteral("Studio Close: Last Script Saved")))
-        << satirlar.join('\n').toStdString();
-    EXPECT_TRUE(satirlar.contains(QStringLiteral("Studio Closed")));
+    EXPECT_TRUE(satirlar.contains(QStringLiteral("Studio Close: Last Script Saved"))) << Gunluk();
+    EXPECT_TRUE(satirlar.contains(QStringLiteral("Studio Closed"))) << Gunluk();
     EXPECT_TRUE(
-        QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("0.xml")))).contains(QStringLiteral("<RoID>RO1</RoID>")));
-    EXPECT_TRUE(DosyaOku(VeriYolu(QStringLiteral("LM Studio Settings.ini"))).contains("AutoLoadLastScript"));
-    EXPECT_TRUE(QFileInfo::exists(VeriYolu(QStringLiteral("Editor/LastText.dat"))));
+        QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("0.xml")))).contains(QStringLiteral("<RoID>RO1</RoID>")))
+        << "the rundown is not saved at the close" << Gunluk();
+    EXPECT_TRUE(DosyaOku(VeriYolu(QStringLiteral("LM Studio Settings.ini"))).contains("AutoLoadLastScript"))
+        << "the settings are not saved at the close" << Gunluk();
+    EXPECT_TRUE(QFileInfo::exists(VeriYolu(QStringLiteral("Editor/LastText.dat"))))
+        << "the last script is not saved at the close" << Gunluk();
 }
 
-TEST_F(MosStudioTest, ReddedilenEsDurumCubugunda)
+namespace {
+
+// The newsroom address of the settings and what the status bar says of a peer it refuses.
+struct TRed {
+    const char* ad;
+    const char* adres;
+    const char* durum;
+};
+const TRed kRedler[] = {
+    {"BaskaAdres", "192.0.2.1", "MOS: connection from 127.0.0.1 refused: not a newsroom address of the settings"},
+    {"CozulemeyenAd", "newsroom.invalid",
+     "MOS: connection from 127.0.0.1 refused: the newsroom address newsroom.invalid of the settings does not resolve"},
+};
+class MosStudioRedTest : public MosStudioTest, public ::testing::WithParamInterface<TRed> {};
+
+} // namespace
+
+TEST_P(MosStudioRedTest, ReddedilenEsDurumCubugunda)
 {
     StudioAyarYaz(QStringLiteral("[Mos]\r\nPortLower=%1\r\nPortUpper=%2\r\nKeepRundowns=0\r\nAutoLoadRundowns=0\r\n"
-                                 "NcsAddress=192.0.2.1\r\n")
+                                 "NcsAddress=%3\r\n")
                       .arg(PortL)
                       .arg(PortU)
+                      .arg(QLatin1String(GetParam().adres))
                       .toUtf8());
     TAnaEkran& ekran = EkranOlustur();
     QTcpSocket red;
     red.connectToHost(QHostAddress::LocalHost, PortU);
     ASSERT_TRUE(DonguyleBekle([&] { return red.state() == QAbstractSocket::UnconnectedState; }));
-    ASSERT_TRUE(DonguyleBekle([&] { return ekran.DurumPanelYazi->text().contains(QLatin1String("refused")); }));
-    EXPECT_EQ(ekran.DurumPanelYazi->text(),
-              QStringLiteral("MOS: connection from 127.0.0.1 refused: not a newsroom address of the settings"));
+    ASSERT_TRUE(DonguyleBekle([&] { return ekran.DurumPanelYazi->text().contains(QLatin1String("refused")); }))
+        << ekran.DurumPanelYazi->text().toStdString();
+    EXPECT_EQ(ekran.DurumPanelYazi->text(), QString::fromUtf8(GetParam().durum));
 }
+INSTANTIATE_TEST_SUITE_P(, MosStudioRedTest, ::testing::ValuesIn(kRedler),
+                         [](const auto& i) { return std::string(i.param.ad); });
 
 // Running orders and story lists as large as a message can carry are taken in one pass: the studio answers them in
 // time, and the rundowns come out as one message at a time would leave them.
 TEST_F(MosStudioTest, BinlerceAkisVeHaberTekMesajdaIslenir)
 {
     constexpr int kAdet = 55000; // one roReq each comes back: their 15 MB stay under what a peer may leave unread
-    // Long enough for a sanitizer build on a loaded machine; a search per item takes more than a minute here.
-    constexpr int kSinirMs = 30000;
-    constexpr int kKayitSinirMs = 120000; // the state files of all those rundowns
     StudioProgram p;
     Baslat(p);
     auto es = Es();
@@ -306,7 +333,8 @@ TEST_F(MosStudioTest, BinlerceAkisVeHaberTekMesajdaIslenir)
     olustur += QStringLiteral("</roCreate>");
     qsizetype bas = es->Mesajlar.size();
     es->Yaz(NcsMesaj(olustur, QStringLiteral("c")));
-    ASSERT_GE(onay(bas, QStringLiteral("c")), 0);
+    ASSERT_GE(onay(bas, QStringLiteral("c")), 0)
+        << "the roCreate of " << kAdet << " stories is not answered" << Gunluk();
 
     // Every story but three goes, the last first; an id twice and one of no story change nothing more.
     const QList<int> kalan{7, kAdet / 2, kAdet - 1};
@@ -319,14 +347,15 @@ TEST_F(MosStudioTest, BinlerceAkisVeHaberTekMesajdaIslenir)
     sil += QStringLiteral("</roStoryDelete>");
     bas = es->Mesajlar.size();
     es->Yaz(NcsMesaj(sil, QStringLiteral("d")));
-    ASSERT_GE(onay(bas, QStringLiteral("d")), 0);
+    ASSERT_GE(onay(bas, QStringLiteral("d")), 0) << "the roStoryDelete is not answered" << Gunluk();
     QString durum;
     ASSERT_TRUE(DonguyleBekle(
         [&] {
             durum = QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("0.xml"))));
             return durum.count(QLatin1String("<ID>")) == kalan.size();
         },
-        kKayitSinirMs));
+        kSinirMs))
+        << "the state file does not follow the roStoryDelete" << Gunluk();
     qsizetype konum = 0;
     for (int i : kalan) {
         const qsizetype k = durum.indexOf(QStringLiteral("<ID>") + haberKod(i) + QStringLiteral("</ID>"));
@@ -346,7 +375,7 @@ TEST_F(MosStudioTest, BinlerceAkisVeHaberTekMesajdaIslenir)
     bas = es->Mesajlar.size();
     es->Yaz(NcsMesaj(liste, QStringLiteral("l")));
     const qsizetype ack = onay(bas, QStringLiteral("l"));
-    ASSERT_GE(ack, 0);
+    ASSERT_GE(ack, 0) << "the roListAll of " << kAdet << " running orders is not answered" << Gunluk();
     QStringList istenen;
     for (qsizetype i = bas; i < ack; ++i) {
         if (es->Mesajlar[i].contains(QLatin1String("<roReq>")))
@@ -363,7 +392,8 @@ TEST_F(MosStudioTest, BinlerceAkisVeHaberTekMesajdaIslenir)
     const QString son = DurumYolu(QStringLiteral("%1.xml").arg(kAdet));
     ASSERT_TRUE(DonguyleBekle(
         [&] { return QString::fromUtf8(DosyaOku(son)).contains(QStringLiteral("<RoID>R%1</RoID>").arg(kAdet - 1)); },
-        kKayitSinirMs));
+        kSinirMs))
+        << "the state files do not follow the roListAll" << Gunluk();
     EXPECT_FALSE(QFileInfo::exists(DurumYolu(QStringLiteral("%1.xml").arg(kAdet + 1))));
     const QString ilk = QString::fromUtf8(DosyaOku(DurumYolu(QStringLiteral("0.xml"))));
     EXPECT_TRUE(ilk.contains(QStringLiteral("<Slug>Big again</Slug>"))) << ilk.left(400).toStdString();

@@ -6,6 +6,7 @@
 #include <shared/settings/Ayar.h>
 #include <studio/mos/MosAkislar.h>
 #include <studio/mos/MosYonetim.h>
+#include <shared/thread/Devir.h>
 #include <tests/support/Bekle.h>
 #include <tests/support/GeciciOrtam.h>
 
@@ -13,12 +14,18 @@
 #include <QDirIterator>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStringDecoder>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -60,6 +67,11 @@ protected:
     {
         EXPECT_TRUE(Cihaz().SunucuAktifAyarla(true));
         return *FCihaz;
+    }
+    // The device's log lines reach the main thread after what it does on the wire.
+    bool SatirBekle(const QString& parca, qsizetype adet = 1)
+    {
+        return DonguyleBekle([&] { return Gunluk.filter(parca).size() >= adet; });
     }
     std::unique_ptr<TMosEs> Es(bool ust)
     {
@@ -105,6 +117,96 @@ TEST_F(MosYonetimTest, UcParcadaGelenRoCreateTekRoAckAlir)
     es->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("78")));
     ASSERT_TRUE(es->Bekle(3));
     EXPECT_EQ(es->Turler(), (QStringList{"heartbeat", "roAck", "heartbeat"}));
+}
+
+// The main thread held by a long step: a peer on its own thread gets its heartbeats answered all the same, and the
+// running order it sent before them is answered only once the main thread has applied it.
+TEST_F(MosYonetimTest, AnaIplikTutulurkenHeartbeatlerYanitlanir)
+{
+    Baslat();
+    const quint16 port = FCihaz->DinlenenPortL();
+    constexpr int kHeartbeat = 3;
+    std::mutex kilit;
+    std::condition_variable degisti;
+    int yanitlanan = 0;     // heartbeats of the peer answered
+    bool onaylandi = false; // the running order's roAck has come
+    bool onayOnce = false;  // ... while the main thread was still held
+    std::atomic<bool> dur{false};
+    std::thread es([&] {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, port);
+        if (!s.waitForConnected(kUzunBeklemeMs))
+            return;
+        QByteArray ham;
+        const auto geldi = [&](const QString& id, const char* tur) {
+            QStringDecoder cozucu(QStringDecoder::Utf16BE);
+            const QString metin = cozucu.decode(ham);
+            const qsizetype k = metin.indexOf(QStringLiteral("<messageID>") + id + QStringLiteral("</messageID>"));
+            return k >= 0 && metin.indexOf(QLatin1String(tur), k) >= 0;
+        };
+        const auto oku = [&](const std::function<bool()>& kosul) {
+            while (!dur && !kosul() && s.state() == QAbstractSocket::ConnectedState)
+                if (s.waitForReadyRead(100))
+                    ham += s.readAll();
+            return kosul();
+        };
+        s.write(Utf16Be(NcsMesaj(kRoCreate, QStringLiteral("r"))));
+        for (int i = 1; i <= kHeartbeat; ++i) {
+            const QString id = QStringLiteral("h%1").arg(i);
+            s.write(Utf16Be(NcsMesaj(QStringLiteral("<heartbeat/>"), id)));
+            s.waitForBytesWritten(kUzunBeklemeMs);
+            if (!oku([&] { return geldi(id, "<heartbeat>"); }))
+                return;
+            std::lock_guard k(kilit);
+            yanitlanan = i;
+            onayOnce = geldi(QStringLiteral("r"), "<roAck>");
+            degisti.notify_all();
+        }
+        const bool ack = oku([&] { return geldi(QStringLiteral("r"), "<roAck>"); });
+        std::lock_guard k(kilit);
+        onaylandi = ack;
+    });
+    const auto bitir = qScopeGuard([&] {
+        dur = true;
+        es.join();
+    });
+    {
+        // The long step: nothing of the event loop runs until the peer has its answers, or the limit has passed.
+        std::unique_lock k(kilit);
+        degisti.wait_for(k, std::chrono::seconds(60), [&] { return yanitlanan == kHeartbeat; });
+        EXPECT_EQ(yanitlanan, kHeartbeat) << "heartbeats answered while the main thread was held";
+        EXPECT_FALSE(onayOnce) << "the roAck came before the running order was applied";
+    }
+    EXPECT_TRUE(Alinan.isEmpty());
+    ASSERT_TRUE(DonguyleBekle([&] {
+        std::lock_guard k(kilit);
+        return onaylandi;
+    })) << Gunluk.join('\n').toStdString();
+    EXPECT_EQ(Alinan, QStringList{QStringLiteral("roCreate")});
+    EXPECT_EQ(Akislar.Adet(), 1);
+}
+
+// A running order still waiting for the main thread when the device stops is dropped: its handler never runs.
+TEST_F(MosYonetimTest, DurunucaBekleyenMesajIslenmez)
+{
+    Baslat();
+    // Read with the socket's own waits, so the main thread's events stay unserved until the device stops.
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, FCihaz->DinlenenPortL());
+    ASSERT_TRUE(s.waitForConnected(kUzunBeklemeMs));
+    s.write(Utf16Be(NcsMesaj(kRoCreate, QStringLiteral("r")) + NcsMesaj(QStringLiteral("<heartbeat/>"), "h")));
+    QByteArray ham;
+    const QByteArray yanit = Utf16Be(QStringLiteral("<messageID>h</messageID>"));
+    while (!ham.contains(yanit) && s.waitForReadyRead(kUzunBeklemeMs))
+        ham += s.readAll();
+    // The heartbeat after it is answered: the running order is with the main thread.
+    ASSERT_TRUE(ham.contains(yanit));
+    FCihaz->SunucuAktifAyarla(false);
+    ASSERT_TRUE(DonguyleBekle([&] { return s.state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(DonguyleBekle([] { return Devir().BekleyenSayisi() == 0; }));
+    EXPECT_TRUE(Alinan.isEmpty());
+    EXPECT_EQ(Akislar.Adet(), 0);
+    EXPECT_FALSE((ham + s.readAll()).contains(Utf16Be(QStringLiteral("<roAck>"))));
 }
 
 TEST_F(MosYonetimTest, ParcalarSiraylaVeCopAtilir)
@@ -168,13 +270,17 @@ TEST_F(MosYonetimTest, HeartbeatHeartbeatleYanitlanirKendiYanitimizYanitlanmaz)
     auto es = Es(false);
     ASSERT_TRUE(es->Bekle(1));
     const QString bizim = MesajDeger(es->Mesajlar[0], QStringLiteral("messageID"));
-    es->Yaz(QStringLiteral("<mos><mosID>dev.x</mosID><ncsID>ncs.y</ncsID><messageID>%1</messageID><heartbeat>"
-                           "<time>2026-12-16T18:00:00</time></heartbeat></mos>")
-                .arg(bizim));
-    es->Yaz(QStringLiteral("<mos><mosID>dev.x</mosID><ncsID>ncs.y</ncsID><messageID>55</messageID>"
-                           "<heartbeat><time>2026-12-16T18:00:00</time></heartbeat></mos>"));
-    ASSERT_TRUE(es->Bekle(2));
-    const QString yanit = es->Mesajlar[1];
+    const auto heartbeat = [](const QString& id) {
+        return QStringLiteral("<mos><mosID>dev.x</mosID><ncsID>ncs.y</ncsID><messageID>%1</messageID><heartbeat>"
+                              "<time>2026-12-16T18:00:00</time></heartbeat></mos>")
+            .arg(id);
+    };
+    // A newsroom that counts from 1 as well: its own heartbeat with our id is answered, and the answer to ours that
+    // follows it is not; nor is an answer to one of our answers.
+    es->Yaz(heartbeat(bizim) + heartbeat(bizim) + heartbeat(QStringLiteral("55")) + heartbeat(QStringLiteral("55")));
+    ASSERT_TRUE(es->Bekle(3));
+    EXPECT_EQ(MesajDeger(es->Mesajlar[1], QStringLiteral("messageID")), bizim);
+    const QString yanit = es->Mesajlar[2];
     EXPECT_EQ(MesajDeger(yanit, QStringLiteral("messageID")), QStringLiteral("55"));
     EXPECT_EQ(MesajDeger(yanit, QStringLiteral("mosID")), QStringLiteral("dev.x"));
     EXPECT_EQ(MesajDeger(yanit, QStringLiteral("ncsID")), QStringLiteral("ncs.y"));
@@ -182,10 +288,80 @@ TEST_F(MosYonetimTest, HeartbeatHeartbeatleYanitlanirKendiYanitimizYanitlanmaz)
     EXPECT_TRUE(Alinan.isEmpty());
     // mosAck and messages without a type get a roAck with empty ids, and are not handed on.
     es->Yaz(QStringLiteral("<mos><mosAck><status>ACK</status></mosAck></mos><mos></mos>"));
-    ASSERT_TRUE(es->Bekle(4));
-    EXPECT_EQ(es->Turler().mid(2), (QStringList{"roAck", "roAck"}));
-    EXPECT_TRUE(es->Mesajlar[3].contains(QStringLiteral("<roID></roID>")));
+    ASSERT_TRUE(es->Bekle(5));
+    EXPECT_EQ(es->Turler().mid(3), (QStringList{"roAck", "roAck"})) << es->Turler().join(' ').toStdString();
+    EXPECT_TRUE(es->Mesajlar[4].contains(QStringLiteral("<roID></roID>")));
     EXPECT_TRUE(Alinan.isEmpty());
+}
+
+// Two devices that answer each other's heartbeats (a relay between them): each heartbeat comes back once at most,
+// then the line is quiet.
+TEST_F(MosYonetimTest, IkiCihazHeartbeatSektirmez)
+{
+    Baslat();
+    TMosYonetim b(&Sayac);
+    b.VeriMosID = QStringLiteral("ncs.test");
+    b.VeriNcsID = QStringLiteral("studio.mos");
+    b.Gunluk = [](const QString&) {};
+    ASSERT_TRUE(b.SunucuAktifAyarla(true));
+    TMosEs uA, uB;
+    ASSERT_TRUE(uA.Baglan(FCihaz->DinlenenPortL()));
+    ASSERT_TRUE(uB.Baglan(b.DinlenenPortL()));
+    qsizetype aktarilanA = 0, aktarilanB = 0, heartbeat = 0;
+    const auto isaret = [](const QString& m) { return MesajDeger(m, QStringLiteral("messageID")).startsWith('m'); };
+    // Passes on what each side sent, except the answers to the relay's own marks.
+    const auto aktar = [&] {
+        for (; aktarilanA < uA.Mesajlar.size(); ++aktarilanA) {
+            if (!isaret(uA.Mesajlar[aktarilanA])) {
+                uB.Yaz(uA.Mesajlar[aktarilanA]);
+                ++heartbeat;
+            }
+        }
+        for (; aktarilanB < uB.Mesajlar.size(); ++aktarilanB) {
+            if (!isaret(uB.Mesajlar[aktarilanB])) {
+                uA.Yaz(uB.Mesajlar[aktarilanB]);
+                ++heartbeat;
+            }
+        }
+    };
+    ASSERT_TRUE(DonguyleBekle([&] {
+        aktar();
+        return heartbeat >= 4; // each side's first heartbeat and the answer to it
+    }));
+    // Quiet: a mark sent to each side is answered with nothing of the exchange before it, twice in a row (what one
+    // side sent before its mark may still make the other answer).
+    for (int tur = 0; tur < 2; ++tur) {
+        const qsizetype once = heartbeat;
+        const QString m = QStringLiteral("m%1").arg(tur);
+        uA.Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), m));
+        uB.Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), m));
+        ASSERT_TRUE(DonguyleBekle([&] {
+            aktar();
+            return uA.Kimlikler(QStringLiteral("heartbeat")).contains(m) &&
+                   uB.Kimlikler(QStringLiteral("heartbeat")).contains(m);
+        }));
+        aktar();
+        if (heartbeat == once)
+            break;
+    }
+    EXPECT_EQ(heartbeat, 4) << (uA.Turler() + uB.Turler()).join(' ').toStdString();
+}
+
+// The device's MOS ID goes only to a peer that has named it; a stranger learns nothing it could echo.
+TEST_F(MosYonetimTest, KimliginiAdlandirmayanaSoylemez)
+{
+    Baslat();
+    auto es = Es(false);
+    ASSERT_TRUE(es->Bekle(1));
+    EXPECT_EQ(MesajDeger(es->Mesajlar[0], QStringLiteral("mosID")), QString()) << es->Mesajlar[0].toStdString();
+    EXPECT_EQ(MesajDeger(es->Mesajlar[0], QStringLiteral("ncsID")), QString());
+    es->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("x")));
+    ASSERT_TRUE(es->Bekle(2));
+    Sayac.IlerleMs(TMosYonetim::kHeartbeatAralikMs + 1);
+    ASSERT_TRUE(es->Bekle(3));
+    EXPECT_EQ(MesajDeger(es->Mesajlar[2], QStringLiteral("mosID")), QStringLiteral("studio.mos"))
+        << es->Mesajlar[2].toStdString();
+    EXPECT_EQ(MesajDeger(es->Mesajlar[2], QStringLiteral("ncsID")), QStringLiteral("ncs.test"));
 }
 
 TEST_F(MosYonetimTest, YeniUstBaglantiHerkesiRoReqAllIleSorar)
@@ -239,9 +415,8 @@ TEST_F(MosYonetimTest, SiniriAsanEsKopar)
         QCoreApplication::processEvents();
     }
     ASSERT_TRUE(buyuk->KapandiBekle());
-    EXPECT_TRUE(std::any_of(Gunluk.begin(), Gunluk.end(), [](const QString& s) {
-        return s.contains(QLatin1String("without the end of a message, disconnected"));
-    })) << Gunluk.join('\n').toStdString();
+    EXPECT_TRUE(SatirBekle(QStringLiteral("without the end of a message, disconnected")))
+        << Gunluk.join('\n').toStdString();
     diger->Yaz(NcsMesaj(kRoCreate, QStringLiteral("9")));
     ASSERT_TRUE(diger->Bekle(1));
     EXPECT_EQ(diger->Kimlikler(QStringLiteral("roAck")), QStringList{QStringLiteral("9")});
@@ -277,11 +452,13 @@ TEST_F(MosYonetimTest, YalnizTanimliNcsAdresleriKabulEdilir)
     red->Baglan(FCihaz->DinlenenPortL()); // it may see the connection made before it is dropped
     ASSERT_TRUE(red->KapandiBekle());
     EXPECT_TRUE(red->Mesajlar.isEmpty());
-    EXPECT_TRUE(Gunluk.filter(QStringLiteral("refused")).size() == 1) << Gunluk.join('\n').toStdString();
+    EXPECT_TRUE(SatirBekle(QStringLiteral("refused"))) << Gunluk.join('\n').toStdString();
     Ayar.Mos_Liste.append({QStringLiteral("ours"), QStringLiteral(" 127.0.0.1 ")});
+    FCihaz->Yenile();
     auto kabul = Es(false);
     ASSERT_TRUE(kabul->Bekle(1));
-    EXPECT_EQ(Gunluk.filter(QStringLiteral(": connected")).size(), 1);
+    EXPECT_TRUE(SatirBekle(QStringLiteral(": connected")));
+    EXPECT_EQ(Gunluk.filter(QStringLiteral("refused")).size(), 1) << Gunluk.join('\n').toStdString();
     Ayar.Mos_Liste.clear();
 }
 
@@ -328,7 +505,7 @@ TEST_F(MosYonetimTest, DurdurmaBaglantilariKapatirYenidenBaslar)
     auto yeni = Es(false);
     yeni->Yaz(NcsMesaj(kRoCreate, QStringLiteral("12")));
     ASSERT_TRUE(DonguyleBekle([&] { return yeni->Kimlikler(QStringLiteral("roAck")) == QStringList{"12"}; }));
-    EXPECT_GE(durum, 4); // started, two connections, stopped, ...
+    EXPECT_TRUE(DonguyleBekle([&] { return durum >= 4; })) << durum; // started, two connections, stopped, ...
 }
 
 namespace {
@@ -388,8 +565,14 @@ TEST_P(MosDusmancaTest, EnBuyukMesajYanitlanirBaglantilarSurer)
     ASSERT_GT(metin.size() * 2, TMosYonetim::kHavuzSinirBayt - 1024);
     es->Yaz(metin);
     es->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("h")));
-    // Long enough for 16 MiB through loopback on a loaded machine in a sanitizer build.
-    ASSERT_TRUE(DonguyleBekle([&] { return es->Kimlikler(QStringLiteral("heartbeat")).contains("h"); }, 240000))
+    // Long enough for 16 MiB through loopback on a loaded machine in a sanitizer build. The heartbeat's answer does
+    // not wait for the main thread, so it may come before the message's roAck.
+    ASSERT_TRUE(DonguyleBekle(
+        [&] {
+            return es->Kimlikler(QStringLiteral("heartbeat")).contains("h") &&
+                   (!GetParam().yanitlanir || es->Kimlikler(QStringLiteral("roAck")).contains("d"));
+        },
+        240000))
         << es->Turler().join(' ').toStdString();
     EXPECT_EQ(es->Kimlikler(QStringLiteral("roAck")),
               GetParam().yanitlanir ? (QStringList{"c", "d"}) : QStringList{QStringLiteral("c")});
@@ -401,7 +584,7 @@ TEST_P(MosDusmancaTest, EnBuyukMesajYanitlanirBaglantilarSurer)
 INSTANTIATE_TEST_SUITE_P(, MosDusmancaTest, ::testing::ValuesIn(kDusmancalar),
                          [](const auto& i) { return std::string(i.param.ad); });
 
-TEST_F(MosYonetimTest, SinirdaEnUzunSusanYabanciKapanirNcsKalir)
+TEST_F(MosYonetimTest, SinirdaEnUzunSusanKapanirKonusanNcsKalir)
 {
     Cihaz().OturumSiniri = 4;
     Baslat();
@@ -409,13 +592,20 @@ TEST_F(MosYonetimTest, SinirdaEnUzunSusanYabanciKapanirNcsKalir)
     ASSERT_TRUE(ncs->Bekle(1));
     ncs->Yaz(NcsMesaj(kRoCreate, QStringLiteral("1")));
     ASSERT_TRUE(ncs->Bekle(2));
+    int konusma = 0;
+    const auto ncsKonusur = [&] {
+        const QString id = QStringLiteral("n%1").arg(++konusma);
+        ncs->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), id));
+        return DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("heartbeat")).contains(id); });
+    };
     auto a = Es(false);
     auto b = Es(false);
     auto c = Es(false);
     ASSERT_TRUE(DonguyleBekle([&] { return FCihaz->OturumSayisi() == 4; }));
-    // a speaks (not as the newsroom): b is now the one idle longest.
+    // a and the newsroom speak: b is now the one silent longest, then c.
     a->Yaz(QStringLiteral("<mos><heartbeat/></mos>"));
     ASSERT_TRUE(a->Bekle(1));
+    ASSERT_TRUE(ncsKonusur());
     auto d = Es(true);
     ASSERT_TRUE(b->KapandiBekle());
     auto e = Es(false);
@@ -424,28 +614,61 @@ TEST_F(MosYonetimTest, SinirdaEnUzunSusanYabanciKapanirNcsKalir)
     EXPECT_EQ(FCihaz->OturumSayisi(), 4);
     ASSERT_TRUE(DonguyleBekle([&] { return FCihaz->OturumSayisi() == 4 && d->Bagli() && e->Bagli(); }));
 
-    // With every place taken by the newsroom, nothing more is accepted until one of them ends.
-    std::vector<std::unique_ptr<TMosEs>> ncsler;
-    for (int i = 0; i < 3; ++i) {
-        ncsler.push_back(Es(false));
-        ncsler.back()->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("k%1").arg(i)));
+    // Having named the device keeps no place: with every place held by peers that did, a new one still comes in,
+    // instead of the one silent longest, and the newsroom that keeps talking stays.
+    std::vector<std::unique_ptr<TMosEs>> adlandiran;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(ncsKonusur());
+        adlandiran.push_back(Es(false));
+        const QString id = QStringLiteral("k%1").arg(i);
+        adlandiran.back()->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), id));
         ASSERT_TRUE(DonguyleBekle([&] {
-            return ncsler.back()->Kimlikler(QStringLiteral("heartbeat")).contains(QStringLiteral("k%1").arg(i));
-        }));
+            return adlandiran.back()->Kimlikler(QStringLiteral("heartbeat")).contains(id);
+        })) << i
+            << "\n"
+            << Gunluk.join('\n').toStdString();
     }
-    EXPECT_TRUE(FCihaz->KabulDuraklatildi());
+    for (TMosEs* kapanan : {a.get(), d.get(), e.get(), adlandiran.front().get()})
+        EXPECT_TRUE(kapanan->KapandiBekle());
     EXPECT_TRUE(ncs->Bagli());
-    auto bekleyen = Es(false); // the kernel completes it; the device does not take it yet
-    ncs->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("h")));
-    ASSERT_TRUE(DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("heartbeat")).contains("h"); }));
-    EXPECT_EQ(FCihaz->OturumSayisi(), 4);
-    ncsler.front().reset();
-    bekleyen->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("w")));
-    ASSERT_TRUE(DonguyleBekle([&] { return bekleyen->Kimlikler(QStringLiteral("heartbeat")).contains("w"); }));
+    EXPECT_FALSE(FCihaz->KabulDuraklatildi());
     EXPECT_EQ(FCihaz->OturumSayisi(), 4);
 }
 
-TEST_F(MosYonetimTest, HeartbeatBirKezVeYanitSuresindeYanitSayilir)
+// Hundreds of peers that each named the device once and then stay idle: a newsroom that connects after them gets
+// every answer.
+TEST_F(MosYonetimTest, AdlandiranBosEslerNcsyiDisardaBirakmaz)
+{
+    Baslat();
+    std::vector<std::unique_ptr<TMosEs>> esler;
+    for (int i = 0; i < 300; ++i) {
+        esler.push_back(Es(i % 2 == 1));
+        const QString id = QStringLiteral("p%1").arg(i);
+        esler.back()->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), id));
+        ASSERT_TRUE(DonguyleBekle([&] { return esler.back()->Kimlikler(QStringLiteral("heartbeat")).contains(id); }))
+            << i << "\n"
+            << Gunluk.join('\n').toStdString();
+    }
+    auto ncs = Es(true);
+    const QStringList mesajlar{kRoCreate, QStringLiteral("<heartbeat/>"),
+                               QStringLiteral("<roStorySend><roID>RO1</roID><storyID>S1</storyID><storySlug>One"
+                                              "</storySlug><storyBody><p>Body</p></storyBody></roStorySend>")};
+    for (int i = 0; i < mesajlar.size(); ++i) {
+        const QString id = QStringLiteral("n%1").arg(i);
+        ncs->Yaz(NcsMesaj(mesajlar[i], id));
+        ASSERT_TRUE(DonguyleBekle([&] {
+            return std::any_of(ncs->Mesajlar.begin(), ncs->Mesajlar.end(),
+                               [&](const QString& m) { return MesajDeger(m, QStringLiteral("messageID")) == id; });
+        })) << "no answer to "
+            << mesajlar[i].toStdString() << "\n"
+            << Gunluk.join('\n').toStdString();
+    }
+    EXPECT_TRUE(ncs->Bagli());
+    EXPECT_EQ(Akislar.Adet(), 1);
+    EXPECT_LE(FCihaz->OturumSayisi(), TMosYonetim::kEnFazlaOturum);
+}
+
+TEST_F(MosYonetimTest, HeartbeatKimligiHerBaglantidaBirKezYanitlanir)
 {
     Baslat();
     auto es = Es(false);
@@ -455,17 +678,15 @@ TEST_F(MosYonetimTest, HeartbeatBirKezVeYanitSuresindeYanitSayilir)
     const auto adet = [](const TMosEs& e, const QString& id) {
         return e.Kimlikler(QStringLiteral("heartbeat")).count(id);
     };
-    // Our id in a heartbeat on another connection: the newsroom's own, answered.
-    diger->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), ilk));
+    const auto heartbeat = [](const QString& id) { return NcsMesaj(QStringLiteral("<heartbeat/>"), id); };
+    // Our id in a heartbeat on another connection: that connection's own, answered.
+    diger->Yaz(heartbeat(ilk));
     ASSERT_TRUE(DonguyleBekle([&] { return adet(*diger, ilk) == 1; }));
-    // The next heartbeat of ours goes out; the first is now older than the answer time.
-    Sayac.IlerleMs(std::max(TMosYonetim::kHeartbeatAralikMs, TMosYonetim::kHeartbeatYanitMs) + 1);
+    Sayac.IlerleMs(TMosYonetim::kHeartbeatAralikMs + 1);
     ASSERT_TRUE(es->Bekle(2));
     const QString ikinci = MesajDeger(es->Mesajlar[1], QStringLiteral("messageID"));
-    es->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), ilk));
-    // The first with the new id is the answer to it; the second is the newsroom's own.
-    es->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), ikinci) + NcsMesaj(QStringLiteral("<heartbeat/>"), ikinci) +
-            NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("son")));
+    // However long after ours and in whatever order: the first with an id is answered, a later one never.
+    es->Yaz(heartbeat(ilk) + heartbeat(ikinci) + heartbeat(ikinci) + heartbeat(ilk) + heartbeat(QStringLiteral("son")));
     ASSERT_TRUE(DonguyleBekle([&] { return adet(*es, QStringLiteral("son")) == 1; }));
     EXPECT_EQ(adet(*es, ilk), 2) << es->Turler().join(' ').toStdString();
     EXPECT_EQ(adet(*es, ikinci), 2);
@@ -481,16 +702,18 @@ TEST_F(MosYonetimTest, AdlaVerilenNcsAdresiCozulurYabanciDurumdaBirKez)
     ASSERT_TRUE(kabul->Bekle(1)) << Gunluk.join('\n').toStdString();
     EXPECT_TRUE(durumlar.isEmpty());
 
-    // A name that gives no address of this peer: refused, and said once for the address however often it calls.
+    // A name that does not resolve: refused, the status bar says which name, once however often the peer calls.
     Ayar.Mos_NcsAdres = QStringLiteral("newsroom.invalid");
+    FCihaz->Yenile();
     for (int i = 0; i < 2; ++i) {
         TMosEs red;
         red.Baglan(FCihaz->DinlenenPortU());
         ASSERT_TRUE(red.KapandiBekle());
         EXPECT_TRUE(red.Mesajlar.isEmpty());
     }
-    EXPECT_EQ(durumlar, QStringList{QStringLiteral(
-                            "MOS: connection from 127.0.0.1 refused: not a newsroom address of the settings")});
+    EXPECT_TRUE(SatirBekle(QStringLiteral("refused"), 2)) << Gunluk.join('\n').toStdString();
+    EXPECT_EQ(durumlar, QStringList{QStringLiteral("MOS: connection from 127.0.0.1 refused: the newsroom address "
+                                                   "newsroom.invalid of the settings does not resolve")});
     EXPECT_EQ(Gunluk.filter(QStringLiteral("refused")).size(), 2) << Gunluk.join('\n').toStdString();
     Ayar.Mos_NcsAdres.clear();
 }
@@ -576,10 +799,14 @@ TEST_F(MosYonetimTest, TumBaglantilarinTuttuguSinirliEnCokTutanYabanciKapanir)
     const auto kapali = [&] {
         return std::count_if(esler.begin(), esler.end(), [](const auto& e) { return !e->Bagli(); });
     };
-    ASSERT_TRUE(DonguyleBekle([&] { return kapali() == 1; }, 120000));
+    ASSERT_TRUE(DonguyleBekle([&] { return kapali() == 1; }, 120000)) << "one of the five is closed\n"
+                                                                      << Gunluk.join('\n').toStdString();
     ncs->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), QStringLiteral("n2")));
-    ASSERT_TRUE(DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("heartbeat")).contains("n2"); }, 60000));
+    ASSERT_TRUE(DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("heartbeat")).contains("n2"); }, 60000))
+        << "the newsroom is answered\n"
+        << Gunluk.join('\n').toStdString();
     EXPECT_EQ(kapali(), 1);
     EXPECT_EQ(FCihaz->OturumSayisi(), 5);
+    EXPECT_TRUE(SatirBekle(QStringLiteral("hold more than"))) << Gunluk.join('\n').toStdString();
     EXPECT_EQ(Gunluk.filter(QStringLiteral("hold more than")).size(), 1) << Gunluk.join('\n').toStdString();
 }

@@ -1,11 +1,15 @@
 // Plays the newsroom system against the studio's MOS ports with the npm client library and prints, as one JSON
-// line, the acknowledgement of every message it sent.
-//   node mos_ncs.js <folder holding node_modules> <lower port> <upper port>
+// line, the acknowledgement of every message it sent ("acklar") and how many heartbeats it sent before its link
+// came up ("heartbeat").
+//   node mos_ncs.js <folder holding node_modules> <lower port> <upper port> [first message id]
 'use strict';
 const path = require('path');
-const [, , dizin, alt, ust] = process.argv;
+const [, , dizin, alt, ust, ilkKimlik] = process.argv;
 const { MosConnection } = require(path.join(dizin, 'node_modules', '@mos-connection/connector'));
 const { getMosTypes } = require(path.join(dizin, 'node_modules', '@mos-connection/model'));
+const { MosModel } = require(path.join(dizin, 'node_modules', '@mos-connection/helper'));
+// The library counts its message ids process-wide from the value after this one.
+if (ilkKimlik !== undefined) MosModel.MosMessage._staticMessageID = Number(ilkKimlik) - 1;
 
 const t = getMosTypes(false);
 const s = (x) => t.mosString128.create(x);
@@ -24,7 +28,12 @@ async function main() {
     strict: false,
   });
   mos.on('error', (e) => process.stderr.write('mos_ncs error: ' + e + '\n'));
-  mos.on('rawMessage', (kaynak, tur, mesaj) => process.stderr.write(`mos_ncs ${tur}: ${mesaj}\n`));
+  let heartbeat = 0;
+  let bagli = false;
+  mos.on('rawMessage', (kaynak, tur, mesaj) => {
+    process.stderr.write(`mos_ncs ${tur}: ${mesaj}\n`);
+    if (tur === 'sent' && !bagli && mesaj.includes('<heartbeat')) heartbeat++;
+  });
   await mos.init();
   const cihaz = await mos.connect({
     primary: {
@@ -38,6 +47,7 @@ async function main() {
   for (let i = 0; i < 400 && !cihaz.getConnectionStatus().PrimaryConnected; i++)
     await new Promise((r) => setTimeout(r, 50));
   if (!cihaz.getConnectionStatus().PrimaryConnected) bitir(2, 'mos_ncs: not connected');
+  bagli = true;
 
   const sonuc = [];
   const gonder = async (ad, is) => {
@@ -75,7 +85,7 @@ async function main() {
     cihaz.sendCreateRunningOrder({ ID: s('RO2'), Slug: s('Late'), Stories: [hikaye('L1', 'Late one')] })
   );
   await gonder('roDelete', () => cihaz.sendDeleteRunningOrder(s('RO2')));
-  process.stdout.write(JSON.stringify(sonuc) + '\n');
+  process.stdout.write(JSON.stringify({ acklar: sonuc, heartbeat }) + '\n');
   await mos.dispose();
   process.exit(0);
 }

@@ -256,6 +256,42 @@ TEST_F(AkisPanelTest, OtoGuncellemeYazilaniEzmez)
     oto->click();
 }
 
+// The bar's button while a polling pass downloads: the window takes the version of the last finished pass at once
+// instead of waiting for the download, and the pass goes on.
+TEST_F(AkisPanelTest, SurumAlIndirmeyiBeklemez)
+{
+    Kur();
+    ASSERT_TRUE(Yukle());
+    QToolButton* oto = Dugme("AkisListeGuncelleFtp");
+    QTest::mouseClick(oto, Qt::LeftButton);
+    ASSERT_TRUE(oto->isChecked());
+    Yaz(kYazilan);
+    Sunucu->HikayeYaz(3, 2, QStringLiteral("Changed three."));
+    Sunucu->ListeYaz();
+    ASSERT_TRUE(DonguyleBekle([&] { return Panel().KaynakBekleyen() == TAkisPanel::TKaynakBekleyen::Degisti; }, 30000));
+
+    // The next pass downloads a story that drips for minutes.
+    const QString bes = QStringLiteral("Five, dripped.");
+    Sunucu->HamYaz(5, 2, Hikaye(5, bes + QStringLiteral(" ") + QString(300, QLatin1Char('x'))));
+    Sunucu->Damla(5);
+    Sunucu->ListeYaz();
+    ASSERT_TRUE(
+        DonguyleBekle([&] { return Sunucu->Komutlar().filter("RETR " + TINewsSunucu::Kod(5)).size() == 2; }, 30000));
+    Diyalog.Cevaplar = {TDiyalogCevap::Hayir};
+    QTest::mouseClick(SurumAl(), Qt::LeftButton);
+    EXPECT_TRUE(Html().contains(QStringLiteral("Changed three.")));
+    EXPECT_FALSE(Html().contains(kYazilan));
+    EXPECT_FALSE(Html().contains(bes)) << "the click waited for the download";
+    BildirimYok();
+
+    // The story comes whole once the server stops dripping, and the auto update follows it.
+    ASSERT_TRUE(QFile::remove(Sunucu->Kuyruk() + QLatin1Char('/') + TINewsSunucu::Kod(5) + QStringLiteral(".damla")));
+    EXPECT_TRUE(DonguyleBekle([&] { return Html().contains(bes) || !oto->isChecked(); }, 60000));
+    EXPECT_TRUE(Html().contains(bes));
+    EXPECT_TRUE(oto->isChecked()) << Durum().toStdString();
+    QTest::mouseClick(oto, Qt::LeftButton);
+}
+
 TEST_F(AkisPanelTest, EscapeDorduncudeUcHikayeBirakir)
 {
     Kur();
@@ -425,7 +461,7 @@ TEST_F(AkisPanelTest, FtpSilinenListeKapanistaSaklanir)
     EXPECT_EQ(Ekran->AkisListeInews->count(), 3);
     Dugme("AkisListeOgeSil")->click();
     ASSERT_EQ(Ekran->AkisListeInews->count(), 2);
-    EXPECT_EQ(Diyalog.Sorulan.last().Metin, QStringLiteral("Delete selected rundown?"));
+    EXPECT_EQ(Diyalog.Sorulan.last().Metin, QStringLiteral("Delete selected rundown?\n\n/A/.RUNDOWN"));
     EkranKapat();
     Ekran.reset();
     const QString ini = QString::fromUtf8(DosyaOku(VeriYolu(QStringLiteral("LM Studio Settings.ini"))));
@@ -528,6 +564,83 @@ TEST_F(AkisPanelTest, AkisEditoreGelinceAcikDosyaBirakilir)
     EXPECT_EQ(Ekran->EditorDosya(), QString());
     EXPECT_TRUE(DosyaOku(betik).contains("Evening"));
 }
+
+// What the operator types or opens while a slow iNews load runs stays in the editor when the load ends.
+struct TYuklemedeDurum {
+    const char* ad;
+    enum class TTur { Yazilir, MosAcilir, AyniKuyruk } tur;
+};
+class AkisPanelYuklemedeTest : public AkisPanelTest, public ::testing::WithParamInterface<TYuklemedeDurum> {};
+
+TEST_P(AkisPanelYuklemedeTest, YuklemeSonundaEditorKorunur)
+{
+    using TTur = TYuklemedeDurum::TTur;
+    const TTur tur = GetParam().tur;
+    Kur();
+    std::unique_ptr<TMosEs> es;
+    int retr = 1;
+    if (tur == TTur::MosAcilir) {
+        es = Es();
+        es->Yaz(NcsMesaj(kRoCreate, QStringLiteral("1")));
+        ASSERT_TRUE(DonguyleBekle([&] { return Ekran->AkisListeMos->count() == 1; }));
+    } else if (tur == TTur::AyniKuyruk) {
+        ASSERT_TRUE(Yukle());
+        Sunucu->HikayeYaz(4, 2, QStringLiteral("Four, changed."));
+        Sunucu->ListeYaz();
+        ++retr;
+    }
+    Sunucu->Durdur(4); // the load stalls at the fourth story until Escape
+    QListWidget& inews = *Ekran->AkisListeInews;
+    Ekran->AkisSayfalar->setCurrentWidget(Ekran->AkisSayfaInews);
+    inews.setCurrentRow(0);
+    CiftTikla(inews, inews.visualItemRect(inews.item(0)).center());
+    ASSERT_TRUE(Panel().Yukleniyor());
+    ASSERT_TRUE(
+        DonguyleBekle([&] { return Sunucu->Komutlar().filter("RETR " + TINewsSunucu::Kod(4)).size() == retr; }, 30000));
+
+    if (tur == TTur::MosAcilir) {
+        Ekran->AkisSayfalar->setCurrentWidget(Ekran->AkisSayfaMos);
+        QListWidget& mos = *Ekran->AkisListeMos;
+        mos.setCurrentRow(0);
+        CiftTikla(mos, mos.visualItemRect(mos.item(0)).center());
+        ASSERT_NE(Panel().AkisAktifKaynak(), nullptr);
+    }
+    Yaz(kYazilan);
+    const QString yazilmis = Html();
+    QTest::keyClick(Ekran->Editor, Qt::Key_Escape);
+    ASSERT_TRUE(DonguyleBekle([&] { return !Panel().Yukleniyor(); }, 30000));
+
+    EXPECT_TRUE(Html() == yazilmis) << Html().toStdString();
+    EXPECT_TRUE(Ekran->Editor->document()->isModified());
+    EXPECT_TRUE(Diyalog.Beklenmeyen.isEmpty()) << Diyalog.Beklenmeyen.value(0).Yazi().toStdString();
+    switch (tur) {
+    case TTur::MosAcilir:
+        // The rundown opened meanwhile keeps its link to the newsroom.
+        EXPECT_NE(Panel().AkisAktifKaynak(), nullptr);
+        EXPECT_EQ(Panel().AkisAktifTur(), TAkisTur::atMos);
+        [[fallthrough]];
+    case TTur::Yazilir:
+        EXPECT_TRUE(Durum().contains(QStringLiteral("keeps its text"))) << Durum().toStdString();
+        EXPECT_TRUE(Durum().contains(TINewsSunucu::kKuyruk)) << Durum().toStdString();
+        BildirimYok();
+        break;
+    case TTur::AyniKuyruk:
+        // The queue on screen, typed into during its refresh: the newer version waits behind the bar.
+        EXPECT_EQ(Panel().KaynakBekleyen(), TAkisPanel::TKaynakBekleyen::Degisti);
+        ASSERT_TRUE(SurumAl()->isVisible());
+        Diyalog.Cevaplar = {TDiyalogCevap::Hayir};
+        QTest::mouseClick(SurumAl(), Qt::LeftButton);
+        EXPECT_FALSE(Html().contains(kYazilan));
+        EXPECT_EQ(Baslik(), 3) << Html().toStdString(); // what the cut refresh brought
+        EXPECT_FALSE(Ekran->PanelOtoGuncel->isVisible());
+        break;
+    }
+}
+const TYuklemedeDurum kYuklemedeDurumlar[] = {{"Yazilir", TYuklemedeDurum::TTur::Yazilir},
+                                              {"MosAcilir", TYuklemedeDurum::TTur::MosAcilir},
+                                              {"AyniKuyruk", TYuklemedeDurum::TTur::AyniKuyruk}};
+INSTANTIATE_TEST_SUITE_P(, AkisPanelYuklemedeTest, ::testing::ValuesIn(kYuklemedeDurumlar),
+                         [](const auto& i) { return std::string(i.param.ad); });
 
 TEST_F(AkisPanelTest, GosterilenMosAkisiSilinirkenSorulur)
 {

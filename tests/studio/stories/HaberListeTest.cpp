@@ -693,7 +693,7 @@ TEST_F(HaberListeTest, TekHaberHicGorunurIsaretlenmez)
 
 // ---- Jumps and following ----
 
-TEST_F(HaberListeTest, CiftTiklamaEditoruBasligaGotururr)
+TEST_F(HaberListeTest, CiftTiklamaIsleyicisiEditoruBasligaGoturur)
 {
     Yukle(OnIkiHikaye(6));
     Ekran->MenuEditorEngineTakip->setCheckable(true);

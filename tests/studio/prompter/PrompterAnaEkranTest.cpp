@@ -25,7 +25,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <QDeadlineTimer>
 #include <QToolTip>
 #include <QFile>
 #include <QHelpEvent>
@@ -999,5 +1002,82 @@ TEST_P(PrompterCihazTest, DurumRaporuSinirlari)
 }
 INSTANTIATE_TEST_SUITE_P(, PrompterCihazTest, ::testing::ValuesIn(kCihazlar),
                          [](const auto& i) { return std::string(i.param.ad); });
+
+// An engine that streams bytes without a frame is dropped at the receive cap while the window keeps answering, and
+// the next link reads frames as the first would have: each read looks at the new bytes only, never again at the
+// whole pool. A raw engine on its own thread streams the junk as fast as the studio takes it, then serves one
+// status report on the second link.
+TEST_F(PrompterElTest, CercevesizAkisBaglantiyiDusururPencereCevapVerir)
+{
+    std::atomic<quint16> port{0};
+    std::atomic<bool> dur{false};
+    std::atomic<qint64> gonderilen{0};
+    std::thread es([&] {
+        QTcpServer dinleyici;
+        if (!dinleyici.listen(QHostAddress::LocalHost, 0))
+            return;
+        port = dinleyici.serverPort();
+        QByteArray cop;
+        while (cop.size() < 64 * 1024)
+            cop += "<b>no frame > here</b> <lumas\r\n";
+        for (int baglanti = 0; baglanti < 2 && !dur; ++baglanti) {
+            while (!dur && !dinleyici.hasPendingConnections())
+                dinleyici.waitForNewConnection(100);
+            std::unique_ptr<QTcpSocket> s(dinleyici.nextPendingConnection());
+            if (!s)
+                return;
+            if (baglanti == 1) {
+                TDurumRapor r;
+                r.Cihazlar.append({TDurumRapor::TCihazTur::Kumanda, QStringLiteral("Jog"), QStringLiteral("x"),
+                                   QStringLiteral("After the junk"), QStringLiteral("1"), 0, 0, 2});
+                s->write(TSahteEngine::Cerceve(QStringLiteral("DURUM"), QStringLiteral("BILGI"), r.Yaz()));
+            }
+            while (!dur && s->state() == QAbstractSocket::ConnectedState) {
+                if (baglanti == 0 && s->bytesToWrite() < cop.size()) {
+                    s->write(cop);
+                    gonderilen += cop.size();
+                }
+                s->waitForBytesWritten(100);
+                s->waitForReadyRead(0);
+                s->readAll(); // the status polls
+            }
+        }
+    });
+    const auto bitir = qScopeGuard([&] {
+        dur = true;
+        es.join();
+    });
+    ASSERT_TRUE(DonguyleBekle([&] { return port.load() != 0; }));
+
+    TAnaEkran& e = Goster(
+        "[Engine]\r\nLocal=0\r\nRemoteAddress=127.0.0.1\r\nRemotePort=" + QByteArray::number(port.load()) + "\r\n");
+    TIstemciYonetim* istemci = e.Prompter().Istemci();
+    Tikla(e.EngineBaglan);
+    ASSERT_TRUE(DonguyleBekle([&] { return istemci->Bagli(); }));
+    e.Prompter().DurumSaat()->stop();
+    // At every turn the window is asked something through its event loop, and answers before the next.
+    const auto durum = [&] {
+        return QStringLiteral("%1 of %2 bytes received").arg(istemci->AlinanBayt()).arg(istemci->HavuzSinirBayt);
+    };
+    QDeadlineTimer son(6 * kUzunBeklemeMs);
+    while (istemci->Bagli() && !son.hasExpired()) {
+        bool cevap = false;
+        QTimer::singleShot(0, &e, [&] { cevap = true; });
+        ASSERT_TRUE(DonguyleBekle([&] { return cevap; })) << "the window did not answer: " << durum().toStdString();
+    }
+    ASSERT_FALSE(istemci->Bagli()) << "still linked: " << durum().toStdString();
+    EXPECT_GT(gonderilen.load(), istemci->HavuzSinirBayt);
+    EXPECT_FALSE(e.EngineBaglan->isChecked());
+    EXPECT_TRUE(DonguyleBekle([&] {
+        return !(Gunluk + StudioGunlukSatirlari(Ortam))
+                    .filter(QStringLiteral("bytes received without a complete frame; link dropped"))
+                    .isEmpty();
+    }));
+
+    Tikla(e.EngineBaglan);
+    ASSERT_TRUE(DonguyleBekle([&] { return e.CihazListe->rowCount() == 1; }));
+    EXPECT_EQ(e.CihazListe->item(0, 1)->text(), QStringLiteral("After the junk"));
+    EXPECT_TRUE(istemci->Bagli());
+}
 
 } // namespace
