@@ -327,9 +327,17 @@ void TEditorDosya::EditorDosyaAcBaslat(const QString& dosya)
     FIptal.store(false);
     const quint64 nesil = ++FAcmaNesil;
     QObject* alici = FAlici.get();
-    FAcici = std::thread([this, alici, nesil, dosya] {
+    FAcici = std::thread([this, alici, nesil, dosya, model = FBaglam.Belge->Stil()] {
         pthread_setname_np(pthread_self(), "belge-ac");
         TIceAktarim sonuc = IceAktarim(dosya, &FIptal);
+        // Parsed and cut into blocks here too, so the main thread only writes them.
+        if (sonuc.Tamam && !FIptal.load()) {
+            try {
+                sonuc.Hazir = BelgeAktarim::Hazirla(sonuc.Html, model, &FIptal);
+            } catch (const std::exception&) {
+                sonuc.Hazir.reset(); // stopped, or loaded from the text as a plain open does
+            }
+        }
         // The receiver lives on the main thread; a call queued for it goes when it does.
         QMetaObject::invokeMethod(
             alici,
@@ -387,7 +395,9 @@ bool TEditorDosya::AcmaBitir(const QString& dosya, const TIceAktarim& sonuc)
     const bool duzMetin = uzanti == u"txt" || uzanti == u"pdf";
     DoBaglamTemizle(false);
     FBaglam.Editor->YerlesimsizYukle([&] {
-        EditorIcerik::EditorHtmlAyarla(*FBaglam.Belge, sonuc.Html);
+        // A draft made for another sheet than the editor's now does not fit; the text is loaded then.
+        if (!sonuc.Hazir || !EditorIcerik::EditorHazirAyarla(*FBaglam.Belge, *sonuc.Hazir))
+            EditorIcerik::EditorHtmlAyarla(*FBaglam.Belge, sonuc.Html);
         // Plain text brings no inline styles, and reading a long one back whole to look for them takes seconds.
         if (!duzMetin)
             HaberIslem::SatirIciStilTemizle(*FBaglam.Belge);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <shared/document/BelgeAktarim.h>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -106,6 +108,7 @@ private:
     struct TIceAktarim {
         QString Html, Hata, Neden;
         bool Tamam = false, Betik = false, Buyuk = false;
+        std::shared_ptr<const BelgeAktarim::THazir> Hazir; // made on the worker; null: loaded from Html
     };
     static TIceAktarim IceAktarim(const QString& dosya, const std::atomic<bool>* iptal);
     bool AcmaDenetle(const QString& dosya); // the checks before anything is read; false: refused and said
