@@ -656,7 +656,7 @@ bool TEditorDosya::SonBelgeOku()
     if (bayt.startsWith(kBom))
         bayt.remove(0, kBom.size());
     // The sheet is built again from the settings and the tool bands; the saved one is not read back into them.
-    EditorIcerik::EditorHtmlAyarla(*FBaglam.Belge, QString::fromUtf8(bayt));
+    FBaglam.Editor->YerlesimsizYukle([&] { EditorIcerik::EditorHtmlAyarla(*FBaglam.Belge, QString::fromUtf8(bayt)); });
     FDosya.clear();
     return true;
 }
