@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -89,6 +90,13 @@ double Ac(TAnaEkran& ekran, const QString& yol, double& tutmaMs)
     return toplam.nsecsElapsed() / 1e6;
 }
 
+quint16 BosPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
 // The built studio, fresh folders, opening yol; SIGTERM after gecikmeMs. Returns how long it took to end, -1 when
 // it did not end within a minute.
 double SinyalOlc(const QString& yol, int gecikmeMs, int& cikis, bool& sonBelge)
@@ -104,6 +112,13 @@ double SinyalOlc(const QString& yol, int gecikmeMs, int& cikis, bool& sonBelge)
     }
     ortam.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     ortam.insert(QStringLiteral("LUMASCRIP_UPDATE_SERVER"), QStringLiteral("http://127.0.0.1:9"));
+    // MOS ports of its own, so another studio on this machine is not met.
+    const QString veri = kok.path() + QStringLiteral("/data/Lumascrip Studio/");
+    QDir().mkpath(veri);
+    QFile ayar(veri + QStringLiteral("LM Studio Settings.ini"));
+    if (ayar.open(QIODevice::WriteOnly))
+        ayar.write(QStringLiteral("[Mos]\r\nPortLower=%1\r\nPortUpper=%2\r\n").arg(BosPort()).arg(BosPort()).toUtf8());
+    ayar.close();
     QProcess studio;
     studio.setProcessEnvironment(ortam);
     studio.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -136,6 +151,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     Ayar.Init();
     Ayar.AyarlariGetir();
+    Ayar.Mos_PortLower = BosPort();
+    Ayar.Mos_PortUpper = BosPort();
 
     TDiyalogSahte diyalog;
     TAnaEkran::TBaglam baglam;
