@@ -1,8 +1,9 @@
 // The MOS rundown list of the main window with tens of thousands of running orders: for each newsroom change (a
 // roListAll of new running orders, one that renames them, roCreate, roReadyToAir, roDelete) the longest time the
 // main thread was held between the message's first byte and its roAck with the list laid out and painted, and the
-// close of the window. With the accessibility bridge up (tools/a11y-run.sh on a display) the second half of the
-// running orders comes after a screen reader has gone through the list.
+// close of the window (the newsroom's side runs on the same thread and reads each answer once, so it adds little).
+// With the accessibility bridge up (tools/a11y-run.sh on a display) the second half of the running orders comes
+// after a screen reader has gone through the list.
 //   bench_mos_list [running orders]
 #include <platform/dialogs/DiyalogSahte.h>
 #include <shared/settings/Ayar.h>
@@ -54,15 +55,16 @@ public:
         QObject::connect(&FSoket, &QTcpSocket::readyRead, [this] {
             FMetin += FCozucu.decode(FSoket.readAll());
             qsizetype bas = 0;
+            // Each answer is looked at once, within its own bounds: tens of thousands come in a row.
             for (;;) {
                 const qsizetype son = FMetin.indexOf(QLatin1String("</mos>"), bas);
                 if (son < 0)
                     break;
-                const qsizetype a = FMetin.indexOf(QLatin1String("<messageID>"), bas);
-                const qsizetype b = FMetin.indexOf(QLatin1String("</messageID>"), bas);
-                if (a >= 0 && b > a && b < son && FMetin.indexOf(QLatin1String("<roAck>"), bas) < son &&
-                    FMetin.indexOf(QLatin1String("<roAck>"), bas) >= 0)
-                    Yanitlar.append(FMetin.mid(a + 11, b - a - 11));
+                const QStringView m = QStringView(FMetin).mid(bas, son - bas);
+                const qsizetype a = m.indexOf(QLatin1String("<messageID>"));
+                const qsizetype b = m.indexOf(QLatin1String("</messageID>"));
+                if (a >= 0 && b > a && m.contains(QLatin1String("<roAck>")))
+                    Yanitlar.append(m.mid(a + 11, b - a - 11).toString());
                 bas = son + 6;
             }
             FMetin.remove(0, bas);

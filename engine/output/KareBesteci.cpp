@@ -239,7 +239,7 @@ const QRgb* BosSatir(int genislik)
 
 // The output frame from pictures made at another scale, written straight into a frame-sized picture: each frame row
 // is the blend of its two picture rows, then each run of pixels the blend of two neighbouring columns with the
-// weight of the run's middle, over z. Every pixel is written.
+// weight of one of its pixels, over z. Every pixel is written.
 void SayfalariOlcekle(QImage& hedef, const std::vector<QImage>& sayfalar, const TSayfaOlcek& o, double blokX,
                       double blokY, QRgb z)
 {
@@ -274,9 +274,9 @@ void SayfalariOlcekle(QImage& hedef, const std::vector<QImage>& sayfalar, const 
         bool Bos;
     };
     std::vector<TParca> parcalar;
+    const int sol = std::clamp(int(std::ceil(blokX - 1e-9)), 0, w); // the block's first whole column
     // capa: the pixel of the run read at its own place. Frame pixel c has its centre at c + 0.5, picture column j
     // at j + 0.5.
-    const int sol = std::clamp(int(std::ceil(blokX - 1e-9)), 0, w);
     const auto ekle = [&](int c, int n, double capa) {
         double px = (c + capa + 0.5 - blokX) * s + o.Kaydir - 0.5 - capa;
         // The block's first whole column lies inside the page, yet below scale 1 its centre falls up to

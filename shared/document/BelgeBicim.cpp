@@ -1,10 +1,6 @@
 #include "BelgeBicim.h"
 
-#include "BelgeOzellik.h"
-
 #include <shared/text/GenelYardimci.h>
-
-#include <QTextDocument>
 
 namespace {
 
@@ -124,13 +120,6 @@ bool OznitelikKaldir(QStringList& oz, const QString& ad)
         }
     }
     return false;
-}
-
-int YeniUid(QTextDocument* belge)
-{
-    const int n = belge->property(BelgeOzellik::kSonUid).toInt() + 1;
-    belge->setProperty(BelgeOzellik::kSonUid, n);
-    return n;
 }
 
 } // namespace BelgeBicim

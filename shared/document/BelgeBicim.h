@@ -6,8 +6,6 @@
 
 #include <vector>
 
-class QTextDocument;
-
 // One element of an enclosing chain; uid tells two equal-looking siblings apart.
 struct TElemanKaydi {
     int Uid = 0;
@@ -30,7 +28,5 @@ QVariant OznitelikVariant(const QStringList& oz); // the stored text of an attri
 QString OznitelikDeger(const QStringList& oz, const QString& ad, bool* var = nullptr);
 void OznitelikYaz(QStringList& oz, const QString& ad, const QString& deger); // replaces in place or appends
 bool OznitelikKaldir(QStringList& oz, const QString& ad);                    // true when it was there
-
-int YeniUid(QTextDocument* belge); // unique within the document
 
 } // namespace BelgeBicim

@@ -181,7 +181,8 @@ void TMosYonetim::Yenile()
     }
     a.Kopya = Ayar.Mos_Logging;
     a.BastaYukle = Ayar.Mos_AkislariBastaYukle;
-    Iste([this, a] { FAyarlar = a; });
+    // Waited for: a peer that connects once this returns is judged by these settings, not by the old ones.
+    IsteBekle([this, a] { FAyarlar = a; });
 }
 
 bool TMosYonetim::SunucuAktifAyarla(bool aktif)
@@ -214,12 +215,13 @@ bool TMosYonetim::Dinle(bool aktif)
         FSunucuL->close();
         FSunucuU->close();
         FAktif = false;
+        FDinlenenL = 0;
+        FDinlenenU = 0;
         FDuraklatildi = false;
         FYedekIcinDuraklatildi = false;
         const QList<TMosOturum*> kalan = FOturumlar;
-        for (TMosOturum* o : kalan) {
+        for (TMosOturum* o : kalan)
             Birak(o);
-        }
         YedekBirak();
         return true;
     }
@@ -694,6 +696,7 @@ void TMosYonetim::BellekDenetle(TMosOturum* simdiki)
             if (!kurban || tutulan(o) > tutulan(kurban))
                 kurban = o;
         }
+        FTutulanBayt = toplam;
         if (toplam <= kToplamSinirBayt)
             return;
         if (!kurban)

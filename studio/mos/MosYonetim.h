@@ -100,6 +100,7 @@ public:
     quint16 DinlenenPortU() const { return FDinlenenU.load(); }
     int OturumSayisi() const { return FOturumSayisi.load(); }
     bool KabulDuraklatildi() const { return FDuraklatildi.load(); }
+    qint64 TutulanBayt() const { return FTutulanBayt.load(); } // what the connections held at the last count
 
     // The main thread or the worker; OnMosMesaj may send on the message's connection with these while it runs.
     void MosMesaj_RoReqAll_TumOturumlar();
@@ -174,6 +175,7 @@ private:
     std::atomic<quint16> FDinlenenU{0};
     std::atomic<int> FOturumSayisi{0};
     std::atomic<bool> FDuraklatildi{false};
+    std::atomic<qint64> FTutulanBayt{0};
 
     TAyarlar FAyarlar;
     QTcpServer* FSunucuL = nullptr;

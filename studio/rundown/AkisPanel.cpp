@@ -532,7 +532,7 @@ void TAkisPanel::INewsYukleBaslat(const QString& kuyruk)
         });
     });
     if (!basladi)
-        INewsYuklemeBitti(kuyruk, {false, QStringLiteral("The FTP load could not start."), {}});
+        INewsYuklemeBitti(kuyruk, {false, QStringLiteral("The FTP load could not start."), {}, {}});
 }
 
 TAkisPanel::TYukSonuc TAkisPanel::INewsRundownYukle(const QString& kuyruk, const TAyar::TINewsAdres& a, bool yenile)

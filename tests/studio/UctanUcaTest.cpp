@@ -13,6 +13,7 @@
 #include <studio/mos/MosYonetim.h>
 #include <tests/shared/imports/ArsivOlustur.h>
 #include <tests/studio/mos/MosNpm.h>
+#include <tests/support/BosPort.h>
 #include <tests/support/Bekle.h>
 #include <tests/support/GeciciOrtam.h>
 
@@ -93,13 +94,6 @@ void DocxYaz(const QString& yol)
     ZipYaz(yol, {{QStringLiteral("[Content_Types].xml"), "<Types/>"},
                  {QStringLiteral("word/document.xml"), belge},
                  {QStringLiteral("word/styles.xml"), kDocxStiller}});
-}
-
-quint16 BosPort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
 }
 
 // ---- The engine's side, as a second client sees it ----

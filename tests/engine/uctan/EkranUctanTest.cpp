@@ -1,5 +1,6 @@
 #include <tests/engine/EngineTestOrtam.h>
 #include <tests/engine/MotorPencere.h>
+#include <tests/support/BosPort.h>
 
 #include <engine/Bildirim.h>
 #include <engine/output/CikisGeometri.h>
@@ -62,12 +63,6 @@ QString StilSayfasi()
     p.BaslikRenk2 = kBantRenk;
     p.Engine = true;
     return EditorStil::EditorStilMetniOlustur(p);
-}
-
-quint16 BosPort()
-{
-    QTcpServer s;
-    return s.listen(QHostAddress::LocalHost, 0) ? s.serverPort() : 0;
 }
 
 // The real engine program under the test display, driven over its command port like the studio drives it.

@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -459,7 +458,7 @@ TEST_F(AyarEkranTest, HerAlanOkunurAdliDir)
     }
     // The fields the labels name are their buddies, so a label's mnemonic and a screen reader find them.
     for (QLabel* etiket : d.findChildren<QLabel*>()) {
-        if (etiket->objectName().endsWith(QLatin1String("Baslik")) && !qobject_cast<QGroupBox*>(etiket)) {
+        if (etiket->objectName().endsWith(QLatin1String("Baslik"))) {
             EXPECT_NE(etiket->buddy(), nullptr) << etiket->objectName().toStdString();
         }
     }

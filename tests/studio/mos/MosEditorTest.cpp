@@ -5,6 +5,7 @@
 #include <studio/mos/MosAkislar.h>
 #include <studio/rundown/AkisPanel.h>
 #include <tests/studio/StudioTestOrtam.h>
+#include <tests/support/BosPort.h>
 #include <tests/support/DosyaBoyutSiniri.h>
 
 #include <QApplication>
@@ -24,13 +25,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-quint16 BosPort()
-{
-    QTcpServer s;
-    EXPECT_TRUE(s.listen(QHostAddress::LocalHost, 0));
-    return s.serverPort();
-}
 
 // The main window as a MOS device on ports of its own, fed by a raw newsroom peer on loopback.
 class MosEditorTest : public StudioTest {

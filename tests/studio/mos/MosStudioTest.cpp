@@ -1,6 +1,7 @@
 #include "MosEs.h"
 
 #include <tests/studio/StudioTestOrtam.h>
+#include <tests/support/BosPort.h>
 
 #include <QFileInfo>
 #include <QLabel>
@@ -34,12 +35,6 @@ protected:
                 .arg(PortL)
                 .arg(PortU)
                 .toUtf8());
-    }
-    static quint16 BosPort()
-    {
-        QTcpServer s;
-        EXPECT_TRUE(s.listen(QHostAddress::Any, 0));
-        return s.serverPort();
     }
     bool SatirVar(const QString& parca)
     {

@@ -810,3 +810,36 @@ TEST_F(MosYonetimTest, TumBaglantilarinTuttuguSinirliEnCokTutanYabanciKapanir)
     EXPECT_TRUE(SatirBekle(QStringLiteral("hold more than"))) << Gunluk.join('\n').toStdString();
     EXPECT_EQ(Gunluk.filter(QStringLiteral("hold more than")).size(), 1) << Gunluk.join('\n').toStdString();
 }
+
+// Peers that named the device hold most of what all connections may hold: the newsroom's large message that goes
+// over the bound is taken, and the largest holder is closed instead.
+TEST_F(MosYonetimTest, SinirdaEnCokTutanKapanirAdlandirmisOlsaDa)
+{
+    Baslat();
+    auto ncs = Es(false);
+    ASSERT_TRUE(ncs->Bekle(1));
+    const qint64 parca = TMosYonetim::kHavuzSinirBayt - 1024 * 1024;
+    const qint64 buyuk = 8LL * 1024 * 1024;
+    ASSERT_LE(4 * parca, TMosYonetim::kToplamSinirBayt);
+    ASSERT_GT(4 * parca + buyuk, TMosYonetim::kToplamSinirBayt);
+    std::vector<std::unique_ptr<TMosEs>> esler;
+    for (int i = 0; i < 4; ++i) {
+        esler.push_back(Es(true));
+        const QString id = QStringLiteral("k%1").arg(i);
+        esler.back()->Yaz(NcsMesaj(QStringLiteral("<heartbeat/>"), id));
+        ASSERT_TRUE(DonguyleBekle([&] { return esler.back()->Kimlikler(QStringLiteral("heartbeat")).contains(id); }));
+        esler.back()->YazBayt(Utf16Be(QStringLiteral("<mos>") + QString(parca / 2 - 8, QLatin1Char('x'))));
+    }
+    ASSERT_TRUE(DonguyleBekle([&] { return FCihaz->TutulanBayt() >= 4 * (parca - 16); }, 120000))
+        << FCihaz->TutulanBayt() << " bytes held\n"
+        << Gunluk.join('\n').toStdString();
+    ncs->Yaz(NcsMesaj(QStringLiteral("<roCreate><roID>RO1</roID><roSlug>") + QString(buyuk / 2, QLatin1Char('s')) +
+                          QStringLiteral("</roSlug></roCreate>"),
+                      QStringLiteral("b")));
+    DonguyleBekle([&] { return ncs->Kimlikler(QStringLiteral("roAck")).contains("b") || !ncs->Bagli(); }, 120000);
+    ASSERT_TRUE(ncs->Kimlikler(QStringLiteral("roAck")).contains("b")) << "the newsroom's message is answered\n"
+                                                                       << Gunluk.join('\n').toStdString();
+    EXPECT_TRUE(ncs->Bagli());
+    EXPECT_EQ(std::count_if(esler.begin(), esler.end(), [](const auto& e) { return !e->Bagli(); }), 1);
+    EXPECT_EQ(Akislar.Adet(), 1);
+}

@@ -6,6 +6,7 @@
 #include <tests/studio/StudioTestOrtam.h>
 #include <tests/studio/XFare.h>
 #include <tests/studio/mos/MosEs.h>
+#include <tests/support/BosPort.h>
 
 #include <QApplication>
 #include <QListWidget>
@@ -20,13 +21,6 @@
 #include <memory>
 
 namespace {
-
-quint16 BosPort()
-{
-    QTcpServer s;
-    EXPECT_TRUE(s.listen(QHostAddress::LocalHost, 0));
-    return s.serverPort();
-}
 
 QString Kod(int i)
 {

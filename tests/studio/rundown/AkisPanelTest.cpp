@@ -11,6 +11,7 @@
 #include <tests/studio/StudioTestOrtam.h>
 #include <tests/studio/inews/INewsSunucu.h>
 #include <tests/studio/mos/MosEs.h>
+#include <tests/support/BosPort.h>
 
 #include <QApplication>
 #include <QDir>
@@ -34,13 +35,6 @@ void CiftTikla(QListWidget& liste, const QPoint& yer)
 {
     QTest::mouseClick(liste.viewport(), Qt::LeftButton, {}, yer);
     QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, yer);
-}
-
-quint16 BosPort()
-{
-    QTcpServer s;
-    EXPECT_TRUE(s.listen(QHostAddress::LocalHost, 0));
-    return s.serverPort();
 }
 
 // The main window with its rundown pane, MOS on ports of its own and the iNews link on a loopback server.

@@ -1,5 +1,6 @@
 #include <tests/studio/StudioTestOrtam.h>
 #include <tests/studio/mos/MosEs.h>
+#include <tests/support/BosPort.h>
 
 #include <QLabel>
 #include <QListWidget>
@@ -13,13 +14,6 @@
 #include <memory>
 
 namespace {
-
-quint16 BosPort()
-{
-    QTcpServer s;
-    EXPECT_TRUE(s.listen(QHostAddress::LocalHost, 0));
-    return s.serverPort();
-}
 
 // Tells whether anybody opened a file since the watch was set.
 class TAcilisGozcu {

@@ -1,6 +1,7 @@
 #include <shared/settings/IniDosya.h>
 #include <tests/studio/StudioTestOrtam.h>
 #include <tests/studio/mos/MosEs.h>
+#include <tests/support/BosPort.h>
 
 #include <QFileInfo>
 #include <QListWidget>
@@ -9,13 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-quint16 BosPort()
-{
-    QTcpServer s;
-    EXPECT_TRUE(s.listen(QHostAddress::LocalHost, 0));
-    return s.serverPort();
-}
 
 class KapanisKayitTest : public StudioTest {};
 

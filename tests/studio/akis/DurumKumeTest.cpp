@@ -1,19 +1,19 @@
 #include <shared/core/Hata.h>
 #include <studio/akis/Akis.h>
-#include <studio/mos/MosAkislar.h>
+#include <studio/akis/DurumKume.h>
 #include <tests/support/Bekle.h>
 #include <tests/support/DosyaBoyutSiniri.h>
 #include <tests/support/GeciciOrtam.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QMap>
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <random>
+#include <memory>
+#include <vector>
 
 #include <csignal>
 #include <sys/stat.h>
@@ -30,254 +30,72 @@ QStringList Kodlar(const TAkis& a)
     return k;
 }
 
-TAkis& Doldur(TAkis& a, const QStringList& kodlar)
-{
-    for (const QString& k : kodlar)
-        a.HaberEkle(k, QStringLiteral("Title ") + k);
-    return a;
-}
-
-class AkisTest : public GeciciOrtamTest {};
-
 bool Var(const QString& yol)
 {
     struct stat bilgi {};
     return ::lstat(QFile::encodeName(yol).constData(), &bilgi) == 0;
 }
 
+// Rundowns in list order, saved and loaded through the state folder as the studio does.
+struct TKume {
+    std::vector<std::unique_ptr<TAkis>> Akislar;
+    TDurumKume Kume;
+
+    int Adet() const { return int(Akislar.size()); }
+    TAkis* Akis(int sira) const { return Akislar.at(size_t(sira)).get(); }
+    // The rundown of that id, a new one at the end when there is none.
+    TAkis& Kodlu(const QString& ro)
+    {
+        for (const auto& a : Akislar) {
+            if (a->AkisKod == ro)
+                return *a;
+        }
+        Akislar.push_back(std::make_unique<TAkis>());
+        Akislar.back()->AkisKod = ro;
+        Akislar.back()->Tur = TAkisTur::atMos;
+        return *Akislar.back();
+    }
+    void Kaydet(const QString& dizin)
+    {
+        std::vector<const TAkis*> sira;
+        for (const auto& a : Akislar)
+            sira.push_back(a.get());
+        Kume.KaydetBekle(dizin, sira);
+    }
+    void Yukle(const QString& dizin) { Akislar = Kume.Yukle(dizin); }
+};
+
+class DurumKumeTest : public GeciciOrtamTest {};
+
 } // namespace
 
-TEST_F(AkisTest, DurumDosyasiSatirSatir)
+TEST_F(DurumKumeTest, OnIkiAkisSirasiylaKaydedilipGeriGelir)
 {
-    TAkis a;
-    a.AkisBaslik = QStringLiteral("News <1> & more");
-    a.AkisKod = QStringLiteral("RO1");
-    a.Kaynak = QStringLiteral("ncs");
-    a.Hedef = QStringLiteral("studio");
-    PAkisHaber h = a.HaberEkle(QStringLiteral("S1"), QStringLiteral("Opening"));
-    h->Sayfa = QStringLiteral("12");
-    h->Metin = QStringLiteral("<p>a</p>");
-    a.DosyaKaydet(Ortam.Yol(QStringLiteral("0.xml")));
-    const QByteArray beklenen =
-        "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<Rundown>\r\n"
-        "  <Slug>News &lt;1&gt; &amp; more</Slug>\r\n  <RoID>RO1</RoID>\r\n  <NCS>ncs</NCS>\r\n"
-        "  <MOS>studio</MOS>\r\n<StoryList> <Story>\r\n  <Title>Opening</Title>\r\n  <ID>S1</ID>\r\n"
-        "  <Page>12</Page>\r\n  <Text>&lt;p&gt;a&lt;/p&gt;</Text>\r\n </Story>\r\n\r\n"
-        "</StoryList>\r\n</Rundown>\r\n";
-    EXPECT_EQ(DosyaOku(Ortam.Yol(QStringLiteral("0.xml"))), beklenen);
-
-    TAkis bos;
-    EXPECT_TRUE(bos.DosyaMetin().contains(QStringLiteral("<StoryList></StoryList>\r\n</Rundown>")));
-}
-
-TEST_F(AkisTest, KacisliDegerlerGeriGelir)
-{
-    TAkis a;
-    a.AkisBaslik = QStringLiteral("A & B <live> &amp;");
-    PAkisHaber h = a.HaberEkle(QStringLiteral("id<1>"), QStringLiteral("t & t"));
-    h->Metin = QStringLiteral("<p>x</Text><Story></Story></StoryList>&lt;</p>");
-    h->Sayfa = QStringLiteral("3 > 2");
-    const QString yol = Ortam.Yol(QStringLiteral("5.xml"));
-    a.DosyaKaydet(yol);
-    TAkis b;
-    b.DosyaYukle(yol);
-    EXPECT_EQ(b.AkisBaslik, a.AkisBaslik);
-    ASSERT_EQ(b.Haberler.size(), 1);
-    EXPECT_EQ(b.Haberler[0]->Kod, h->Kod);
-    EXPECT_EQ(b.Haberler[0]->Baslik, h->Baslik);
-    EXPECT_EQ(b.Haberler[0]->Sayfa, h->Sayfa);
-    EXPECT_EQ(b.Haberler[0]->Metin, h->Metin);
-    EXPECT_FALSE(b.Haberler[0]->MetinAlindi);
-}
-
-TEST_F(AkisTest, XmlinTasiyamadigiKarakterlerYazilmaz)
-{
-    TAkis a;
-    a.AkisBaslik = QStringLiteral("a\x01"
-                                  "b\tc");
-    a.HaberEkle(QStringLiteral("S1"), QString::fromUcs4(U"x\U0001F600y", 3) + QChar(0xFFFF) + QChar(0xD800));
-    QListWidget liste;
-    TMosAkislar akislar(liste, nullptr);
-    const QString dizin = Ortam.Yol(QStringLiteral("state/"));
-    QDir().mkpath(dizin);
-    a.DosyaKaydet(dizin + QStringLiteral("0.xml"));
-    akislar.MosAkislariYukle(dizin);
-    ASSERT_EQ(akislar.Adet(), 1);
-    EXPECT_EQ(akislar.Akis(0)->AkisBaslik, QStringLiteral("ab\tc"));
-    EXPECT_EQ(akislar.Akis(0)->Haberler[0]->Baslik, QString::fromUcs4(U"x\U0001F600y", 3));
-}
-
-TEST_F(AkisTest, BosVeBasliksizDosyaAdiniAlir)
-{
-    TAkis bos;
-    bos.DosyaYukle(DosyaYaz(Ortam.Yol(QStringLiteral("7.xml")), QByteArray()));
-    EXPECT_EQ(bos.AkisBaslik, QStringLiteral("7"));
-    EXPECT_TRUE(bos.Haberler.isEmpty());
-    TAkis slugsuz;
-    slugsuz.DosyaYukle(DosyaYaz(Ortam.Yol(QStringLiteral("d/7.xml")), "\xEF\xBB\xBF<Rundown><Slug></Slug></Rundown>"));
-    EXPECT_EQ(slugsuz.AkisBaslik, QStringLiteral("7.xml"));
-}
-
-TEST_F(AkisTest, YenidenGelenAkisGovdeleriKorur)
-{
-    TAkis a;
-    Doldur(a, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("X")});
-    a.YayinaHazir = true;
-    for (PAkisHaber h : a.Haberler) {
-        h->Metin = QStringLiteral("body ") + h->Kod;
-        h->MetinAlindi = true;
-    }
-    TAkis yeni;
-    yeni.AkisKod = QStringLiteral("RO");
-    yeni.AkisBaslik = QStringLiteral("T");
-    yeni.Tur = TAkisTur::atMos;
-    Doldur(yeni, {QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C")});
-    a.AkistanBasliklariSenkronla(yeni);
-    EXPECT_EQ(Kodlar(a), (QStringList{"B", "A", "C"}));
-    EXPECT_EQ(a.Haberler[0]->Metin, QStringLiteral("body B"));
-    EXPECT_EQ(a.Haberler[1]->Metin, QStringLiteral("body A"));
-    EXPECT_TRUE(a.Haberler[1]->MetinAlindi);
-    EXPECT_TRUE(a.Haberler[2]->Metin.isEmpty());
-    EXPECT_FALSE(a.Haberler[2]->MetinAlindi);
-    EXPECT_TRUE(a.YayinaHazir);
-    EXPECT_EQ(a.AkisKod, QStringLiteral("RO"));
-    EXPECT_EQ(a.Tur, TAkisTur::atMos);
-    EXPECT_TRUE(yeni.Haberler.isEmpty());
-}
-
-TEST_F(AkisTest, AyniKimlikteIlkiBulunur)
-{
-    TAkis a;
-    Doldur(a, {QStringLiteral("A"), QStringLiteral("D"), QStringLiteral("D")});
-    EXPECT_EQ(a.HaberBul(QStringLiteral("D")), 1);
-    EXPECT_EQ(a.HaberBul(QStringLiteral("d")), -1);
-    a.HaberGuncelle(QStringLiteral("D"), QStringLiteral("new"));
-    EXPECT_EQ(a.Haberler[1]->Baslik, QStringLiteral("new"));
-    EXPECT_EQ(a.Haberler[2]->Baslik, QStringLiteral("Title D"));
-    a.HaberGuncelle(9, QStringLiteral("Z"), QStringLiteral("z"));
-    EXPECT_EQ(Kodlar(a), (QStringList{"A", "D", "D"}));
-}
-
-struct TTasima {
-    const char* ad;
-    const char* tasinan;
-    const char* hedef;
-    QStringList sonuc;
-};
-const TTasima kTasimalar[] = {
-    {"KendiOnune", "B", "B", {"A", "B", "C", "D"}},   {"SonrakininOnune", "B", "C", {"A", "B", "C", "D"}},
-    {"IkiIleri", "B", "D", {"A", "C", "B", "D"}},     {"Geri", "D", "A", {"D", "A", "B", "C"}},
-    {"HedefYokSona", "A", "Q", {"B", "C", "D", "A"}},
-};
-class AkisTasiTest : public ::testing::TestWithParam<TTasima> {};
-TEST_P(AkisTasiTest, Kural)
-{
-    TAkis a;
-    Doldur(a, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
-    a.HaberTasi(a.HaberBul(QString::fromLatin1(GetParam().tasinan)), QString::fromLatin1(GetParam().hedef));
-    EXPECT_EQ(Kodlar(a), GetParam().sonuc);
-}
-INSTANTIATE_TEST_SUITE_P(, AkisTasiTest, ::testing::ValuesIn(kTasimalar),
-                         [](const auto& i) { return std::string(i.param.ad); });
-
-// The one-pass forms leave the very stories, in the very order, that one call per id in turn leaves: short lists of
-// few ids, so that repeated ids, ids of no story, a missing target and the target among the ids all come up.
-TEST(AkisTopluTest, TekTekYapilanlaAyni)
-{
-    std::mt19937 rastgele(7);
-    const auto secim = [&](int n) { return int(rastgele() % unsigned(n)); };
-    const QStringList harfler{"A", "B", "C", "D", "Q"}; // no story has Q
-    const auto kodlar = [&](int enCok, int harf) {
-        QStringList k;
-        for (int i = secim(enCok + 1); i > 0; --i)
-            k.append(harfler[secim(harf)]);
-        return k;
-    };
-    for (int tur = 0; tur < 4000; ++tur) {
-        const QStringList haberler = kodlar(7, 4), idler = kodlar(6, 5);
-        const QString hedef = harfler[secim(5)];
-        // Each form on two copies made alike; a story's place in its copy stands for the story.
-        const auto esit = [&](const TAkis& a, const TAkis& b) {
-            std::vector<int> ia, ib;
-            for (const PAkisHaber h : a.Haberler)
-                ia.push_back(h->Baslik.toInt());
-            for (const PAkisHaber h : b.Haberler)
-                ib.push_back(h->Baslik.toInt());
-            return ia == ib;
-        };
-        const auto yap = [&](TAkis& a) {
-            for (int i = 0; i < haberler.size(); ++i)
-                a.HaberEkle(haberler[i], QString::number(i));
-        };
-        TAkis tek, toplu;
-        yap(tek);
-        yap(toplu);
-        for (const QString& id : idler) {
-            const int h = tek.HaberBul(id);
-            if (h >= 0)
-                tek.HaberTasi(h, hedef);
-        }
-        toplu.KodluHaberleriTasi(idler, hedef);
-        ASSERT_TRUE(esit(tek, toplu)) << "move " << idler.join(',').toStdString() << " before " << hedef.toStdString()
-                                      << " in " << haberler.join(',').toStdString();
-
-        TAkis tekSil, topluSil;
-        yap(tekSil);
-        yap(topluSil);
-        bool silindi = false;
-        for (const QString& id : idler)
-            silindi = tekSil.HaberSil(tekSil.HaberBul(id)) || silindi;
-        EXPECT_EQ(topluSil.KodluHaberleriSil(idler), silindi);
-        ASSERT_TRUE(esit(tekSil, topluSil))
-            << "delete " << idler.join(',').toStdString() << " in " << haberler.join(',').toStdString();
-
-        TAkis tekEkle, topluEkle;
-        yap(tekEkle);
-        yap(topluEkle);
-        int yer = haberler.isEmpty() ? -1 : secim(int(haberler.size()) + 1) - 1;
-        std::vector<std::unique_ptr<TAkisHaber>> yeniler;
-        for (int i = 0; i < idler.size(); ++i) {
-            tekEkle.HaberEkle(TAkisHaber::Yeni(idler[i], QString::number(100 + i)), yer < 0 ? -1 : yer++);
-            yeniler.push_back(TAkisHaber::Yeni(idler[i], QString::number(100 + i)));
-        }
-        topluEkle.HaberlerEkle(std::move(yeniler), yer < 0 ? -1 : yer - int(idler.size()));
-        ASSERT_TRUE(esit(tekEkle, topluEkle));
-    }
-}
-
-TEST_F(AkisTest, OnIkiAkisSirasiylaKaydedilipGeriGelir)
-{
-    QListWidget liste;
-    TMosAkislar akislar(liste, nullptr);
+    TKume akislar;
     const QString dizin = Ortam.Yol(QStringLiteral("state/"));
     DosyaYaz(dizin + QStringLiteral("foreign.xml"), "<Rundown/>");
     DosyaYaz(dizin + QStringLiteral("keep.txt"), "x");
     QStringList basliklar;
     for (int i = 0; i < 12; ++i) {
-        TMosXml xml;
-        xml.XmlYukle(QStringLiteral("<mos><roCreate><roID>R%1</roID><roSlug>Rundown %1</roSlug>"
-                                    "<story><storyID>S%1</storyID></story></roCreate></mos>")
-                         .arg(i));
-        akislar.MosYonetim_OnMosMesaj(nullptr, nullptr, xml);
-        basliklar.append(QStringLiteral("Rundown %1").arg(i));
+        TAkis& a = akislar.Kodlu(QStringLiteral("R%1").arg(i));
+        a.AkisBaslik = QStringLiteral("Rundown %1").arg(i);
+        a.HaberEkle(QStringLiteral("S%1").arg(i), QString());
+        basliklar.append(a.AkisBaslik);
     }
-    akislar.MosAkislariKaydet(dizin);
+    akislar.Kaydet(dizin);
     QStringList adlar = QDir(dizin).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(adlar.size(), 13); // 0..11 and the text file; the foreign state file is gone
     EXPECT_TRUE(adlar.contains(QStringLiteral("keep.txt")));
     EXPECT_FALSE(adlar.contains(QStringLiteral("foreign.xml")));
 
-    QListWidget liste2;
-    TMosAkislar geri(liste2, nullptr);
-    geri.MosAkislariYukle(dizin);
+    TKume geri;
+    geri.Yukle(dizin);
     ASSERT_EQ(geri.Adet(), 12);
     for (int i = 0; i < 12; ++i) {
-        EXPECT_EQ(liste2.item(i)->text(), basliklar[i]);
+        EXPECT_EQ(geri.Akis(i)->AkisBaslik, basliklar[i]);
         EXPECT_EQ(geri.Akis(i)->AkisKod, QStringLiteral("R%1").arg(i));
         EXPECT_EQ(Kodlar(*geri.Akis(i)), QStringList{QStringLiteral("S%1").arg(i)});
     }
-    geri.MosAkislariSil();
-    EXPECT_EQ(liste2.count(), 0);
 }
 
 namespace {
@@ -308,33 +126,27 @@ QString Dokum(const QMap<QString, QByteArray>& icerik)
     return s;
 }
 
-// A rundown as roCreate makes it, with a body for each story.
-void AkisEkle(TMosAkislar& akislar, const QString& ro, int hikaye, const QString& govde)
+// A rundown with a body for each story, the one of that id made again.
+void AkisEkle(TKume& akislar, const QString& ro, int hikaye, const QString& govde)
 {
-    QString s;
+    TAkis& a = akislar.Kodlu(ro);
+    a.AkisBaslik = QStringLiteral("Rundown ") + ro;
+    a.HaberleriSil();
     for (int i = 0; i < hikaye; ++i)
-        s += QStringLiteral("<story><storyID>%1-S%2</storyID><storySlug>Story %2</storySlug></story>").arg(ro).arg(i);
-    TMosXml xml;
-    xml.XmlYukle(
-        QStringLiteral("<mos><roCreate><roID>%1</roID><roSlug>Rundown %1</roSlug>%2</roCreate></mos>").arg(ro, s));
-    akislar.MosYonetim_OnMosMesaj(nullptr, nullptr, xml);
-    TAkis* a = akislar.Akis(akislar.MosAkisBul(ro));
-    for (PAkisHaber h : a->Haberler)
-        h->Metin = govde;
+        a.HaberEkle(QStringLiteral("%1-S%2").arg(ro).arg(i), QStringLiteral("Story %1").arg(i))->Metin = govde;
 }
 
-class AkisKumeTest : public AkisTest {
+class AkisKumeTest : public DurumKumeTest {
 protected:
     void SetUp() override
     {
         Dizin = Ortam.Yol(QStringLiteral("Editor/MosState"));
-        Akislar.Gunluk = [this](const QString& s) { Gunluk.append(s); };
+        Akislar.Kume.Gunluk = [this](const QString& s) { Gunluk.append(s); };
     }
     QString Yol(const QString& ad) const { return Dizin + QLatin1Char('/') + ad; }
 
     QString Dizin;
-    QListWidget Liste;
-    TMosAkislar Akislar{Liste, nullptr};
+    TKume Akislar;
     QStringList Gunluk;
 };
 
@@ -352,7 +164,7 @@ TEST_P(AkisDoluDiskTest, OncekiKumeKalir)
     for (int i = 0; i < 3; ++i)
         AkisEkle(Akislar, QStringLiteral("R%1").arg(i), 3, QStringLiteral("<p>first %1</p>").arg(i));
     DosyaYaz(Yol(QStringLiteral("notes.txt")), "operator notes");
-    Akislar.MosAkislariKaydet(Dizin);
+    Akislar.Kaydet(Dizin);
     const QMap<QString, QByteArray> once = Icerik(Dizin);
     ASSERT_EQ(once.size(), 4) << Dokum(once).toStdString();
 
@@ -362,7 +174,7 @@ TEST_P(AkisDoluDiskTest, OncekiKumeKalir)
     {
         const TDosyaBoyutSiniri sinir(64 * 1024);
         try {
-            Akislar.MosAkislariKaydet(Dizin);
+            Akislar.Kaydet(Dizin);
             ADD_FAILURE() << "the save did not fail";
         } catch (const THata& e) {
             EXPECT_TRUE(e.Mesaj().contains(QStringLiteral("kept"))) << e.Mesaj().toStdString();
@@ -376,7 +188,7 @@ TEST_P(AkisDoluDiskTest, OncekiKumeKalir)
         QStringList{QStringLiteral("MosState")});
 
     // With room again the new set goes in whole.
-    Akislar.MosAkislariKaydet(Dizin);
+    Akislar.Kaydet(Dizin);
     const QMap<QString, QByteArray> sonra = Icerik(Dizin);
     EXPECT_EQ(sonra.size(), 4) << Dokum(sonra).toStdString();
     EXPECT_EQ(sonra.value(QStringLiteral("notes.txt")), QByteArray("operator notes"));
@@ -395,7 +207,7 @@ TEST_F(AkisKumeTest, OldurulenKayitBirButunKumeBirakir)
             AkisEkle(Akislar, QStringLiteral("R%1").arg(i), 4, govde + QString(2000, u'.'));
     };
     doldur(QStringLiteral("set A"));
-    Akislar.MosAkislariKaydet(Dizin);
+    Akislar.Kaydet(Dizin);
     const QString yeni = Dizin + QStringLiteral(".new");
     const QString hazir = Dizin + QStringLiteral(".ready");
     for (int tur = 0; tur < 4; ++tur) {
@@ -406,7 +218,7 @@ TEST_F(AkisKumeTest, OldurulenKayitBirButunKumeBirakir)
             for (int n = 0;; ++n) {
                 doldur(n % 2 ? QStringLiteral("set A") : QStringLiteral("set B"));
                 try {
-                    Akislar.MosAkislariKaydet(Dizin);
+                    Akislar.Kaydet(Dizin);
                 } catch (...) {
                     ::_exit(2);
                 }
@@ -421,9 +233,8 @@ TEST_F(AkisKumeTest, OldurulenKayitBirButunKumeBirakir)
         ASSERT_TRUE(yaziyor);
         ASSERT_TRUE(WIFSIGNALED(durum)) << "the saving child ended by itself: " << durum;
 
-        QListWidget liste;
-        TMosAkislar geri(liste, nullptr);
-        geri.MosAkislariYukle(Dizin);
+        TKume geri;
+        geri.Yukle(Dizin);
         ASSERT_EQ(geri.Adet(), kAkis) << Dokum(Icerik(Dizin)).toStdString();
         const QString ilk = geri.Akis(0)->Haberler.value(0) ? geri.Akis(0)->Haberler[0]->Metin.left(5) : QString();
         EXPECT_TRUE(ilk == QStringLiteral("set A") || ilk == QStringLiteral("set B")) << ilk.toStdString();
@@ -435,7 +246,7 @@ TEST_F(AkisKumeTest, OldurulenKayitBirButunKumeBirakir)
         }
     }
     // The next save clears what the killed one left.
-    Akislar.MosAkislariKaydet(Dizin);
+    Akislar.Kaydet(Dizin);
     EXPECT_FALSE(QFileInfo::exists(yeni));
     EXPECT_FALSE(QFileInfo::exists(hazir));
     EXPECT_EQ(Icerik(Dizin).size(), kAkis);
@@ -463,7 +274,7 @@ TEST_P(AkisBozukDosyaTest, OkunurVeSilinmez)
     if (*GetParam().metin)
         veri = GetParam().metin;
     DosyaYaz(Yol(QStringLiteral("0.xml")), veri);
-    Akislar.MosAkislariYukle(Dizin);
+    Akislar.Yukle(Dizin);
     ASSERT_EQ(Akislar.Adet(), 1);
     TAkis* b = Akislar.Akis(0);
     if (!*GetParam().metin) {
@@ -477,10 +288,9 @@ TEST_P(AkisBozukDosyaTest, OkunurVeSilinmez)
     }
     EXPECT_TRUE(Gunluk.join(QLatin1Char('\n')).contains(QStringLiteral("not well-formed")))
         << Gunluk.join(QLatin1Char('\n')).toStdString();
-    Akislar.MosAkislariKaydet(Dizin);
-    QListWidget liste;
-    TMosAkislar geri(liste, nullptr);
-    geri.MosAkislariYukle(Dizin);
+    Akislar.Kaydet(Dizin);
+    TKume geri;
+    geri.Yukle(Dizin);
     ASSERT_EQ(geri.Adet(), 1);
     EXPECT_EQ(geri.Akis(0)->Haberler.size(), GetParam().hikaye);
 }
@@ -507,15 +317,15 @@ TEST_P(AkisOkunamayanTest, KenaraAlinir)
 {
     DosyaYaz(Yol(QStringLiteral("0.xml")), "\xEF\xBB\xBF<Rundown><Slug>Good</Slug><StoryList></StoryList></Rundown>");
     GetParam().olustur(Yol(QStringLiteral("1.xml")));
-    Akislar.MosAkislariYukle(Dizin);
+    Akislar.Yukle(Dizin);
     ASSERT_EQ(Akislar.Adet(), 1);
-    EXPECT_EQ(Liste.item(0)->text(), QStringLiteral("Good"));
+    EXPECT_EQ(Akislar.Akis(0)->AkisBaslik, QStringLiteral("Good"));
     const QString gunluk = Gunluk.join(QLatin1Char('\n'));
     EXPECT_TRUE(gunluk.contains(QStringLiteral("1.xml cannot be read"))) << gunluk.toStdString();
     EXPECT_TRUE(gunluk.contains(QStringLiteral("kept as 1.xml.unreadable"))) << gunluk.toStdString();
     EXPECT_FALSE(Var(Yol(QStringLiteral("1.xml"))));
     EXPECT_TRUE(Var(Yol(QStringLiteral("1.xml.unreadable"))));
-    Akislar.MosAkislariKaydet(Dizin);
+    Akislar.Kaydet(Dizin);
     EXPECT_TRUE(Var(Yol(QStringLiteral("1.xml.unreadable"))));
     EXPECT_EQ(Icerik(Dizin).size(), 2) << Dokum(Icerik(Dizin)).toStdString();
 }
