@@ -20,6 +20,7 @@
 #include <studio/RenkSecici.h>
 #include <studio/forms/AyarYerlesim.h>
 #include <studio/forms/HakkindaEkran.h>
+#include <studio/editor/EditorDosya.h>
 #include <studio/editor/EditorGorunum.h>
 #include <studio/editor/EditorYonetim.h>
 #include <studio/mos/MosAkislar.h>
@@ -226,7 +227,7 @@ void TAnaEkran::FormCreate()
 
     const QString arguman = FBaglam.Argumanlar.value(0);
     if (!arguman.isEmpty() && QFileInfo(arguman).isFile()) {
-        EditorDosyaAc(arguman);
+        FEditorDosya->EditorDosyaAcBaslat(arguman);
     } else if (Ayar.SonBelgeKaydet) {
         Gunluk(QStringLiteral("Studio Create: Last Script Load"));
         SonBelgeYukle();
@@ -287,8 +288,10 @@ void TAnaEkran::FormResize()
 void TAnaEkran::FormClose()
 {
     Gunluk(QStringLiteral("Studio Close"));
-    // Closing never waits for the version check's delay or its request.
+    // Closing never waits for the version check's delay or its request, nor for a document's conversion: the
+    // editor keeps the script it holds.
     SurumDenetleDurdur();
+    FEditorDosya->AcmayiDurdur();
     FPrompter->DurumSaat()->stop();
     FPrompter->EkranYakalaSaat()->stop();
 

@@ -142,12 +142,19 @@ void BantlariCiz(QPainter& ressam, QTextDocument* belge, const QRectF& alan)
     QAbstractTextDocumentLayout* yer = belge->documentLayout();
     const QTextFrameFormat ff = belge->rootFrame()->frameFormat();
     const double sol = ff.leftMargin();
-    const double sag = yer->documentSize().width() - ff.rightMargin();
+    // The page's width and the blocks down to the area: asking for more would lay a long script out whole at its
+    // first paint.
+    const double genislik = belge->pageSize().width() > 0 ? belge->pageSize().width() : yer->documentSize().width();
+    const double sag = genislik - ff.rightMargin();
     for (QTextBlock b = belge->begin(); b.isValid(); b = b.next()) {
-        const QTextBlockFormat bf = b.blockFormat();
-        if (!b.isVisible() || !bf.hasProperty(BelgeOzellik::BantRenk))
+        if (!b.isVisible())
             continue;
+        const QTextBlockFormat bf = b.blockFormat();
         const QRectF r = yer->blockBoundingRect(b);
+        if (r.top() - bf.doubleProperty(BelgeOzellik::BantUst) > alan.bottom())
+            break;
+        if (!bf.hasProperty(BelgeOzellik::BantRenk))
+            continue;
         const QRectF bant(QPointF(sol, r.top() - bf.doubleProperty(BelgeOzellik::BantUst)),
                           QPointF(sag, r.bottom() + bf.doubleProperty(BelgeOzellik::BantAlt)));
         if (bant.intersects(alan))

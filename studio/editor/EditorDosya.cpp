@@ -40,6 +40,7 @@
 #include <QTextDocumentFragment>
 
 #include <cerrno>
+#include <pthread.h>
 #include <cstring>
 
 #include <fcntl.h>
@@ -129,12 +130,6 @@ QString MetinHtml(const QString& metin)
     return SatirSonlariniBrYap(metin);
 }
 
-// A PDF whose pages hold no text: a scan, or pictures of text.
-class TMetinKatmaniYok : public THata {
-public:
-    using THata::THata;
-};
-
 // A text document: the same, a paragraph per blank-line paragraph.
 QString MetinBelgeHtml(const QString& metin)
 {
@@ -143,7 +138,7 @@ QString MetinBelgeHtml(const QString& metin)
 
 } // namespace
 
-TEditorDosya::TEditorDosya(TBaglam baglam) : FBaglam(std::move(baglam))
+TEditorDosya::TEditorDosya(TBaglam baglam) : FBaglam(std::move(baglam)), FAlici(std::make_unique<QObject>())
 {
     FBaglam.Editor->OnYapistir = [this](const QMimeData* kaynak) { return Yapistir(kaynak); };
     FBaglam.Editor->OnKopyala = [this] { return Kopyala(); };
@@ -151,6 +146,7 @@ TEditorDosya::TEditorDosya(TBaglam baglam) : FBaglam(std::move(baglam))
 
 TEditorDosya::~TEditorDosya()
 {
+    AcmayiDurdur();
     FBaglam.Editor->OnYapistir = nullptr;
     FBaglam.Editor->OnKopyala = nullptr;
 }
@@ -241,7 +237,7 @@ void TEditorDosya::KaydedipDevam(TCevap cevap, std::function<void()> devam)
     });
 }
 
-QString TEditorDosya::IceAktar(const QString& dosya, bool& betik, bool& buyuk) const
+QString TEditorDosya::IceAktar(const QString& dosya, bool& betik, bool& buyuk, const std::atomic<bool>* iptal)
 {
     const QString uzanti = AsciiKucuk(QFileInfo(dosya).suffix());
     betik = uzanti == kBetikUzanti;
@@ -262,67 +258,152 @@ QString TEditorDosya::IceAktar(const QString& dosya, bool& betik, bool& buyuk) c
     if (uzanti == u"pdf") {
         if (!QFileInfo(dosya).isFile())
             throw THata(QStringLiteral("%1 does not exist.").arg(dosya));
-        const QString metin = TStudio::DosyaPdfMetinGetir(dosya);
+        const QString metin = TStudio::DosyaPdfMetinGetir(dosya, iptal);
         if (metin.isEmpty())
-            throw TMetinKatmaniYok(QStringLiteral("%1 has no text layer.").arg(dosya));
+            throw THata(QStringLiteral("%1 has no text layer.").arg(dosya),
+                        QStringLiteral("The PDF has no text layer; it may be a scanned document."));
         return MetinBelgeHtml(metin);
     }
     // .htm, .html and every other extension: a page, tidied.
     return TProYardimci::EditorHtmlDuzelt(HtmlCoz(DosyaOku(dosya, kEnBuyukBoyut, &buyuk)));
 }
 
-bool TEditorDosya::EditorDosyaAc(const QString& dosya)
+TEditorDosya::TIceAktarim TEditorDosya::IceAktarim(const QString& dosya, const std::atomic<bool>* iptal)
+{
+    TIceAktarim sonuc;
+    try {
+        sonuc.Html = IceAktar(dosya, sonuc.Betik, sonuc.Buyuk, iptal);
+        sonuc.Tamam = true;
+    } catch (const THata& h) {
+        sonuc.Hata = h.Mesaj();
+        sonuc.Neden = h.Neden();
+    } catch (const std::exception& e) {
+        sonuc.Hata = QString::fromLocal8Bit(e.what());
+    }
+    return sonuc;
+}
+
+bool TEditorDosya::AcmaDenetle(const QString& dosya)
 {
     TProYardimci::GunlukYaz(QStringLiteral("Studio Open: ") + dosya);
-    const auto cokBuyuk = [this] {
-        Mesaj(TDil::Dil(QStringLiteral("StdMain_FileTooBig"), QStringLiteral("File too big!")) +
-              QStringLiteral("\n\n") +
-              TDil::Dil(QStringLiteral("StdMain_FileLessThan"), QStringLiteral("File size must be less than %d MB."))
-                  .replace(QLatin1String("%d"), QStringLiteral("1024")));
-    };
-    const auto acilamadi = [this](const QString& neden) {
-        Mesaj(TDil::Dil(QStringLiteral("StdMain_FileCannotOpen"), QStringLiteral("The file could not be opened!")) +
-              (neden.isEmpty() ? QString() : QStringLiteral("\n\n") + neden));
-    };
     // A device, a FIFO or a folder (also behind a link) is no document: its size says nothing of what it holds.
     if (const QFileInfo bilgi(dosya); bilgi.exists() && !bilgi.isFile()) {
         TProYardimci::GunlukYaz(QStringLiteral("Studio Open: not a regular file: ") + dosya);
-        acilamadi(QStringLiteral("%1 is not a regular file.").arg(bilgi.fileName()));
+        Acilamadi(QStringLiteral("%1 is not a regular file.").arg(bilgi.fileName()));
         return false;
     }
     if (DosyaBoyutGetir(dosya) > kEnBuyukBoyut) {
-        cokBuyuk();
+        CokBuyuk();
         return false;
     }
+    return true;
+}
+
+bool TEditorDosya::EditorDosyaAc(const QString& dosya)
+{
+    if (!AcmaDenetle(dosya))
+        return false;
     // What an open costs is known only once it is done (a small package can inflate to megabytes, a short PDF
     // hold thousands of lines): the hour-glass is up for every one, so the window is seen busy, not frozen.
     ImlecAyarla(kImlecKumSaati);
     struct TImlecGeri {
         ~TImlecGeri() { ImlecAyarla(kImlecVarsayilan); }
     } imlecGeri;
-    // Read and convert before anything is cleared: a file that fails leaves the script in the editor.
-    bool betik = false, buyuk = false;
-    QString html;
-    try {
-        html = IceAktar(dosya, betik, buyuk);
-    } catch (const TMetinKatmaniYok& h) {
-        TProYardimci::GunlukYaz(QStringLiteral("Studio Open: ") + h.Mesaj());
-        acilamadi(QStringLiteral("The PDF has no text layer; it may be a scanned document."));
-        return false;
-    } catch (const THata& h) {
-        TProYardimci::GunlukYaz(QStringLiteral("Studio Open: ") + h.Mesaj());
-        if (buyuk)
-            cokBuyuk();
+    return AcmaBitir(dosya, IceAktarim(dosya, nullptr));
+}
+
+void TEditorDosya::EditorDosyaAcBaslat(const QString& dosya)
+{
+    AcmayiDurdur(); // one open at a time: the later one is what the operator wants
+    static const QStringList kDonusturulen = {QStringLiteral("pdf"), QStringLiteral("docx"), QStringLiteral("rtf"),
+                                              QStringLiteral("pptx")};
+    if (!kDonusturulen.contains(AsciiKucuk(QFileInfo(dosya).suffix()))) {
+        EditorDosyaAc(dosya);
+        return;
+    }
+    if (!AcmaDenetle(dosya))
+        return;
+    ImlecAyarla(kImlecKumSaati);
+    FIptal.store(false);
+    const quint64 nesil = ++FAcmaNesil;
+    QObject* alici = FAlici.get();
+    FAcici = std::thread([this, alici, nesil, dosya, model = FBaglam.Belge->Stil()] {
+        pthread_setname_np(pthread_self(), "belge-ac");
+        TIceAktarim sonuc = IceAktarim(dosya, &FIptal);
+        // Parsed and cut into blocks here too, so the main thread only writes them.
+        if (sonuc.Tamam && !FIptal.load()) {
+            try {
+                sonuc.Hazir = BelgeAktarim::Hazirla(sonuc.Html, model, &FIptal);
+            } catch (const std::exception&) {
+                sonuc.Hazir.reset(); // stopped, or loaded from the text as a plain open does
+            }
+        }
+        // The receiver lives on the main thread; a call queued for it goes when it does.
+        QMetaObject::invokeMethod(
+            alici,
+            [this, nesil, dosya, sonuc = std::move(sonuc)] {
+                KorumaliCalistir(kKoruma, [&] { AcmaSonu(nesil, dosya, sonuc); });
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TEditorDosya::AcmaSonu(quint64 nesil, const QString& dosya, const TIceAktarim& sonuc)
+{
+    if (nesil != FAcmaNesil || !FAcici.joinable())
+        return; // stopped, or a later open took its place
+    FAcici.join();
+    ImlecAyarla(kImlecVarsayilan);
+    AcmaBitir(dosya, sonuc);
+}
+
+void TEditorDosya::AcmayiDurdur()
+{
+    if (!FAcici.joinable())
+        return;
+    FIptal.store(true);
+    ++FAcmaNesil;
+    FAcici.join();
+    ImlecAyarla(kImlecVarsayilan);
+}
+
+void TEditorDosya::CokBuyuk()
+{
+    Mesaj(TDil::Dil(QStringLiteral("StdMain_FileTooBig"), QStringLiteral("File too big!")) + QStringLiteral("\n\n") +
+          TDil::Dil(QStringLiteral("StdMain_FileLessThan"), QStringLiteral("File size must be less than %d MB."))
+              .replace(QLatin1String("%d"), QStringLiteral("1024")));
+}
+
+void TEditorDosya::Acilamadi(const QString& neden)
+{
+    Mesaj(TDil::Dil(QStringLiteral("StdMain_FileCannotOpen"), QStringLiteral("The file could not be opened!")) +
+          (neden.isEmpty() ? QString() : QStringLiteral("\n\n") + neden));
+}
+
+bool TEditorDosya::AcmaBitir(const QString& dosya, const TIceAktarim& sonuc)
+{
+    // Read and converted before anything is cleared: a file that fails leaves the script in the editor.
+    if (!sonuc.Tamam) {
+        TProYardimci::GunlukYaz(QStringLiteral("Studio Open: ") + sonuc.Hata);
+        if (sonuc.Buyuk)
+            CokBuyuk();
         else
-            acilamadi(h.Neden());
+            Acilamadi(sonuc.Neden);
         return false;
     }
-
+    const QString uzanti = AsciiKucuk(QFileInfo(dosya).suffix());
+    const bool duzMetin = uzanti == u"txt" || uzanti == u"pdf";
     DoBaglamTemizle(false);
-    EditorIcerik::EditorHtmlAyarla(*FBaglam.Belge, html);
-    FDosya = betik ? dosya : QString();
-    HaberIslem::SatirIciStilTemizle(*FBaglam.Belge);
-    FBaglam.Editor->document()->setModified(!betik);
+    FBaglam.Editor->YerlesimsizYukle([&] {
+        // A draft made for another sheet than the editor's now does not fit; the text is loaded then.
+        if (!sonuc.Hazir || !EditorIcerik::EditorHazirAyarla(*FBaglam.Belge, *sonuc.Hazir))
+            EditorIcerik::EditorHtmlAyarla(*FBaglam.Belge, sonuc.Html);
+        // Plain text brings no inline styles, and reading a long one back whole to look for them takes seconds.
+        if (!duzMetin)
+            HaberIslem::SatirIciStilTemizle(*FBaglam.Belge);
+    });
+    FDosya = sonuc.Betik ? dosya : QString();
+    FBaglam.Editor->document()->setModified(!sonuc.Betik);
     DoYuklendi();
     DoDosyaDegisti();
     return true;
@@ -334,7 +415,7 @@ void TEditorDosya::EditorDosyaAc_Harici(const QString& dosya)
     EditorDosyaDegistiKontrol([this, dosya](TCevap cevap) {
         if (cevap == TCevap::Iptal || !QFileInfo(dosya).isFile())
             return;
-        KaydedipDevam(cevap, [this, dosya] { EditorDosyaAc(dosya); });
+        KaydedipDevam(cevap, [this, dosya] { EditorDosyaAcBaslat(dosya); });
     });
 }
 
@@ -369,7 +450,7 @@ void TEditorDosya::MenuDosyaAcClick()
                                             if (dosya.isEmpty())
                                                 return;
                                             DoTakipBirak();
-                                            KaydedipDevam(cevap, [this, dosya] { EditorDosyaAc(dosya); });
+                                            KaydedipDevam(cevap, [this, dosya] { EditorDosyaAcBaslat(dosya); });
                                         });
                                     });
     });
@@ -575,7 +656,7 @@ bool TEditorDosya::SonBelgeOku()
     if (bayt.startsWith(kBom))
         bayt.remove(0, kBom.size());
     // The sheet is built again from the settings and the tool bands; the saved one is not read back into them.
-    EditorIcerik::EditorHtmlAyarla(*FBaglam.Belge, QString::fromUtf8(bayt));
+    FBaglam.Editor->YerlesimsizYukle([&] { EditorIcerik::EditorHtmlAyarla(*FBaglam.Belge, QString::fromUtf8(bayt)); });
     FDosya.clear();
     return true;
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <shared/document/BelgeAktarim.h>
+
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 class IAcici;
 class IBelgeEditor;
@@ -54,6 +59,12 @@ public:
     // Opens or imports by extension; false when the file is too big or could not be read or converted, and
     // then the editor is as it was and the message has been shown.
     bool EditorDosyaAc(const QString& dosya);
+    // The same for the operator's opens: a document that needs converting (PDF, word-processor, presentation) is
+    // converted on a worker while the window goes on under the hour-glass, and then loaded as above.
+    void EditorDosyaAcBaslat(const QString& dosya);
+    bool Aciliyor() const { return FAcici.joinable(); } // a conversion is under way
+    // Stops a conversion under way; the editor keeps what it holds. The close calls it first.
+    void AcmayiDurdur();
     void EditorDosyaAc_Harici(const QString& dosya);
     void EditorDosyaYeni();
     void MenuDosyaAcClick();
@@ -91,15 +102,31 @@ private:
     void DoTakipBirak();
     void DoOneGetir();
 
-    // The file as editor HTML; throws THata (buyuk: the file holds more than the limit).
-    QString IceAktar(const QString& dosya, bool& betik, bool& buyuk) const;
+    // The file as editor HTML; throws THata (buyuk: the file holds more than the limit). Any thread: no widget and
+    // no log; iptal stops a PDF between pages.
+    static QString IceAktar(const QString& dosya, bool& betik, bool& buyuk, const std::atomic<bool>* iptal = nullptr);
+    struct TIceAktarim {
+        QString Html, Hata, Neden;
+        bool Tamam = false, Betik = false, Buyuk = false;
+        std::shared_ptr<const BelgeAktarim::THazir> Hazir; // made on the worker; null: loaded from Html
+    };
+    static TIceAktarim IceAktarim(const QString& dosya, const std::atomic<bool>* iptal);
+    bool AcmaDenetle(const QString& dosya); // the checks before anything is read; false: refused and said
+    bool AcmaBitir(const QString& dosya, const TIceAktarim& sonuc); // the message, or the new content
+    void AcmaSonu(quint64 nesil, const QString& dosya, const TIceAktarim& sonuc);
     void BelgeYaz(const QString& yol);
     void Mesaj(const QString& metin);
+    void CokBuyuk();
+    void Acilamadi(const QString& neden);
     QString Baslik() const;
     // Yes first saves; a save that does not happen keeps the script and goes no further.
     void KaydedipDevam(TCevap cevap, std::function<void()> devam);
 
     TBaglam FBaglam;
     QString FDosya;
+    std::thread FAcici;              // the conversion under way ("belge-ac")
+    std::atomic<bool> FIptal{false}; // tells it to stop
+    quint64 FAcmaNesil = 0;          // the open whose end is awaited; a stopped one's end is dropped
+    std::unique_ptr<QObject> FAlici; // takes the conversion's end on the main thread; gone with this object
     std::unique_ptr<QPrinter> FYazici;
 };

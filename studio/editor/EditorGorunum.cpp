@@ -2,6 +2,7 @@
 
 #include <shared/core/Koruma.h>
 #include <shared/document/BelgeGeometri.h>
+#include <shared/document/BelgeNesneCizici.h>
 #include <shared/document/BelgeOzellik.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -28,6 +29,8 @@ constexpr int kAdimPx = 20;
 // Qt lays a document without a page height out in pages of 8 388 607 px (its fixed-point limit over 256), and a
 // script taller than that stalls the layout; one page just under the fixed-point limit holds every script.
 constexpr double kSayfaYukseklikPx = 33'000'000;
+// Up to this many characters a layout takes a few tens of milliseconds.
+constexpr int kUzunKarakter = 100'000;
 
 template <typename TGovde> void OlcekliFare(QMouseEvent* e, double olcek, TGovde&& govde)
 {
@@ -41,7 +44,38 @@ template <typename TGovde> void OlcekliFare(QMouseEvent* e, double olcek, TGovde
     e->setAccepted(m.isAccepted());
 }
 
+// Stands in while the content is replaced: lays nothing out and knows no place.
+class TBosYerlesim final : public QAbstractTextDocumentLayout {
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+    void draw(QPainter*, const PaintContext&) override {}
+    int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
+
+protected:
+    void documentChanged(int, int, int) override {}
+};
+
 } // namespace
+
+void TEditorGorunum::YerlesimsizYukle(const std::function<void()>& yukle)
+{
+    QTextDocument* belge = document();
+    belge->setDocumentLayout(new TBosYerlesim(belge));
+    struct TGeri {
+        QTextDocument* Belge;
+        ~TGeri()
+        {
+            // Without a layout the document makes its own at the next ask, which the text control makes at once.
+            Belge->setDocumentLayout(nullptr);
+            TBelgeNesneCizici::Kaydet(Belge);
+        }
+    } geri{belge};
+    yukle();
+}
 
 TEditorGorunum::TEditorGorunum(QWidget* ust) : QTextEdit(ust)
 {
@@ -103,7 +137,7 @@ void TEditorGorunum::OlcekAyarla(double olcek)
 
 double TEditorGorunum::YerlesimGenislik() const
 {
-    return lineWrapColumnOrWidth();
+    return FGenislik;
 }
 
 QPointF TEditorGorunum::BelgeNoktasi(const QPointF& gorunum) const
@@ -129,18 +163,17 @@ void TEditorGorunum::YerlesimAyarla()
     if (FAyarlaniyor)
         return;
     FAyarlaniyor = true;
-    const int genislik = std::max(1, int(std::lround(viewport()->width() / FOlcek)));
-    if (lineWrapColumnOrWidth() != genislik)
-        setLineWrapColumnOrWidth(genislik);
+    FGenislik = std::max(1, int(std::lround(viewport()->width() / FOlcek)));
     SayfaAyarla();
-    KaydirmaAraligiAyarla();
+    KaydirmaAraligiAyarla(BilinenYukseklik());
     FAyarlaniyor = false;
 }
 
 void TEditorGorunum::SayfaAyarla()
 {
-    // QTextEdit sets a page without height whenever it lays the document out again.
-    const QSizeF sayfa(lineWrapColumnOrWidth(), kSayfaYukseklikPx);
+    // The width is set on the page here, never through QTextEdit: it would lay the document out on a page without
+    // height first, and a block taller than Qt's unpaged limit never ends that layout.
+    const QSizeF sayfa(FGenislik, kSayfaYukseklikPx);
     if (document()->pageSize() != sayfa)
         document()->setPageSize(sayfa);
 }
@@ -155,6 +188,18 @@ void TEditorGorunum::KaydirmaAraligiAyarla(double yukseklik)
     dikey->setSingleStep(std::max(1, int(std::lround(kAdimPx / FOlcek))));
     dikey->setRange(0, std::max(0, int(std::ceil(yukseklik - gorunur))));
     horizontalScrollBar()->setRange(0, 0);
+}
+
+bool TEditorGorunum::Uzun() const
+{
+    return document()->characterCount() > kUzunKarakter;
+}
+
+double TEditorGorunum::BilinenYukseklik() const
+{
+    // A script of common length is laid out whole at once, so the range is right at once; a long one only as far
+    // as the layout has come: asking for the whole would lay it all out before the window goes on.
+    return Uzun() ? FYukseklik : -1;
 }
 
 void TEditorGorunum::DegisimUst(int konum)
@@ -200,7 +245,7 @@ void TEditorGorunum::GorunurYap(const QRectF& belgeAlan)
     const double gorunur = viewport()->height() / FOlcek;
     QScrollBar* dikey = verticalScrollBar();
     if (dikey->maximum() < belgeAlan.bottom() - gorunur)
-        KaydirmaAraligiAyarla();
+        KaydirmaAraligiAyarla(Uzun() ? std::max(FYukseklik, belgeAlan.bottom()) : -1);
     const double v = dikey->value();
     if (belgeAlan.top() < v)
         dikey->setValue(int(std::floor(belgeAlan.top())));
@@ -211,7 +256,8 @@ void TEditorGorunum::GorunurYap(const QRectF& belgeAlan)
 void TEditorGorunum::BelgeBoyutDegisti(const QSizeF& boyut)
 {
     // The size the layout has reached so far: asking for the whole would lay a long script out at every step.
-    KaydirmaAraligiAyarla(boyut.height());
+    FYukseklik = boyut.height();
+    KaydirmaAraligiAyarla(FYukseklik);
 }
 
 void TEditorGorunum::ImlecYanipSon()
@@ -289,7 +335,6 @@ void TEditorGorunum::showEvent(QShowEvent* e)
 {
     QTextEdit::showEvent(e);
     YerlesimAyarla();
-    KaydirmaAraligiAyarla();
 }
 
 void TEditorGorunum::changeEvent(QEvent* e)
@@ -298,7 +343,7 @@ void TEditorGorunum::changeEvent(QEvent* e)
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
         e->type() == QEvent::LayoutDirectionChange) {
         SayfaAyarla();
-        KaydirmaAraligiAyarla();
+        KaydirmaAraligiAyarla(BilinenYukseklik());
     }
 }
 

@@ -27,6 +27,11 @@ public:
     QRectF GorunumDikdortgen(const QRectF& belge) const;
     QRectF ImlecGorunumDikdortgen() const; // the caret on the viewport
 
+    // Replaces the content through yukle with no layout meanwhile, then lays the new content out a piece at a time
+    // as the event loop runs. The text control repaints where its caret was, and after a load that is the end of
+    // the new text: with the layout there it would lay the whole script out at once.
+    void YerlesimsizYukle(const std::function<void()>& yukle);
+
     // Paste and copy through the script layer; without a handler the QTextEdit's own are used.
     std::function<bool(const QMimeData* kaynak)> OnYapistir; // true: inserted
     std::function<QMimeData*()> OnKopyala;                   // the selection as clipboard data
@@ -62,11 +67,15 @@ private:
     void SayfaAyarla();
     void DegisimUst(int konum);
     void KaydirmaAraligiAyarla(double yukseklik = -1); // -1: the laid-out height, asked for
+    bool Uzun() const;                                 // laid out a piece at a time
+    double BilinenYukseklik() const;                   // for KaydirmaAraligiAyarla
     void ImlecYanipSon();
     void ImlecGoster();
     template <typename TOlay> void Olcekle(TOlay* e, void (QTextEdit::*isle)(TOlay*));
 
     double FOlcek = 1.0;
+    int FGenislik = 1;     // the layout width, document pixels
+    double FYukseklik = 0; // the height laid out so far, document pixels
     bool FAyarlaniyor = false;
     bool FImlecAcik = true;
     double FDegisimUst = -1; // top of the block the last edit began in, document pixels

@@ -2,6 +2,7 @@
 
 #include <platform/localsocket/YerelSoket.h>
 #include <studio/StudioProgram.h>
+#include <tests/shared/imports/ArsivOlustur.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -132,6 +133,29 @@ TEST_F(StudioProgramTest, HemenKapatilincaBeklemedenCikar)
     qunsetenv("LUMASCRIP_UPDATE_SERVER");
     KapatBekle(p);
     const QStringList satirlar = ProgramSatirlari();
+    EXPECT_EQ(satirlar.mid(satirlar.size() - kKapanisSatirlari.size()), kKapanisSatirlari);
+}
+
+// SIGTERM while the document named at the start is still being converted: the studio closes in its order at once,
+// the open is given up, and the script the editor held is the last script kept.
+TEST_F(StudioProgramTest, AcilirkenKapatilincaAcmayiBirakir)
+{
+    StudioAyarYaz();
+    const QString pdf = Ortam.Yol(QStringLiteral("home/bulten.pdf"));
+    QDir().mkpath(QFileInfo(pdf).absolutePath());
+    // Long enough that its conversion outlasts the window's start on any machine.
+    QStringList sayfa;
+    for (int i = 1; i <= 30; ++i)
+        sayfa << QStringLiteral("Bulletin line %1: the council met on Tuesday evening.").arg(i);
+    PdfYaz(pdf, QStringList(1500, sayfa.join(QLatin1Char('\n'))));
+    StudioProgram p;
+    AcikBaslat(p, {pdf});
+    KapatBekle(p);
+    const QByteArray son = DosyaOku(VeriYolu(QStringLiteral("Editor/LastText.dat")));
+    EXPECT_TRUE(son.contains("Lumascrip Studio")) << son.left(400).toStdString();
+    EXPECT_FALSE(son.contains("Bulletin"));
+    const QStringList satirlar = ProgramSatirlari();
+    EXPECT_TRUE(satirlar.contains(QStringLiteral("Studio Open: ") + pdf));
     EXPECT_EQ(satirlar.mid(satirlar.size() - kKapanisSatirlari.size()), kKapanisSatirlari);
 }
 

@@ -8,6 +8,7 @@
 #include <shared/imports/RtfHtml.h>
 #include <shared/imports/Studio.h>
 #include <shared/settings/Ayar.h>
+#include <tests/support/Bekle.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -270,6 +271,53 @@ TEST_F(EditorDosyaTest, MetinsizPdfBetigeDokunmazNedeniniSoyler)
     EXPECT_EQ(Dosya->Dosya(), acik);
     EXPECT_FALSE(Dosya->Degisti());
     EXPECT_TRUE(Olaylar.isEmpty());
+}
+
+// File > Open converts a PDF on a worker: the call comes back at once under the hour-glass, the event loop goes on,
+// and the text comes in when the conversion is done.
+TEST_F(EditorDosyaTest, DonusturmeArkadaPencereBeklemez)
+{
+    BetikAc(QStringLiteral("<p>Our script</p>"));
+    const QString pdf = Ortam.Yol(QStringLiteral("bulten.pdf"));
+    QStringList sayfalar;
+    for (int i = 1; i <= 40; ++i)
+        sayfalar << QStringLiteral("Bulletin page %1\nThe council met on Tuesday.").arg(i);
+    PdfYaz(pdf, sayfalar);
+    Diyalog.AcDosyalar << pdf;
+
+    Dosya->MenuDosyaAcClick();
+    EXPECT_TRUE(Dosya->Aciliyor());
+    EXPECT_FALSE(Olaylar.contains(QStringLiteral("yuklendi")));
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_TRUE(Metin().contains(QLatin1String("Our script")));
+
+    ASSERT_TRUE(DonguyleBekle([&] { return Olaylar.contains(QStringLiteral("yuklendi")); }));
+    EXPECT_FALSE(Dosya->Aciliyor());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(Metin().contains(QLatin1String("Bulletin page 40"))) << Metin().toStdString();
+    EXPECT_EQ(Olaylar, (QStringList{"takip", "dosya", "yuklendi", "baslik"}));
+}
+
+// A conversion stopped (a close, a later open) leaves the script as it was, and its end changes nothing after.
+TEST_F(EditorDosyaTest, DurdurulanDonusturmeBetigeDokunmaz)
+{
+    BetikAc(QStringLiteral("<p>Our script</p>"));
+    const QString once = EditorIcerik::EditorHtmlGetir(*Belge);
+    const QString pdf = Ortam.Yol(QStringLiteral("bulten.pdf"));
+    PdfYaz(pdf, {QStringLiteral("Bulletin"), QStringLiteral("Page two")});
+
+    Dosya->EditorDosyaAcBaslat(pdf);
+    ASSERT_TRUE(Dosya->Aciliyor());
+    Dosya->AcmayiDurdur();
+    EXPECT_FALSE(Dosya->Aciliyor());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Whatever the worker handed over before it ended is delivered now.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(EditorIcerik::EditorHtmlGetir(*Belge), once);
+    EXPECT_TRUE(Olaylar.isEmpty());
+    EXPECT_TRUE(Diyalog.Sorulan.isEmpty());
 }
 
 TEST_F(EditorDosyaTest, BozukDocxAcikBetigeDokunmaz)

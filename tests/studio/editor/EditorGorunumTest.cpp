@@ -1,5 +1,7 @@
 #include "EditorOrtam.h"
 
+#include <tests/support/Bekle.h>
+
 #include <shared/document/BelgeGeometri.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -55,6 +57,44 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Pencere));
     }
 };
+
+// A new layout width lays a long script out a piece at a time, as the event loop runs, and the scroll range follows
+// it to the end; nothing waits for the whole.
+TEST_F(EditorGorunumTest, UzunBetikParcaParcaYerlesir)
+{
+    QString html;
+    for (int i = 0; i < 3000; ++i)
+        html += QStringLiteral("<p>Paragraph %1: the minister said the bridge would open in spring.</p>").arg(i);
+    Yukle(html);
+    ASSERT_TRUE(DonguyleBekle([&] { return Editor->document()->lastBlock().layout()->lineCount() > 0; }));
+
+    Editor->OlcekAyarla(0.5);
+    EXPECT_EQ(Editor->document()->lastBlock().layout()->lineCount(), 0) << "laid out whole at once";
+    ASSERT_TRUE(DonguyleBekle([&] { return Editor->document()->lastBlock().layout()->lineCount() > 0; }));
+    QScrollBar* dikey = Editor->verticalScrollBar();
+    const double yukseklik = Editor->document()->documentLayout()->documentSize().height();
+    EXPECT_TRUE(DonguyleBekle([&] {
+        return dikey->maximum() == int(std::ceil(yukseklik - dikey->pageStep())) ||
+               dikey->maximum() == int(std::ceil(yukseklik - Editor->viewport()->height() / Editor->Olcek()));
+    })) << dikey->maximum()
+        << " of " << yukseklik;
+}
+
+// Opening a long document hands its layout to the event loop: the open and the first paint come back before the
+// script is laid out to its end, and the rest follows a piece at a time.
+TEST_F(EditorGorunumTest, UzunBelgeAcilincaParcaParcaYerlesir)
+{
+    QByteArray metin;
+    for (int i = 1; i <= 5000; ++i)
+        metin += "Line " + QByteArray::number(i) + " of the long report\n" + (i % 5 == 0 ? "\n" : "");
+    const QString yol = DosyaYaz(Ortam.Yol(QStringLiteral("uzun.txt")), metin);
+    ASSERT_TRUE(Dosya->EditorDosyaAc(yol));
+    const auto sonaKadar = [&] { return Editor->document()->lastBlock().layout()->lineCount() > 0; };
+    EXPECT_FALSE(sonaKadar()) << "the open laid the whole script out";
+    Editor->viewport()->repaint();
+    EXPECT_FALSE(sonaKadar()) << "the first paint laid the whole script out";
+    EXPECT_TRUE(DonguyleBekle(sonaKadar));
+}
 
 TEST_F(EditorGorunumTest, YarimOlcekTamOlcegiIkiKatGenisGibiKirar)
 {
