@@ -1,6 +1,7 @@
 #include "HaberListe.h"
 
 #include <platform/dialogs/IDiyalog.h>
+#include <shared/core/Hata.h>
 #include <shared/core/Koruma.h>
 #include <shared/core/ProgramKimlik.h>
 #include <shared/document/BelgeDugum.h>
@@ -99,11 +100,18 @@ THaberListe::THaberListe(TBaglam baglam, QObject* ust) : QObject(ust), FBaglam(s
             [this](int sira, int) { KorumaliCalistir(kHata, [&] { HaberListeCellDblClick(sira); }); });
     connect(liste, &QTableWidget::itemSelectionChanged, this, koru([this] { HaberListeSelChanged(); }));
     if (FBaglam.Menu) {
+        // A menu without its two actions would leave Edit and Hide doing nothing: the start stops instead.
+        const auto eylem = [this](const char* ad) {
+            auto* e = FBaglam.Menu->findChild<QAction*>(QLatin1String(ad));
+            if (!e)
+                throw THata(QStringLiteral("The story list's menu action %1 is missing.").arg(QLatin1String(ad)));
+            return e;
+        };
+        QAction* duzenle = eylem("PopHaberDuzenle");
+        FGizle = eylem("PopHaberGizle");
         connect(FBaglam.Menu, &QMenu::aboutToShow, this, koru([this] { PopHaberPopup(); }));
-        if (auto* duzenle = FBaglam.Menu->findChild<QAction*>(QStringLiteral("PopHaberDuzenle")))
-            connect(duzenle, &QAction::triggered, this, koru([this] { HaberListeDuzenleClick(); }));
-        if (auto* gizle = FBaglam.Menu->findChild<QAction*>(QStringLiteral("PopHaberGizle")))
-            connect(gizle, &QAction::triggered, this, koru([this] { PopHaberGizleClick(); }));
+        connect(duzenle, &QAction::triggered, this, koru([this] { HaberListeDuzenleClick(); }));
+        connect(FGizle, &QAction::triggered, this, koru([this] { PopHaberGizleClick(); }));
     }
     if (FBaglam.Duzenle)
         connect(FBaglam.Duzenle, &QToolButton::clicked, this, koru([this] { HaberListeDuzenleClick(); }));
@@ -954,17 +962,15 @@ void THaberListe::HaberListeHaberGizle(int sira, bool gizli)
 void THaberListe::PopHaberPopup()
 {
     const int sira = SeciliSatir();
-    auto* gizle = FBaglam.Menu ? FBaglam.Menu->findChild<QAction*>(QStringLiteral("PopHaberGizle")) : nullptr;
-    if (gizle && sira >= 0 && sira < int(FAkis.Haberler.size()))
-        gizle->setChecked(FAkis.HaberGetir(sira)->Gizli);
+    if (FGizle && sira >= 0 && sira < int(FAkis.Haberler.size()))
+        FGizle->setChecked(FAkis.HaberGetir(sira)->Gizli);
 }
 
 void THaberListe::PopHaberGizleClick()
 {
     // The action has toggled its own mark.
-    auto* gizle = FBaglam.Menu ? FBaglam.Menu->findChild<QAction*>(QStringLiteral("PopHaberGizle")) : nullptr;
-    if (gizle)
-        HaberListeHaberGizle(SeciliSatir(), gizle->isChecked());
+    if (FGizle)
+        HaberListeHaberGizle(SeciliSatir(), FGizle->isChecked());
 }
 
 THaberDuzenleEkran* THaberListe::HaberListeDuzenleClick()

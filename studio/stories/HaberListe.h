@@ -17,6 +17,7 @@
 class IBelgeEditor;
 class IDiyalog;
 class QLineEdit;
+class QAction;
 class QMenu;
 class QPropertyAnimation;
 class QTableWidget;
@@ -158,4 +159,5 @@ private:
     bool FAralikGeldi = false; // the document told the span of the edit now ending
     int FKirliBas = 0;
     int FKirliSon = 0;
+    QAction* FGizle = nullptr; // the menu's Hide toggle
 };

@@ -1,5 +1,6 @@
 // The story list in the main window, offscreen: rebuilt from the script's headings, kept in step with the editor,
 // and the operator's actions on it down to the saved file.
+#include <shared/core/Hata.h>
 #include <shared/core/SayacSahte.h>
 #include <shared/document/BelgeDugum.h>
 #include <shared/document/BelgeGeometri.h>
@@ -846,6 +847,43 @@ TEST(HaberListeCizimTest, EngineHaberiKirmiziBant)
     l.HaberListeGuncelle(-1);
     EXPECT_NE(renk(0), domates);
     EngineDurum.PrompterAktifHaber.clear();
+}
+
+} // namespace
+
+namespace {
+
+// A popup menu without one of its two actions stops the start with the action's name.
+TEST(HaberListeBaglamTest, EksikMenuEylemiBaslangiciDurdurur)
+{
+    Ayar.Init();
+    for (const char* eksik : {"", "PopHaberDuzenle", "PopHaberGizle"}) {
+        QWidget pencere;
+        auto* liste = new QTableWidget(&pencere);
+        auto* editor = new TEditorGorunum(&pencere);
+        TMetinEditorAdaptor belge(*editor, nullptr, false);
+        QMenu menu;
+        for (const char* ad : {"PopHaberDuzenle", "PopHaberGizle"}) {
+            if (qstrcmp(ad, eksik) != 0)
+                menu.addAction(QString())->setObjectName(QLatin1String(ad));
+        }
+        THaberListe::TBaglam b;
+        b.Liste = liste;
+        b.Editor = editor;
+        b.Belge = &belge;
+        b.Menu = &menu;
+        QString hata;
+        try {
+            THaberListe l(b);
+        } catch (const THata& h) {
+            hata = h.Mesaj();
+        }
+        if (*eksik) {
+            EXPECT_TRUE(hata.contains(QLatin1String(eksik))) << eksik << ": " << hata.toStdString();
+        } else {
+            EXPECT_TRUE(hata.isEmpty()) << hata.toStdString();
+        }
+    }
 }
 
 } // namespace
