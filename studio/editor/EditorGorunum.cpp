@@ -121,10 +121,11 @@ void TEditorGorunum::OlcekAyarla(double olcek)
     olcek = std::clamp(olcek, kEnKucukOlcek, kEnBuyukOlcek);
     if (olcek == FOlcek)
         return;
-    // The text at the top of the view stays at the top.
+    // The text at the top of the view stays at the top. A view at the top stays there: a long script is still
+    // being laid out, and a hit test into what is not laid out yet finds a place further down.
     QAbstractTextDocumentLayout* yer = document()->documentLayout();
-    const int ustKonum =
-        yer->hitTest(QPointF(document()->documentMargin(), verticalScrollBar()->value()), Qt::FuzzyHit);
+    const int deger = verticalScrollBar()->value();
+    const int ustKonum = deger > 0 ? yer->hitTest(QPointF(document()->documentMargin(), deger), Qt::FuzzyHit) : 0;
     FOlcek = olcek;
     YerlesimAyarla();
     if (ustKonum > 0) {

@@ -11,6 +11,7 @@
 #include <studio/forms/AyarYerlesim.h>
 #include <studio/prompter/PrompterYonetim.h>
 
+#include <QScrollBar>
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAbstractSlider>
@@ -156,6 +157,24 @@ TEST_F(AnaEkranTest, KarsilamaBelgesiDegismemisOlarakGelir)
     EXPECT_TRUE(e.EditorOlcek->isHidden());
     EXPECT_EQ(e.KumandaYonetim(), nullptr); // a local engine owns the controllers
     EXPECT_EQ(e.EngineAdres->text(), QStringLiteral("(Local Engine)"));
+}
+
+// A long text given at the start shows from its top once the window is shown, whatever of it is laid out yet.
+TEST_F(AnaEkranTest, UzunBetikBastanGorunur)
+{
+    QByteArray metin;
+    for (int i = 0; i < 3000; ++i)
+        metin += QByteArray("Line ") + QByteArray::number(i) + " of the bulletin, the reporter reads it on air.\n" +
+                 (i % 7 == 6 ? "\n" : "");
+    const QString yol = Ortam.Yol(QStringLiteral("bulten.txt"));
+    DosyaYaz(yol, metin);
+    TAnaEkran& e = EkranOlustur({yol});
+    e.show();
+    ASSERT_TRUE(
+        DonguyleBekle([&] { return e.Editor->document()->toPlainText().contains(QLatin1String("Line 2999")); }));
+    QTest::qWait(200);
+    EXPECT_EQ(e.Editor->textCursor().position(), 0);
+    EXPECT_EQ(e.Editor->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(AnaEkranTest, UzakMotoruKumandalarlaSurerkenKumandaYonetimiVar)
