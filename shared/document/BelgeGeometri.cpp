@@ -14,7 +14,9 @@ namespace BelgeGeometri {
 
 void GenislikAyarla(QTextDocument* belge, double genislikPx)
 {
-    belge->setTextWidth(genislikPx);
+    // Not setTextWidth: without a page height Qt lays out in pages of 8 388 607 px, and a script taller than that
+    // never ends its layout. One page just under the fixed-point limit holds every script.
+    belge->setPageSize(QSizeF(genislikPx, kSayfaYukseklikPx));
 }
 
 double Yukseklik(QTextDocument* belge)

@@ -19,6 +19,9 @@ struct TBaslikKonum {
 // Positions in the laid-out script (0 at the top, growing downwards) and painting it.
 namespace BelgeGeometri {
 
+// The height of the one page a script is laid out on: just under Qt's fixed-point limit of 33 554 431 px.
+inline constexpr double kSayfaYukseklikPx = 33'000'000;
+
 void GenislikAyarla(QTextDocument* belge, double genislikPx); // lays the document out at that width
 double Yukseklik(QTextDocument* belge);                       // the laid-out height, px
 

@@ -26,9 +26,6 @@ namespace {
 
 // On screen, one wheel step and one arrow of the bar move as far as at 100 %.
 constexpr int kAdimPx = 20;
-// Qt lays a document without a page height out in pages of 8 388 607 px (its fixed-point limit over 256), and a
-// script taller than that stalls the layout; one page just under the fixed-point limit holds every script.
-constexpr double kSayfaYukseklikPx = 33'000'000;
 // Up to this many characters a layout takes a few tens of milliseconds.
 constexpr int kUzunKarakter = 100'000;
 
@@ -174,7 +171,7 @@ void TEditorGorunum::SayfaAyarla()
 {
     // The width is set on the page here, never through QTextEdit: it would lay the document out on a page without
     // height first, and a block taller than Qt's unpaged limit never ends that layout.
-    const QSizeF sayfa(FGenislik, kSayfaYukseklikPx);
+    const QSizeF sayfa(FGenislik, BelgeGeometri::kSayfaYukseklikPx);
     if (document()->pageSize() != sayfa)
         document()->setPageSize(sayfa);
 }

@@ -167,3 +167,21 @@ TEST(BelgeCizimTest, GorunmeyenSatirIciYerKaplamaz)
 }
 
 } // namespace
+
+namespace {
+
+// A script taller than the height Qt pages an unpaged document at (8 388 607 px) is laid out whole: at prompter
+// sizes a long bulletin is that tall, and such a layout never ended.
+TEST(BelgeGeometriTest, SayfaSinirindanUzunBetikYerlesir)
+{
+    QTextDocument belge;
+    BelgeGeometri::GenislikAyarla(&belge, 1000);
+    QString html = QStringLiteral("<body style=\"font-size: 1000px\">");
+    for (int i = 0; i < 9000; ++i)
+        html += QStringLiteral("<p>x</p>");
+    belge.setHtml(html);
+    EXPECT_GT(BelgeGeometri::Yukseklik(&belge), 8.5e6);
+    EXPECT_EQ(belge.pageSize().width(), 1000);
+}
+
+} // namespace
