@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -138,16 +139,28 @@ void TBelgeYukleyici::Sayfalar(QTextDocument* belge, double yukseklik, TSonuc& s
 double TBelgeYukleyici::Yerlestir(QTextDocument* belge, const std::atomic<bool>& dur)
 {
     QAbstractTextDocumentLayout* yer = belge->documentLayout();
+    // Past the one page, positions overflow Qt's fixed point: they run beyond the page or wrap round below the
+    // last one seen. Such a script is stopped there, as too tall.
+    double oncekiUst = 0;
+    const auto tasti = [&](const QTextBlock& b) {
+        const QRectF r = yer->blockBoundingRect(b); // lays the document out down to this block
+        const bool tasar = r.bottom() > BelgeGeometri::kSayfaYukseklikPx || r.top() < oncekiUst;
+        oncekiUst = r.top();
+        return tasar;
+    };
     int sayac = 0;
     for (QTextBlock b = belge->begin(); b.isValid(); b = b.next()) {
         if (++sayac % kYerlesimAdim != 0)
             continue;
         if (dur)
             return -1;
-        yer->blockBoundingRect(b); // lays the document out down to this block
+        if (tasti(b))
+            return std::numeric_limits<double>::infinity();
     }
     if (dur)
         return -1;
+    if (tasti(belge->lastBlock()))
+        return std::numeric_limits<double>::infinity();
     return BelgeGeometri::Yukseklik(belge);
 }
 
@@ -189,8 +202,12 @@ void TBelgeYukleyici::Calis()
             BelgeAktarim::Yukle(belge.get(), sonuc.Istek.Html, sonuc.Istek.Model, false, &FDur);
             // The whole layout, here; a stretch at a time, so the owner's close need not wait for it.
             const double yukseklik = Yerlestir(belge.get(), FDur);
-            if (yukseklik < 0)
-                return;
+            if (FDur)
+                return; // stopped for the close: nobody waits for the result
+            // Past the one page, positions overflow Qt's fixed point and the height comes out wrong, even negative.
+            if (!(yukseklik >= 0 && yukseklik <= BelgeGeometri::kSayfaYukseklikPx))
+                throw THata(QStringLiteral("the script is taller than %1 px at this width and font size")
+                                .arg(qint64(BelgeGeometri::kSayfaYukseklikPx)));
             Sayfalar(belge.get(), yukseklik, sonuc);
             ZamanlayicilariBitir(belge.get());
             // Finished: from now on it is the main thread's alone.

@@ -61,6 +61,7 @@ TKayanBelgeYonetim::TKayanBelgeYonetim(IKayanBlok& blok, std::function<bool()> s
     FBelge->setUndoRedoEnabled(false);
     BelgeGeometri::GenislikAyarla(FBelge.get(), FCerceveGenislik);
     FBelgeBoyut = int(kIlkHtml.size());
+    FEkrandakiBoyut = FBelgeBoyut;
 }
 
 TKayanBelgeYonetim::~TKayanBelgeYonetim()
@@ -97,6 +98,8 @@ void TKayanBelgeYonetim::Hazirla()
     FYuklenecek = false;
     FBelgeHtml = FYeniHtml;
     FModel = FYeniModel;
+    FEkrandakiMetin = FBelgeMetin;
+    FEkrandakiBoyut = FBelgeBoyut;
     NesilArtir();
     BelgeAktarim::Yukle(FBelge.get(), FBelgeHtml, FModel);
 }
@@ -156,6 +159,8 @@ bool TKayanBelgeYonetim::ArkaPlanYukle(std::function<void()> bitti)
     FYuklenecek = false;
     FYukleniyor = true;
     FYuklemeBitti = std::move(bitti);
+    FYuklenenMetin = FBelgeMetin;
+    FYuklenenBoyut = FBelgeBoyut;
     // The reading place as ICERIK UYGULA will restore it: the pages it shows are painted on the worker too.
     TBelgeYukleyici::TIstek istek;
     istek.Html = FYeniHtml;
@@ -201,9 +206,18 @@ void TKayanBelgeYonetim::YuklemeYerlestir()
         NesilArtir();
         if (genislikAyni && sonuc->Istek.Olcek == FOlcek)
             FHazirSayfalar = std::move(sonuc->Sayfalar);
+        FEkrandakiMetin = std::exchange(FYuklenenMetin, QString());
+        FEkrandakiBoyut = FYuklenenBoyut;
     } else {
         KorumaHataYaz(
             QStringLiteral("Engine: the script could not be loaded (%1); the script in place stays").arg(sonuc->Hata));
+        // Unless a newer one waits, the script asked about and imported again is the one in place.
+        if (!FYuklenecek) {
+            FBelgeMetin = FEkrandakiMetin;
+            FBelgeBoyut = FEkrandakiBoyut;
+            FYeniHtml = FBelgeHtml;
+        }
+        FYuklenenMetin.clear();
     }
     if (const std::function<void()> bitti = std::exchange(FYuklemeBitti, nullptr))
         bitti();

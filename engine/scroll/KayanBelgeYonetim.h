@@ -219,4 +219,9 @@ private:
     QString FBelgeMetin;
     QString FBelgeStil;
     int FBelgeBoyut = 0;
+    // The script on screen and the one the worker imports: a load that fails gives the place back to the first.
+    QString FEkrandakiMetin;
+    int FEkrandakiBoyut = 0;
+    QString FYuklenenMetin;
+    int FYuklenenBoyut = 0;
 };

@@ -223,4 +223,26 @@ TEST_P(BetikSinirTest, ReddedilirEskisiKalir)
 INSTANTIATE_TEST_SUITE_P(, BetikSinirTest, ::testing::ValuesIn(kSinirDurumlar),
                          [](const auto& i) { return std::string(i.param.ad); });
 
+// A script taller than the layout can hold (Qt's fixed point) is refused once laid out: the script on air stays, the
+// log says why, and the commands after it are answered (the loader used to end, and every later command waited).
+TEST_F(EngineProgramTest, CokUzunBetikReddedilirKomutlarYanitlanir)
+{
+    const QString eski = QStringLiteral("<h1 id=\"STORY00000001\">Açılış</h1><p>Günaydın.</p>");
+    const QString uzun = QStringLiteral("<p style=\"font-size: 1000px\">x</p>").repeated(40000);
+    Calistir(Birinci, QProcess::ForwardedOutputChannel);
+    QTcpSocket s;
+    Baglan(s);
+    QByteArray alinan;
+    s.write("ICERIK YAZI " + eski.toUtf8().toBase64() + "\r\nICERIK UYGULA\r\n");
+    s.write("ICERIK YAZI " + uzun.toUtf8().toBase64() + "\r\nICERIK UYGULA\r\nICERIK GETIR\r\n");
+    const QByteArray cerceve = Frame(s, alinan);
+    ASSERT_TRUE(cerceve.startsWith("<lumascrip komut=\"ICERIK\" param=\"YAZI\">")) << cerceve.left(200).toStdString();
+    EXPECT_EQ(QString::fromUtf8(QByteArray::fromBase64(cerceve.mid(38, cerceve.size() - 38 - 14))), eski);
+    Birinci.terminate();
+    ASSERT_TRUE(DonguyleBekle([this] { return Birinci.state() == QProcess::NotRunning; }, 30000));
+    const QString hata = QString::fromLocal8Bit(Birinci.readAllStandardError());
+    EXPECT_TRUE(hata.contains(QStringLiteral("Engine: the script could not be loaded (the script is taller than")))
+        << hata.toStdString();
+}
+
 } // namespace
