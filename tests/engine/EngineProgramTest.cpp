@@ -182,11 +182,14 @@ TEST_F(EngineProgramTest, AyarDegerleriSoylenirBolumBirKezYazilir)
     EXPECT_TRUE(kayit.contains(QStringLiteral("PointerBarAlpha=100\r\n"))) << kayit.toStdString();
 }
 
-// Markup beyond the engine's bounds is refused before it is parsed: the script on air stays, the log says why.
+// Markup beyond the engine's bounds is refused before it is parsed, a script taller than the layout can hold (Qt's
+// fixed point) once laid out: the script on air stays, the log says why, and the commands after it are answered
+// (on a script too tall the loader used to end, and every later command waited).
 struct TSinirDurum {
     const char* ad;
     QString (*betik)();
     const char* neden;
+    const char* gunluk = "Engine: script refused (";
 };
 const TSinirDurum kSinirDurumlar[] = {
     {"Oznitelik",
@@ -199,6 +202,8 @@ const TSinirDurum kSinirDurumlar[] = {
      "with more than 100 attributes"},
     {"Derinlik", [] { return QStringLiteral("<div>").repeated(5000) + QStringLiteral("x"); }, "nested more than"},
     {"Boyut", [] { return QStringLiteral("<p>Satır.</p>").repeated(800 * 1024); }, "characters, more than"},
+    {"Yukseklik", [] { return QStringLiteral("<p style=\"font-size: 1000px\">x</p>").repeated(40000); },
+     "the script is taller than 33000000 px", "Engine: the script could not be loaded ("},
 };
 class BetikSinirTest : public EngineProgramTest, public ::testing::WithParamInterface<TSinirDurum> {};
 
@@ -217,32 +222,10 @@ TEST_P(BetikSinirTest, ReddedilirEskisiKalir)
     Birinci.terminate();
     ASSERT_TRUE(DonguyleBekle([this] { return Birinci.state() == QProcess::NotRunning; }, 30000));
     const QString hata = QString::fromLocal8Bit(Birinci.readAllStandardError());
-    EXPECT_TRUE(hata.contains(QStringLiteral("Engine: script refused (")) && hata.contains(GetParam().neden))
+    EXPECT_TRUE(hata.contains(QString::fromUtf8(GetParam().gunluk)) && hata.contains(GetParam().neden))
         << hata.toStdString();
 }
 INSTANTIATE_TEST_SUITE_P(, BetikSinirTest, ::testing::ValuesIn(kSinirDurumlar),
                          [](const auto& i) { return std::string(i.param.ad); });
-
-// A script taller than the layout can hold (Qt's fixed point) is refused once laid out: the script on air stays, the
-// log says why, and the commands after it are answered (the loader used to end, and every later command waited).
-TEST_F(EngineProgramTest, CokUzunBetikReddedilirKomutlarYanitlanir)
-{
-    const QString eski = QStringLiteral("<h1 id=\"STORY00000001\">Açılış</h1><p>Günaydın.</p>");
-    const QString uzun = QStringLiteral("<p style=\"font-size: 1000px\">x</p>").repeated(40000);
-    Calistir(Birinci, QProcess::ForwardedOutputChannel);
-    QTcpSocket s;
-    Baglan(s);
-    QByteArray alinan;
-    s.write("ICERIK YAZI " + eski.toUtf8().toBase64() + "\r\nICERIK UYGULA\r\n");
-    s.write("ICERIK YAZI " + uzun.toUtf8().toBase64() + "\r\nICERIK UYGULA\r\nICERIK GETIR\r\n");
-    const QByteArray cerceve = Frame(s, alinan);
-    ASSERT_TRUE(cerceve.startsWith("<lumascrip komut=\"ICERIK\" param=\"YAZI\">")) << cerceve.left(200).toStdString();
-    EXPECT_EQ(QString::fromUtf8(QByteArray::fromBase64(cerceve.mid(38, cerceve.size() - 38 - 14))), eski);
-    Birinci.terminate();
-    ASSERT_TRUE(DonguyleBekle([this] { return Birinci.state() == QProcess::NotRunning; }, 30000));
-    const QString hata = QString::fromLocal8Bit(Birinci.readAllStandardError());
-    EXPECT_TRUE(hata.contains(QStringLiteral("Engine: the script could not be loaded (the script is taller than")))
-        << hata.toStdString();
-}
 
 } // namespace
