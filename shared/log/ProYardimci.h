@@ -11,6 +11,8 @@ namespace TProYardimci {
 // line that logging off would drop is kept, with its time, and written then if it is on.
 // Throws THata when the folder or file cannot be written.
 bool GunlukYaz(const QString& mesaj);
+// GunlukYaz for callers that go on whatever happens: a log that cannot be written is said, with the line, as HataYaz.
+void GunlukYazDene(const QString& mesaj);
 // A failure or a warning: one line of the same text on standard error whatever the log setting, and the
 // program log line as GunlukYaz. Never throws; a log that cannot be written is said on standard error.
 void HataYaz(const QString& mesaj);

@@ -125,6 +125,15 @@ bool TProYardimci::GunlukYaz(const QString& mesaj)
     return TGunluk::Yaz(mesaj);
 }
 
+void TProYardimci::GunlukYazDene(const QString& mesaj)
+{
+    try {
+        TGunluk::Yaz(mesaj);
+    } catch (const THata& e) {
+        TGunluk::HataYaz(mesaj + QStringLiteral(" (log failed: ") + e.Mesaj() + QLatin1Char(')'));
+    }
+}
+
 void TProYardimci::HataYaz(const QString& mesaj)
 {
     TGunluk::HataYaz(mesaj);

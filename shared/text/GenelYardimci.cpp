@@ -395,6 +395,41 @@ int AraMetinleriGetir(const QString& metin, const QString& bas, const QString& s
     return adet;
 }
 
+QString IlkArasi(const QString& metin, const QString& a, const QString& b)
+{
+    const qsizetype i = metin.indexOf(a);
+    if (i < 0)
+        return {};
+    const qsizetype j = metin.indexOf(b, i + a.size());
+    if (j < 0)
+        return {};
+    return metin.mid(i + a.size(), j - i - a.size());
+}
+
+QString EtiketIcMetin(const QString& metin, const QString& ad)
+{
+    return IlkArasi(metin, QLatin1Char('<') + ad + QLatin1Char('>'), QStringLiteral("</") + ad + QLatin1Char('>'));
+}
+
+QStringList EtiketParcalari(const QString& metin, const QString& ad, bool ic)
+{
+    const QString a = QLatin1Char('<') + ad + QLatin1Char('>');
+    const QString b = QStringLiteral("</") + ad + QLatin1Char('>');
+    QStringList sonuc;
+    qsizetype konum = 0;
+    for (;;) {
+        const qsizetype i = metin.indexOf(a, konum);
+        if (i < 0)
+            break;
+        const qsizetype j = metin.indexOf(b, i + a.size());
+        if (j < 0)
+            break;
+        sonuc.append(ic ? metin.mid(i + a.size(), j - i - a.size()) : metin.mid(i, j + b.size() - i));
+        konum = j + b.size();
+    }
+    return sonuc;
+}
+
 // An empty marker matches nothing here (the text comes back unchanged), so the Tumu loop always ends.
 QString AraMetinDegistir(const QString& metin, int baslangic, const QString& bas, const QString& son,
                          const QString& yeni, bool tumu, bool isaretlerDahil)

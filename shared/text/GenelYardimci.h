@@ -42,6 +42,11 @@ QString AraMetinGetir(const QString& metin, int baslangic, const QString& bas, c
 int AraMetinleriGetir(const QString& metin, const QString& bas, const QString& son, TMetinDizi& dizi, bool icerik);
 QString AraMetinDegistir(const QString& metin, int baslangic, const QString& bas, const QString& son,
                          const QString& yeni, bool tumu, bool isaretlerDahil);
+// The text between the first a and the first b after it; empty when either is missing.
+QString IlkArasi(const QString& metin, const QString& a, const QString& b);
+// Pair searches on a text: the literal "<ad>" and "</ad>".
+QString EtiketIcMetin(const QString& metin, const QString& ad);                // first pair's inner text, untrimmed
+QStringList EtiketParcalari(const QString& metin, const QString& ad, bool ic); // every pair, each after the last
 int SonKonumBul(const QString& aranan, const QString& metin);
 int MetinAdetGetir(const QString& metin, const QString& aranan);
 

@@ -311,31 +311,9 @@ bool DurumDosyasiOku(const QString& yol, QByteArray& veri, QString& hata)
 
 namespace {
 
-// Every "<ad>" ... "</ad>" pair's inner text, each searched after the last.
-QStringList Parcalar(const QString& metin, const QString& ad)
-{
-    const QString a = QLatin1Char('<') + ad + QLatin1Char('>');
-    const QString b = QStringLiteral("</") + ad + QLatin1Char('>');
-    QStringList sonuc;
-    qsizetype konum = 0;
-    for (;;) {
-        const qsizetype i = metin.indexOf(a, konum);
-        if (i < 0)
-            break;
-        const qsizetype j = metin.indexOf(b, i + a.size());
-        if (j < 0)
-            break;
-        sonuc.append(metin.mid(i + a.size(), j - i - a.size()));
-        konum = j + b.size();
-    }
-    return sonuc;
-}
-
 QString Deger(const QString& metin, const char* ad)
 {
-    const QString a = QLatin1Char('<') + QLatin1String(ad) + QLatin1Char('>');
-    const QString b = QStringLiteral("</") + QLatin1String(ad) + QLatin1Char('>');
-    return HtmlKarakterCoz(AraMetinGetir(metin, 1, a, b, true));
+    return HtmlKarakterCoz(EtiketIcMetin(metin, QLatin1String(ad)));
 }
 
 } // namespace
@@ -371,7 +349,7 @@ void TAkis::MetinYukle(const QString& metin, const QString& dosya)
         const qsizetype b = metin.indexOf(QLatin1String("</StoryList>"), a + kListeA.size());
         liste = metin.mid(a + kListeA.size(), b < 0 ? -1 : b - a - kListeA.size());
     }
-    for (const QString& p : Parcalar(liste, QStringLiteral("Story"))) {
+    for (const QString& p : EtiketParcalari(liste, QStringLiteral("Story"), true)) {
         auto haber = TAkisHaber::Yeni(Deger(p, "ID"), Deger(p, "Title"));
         haber->Sayfa = Deger(p, "Page");
         haber->Metin = Deger(p, "Text");

@@ -339,11 +339,7 @@ void TDurumKume::Yaz(const QString& satir) const
         Gunluk(satir);
         return;
     }
-    try {
-        TProYardimci::GunlukYaz(satir);
-    } catch (const THata& e) {
-        TProYardimci::HataYaz(satir + QStringLiteral(" (log failed: ") + e.Mesaj() + QLatin1Char(')'));
-    }
+    TProYardimci::GunlukYazDene(satir);
 }
 
 std::vector<std::unique_ptr<TAkis>> TDurumKume::Yukle(const QString& dizin)

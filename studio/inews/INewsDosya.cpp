@@ -79,10 +79,10 @@ TINewsDosya INewsHikayeCoz(const QString& metin, const TAyar& ayar)
     TINewsDosya d;
     d.Veri = metin;
 
-    const QString bas = MosIcMetin(metin, QStringLiteral("head"));
+    const QString bas = EtiketIcMetin(metin, QStringLiteral("head"));
     if (!bas.isEmpty()) {
-        d.Veri_StoryID = Kirp(MosIcMetin(bas, QStringLiteral("storyid")));
-        const QString meta = MosArasi(bas, QStringLiteral("<meta "), QStringLiteral(">"));
+        d.Veri_StoryID = Kirp(EtiketIcMetin(bas, QStringLiteral("storyid")));
+        const QString meta = IlkArasi(bas, QStringLiteral("<meta "), QStringLiteral(">"));
         if (!meta.isEmpty()) {
             for (const QString& oge : meta.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 const qsizetype e = oge.indexOf(QLatin1Char('='));
@@ -103,10 +103,10 @@ TINewsDosya INewsHikayeCoz(const QString& metin, const TAyar& ayar)
         }
     }
 
-    const QString alanlar = MosIcMetin(metin, QStringLiteral("fields"));
+    const QString alanlar = EtiketIcMetin(metin, QStringLiteral("fields"));
     if (!alanlar.isEmpty()) {
         const auto alan = [&](const char* id) {
-            return Kirp(MosArasi(alanlar, QStringLiteral("<f id=%1>").arg(QLatin1String(id)), QStringLiteral("</f>")));
+            return Kirp(IlkArasi(alanlar, QStringLiteral("<f id=%1>").arg(QLatin1String(id)), QStringLiteral("</f>")));
         };
         d.Veri_Presenter = alan("presenter");
         d.Veri_Title = alan("title");
@@ -115,7 +115,7 @@ TINewsDosya INewsHikayeCoz(const QString& metin, const TAyar& ayar)
         d.Veri_VFormat = alan("v-format");
     }
 
-    QString govde = MosIcMetin(metin, QStringLiteral("body"));
+    QString govde = EtiketIcMetin(metin, QStringLiteral("body"));
     if (ayar.INews_CCGizle) {
         TMosXml::AraliklariSil(govde, QStringLiteral("<p><cc>"), QStringLiteral("</cc></p>"));
         TMosXml::AraliklariSil(govde, QStringLiteral("<cc>"), QStringLiteral("</cc>"));

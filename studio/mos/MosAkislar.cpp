@@ -2,7 +2,6 @@
 
 #include "MosYonetim.h"
 
-#include <shared/core/Hata.h>
 #include <shared/core/Sayac.h>
 #include <shared/log/GunlukMetin.h>
 #include <shared/log/ProYardimci.h>
@@ -41,9 +40,9 @@ QStringList Kimlikler(const QStringList& metinler)
 
 std::unique_ptr<TAkisHaber> ParcaHaber(const QString& parca, bool kirp)
 {
-    auto h = TAkisHaber::Yeni(Kimlik(MosIcMetin(parca, QStringLiteral("storyID"))),
-                              Coz(MosIcMetin(parca, QStringLiteral("storySlug"))));
-    h->Sayfa = Coz(MosIcMetin(parca, QStringLiteral("storyNum")));
+    auto h = TAkisHaber::Yeni(Kimlik(EtiketIcMetin(parca, QStringLiteral("storyID"))),
+                              Coz(EtiketIcMetin(parca, QStringLiteral("storySlug"))));
+    h->Sayfa = Coz(EtiketIcMetin(parca, QStringLiteral("storyNum")));
     if (kirp) {
         h->Baslik = Kirp(h->Baslik);
         h->Sayfa = Kirp(h->Sayfa);
@@ -53,7 +52,7 @@ std::unique_ptr<TAkisHaber> ParcaHaber(const QString& parca, bool kirp)
 
 bool CiftVar(const QString& metin, const QString& ad)
 {
-    return !MosParcalar(metin, ad, false).isEmpty();
+    return !EtiketParcalari(metin, ad, false).isEmpty();
 }
 
 // The inner text of the first element of that name whatever attributes its start tag carries ("<storyBody
@@ -127,11 +126,7 @@ void TMosAkislar::Yaz(const QString& satir) const
         Gunluk(satir);
         return;
     }
-    try {
-        TProYardimci::GunlukYaz(satir);
-    } catch (const THata& e) {
-        TProYardimci::HataYaz(satir + QStringLiteral(" (log failed: ") + e.Mesaj() + QLatin1Char(')'));
-    }
+    TProYardimci::GunlukYazDene(satir);
 }
 
 void TMosAkislar::Durum(const QString& metin) const
@@ -251,7 +246,7 @@ void TMosAkislar::AkisSil(int sira)
 std::unique_ptr<TAkis> TMosAkislar::MosAkisOlustur(const TMosXml& xml) const
 {
     auto akis = std::make_unique<TAkis>();
-    akis->AkisBaslik = Kirp(Coz(MosIcMetin(xml.TurDegerGetir(), QStringLiteral("roSlug"))));
+    akis->AkisBaslik = Kirp(Coz(EtiketIcMetin(xml.TurDegerGetir(), QStringLiteral("roSlug"))));
     akis->Tur = TAkisTur::atMos;
     akis->AkisKod = xml.VeriRoID;
     akis->Kaynak = xml.VeriNcsID;
@@ -334,8 +329,8 @@ void TMosAkislar::MesajUygula(TMosOturum* baglam, TMosYonetim* kaynak, const TMo
         std::vector<std::unique_ptr<TAkis>> yeniler;
         QHash<QString, TAkis*> yeniKod;
         for (const QString& parca : xml.TurAltOgelerDizi(QStringLiteral("ro"), false)) {
-            const QString roID = MosIcMetin(parca, QStringLiteral("roID"));
-            const QString baslik = Coz(MosIcMetin(parca, QStringLiteral("roSlug")));
+            const QString roID = EtiketIcMetin(parca, QStringLiteral("roID"));
+            const QString baslik = Coz(EtiketIcMetin(parca, QStringLiteral("roSlug")));
             const int sira = siralar.value(roID, -1);
             TAkis* akis = sira >= 0 ? Akis(sira) : yeniKod.value(roID);
             // A known rundown keeps its stories and their bodies: the roList that answers the roReq takes them
@@ -418,17 +413,17 @@ void TMosAkislar::MesajUygula(TMosOturum* baglam, TMosYonetim* kaynak, const TMo
         akis->HaberlerEkle(std::move(haberler), yer);
         Goster(akis);
     } else if (tur == QLatin1String("roStoryReplace")) {
-        const int h = akis->HaberBul(Kimlik(MosIcMetin(deger, QStringLiteral("storyID"))));
-        const QString yeni = MosIcMetin(deger, QStringLiteral("story"));
+        const int h = akis->HaberBul(Kimlik(EtiketIcMetin(deger, QStringLiteral("storyID"))));
+        const QString yeni = EtiketIcMetin(deger, QStringLiteral("story"));
         if (h < 0 || yeni.isEmpty())
             return;
         PAkisHaber haber = akis->HaberGetir(h);
         if (CiftVar(yeni, QStringLiteral("storyID")))
-            haber->Kod = Kimlik(MosIcMetin(yeni, QStringLiteral("storyID")));
+            haber->Kod = Kimlik(EtiketIcMetin(yeni, QStringLiteral("storyID")));
         if (CiftVar(yeni, QStringLiteral("storySlug")))
-            haber->Baslik = Coz(MosIcMetin(yeni, QStringLiteral("storySlug")));
+            haber->Baslik = Coz(EtiketIcMetin(yeni, QStringLiteral("storySlug")));
         if (CiftVar(yeni, QStringLiteral("storyNum")))
-            haber->Sayfa = Coz(MosIcMetin(yeni, QStringLiteral("storyNum")));
+            haber->Sayfa = Coz(EtiketIcMetin(yeni, QStringLiteral("storyNum")));
         Goster(akis);
     } else if (tur == QLatin1String("roStoryMove")) {
         const QStringList idler = xml.TurAltOgelerDizi(QStringLiteral("storyID"), true);
@@ -451,8 +446,8 @@ void TMosAkislar::ElemanIslem(TAkis& akis, const TMosXml& xml)
     if (islem.isEmpty())
         return;
     const QString deger = xml.TurDegerGetir();
-    const QString hedef = MosIcMetin(deger, QStringLiteral("element_target"));
-    const QString kaynakMetin = MosIcMetin(deger, QStringLiteral("element_source"));
+    const QString hedef = EtiketIcMetin(deger, QStringLiteral("element_target"));
+    const QString kaynakMetin = EtiketIcMetin(deger, QStringLiteral("element_source"));
     // An operation on items names an item in its target, or items (not stories) in its source.
     QString kaynakDisi = kaynakMetin;
     TMosXml::AraliklariSil(kaynakDisi, QStringLiteral("<story>"), QStringLiteral("</story>"));
@@ -463,38 +458,38 @@ void TMosAkislar::ElemanIslem(TAkis& akis, const TMosXml& xml)
         return;
     }
     const bool hedefVar = CiftVar(deger, QStringLiteral("element_target"));
-    const QString hedefID =
-        Kimlik(hedefVar ? MosIcMetin(hedef, QStringLiteral("storyID")) : xml.TurAltOgeDeger(QStringLiteral("storyID")));
+    const QString hedefID = Kimlik(hedefVar ? EtiketIcMetin(hedef, QStringLiteral("storyID"))
+                                            : xml.TurAltOgeDeger(QStringLiteral("storyID")));
 
     if (islem == QLatin1String("DELETE")) {
         // Every story the source lists goes, as INSERT puts in every story it carries.
         const QStringList idler = CiftVar(deger, QStringLiteral("element_source"))
-                                      ? MosParcalar(kaynakMetin, QStringLiteral("storyID"), true)
+                                      ? EtiketParcalari(kaynakMetin, QStringLiteral("storyID"), true)
                                       : xml.TurAltOgelerDizi(QStringLiteral("storyID"), true);
         if (akis.KodluHaberleriSil(Kimlikler(idler)))
             Goster(&akis);
     } else if (islem == QLatin1String("MOVE")) {
-        const QStringList kaynaklar = MosParcalar(kaynakMetin, QStringLiteral("storyID"), true);
+        const QStringList kaynaklar = EtiketParcalari(kaynakMetin, QStringLiteral("storyID"), true);
         if (kaynaklar.isEmpty())
             return;
         akis.KodluHaberleriTasi(Kimlikler(kaynaklar), hedefID);
         Goster(&akis);
     } else if (islem == QLatin1String("INSERT")) {
         std::vector<std::unique_ptr<TAkisHaber>> haberler;
-        for (const QString& parca : MosParcalar(deger, QStringLiteral("story"), true))
-            haberler.push_back(TAkisHaber::Yeni(Kimlik(MosIcMetin(parca, QStringLiteral("storyID"))),
-                                                Coz(MosIcMetin(parca, QStringLiteral("storySlug")))));
+        for (const QString& parca : EtiketParcalari(deger, QStringLiteral("story"), true))
+            haberler.push_back(TAkisHaber::Yeni(Kimlik(EtiketIcMetin(parca, QStringLiteral("storyID"))),
+                                                Coz(EtiketIcMetin(parca, QStringLiteral("storySlug")))));
         akis.HaberlerEkle(std::move(haberler), akis.HaberBul(hedefID));
         Goster(&akis);
     } else if (islem == QLatin1String("REPLACE")) {
-        const int h = akis.HaberBul(Kimlik(MosIcMetin(Kirp(hedef), QStringLiteral("storyID"))));
+        const int h = akis.HaberBul(Kimlik(EtiketIcMetin(Kirp(hedef), QStringLiteral("storyID"))));
         if (h < 0)
             return;
         const QString s = xml.TurAltOgeDeger(QStringLiteral("story"));
         PAkisHaber haber = akis.HaberGetir(h);
-        haber->Kod = Kimlik(MosIcMetin(s, QStringLiteral("storyID")));
-        haber->Baslik = Coz(MosIcMetin(s, QStringLiteral("storySlug")));
-        haber->Sayfa = Kirp(Coz(MosIcMetin(s, QStringLiteral("storyNum"))));
+        haber->Kod = Kimlik(EtiketIcMetin(s, QStringLiteral("storyID")));
+        haber->Baslik = Coz(EtiketIcMetin(s, QStringLiteral("storySlug")));
+        haber->Sayfa = Kirp(Coz(EtiketIcMetin(s, QStringLiteral("storyNum"))));
         Goster(&akis);
     }
 }

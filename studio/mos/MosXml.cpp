@@ -24,41 +24,6 @@ const QStringList& TMosXml::AkisMesajlari()
     return kAdlar;
 }
 
-QString MosArasi(const QString& metin, const QString& a, const QString& b)
-{
-    const qsizetype i = metin.indexOf(a);
-    if (i < 0)
-        return {};
-    const qsizetype j = metin.indexOf(b, i + a.size());
-    if (j < 0)
-        return {};
-    return metin.mid(i + a.size(), j - i - a.size());
-}
-
-QString MosIcMetin(const QString& metin, const QString& ad)
-{
-    return MosArasi(metin, QLatin1Char('<') + ad + QLatin1Char('>'), QStringLiteral("</") + ad + QLatin1Char('>'));
-}
-
-QStringList MosParcalar(const QString& metin, const QString& ad, bool ic)
-{
-    const QString a = QLatin1Char('<') + ad + QLatin1Char('>');
-    const QString b = QStringLiteral("</") + ad + QLatin1Char('>');
-    QStringList sonuc;
-    qsizetype konum = 0;
-    for (;;) {
-        const qsizetype i = metin.indexOf(a, konum);
-        if (i < 0)
-            break;
-        const qsizetype j = metin.indexOf(b, i + a.size());
-        if (j < 0)
-            break;
-        sonuc.append(ic ? metin.mid(i + a.size(), j - i - a.size()) : metin.mid(i, j + b.size() - i));
-        konum = j + b.size();
-    }
-    return sonuc;
-}
-
 QString MosVarlikCoz(const QString& metin)
 {
     if (!metin.contains(QLatin1Char('&')))
@@ -297,7 +262,7 @@ bool TMosXml::XmlYukle(const QString& metin)
     VeriMsgID = OgeDeger(QStringLiteral("messageID"));
     if (turSira >= 0) {
         VeriTur = Ogeler[turSira].Etiket;
-        VeriRoID = MosIcMetin(Ogeler[turSira].Deger, QStringLiteral("roID"));
+        VeriRoID = EtiketIcMetin(Ogeler[turSira].Deger, QStringLiteral("roID"));
     }
     if (VeriTur.isEmpty() && !Ogeler.isEmpty())
         VeriTur = Ogeler.last().Etiket;
@@ -343,12 +308,12 @@ TXmlOge TMosXml::TurOgeGetir() const
 
 QString TMosXml::TurAltOgeDeger(const QString& etiket) const
 {
-    return Kirp(MosIcMetin(TurDegerGetir(), etiket));
+    return Kirp(EtiketIcMetin(TurDegerGetir(), etiket));
 }
 
 QStringList TMosXml::TurAltOgelerDizi(const QString& etiket, bool kirp) const
 {
-    return MosParcalar(TurDegerGetir(), etiket, kirp);
+    return EtiketParcalari(TurDegerGetir(), etiket, kirp);
 }
 
 // Removes every span from a to the first b after it, marks included. What stays is copied once: removing each span
@@ -437,7 +402,7 @@ QString TMosXml::VeriDuzelt(const QString& girdi, const TAyar& ayar)
                 break;
             sonuc += QStringView(m).mid(konum, i - konum);
             konum = j + kItemB.size();
-            const QString ozet = MosIcMetin(m.mid(i, konum - i), QStringLiteral("mosAbstract"));
+            const QString ozet = EtiketIcMetin(m.mid(i, konum - i), QStringLiteral("mosAbstract"));
             if (ozet.isEmpty())
                 continue;
             // The search goes on behind the new start tag, inside the abstract: a story item begun there runs to

@@ -57,10 +57,5 @@ struct TMosXml {
     static void AraliklariSil(QString& metin, const QString& a, const QString& b);
 };
 
-// The text between the first a and the first b after it; empty when either is missing.
-QString MosArasi(const QString& metin, const QString& a, const QString& b);
-// Pair searches on a text: the literal "<ad>" and "</ad>".
-QString MosIcMetin(const QString& metin, const QString& ad);               // first pair's inner text, untrimmed
-QStringList MosParcalar(const QString& metin, const QString& ad, bool ic); // every pair, each after the last
 // Character references and the five named entities of XML decoded once; everything else kept as it is.
 QString MosVarlikCoz(const QString& metin);

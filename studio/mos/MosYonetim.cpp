@@ -160,11 +160,7 @@ void TMosYonetim::Yaz(const QString& satir)
             Gunluk(satir);
             return;
         }
-        try {
-            TProYardimci::GunlukYaz(satir);
-        } catch (const THata& e) {
-            TProYardimci::HataYaz(satir + QStringLiteral(" (log failed: ") + e.Mesaj() + QLatin1Char(')'));
-        }
+        TProYardimci::GunlukYazDene(satir);
     });
 }
 

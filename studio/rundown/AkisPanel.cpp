@@ -105,11 +105,7 @@ void TAkisPanel::Calistir(const QString& ad, const std::function<void()>& govde)
 
 void TAkisPanel::Yaz(const QString& satir)
 {
-    try {
-        TProYardimci::GunlukYaz(satir);
-    } catch (const THata& e) {
-        TProYardimci::HataYaz(satir + QStringLiteral(" (log failed: ") + e.Mesaj() + QLatin1Char(')'));
-    }
+    TProYardimci::GunlukYazDene(satir);
 }
 
 void TAkisPanel::DurumYaz(const QString& metin)

@@ -1,5 +1,6 @@
 #include "MosEs.h"
 
+#include <shared/text/GenelYardimci.h>
 #include <studio/mos/MosXml.h>
 #include <tests/support/Bekle.h>
 
@@ -91,5 +92,5 @@ QString NcsMesaj(const QString& govde, const QString& msgID)
 
 QString MesajDeger(const QString& mesaj, const QString& ad)
 {
-    return MosIcMetin(mesaj, ad);
+    return EtiketIcMetin(mesaj, ad);
 }

@@ -210,7 +210,7 @@ QString DuzDuzelt(QString m, const TAyar& ayar)
         if (j < 0)
             break;
         const qsizetype uzunluk = j + kB.size() - i;
-        const QString ozet = MosIcMetin(m.mid(i, uzunluk), QStringLiteral("mosAbstract"));
+        const QString ozet = EtiketIcMetin(m.mid(i, uzunluk), QStringLiteral("mosAbstract"));
         if (ozet.isEmpty()) {
             m.remove(i, uzunluk);
             konum = i;
