@@ -124,6 +124,21 @@ bool TSahteEngine::DurumGonder(const TDurumRapor& rapor)
     return CerceveGonder(Komut::Durum, Param::Bilgi, rapor.Yaz());
 }
 
+QString TSahteEngine::Rapor(const QString& aktif, int cerceve, int blok, int konum, const QString& ek)
+{
+    TDurumRapor r;
+    r.PrompterHiz = 3;
+    r.PrompterKonumOran = 40;
+    r.PrompterAktifHaber = aktif;
+    r.YayinCerceveYuk = cerceve;
+    r.YayinKayanYuk = blok;
+    r.YayinKayanKonum = konum;
+    r.Monitor = 1;
+    QString metin = r.Yaz();
+    metin.insert(metin.lastIndexOf(QStringLiteral("</LUMASCRIP>")), ek);
+    return metin;
+}
+
 void TSahteEngine::Oldur()
 {
     FSunucu->close();

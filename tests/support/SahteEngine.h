@@ -42,6 +42,9 @@ public:
     bool CerceveGonder(const QString& komut, const QString& param, const QString& veri);
     // A status report as the engine writes it (DURUM BILGI).
     bool DurumGonder(const TDurumRapor& rapor);
+    // The text of a report of a prompter at speed 3 with that story, frame and block, as the engine writes it; ek
+    // (elements in any order) goes before its end.
+    static QString Rapor(const QString& aktif, int cerceve, int blok, int konum, const QString& ek = {});
 
     // Kills the engine: every link reset, the port closed.
     void Oldur();

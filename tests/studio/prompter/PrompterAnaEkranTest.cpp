@@ -41,22 +41,6 @@ namespace {
 const QString kBetik = QStringLiteral("<h1 id=\"storyone001\">One</h1><p>First story text.</p>"
                                       "<h1 id=\"storytwo002\">Two</h1><p>Second story text.</p>");
 
-// A report as the engine writes it; ek (elements in any order) goes before its end.
-QString Rapor(const QString& aktif, int cerceve, int blok, int konum, const QString& ek = {})
-{
-    TDurumRapor r;
-    r.PrompterHiz = 3;
-    r.PrompterKonumOran = 40;
-    r.PrompterAktifHaber = aktif;
-    r.YayinCerceveYuk = cerceve;
-    r.YayinKayanYuk = blok;
-    r.YayinKayanKonum = konum;
-    r.Monitor = 1;
-    QString metin = r.Yaz();
-    metin.insert(metin.lastIndexOf(QStringLiteral("</LUMASCRIP>")), ek);
-    return metin;
-}
-
 class PrompterTest : public StudioTest {
 protected:
     void SetUp() override
@@ -161,7 +145,7 @@ TEST_F(PrompterTest, DurumRaporuHikayeListesindeIsaretlenir)
     Baglan(e);
     e.Prompter().DurumSaat()->stop();
     Engine.CerceveGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI"),
-                         Rapor(QStringLiteral("storytwo002"), 100, 400, 200));
+                         TSahteEngine::Rapor(QStringLiteral("storytwo002"), 100, 400, 200));
     ASSERT_TRUE(DonguyleBekle([&] { return EngineDurum.PrompterAktifHaber == QStringLiteral("storytwo002"); }));
     THaberListe::TCizim cizim;
     ASSERT_TRUE(e.HaberListeYonetim().Cizim(1, cizim));

@@ -36,22 +36,6 @@
 
 namespace {
 
-// A report as the engine writes it; ek (elements in any order) goes before its end.
-QString Rapor(const QString& aktif, int cerceve, int blok, int konum, const QString& ek = {})
-{
-    TDurumRapor r;
-    r.PrompterHiz = 3;
-    r.PrompterKonumOran = 40;
-    r.PrompterAktifHaber = aktif;
-    r.YayinCerceveYuk = cerceve;
-    r.YayinKayanYuk = blok;
-    r.YayinKayanKonum = konum;
-    r.Monitor = 1;
-    QString metin = r.Yaz();
-    metin.insert(metin.lastIndexOf(QStringLiteral("</LUMASCRIP>")), ek);
-    return metin;
-}
-
 TEST_F(PrompterAlanTest, ParcaliDurumHikayeyiVeKonumuIsaretler)
 {
     QWidget* pencere = &P->Pencere;
@@ -62,11 +46,11 @@ TEST_F(PrompterAlanTest, ParcaliDurumHikayeyiVeKonumuIsaretler)
     EXPECT_TRUE(B().HizBarKayanBelgeOran->isVisibleTo(pencere));
     EXPECT_TRUE(B().CihazListe->isEnabled());
     Olaylar.clear();
-    const QByteArray cerceve =
-        TSahteEngine::Cerceve(QStringLiteral("DURUM"), QStringLiteral("BILGI"),
-                              Rapor(QStringLiteral("storytwo002"), 100, 400, 200,
-                                    QStringLiteral("<KUMANDA Tip=\"Jog\" TurAd=\"x\" Model=\"Pedal &amp; Jog\" "
-                                                   "Seri=\"1\" Durum=\"2\" />\r")));
+    const QByteArray cerceve = TSahteEngine::Cerceve(
+        QStringLiteral("DURUM"), QStringLiteral("BILGI"),
+        TSahteEngine::Rapor(QStringLiteral("storytwo002"), 100, 400, 200,
+                            QStringLiteral("<KUMANDA Tip=\"Jog\" TurAd=\"x\" Model=\"Pedal &amp; Jog\" "
+                                           "Seri=\"1\" Durum=\"2\" />\r")));
     // Three writes, each read by the studio before the next: the frame is whole only after the third.
     qint64 okunan = 0;
     ASSERT_TRUE(Engine.Gonder(cerceve, 3, [&] {
@@ -98,7 +82,7 @@ TEST_F(PrompterAlanTest, CihazSiralariVeNdiMetinleri)
         "<KUMANDAELCIK Tip=\"RF\" TurAd=\"h\" Model=\"Hand\" Seri=\"3\" Pil=\"100\" Mesafe=\"2\" Durum=\"1\"/>\r"
         "<KUMANDA Tip=\"Jog\" TurAd=\"x\" Model=\"J1\" Seri=\"1\" Durum=\"0\" />\r"
         "<KUMANDA Tip=\"Pen\" TurAd=\"x\" Model=\"P1\" Seri=\"2\" Durum=\"-1\" />\r");
-    Engine.CerceveGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI"), Rapor(QString(), 0, 0, 0, ek));
+    Engine.CerceveGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI"), TSahteEngine::Rapor(QString(), 0, 0, 0, ek));
     QTableWidget* liste = B().CihazListe;
     ASSERT_TRUE(DonguyleBekle([&] { return liste->rowCount() == 4; }));
     QStringList modeller;
@@ -117,7 +101,7 @@ TEST_F(PrompterAlanTest, CihazSiralariVeNdiMetinleri)
     EXPECT_EQ(AyarDurum.NdiYayinAdres, QStringLiteral("10.0.0.2"));
 
     // Without an NDI element: empty texts, the frame-rate text visible, the dim panel.
-    Engine.CerceveGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI"), Rapor(QString(), 0, 0, 0));
+    Engine.CerceveGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI"), TSahteEngine::Rapor(QString(), 0, 0, 0));
     ASSERT_TRUE(DonguyleBekle([&] { return liste->rowCount() == 0; }));
     EXPECT_EQ(kanal->toolTip(), QStringLiteral(" - "));
     EXPECT_FALSE(Etiket("OnizleBilgiFps")->isHidden());
@@ -210,7 +194,7 @@ TEST_F(PrompterAlanTest, EditorEngineninYeriniIzler)
     const int blok = 5000;
     const int konum = 2500;
     Engine.CerceveGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI"),
-                         Rapor(QStringLiteral("storytwo002"), 1080, blok, konum));
+                         TSahteEngine::Rapor(QStringLiteral("storytwo002"), 1080, blok, konum));
     ASSERT_TRUE(DonguyleBekle([&] { return EngineDurum.YayinKayanKonum == konum; }));
     A().EditorEngineTakipSaat()->setInterval(10);
     const double hedef = std::nearbyint(konum / (blok + yuk) * belge);
