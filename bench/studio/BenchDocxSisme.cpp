@@ -2,6 +2,8 @@
 // of 1.71 million short paragraphs (refused at the paragraph cap), and the largest documents the caps let through
 // (all the paragraphs, all the characters). Prints the time of each open through the editor's open path and the
 // process's peak resident memory during it.
+#include "BenchStudioOrtam.h"
+
 #include <platform/dialogs/DiyalogSahte.h>
 #include <shared/document/EditorStil.h>
 #include <shared/document/MetinEditorAdaptor.h>
@@ -73,10 +75,7 @@ void TepeSifirla()
 int main(int argc, char** argv)
 {
     QTemporaryDir dizin;
-    for (const char* ad : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
-        qputenv(ad, dizin.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchKlasorAyarla(dizin);
     QApplication app(argc, argv);
     Ayar.Init();
     Ayar.AyarlariGetir();

@@ -1,6 +1,8 @@
 // The studio's editor with a 1 MB script: opening the file (read, import, style, layout at the window's width) and
 // typing a character at its end (the update, painted); prints median and worst of each. The typing is measured
 // twice: on the editor alone and in the main window, where every keystroke also sets the tool bands from the caret.
+#include "BenchStudioOrtam.h"
+
 #include <platform/dialogs/DiyalogSahte.h>
 #include <shared/document/EditorIcerik.h>
 #include <shared/document/EditorStil.h>
@@ -77,10 +79,7 @@ std::vector<double> Yaz(QWidget* editor)
 int main(int argc, char** argv)
 {
     QTemporaryDir dizin;
-    for (const char* ad : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
-        qputenv(ad, dizin.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchKlasorAyarla(dizin);
     QApplication app(argc, argv);
     Ayar.Init();
     Ayar.AyarlariGetir();

@@ -1,6 +1,8 @@
 // The story list of a 300- and a 3000-story script: one character typed into a heading, then the rebuild the pause
 // brings (headings, ids, titles, rows and the stories in view), on the main thread; prints median and worst, as
 // wall-clock time and as the main thread's own CPU time (which a loaded machine does not stretch).
+#include "BenchStudioOrtam.h"
+
 #include <shared/document/EditorIcerik.h>
 #include <shared/document/EditorStil.h>
 #include <shared/document/MetinEditorAdaptor.h>
@@ -111,10 +113,7 @@ bool Olc(int haberSayisi)
 int main(int argc, char** argv)
 {
     QTemporaryDir dizin;
-    for (const char* ad : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
-        qputenv(ad, dizin.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchKlasorAyarla(dizin);
     QApplication app(argc, argv);
     Ayar.Init();
     for (int haberSayisi : {300, 3000})

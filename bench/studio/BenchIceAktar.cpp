@@ -3,6 +3,8 @@
 // and the longest the event loop was then held while the editor lays the document out, and the paragraphs made.
 // Last, the built studio is started with the 5 000-page PDF to open and sent SIGTERM at moments of that open: how
 // long it takes to end, its exit code and whether the last script was written.
+#include "BenchStudioOrtam.h"
+
 #include <platform/dialogs/DiyalogSahte.h>
 #include <shared/imports/Studio.h>
 #include <shared/settings/Ayar.h>
@@ -144,10 +146,7 @@ double SinyalOlc(const QString& yol, int gecikmeMs, int& cikis, bool& sonBelge)
 int main(int argc, char** argv)
 {
     QTemporaryDir dizin;
-    for (const char* ad : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
-        qputenv(ad, dizin.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchKlasorAyarla(dizin);
     QApplication app(argc, argv);
     Ayar.Init();
     Ayar.AyarlariGetir();

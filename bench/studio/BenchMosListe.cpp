@@ -5,6 +5,8 @@
 // With the accessibility bridge up (tools/a11y-run.sh on a display) the second half of the running orders comes
 // after a screen reader has gone through the list.
 //   bench_mos_list [running orders]
+#include "BenchStudioOrtam.h"
+
 #include <platform/dialogs/DiyalogSahte.h>
 #include <shared/settings/Ayar.h>
 #include <studio/AnaEkran.h>
@@ -132,10 +134,7 @@ QString Liste(int bas, int adet, const QString& onEk)
 int main(int argc, char** argv)
 {
     QTemporaryDir dizin;
-    for (const char* ad : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
-        qputenv(ad, dizin.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchKlasorAyarla(dizin, true);
     QApplication app(argc, argv);
     const int adet = argc > 1 ? std::max(10, QString::fromLocal8Bit(argv[1]).toInt()) : 50000;
     const quint16 port = BosPort();
