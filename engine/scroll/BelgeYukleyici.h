@@ -63,7 +63,7 @@ public:
     // The first element with that id when it is an h1 (not inside another): (its id, its top); else (empty, -1).
     static std::pair<QString, int> BaslikBul(QTextDocument* belge, const QString& kod);
     // Lays the whole document out a stretch at a time and returns its height; -1 once dur holds, so a worker's
-    // owner need not wait for the layout of a long script to end.
+    // owner need not wait for the layout of a long script to end; infinity once it runs past the one page.
     static double Yerlestir(QTextDocument* belge, const std::atomic<bool>& dur);
 
 private:

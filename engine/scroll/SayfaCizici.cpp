@@ -150,7 +150,8 @@ bool TSayfaCizici::BelgeHazirla(const TTanim& tanim)
     BelgeGeometri::GenislikAyarla(belge.get(), tanim.Genislik);
     // Both steps look at the stop flag: a long script's copy takes seconds, and the close does not wait for it.
     BelgeAktarim::Yukle(belge.get(), tanim.Html, tanim.Model, false, &FDur);
-    if (TBelgeYukleyici::Yerlestir(belge.get(), FDur) < 0)
+    TBelgeYukleyici::Yerlestir(belge.get(), FDur);
+    if (FDur)
         return false;
     FBelge = std::move(belge);
     FBelgeNesil = tanim.Nesil;
